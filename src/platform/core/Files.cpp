@@ -68,7 +68,7 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
   if (!WriteAll(fd, text)) {
     step = "cannot write";
     err = errno;
-  } else if (::fsync(fd) != 0) {
+  } else if (::fdatasync(fd) != 0) {
     step = "cannot flush to disk";
     err = errno;
   }
