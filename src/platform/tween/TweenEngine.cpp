@@ -390,24 +390,35 @@ class TweenCore final {
   bool SeqGoto(TweenNode& seq, double from, double to) {
     const std::uint32_t stamp = seq.stamp;
     const bool forward = to >= from;
-    std::vector<double> stops;
-    for (const SeqItem& item : seq.sequence->items) {
+    // The stops between here and there; a frame rarely passes any, so no heap unless many.
+    const auto& all = seq.sequence->items;
+    constexpr std::size_t kInline = 32;
+    double inlineStops[kInline];
+    std::vector<double> heapStops;
+    double* stops = inlineStops;
+    if (all.size() * 2 + 1 > kInline) {
+      heapStops.resize(all.size() * 2 + 1);
+      stops = heapStops.data();
+    }
+    std::size_t stopCount = 0;
+    for (const SeqItem& item : all) {
       for (double t : {item.start, item.start + item.span}) {
-        if (forward ? (t > from && t < to) : (t < from && t > to)) stops.push_back(t);
+        if (forward ? (t > from && t < to) : (t < from && t > to)) stops[stopCount++] = t;
       }
     }
     if (forward) {
-      std::sort(stops.begin(), stops.end());
+      std::sort(stops, stops + stopCount);
     } else {
-      std::sort(stops.begin(), stops.end(), std::greater<>());
+      std::sort(stops, stops + stopCount, std::greater<>());
     }
-    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-    stops.push_back(to);
+    stopCount = static_cast<std::size_t>(std::unique(stops, stops + stopCount) - stops);
+    stops[stopCount++] = to;
     auto& items = seq.sequence->items;
     // Backwards, the items are visited last to first, so where two share a target the one
     // placed earlier has the last word, as it had when the timeline was played forwards.
     const std::size_t count = items.size();
-    for (double at : stops) {
+    for (std::size_t stop = 0; stop < stopCount; ++stop) {
+      const double at = stops[stop];
       for (std::size_t k = 0; k < count; ++k) {
         SeqItem& item = items[forward ? k : count - 1 - k];
         if (!ApplyItem(seq, item, at, forward)) return false;
@@ -525,6 +536,7 @@ class TweenCore final {
     if (child->kind == NodeKind::Sequence) child->sequence->locked = true;
     child->parent = seq.index;
     --_count;
+    _activeDirty = true;
     SeqItem item;
     item.start = std::max(0.0, at) + child->delay;
     item.span = child->Span();
@@ -555,6 +567,7 @@ class TweenCore final {
     ++n.generation;
     ++n.stamp;
     _pendingFree.push_back(n.index);
+    _activeDirty = true;
     if (n.kind == NodeKind::Sequence) {
       for (SeqItem& item : n.sequence->items) {
         if (item.child != kNone && At(item.child).alive) KillQuietly(At(item.child));
@@ -597,6 +610,7 @@ class TweenCore final {
   }
 
   void Flush() {
+    if (_pendingFree.empty() && !_activeDirty) return;
     _depth = 1;
     while (!_pendingFree.empty()) {
       std::vector<std::uint32_t> pending;
@@ -612,6 +626,7 @@ class TweenCore final {
         _free.push_back(index);
       }
     }
+    _activeDirty = false;
     std::erase_if(_active, [&](std::uint32_t index) {
       const TweenNode& n = At(index);
       return !n.alive || n.Nested();
@@ -627,6 +642,7 @@ class TweenCore final {
   std::vector<std::uint32_t> _active;  // top-level candidates, in creation order
   int _count = 0;
   int _depth = 0;
+  bool _activeDirty = false;  // a tween left the top level since the last flush
   std::mt19937 _shakeRandom{0x5eedu};
 };
 
