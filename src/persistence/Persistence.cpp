@@ -1,6 +1,10 @@
 #include "persistence/Persistence.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
@@ -40,20 +44,26 @@ bool Persistence::SaveText(std::string_view text, std::string_view localPath, st
 bool Persistence::SaveCopy(std::string_view text, std::string_view localPath) {
   const auto path = FullPath(localPath);
   if (!path) return false;
-  std::filesystem::path temporary = *path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      engine::Log::ErrorF("Cannot write {}", temporary.string());
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
+  // Overwritten in place and cut to length, never truncated to zero or renamed over: on ext4 both
+  // of those make the kernel flush the data at once, which would cost as much as the flushed
+  // original. A copy torn by a crash is not valid JSON and is simply not used.
+  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    engine::Log::ErrorF("Cannot write {}: {}", path->string(), std::strerror(errno));
+    return false;
   }
-  return engine::RenameFile(temporary, *path);
+  std::size_t written = 0;
+  bool ok = true;
+  while (ok && written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) written += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  if (!ok) engine::Log::ErrorF("Cannot write {}: {}", path->string(), std::strerror(errno));
+  ::close(fd);
+  return ok;
 }
 
 std::optional<engine::Json> Persistence::LoadJson(std::string_view localPath, LoadStatus& status, std::string& error) {

@@ -66,8 +66,9 @@ class Persistence final {
   }
   // Atomic, flushed to disk before it returns.
   static bool SaveText(std::string_view text, std::string_view localPath, std::string* error = nullptr);
-  // Replaces the file through a temporary and a rename, without waiting for the disk: for
-  // copies whose loss in a power cut costs nothing (a backup beside a flushed original).
+  // Overwrites the file without waiting for the disk and without the atomic replace: for a copy
+  // beside a flushed original (a backup), where a copy torn by a crash or power cut only means
+  // that copy is not used. About 20 us instead of the ~800 us of a flushed atomic write.
   static bool SaveCopy(std::string_view text, std::string_view localPath);
 
   // Reads and parses the file. Logs nothing itself: the caller decides what a failure means.
