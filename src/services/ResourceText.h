@@ -1,6 +1,7 @@
 #pragma once
-// Reads a text resource by path ("advertConfig" -> assets/advertConfig.json).
-// The assets folder comes from MERGE_ASSETS_DIR in the environment, else the build's own.
+// Reads a text resource by path ("advertConfig" -> assets/advertConfig.json) through the
+// current Resources, or the default assets folder when no application context is set up.
+// A missing resource gives nothing and an error line.
 #include <optional>
 #include <string>
 

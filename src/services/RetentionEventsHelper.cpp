@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/time/Clock.h"
+
 namespace game {
 
-int RetentionEventsHelper::GetVisitDayNumber(TimePoint initDate) {
-  return GetVisitDayNumber(initDate, std::chrono::system_clock::now());
-}
-
-int RetentionEventsHelper::GetVisitDayNumber(TimePoint initDate, TimePoint now) {
-  using Days = std::chrono::duration<long long, std::ratio<86400>>;
-  // duration_cast truncates toward zero, as a whole-day count should.
-  const long long days = std::chrono::duration_cast<Days>(now - initDate).count();
-  return static_cast<int>(std::clamp<long long>(days, -2147483647LL, 2147483647LL));
+int RetentionEventsHelper::GetVisitDayNumber(engine::DateTime initDate) {
+  // Days() truncates toward zero. Like a .NET subtraction, the kinds are not looked at.
+  return (engine::Clock::Instance().UtcNow() - initDate).Days();
 }
 
 int RetentionEventsHelper::CurrentRetentionDayForVisitDay(const std::vector<int>& checkingDays, int visitDay) {
@@ -22,24 +18,14 @@ int RetentionEventsHelper::CurrentRetentionDayForVisitDay(const std::vector<int>
   return 0;
 }
 
-int RetentionEventsHelper::GetCurrentRetentionDay(const std::vector<int>& checkingDays, TimePoint initDate) {
-  return GetCurrentRetentionDay(checkingDays, initDate, std::chrono::system_clock::now());
-}
-
-int RetentionEventsHelper::GetCurrentRetentionDay(const std::vector<int>& checkingDays, TimePoint initDate,
-                                                  TimePoint now) {
-  return CurrentRetentionDayForVisitDay(checkingDays, GetVisitDayNumber(initDate, now));
+int RetentionEventsHelper::GetCurrentRetentionDay(const std::vector<int>& checkingDays, engine::DateTime initDate) {
+  return CurrentRetentionDayForVisitDay(checkingDays, GetVisitDayNumber(initDate));
 }
 
 int RetentionEventsHelper::GetUnrecordedRetentionDay(const std::vector<int>& checkingDays,
-                                                     const std::vector<int>& recordedDays, TimePoint initDate) {
-  return GetUnrecordedRetentionDay(checkingDays, recordedDays, initDate, std::chrono::system_clock::now());
-}
-
-int RetentionEventsHelper::GetUnrecordedRetentionDay(const std::vector<int>& checkingDays,
-                                                     const std::vector<int>& recordedDays, TimePoint initDate,
-                                                     TimePoint now) {
-  const int day = GetCurrentRetentionDay(checkingDays, initDate, now);
+                                                     const std::vector<int>& recordedDays,
+                                                     engine::DateTime initDate) {
+  const int day = GetCurrentRetentionDay(checkingDays, initDate);
   const bool recorded = std::find(recordedDays.begin(), recordedDays.end(), day) != recordedDays.end();
   return recorded ? -1 : day;
 }
