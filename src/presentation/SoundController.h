@@ -6,6 +6,7 @@
 //
 // One instance, created on first use of Instance() on an object "Sound Controller" of the
 // current scene; it plays through the current audio system (silently when there is none).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace game {
 class SoundController final : public engine::Component {
  public:
   using Clip = std::shared_ptr<const engine::AudioClip>;
+  using SoundControllerToggleHandler = std::function<void(bool)>;
 
   static constexpr const char* OBJECT_NAME = "Sound Controller";
   static constexpr const char* MIXER_PATH = "sounds/master_mixer";
