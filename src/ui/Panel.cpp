@@ -35,9 +35,12 @@ void Panel::Show(PanelHandler onComplete) {
   FadeGroup(group, 1.0f, SHOW_FADE_TIME).OnComplete([this, onComplete] { FinishShow(onComplete); });
 }
 
-void Panel::Hide(PanelHandler onComplete) { Hide(HIDE_FADE_TIME, std::move(onComplete)); }
+// Each overload keeps its own slot: a subclass that overrides one does not change the other.
+void Panel::Hide(PanelHandler onComplete) { FadeOut(HIDE_FADE_TIME, std::move(onComplete)); }
 
-void Panel::Hide(float fadeDuration, PanelHandler onComplete) {
+void Panel::Hide(float fadeDuration, PanelHandler onComplete) { FadeOut(fadeDuration, std::move(onComplete)); }
+
+void Panel::FadeOut(float fadeDuration, PanelHandler onComplete) {
   engine::GroupOpacity* group = Group();
   if (group == nullptr) {
     engine::Log::ErrorF("Panel {0} has no group opacity to fade", Object()->Name());

@@ -45,6 +45,10 @@ class Panel : public engine::Component {
  protected:
   void OnDestroy() override;
 
+ protected:
+  // The base fade-out, for subclasses that add to Hide.
+  void FadeOut(float fadeDuration, PanelHandler onComplete);
+
  private:
   void FinishShow(const PanelHandler& onComplete);
   void FinishHide(const PanelHandler& onComplete);
