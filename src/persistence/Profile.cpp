@@ -15,13 +15,19 @@ engine::DateTime WholeSecond(engine::DateTime value) {
   return value.AddTicks(-(value.Ticks() % engine::TimeSpan::TicksPerSecond));
 }
 
+// A parser's message may quote a whole hostile token; the log gets the start of it.
+std::string Shortened(const std::string& text) {
+  constexpr std::size_t kLimit = 300;
+  return text.size() <= kLimit ? text : text.substr(0, kLimit) + "...";
+}
+
 void LogLoadFailure(const char* localPath, const LoadResult<ProfileSave>& result) {
   if (result.problems.empty()) {
-    Log::ErrorF("Cannot load the profile {}: {}", localPath, result.error);
+    Log::ErrorF("Cannot load the profile {}: {}", localPath, Shortened(result.error));
     return;
   }
   Log::ErrorF("Cannot load the profile {}: {} unusable member(s)", localPath, result.problems.size());
-  for (const std::string& problem : result.problems) Log::Error(problem);
+  for (const std::string& problem : result.problems) Log::Error(Shortened(problem));
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ TEST_F(ProfileRecovery, FuzzedFilesNeverCostTheCoins) {
     BreakAndRestart(texts[i]);
     engine::LogCapture log;
     const int coins = Coins::Value();
+    for (const std::string& line : log.Texts()) EXPECT_LT(line.size(), 1000u) << "a hostile text flooded the log";
     if (log.Texts(engine::LogLevel::Error).empty()) {
       // The damage left a valid profile (a flipped digit, say): it is simply read.
       EXPECT_TRUE(game::Persistence::Load<game::ProfileSave>(Profile::FILE_PATH).Ok());
