@@ -97,9 +97,23 @@ ProfileSave Profile::Recover(const std::optional<ProfileSave>& salvaged) {
 }
 
 bool Profile::Write() {
-  const std::string text = Persistence::ToJsonText(*_currentSave);
-  if (!Persistence::SaveText(text, FILE_PATH)) return false;
-  Persistence::SaveCopy(text, BACKUP_PATH);
+  std::string text = Persistence::ToJsonText(*_currentSave);
+  // Writes that change nothing (a coin counter stepping through the same value frame after
+  // frame) need no trip to the disk: the file already holds exactly this text.
+  if (_lastWrittenText && *_lastWrittenText == text) return true;
+  if (!Persistence::SaveText(text, FILE_PATH)) {
+    _lastWrittenText.reset();
+    return false;
+  }
+  std::string backupError;
+  if (Persistence::SaveCopy(text, BACKUP_PATH, &backupError)) {
+    _backupFailureReported = false;
+  } else if (!_backupFailureReported) {
+    // Once, not at every change: the profile itself is safe, only its spare copy is stale.
+    _backupFailureReported = true;
+    Log::Error(backupError);
+  }
+  _lastWrittenText = std::move(text);
   return true;
 }
 
