@@ -64,6 +64,11 @@ void Profile::Load() {
       Log::WarningF("The profile {} is missing; restored it from {}", FILE_PATH, BACKUP_PATH);
       _currentSave = std::move(*backup.value);
     } else {
+      if (backup.status != LoadStatus::Missing) {
+        // A copy without its profile, and broken too: keep it aside, say so, start afresh.
+        LogLoadFailure(BACKUP_PATH, backup);
+        if (const auto path = Persistence::FullPath(BACKUP_PATH)) engine::SetAsideFile(*path, "corrupt");
+      }
       // First launch.
       _currentSave = ProfileSave{};
       _currentSave->timestampOfLastRewardVideo = engine::DateTime::MinValue();
