@@ -991,6 +991,7 @@ Tween TweenEngine::Punch(const void* target, TweenGetter<Vec3> getter, TweenSett
 }
 
 int TweenEngine::Kill(const void* target, bool complete) {
+  if (target == nullptr) return 0;  // untargeted tweens are only reached by handle, id or KillAll
   return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
                            [&](TweenNode& n) {
                              const std::uint32_t generation = n.generation;
@@ -1000,6 +1001,7 @@ int TweenEngine::Kill(const void* target, bool complete) {
 }
 
 int TweenEngine::KillById(std::string_view id, bool complete) {
+  if (id.empty()) return 0;
   return _core->ForEachTop([&](const TweenNode& n) { return n.id == id; },
                            [&](TweenNode& n) {
                              const std::uint32_t generation = n.generation;
@@ -1018,21 +1020,25 @@ int TweenEngine::KillAll(bool complete) {
 }
 
 int TweenEngine::Complete(const void* target) {
+  if (target == nullptr) return 0;
   return _core->ForEachTop([&](const TweenNode& n) { return n.target == target && !n.complete; },
                            [&](TweenNode& n) { _core->CompleteNode(n); });
 }
 
 int TweenEngine::Pause(const void* target) {
+  if (target == nullptr) return 0;
   return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
                            [](TweenNode& n) { n.paused = true; });
 }
 
 int TweenEngine::Play(const void* target) {
+  if (target == nullptr) return 0;
   return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
                            [](TweenNode& n) { n.paused = false; });
 }
 
 bool TweenEngine::IsTweening(const void* target) const {
+  if (target == nullptr) return false;
   for (std::uint32_t index : _core->_active) {
     const TweenNode& n = _core->At(index);
     if (n.alive && !n.Nested() && !n.complete && n.target == target) return true;

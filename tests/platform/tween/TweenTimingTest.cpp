@@ -199,9 +199,11 @@ TEST_F(TweenTiming, KillCompleteAndPauseByTargetOrId) {
 
   FloatTo(a, 5.0f, 1.0f);
   FloatTo(b, 5.0f, 1.0f);
+  E().DelayedCall(1.0f, Note("untargeted"));
   EXPECT_EQ(E().Complete(&a), 1);
   EXPECT_EQ(a, 5.0f);
-  EXPECT_EQ(E().KillAll(), 1);
+  EXPECT_EQ(E().Kill(nullptr), 0);  // null names no target, not every untargeted tween
+  EXPECT_EQ(E().KillAll(), 2);
   EXPECT_EQ(E().Count(), 0);
 }
 
