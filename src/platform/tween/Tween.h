@@ -52,6 +52,7 @@ void SetLoops(const HandleData& h, int loops, LoopType type);
 void SetRelative(const HandleData& h, bool relative);
 void SetAutoKill(const HandleData& h, bool autoKill);
 void SetTarget(const HandleData& h, const void* target);
+void SetLink(const HandleData& h, const void* link);
 void SetId(const HandleData& h, std::string id);
 void SetCallback(const HandleData& h, Callback which, std::function<void()> callback);
 void MakeFrom(const HandleData& h);
@@ -94,6 +95,9 @@ class BasicTween {
   // idle, until it is restarted or killed.
   Self& SetAutoKill(bool autoKill) { detail::SetAutoKill(_h, autoKill); return self(); }
   Self& SetTarget(const void* target) { detail::SetTarget(_h, target); return self(); }
+  // A second thing the tween depends on (say the component whose value it sets, when the
+  // target is that component's object): operations by target reach the tween through either.
+  Self& SetLink(const void* link) { detail::SetLink(_h, link); return self(); }
   Self& SetId(std::string id) { detail::SetId(_h, std::move(id)); return self(); }
 
   // Called once the delay is over, before the first update (again after each restart).

@@ -111,12 +111,14 @@ struct TweenNode {
   double position = 0.0;  // within the current loop
   EaseFunction ease = nullptr;
   const void* target = nullptr;
+  const void* link = nullptr;
   std::string id;
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
   Track track;
   std::unique_ptr<SequenceData> sequence;
 
   bool Nested() const { return parent != kNone; }
+  bool Targets(const void* t) const { return target == t || link == t; }
   bool Backward() const { return loopType == LoopType::Yoyo && (completedLoops % 2) == 1; }
   double Span() const { return loops < 0 ? kForever : duration * loops; }
 };
@@ -302,10 +304,11 @@ class TweenCore final {
     for (int i = 0; i < count - 1; ++i) {
       if (i > 0) angle = angle - 180.0f + (Draw01(random) * 2.0f - 1.0f) * t.randomness;
       const float scale = t.fadeOut ? static_cast<float>(count - 1 - i) / (count - 1) : 1.0f;
-      const float zSign = Draw01(random) < 0.5f ? -1.0f : 1.0f;
+      // Depth (or a lone rotation shake on z) swings with the horizontal part, so it too
+      // turns about every shake.
+      const float c = std::cos(angle * kDegrees);
       t.points[static_cast<std::size_t>(i)] =
-          Vec3(std::cos(angle * kDegrees) * t.strength.x, std::sin(angle * kDegrees) * t.strength.y,
-               zSign * t.strength.z * Draw01(random)) *
+          Vec3(c * t.strength.x, std::sin(angle * kDegrees) * t.strength.y, c * t.strength.z) *
           scale;
     }
   }
@@ -701,6 +704,9 @@ void SetAutoKill(const HandleData& h, bool autoKill) {
 void SetTarget(const HandleData& h, const void* target) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.target = target; });
 }
+void SetLink(const HandleData& h, const void* link) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.link = link; });
+}
 void SetId(const HandleData& h, std::string id) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.id = std::move(id); });
 }
@@ -992,7 +998,7 @@ Tween TweenEngine::Punch(const void* target, TweenGetter<Vec3> getter, TweenSett
 
 int TweenEngine::Kill(const void* target, bool complete) {
   if (target == nullptr) return 0;  // untargeted tweens are only reached by handle, id or KillAll
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target); },
                            [&](TweenNode& n) {
                              const std::uint32_t generation = n.generation;
                              if (complete) _core->CompleteNode(n);
@@ -1021,19 +1027,19 @@ int TweenEngine::KillAll(bool complete) {
 
 int TweenEngine::Complete(const void* target) {
   if (target == nullptr) return 0;
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target && !n.complete; },
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target) && !n.complete; },
                            [&](TweenNode& n) { _core->CompleteNode(n); });
 }
 
 int TweenEngine::Pause(const void* target) {
   if (target == nullptr) return 0;
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target); },
                            [](TweenNode& n) { n.paused = true; });
 }
 
 int TweenEngine::Play(const void* target) {
   if (target == nullptr) return 0;
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target); },
                            [](TweenNode& n) { n.paused = false; });
 }
 
@@ -1041,7 +1047,7 @@ bool TweenEngine::IsTweening(const void* target) const {
   if (target == nullptr) return false;
   for (std::uint32_t index : _core->_active) {
     const TweenNode& n = _core->At(index);
-    if (n.alive && !n.Nested() && !n.complete && n.target == target) return true;
+    if (n.alive && !n.Nested() && !n.complete && n.Targets(target)) return true;
   }
   return false;
 }
