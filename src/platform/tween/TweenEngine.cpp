@@ -82,6 +82,15 @@ struct SequenceData {
   bool locked = false;
 };
 
+double Distance(float a, float b) { return std::abs(static_cast<double>(b) - a); }
+double Distance(int a, int b) { return std::abs(static_cast<double>(b) - a); }
+double Distance(Vec2 a, Vec2 b) { return (b - a).Length(); }
+double Distance(Vec3 a, Vec3 b) { return (b - a).Length(); }
+double Distance(Color a, Color b) {
+  const Color d = b - a;
+  return std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a);
+}
+
 // Deterministic 0..1 draws, the same on every standard library.
 float Draw01(std::mt19937& random) { return static_cast<float>(random() >> 8) / 16777216.0f; }
 
@@ -102,6 +111,7 @@ struct TweenNode {
   bool complete = false;
   bool autoKill = true;
   bool relative = false;
+  bool speedBased = false;
   LoopType loopType = LoopType::Restart;
   int loops = 1;
   int completedLoops = 0;
@@ -290,6 +300,12 @@ class TweenCore final {
             t.end = n.relative ? t.start + t.endArg : t.endArg;
             t.originStart = t.start;
             t.originEnd = t.end;
+            if (n.speedBased) {
+              const double speed = n.duration;
+              const double distance = Distance(t.start, t.end);
+              n.duration = speed > 0.0 ? distance / speed : 0.0;
+              n.speedBased = false;
+            }
           }
         },
         n.track);
@@ -528,6 +544,10 @@ class TweenCore final {
       Log::ErrorF("Tween sequence: {} refused, the tween is not alive", what);
       return false;
     }
+    if (child->speedBased) {
+      Log::ErrorF("Tween sequence: {} refused, a speed-based tween has no length yet", what);
+      return false;
+    }
     if (child == &seq || child->Nested() || child->started || child->delayElapsed > 0.0) {
       Log::ErrorF("Tween sequence: {} refused, the tween is already playing or placed", what);
       return false;
@@ -697,6 +717,12 @@ void SetLoops(const HandleData& h, int loops, LoopType type) {
 }
 void SetRelative(const HandleData& h, bool relative) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.relative = relative; });
+}
+void SetSpeedBased(const HandleData& h, bool speedBased) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (n.kind != NodeKind::Value || n.captured || RefuseNested(n, "SetSpeedBased")) return;
+    n.speedBased = speedBased;
+  });
 }
 void SetAutoKill(const HandleData& h, bool autoKill) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.autoKill = autoKill; });
