@@ -37,4 +37,8 @@ class Canvas final : public Component {
   int _sortingOrder = 0;
 };
 
+// An optional switch on a canvas: while this component is disabled, nothing on that canvas
+// can be pressed (presses go to whatever lies below). A canvas without one is always pressable.
+class GraphicRaycaster final : public Component {};
+
 }  // namespace engine

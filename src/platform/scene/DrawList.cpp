@@ -71,7 +71,8 @@ struct DrawList::Walker {
 
   void Emit(const SceneObject* object, const Component* d, const Affine2& world, float alpha, DrawPass pass,
             int canvasOrder) {
-    DrawItem item;
+    // Filled in place: the list is the only copy until the final ordering.
+    DrawItem& item = list._scratch.emplace_back();
     item.kind = static_cast<DrawKind>(d->DrawKindValue());
     item.pass = pass;
     item.source = d;
@@ -103,13 +104,17 @@ struct DrawList::Walker {
       }
       case DrawKind::Particles: {
         const auto* p = static_cast<const ParticleEmitter*>(d);
-        if (p->Particles().empty()) return;
+        if (p->Particles().empty()) {
+          list._scratch.pop_back();
+          return;
+        }
         item.color = p->StartColor();
         item.sortingLayer = scene.SortingLayerRank(p->SortingLayerIndex());
         item.sortingOrder = p->SortingOrder();
         break;
       }
       case DrawKind::None:
+        list._scratch.pop_back();
         return;
     }
     item.color.a *= alpha;
@@ -128,8 +133,7 @@ struct DrawList::Walker {
     const std::uint64_t key = pass == DrawPass::Interface
                                   ? DrawSortKey(pass, canvasOrder, 0, item.sequence)
                                   : DrawSortKey(pass, item.sortingLayer, item.sortingOrder, item.sequence);
-    list._order.emplace_back(key, static_cast<std::uint32_t>(list._scratch.size()));
-    list._scratch.push_back(item);
+    list._order.emplace_back(key, static_cast<std::uint32_t>(list._scratch.size() - 1));
   }
 };
 
@@ -145,7 +149,10 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
   for (Component* c : scene.Registry<Canvas>()) {
     if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
   }
-  Walker walker{*this, scene, *camera, _viewport.Center(), camera->Object()->Position(), camera->PixelsPerUnit()};
+  _viewCentre = _viewport.Center();
+  _eye = camera->Object()->Position();
+  _pixelsPerUnit = camera->PixelsPerUnit();
+  Walker walker{*this, scene, *camera, _viewCentre, _eye, _pixelsPerUnit};
   const Affine2 identity;
   for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, 1.0f, false, 0);
   std::sort(_order.begin(), _order.end());

@@ -55,6 +55,11 @@ struct InterfaceSearch {
       inCanvas = true;
       canvasOrder = object->OwnCanvas()->SortingOrder();
     }
+    if (object->OwnCanvas() != nullptr) {
+      if (const auto* raycaster = object->GetComponent<GraphicRaycaster>(); raycaster != nullptr && !raycaster->Enabled()) {
+        blocks = false;
+      }
+    }
     const int group = object->LayerGroup();
     const DrawPass pass = group == 1 ? DrawPass::Highlight : group == 2 ? DrawPass::UI : DrawPass::Interface;
     for (Component* d : object->Drawables()) {
