@@ -53,9 +53,9 @@ struct DrawList::Walker {
     const Affine2 world = parentWorld * object->LocalMatrix();
     float alpha = parentAlpha;
     if (const GroupOpacity* g = object->GetGroupOpacity(); g != nullptr && g->Enabled()) alpha *= g->Alpha();
-    if (!inCanvas && object->OwnCanvas() != nullptr && object->OwnCanvas()->Enabled()) {
+    if (const Canvas* canvas = object->OwnCanvas(); canvas != nullptr && canvas->Enabled()) {
+      if (!inCanvas || canvas->OverrideSorting()) canvasOrder = canvas->SortingOrder();
       inCanvas = true;
-      canvasOrder = object->OwnCanvas()->SortingOrder();
     }
     const int group = object->LayerGroup();
     const DrawPass pass = group == 1   ? DrawPass::Highlight

@@ -51,9 +51,9 @@ struct InterfaceSearch {
     if (const GroupOpacity* g = object->GetGroupOpacity(); g != nullptr && g->Enabled() && !g->BlocksRaycasts()) {
       blocks = false;
     }
-    if (!inCanvas && object->OwnCanvas() != nullptr && object->OwnCanvas()->Enabled()) {
+    if (const Canvas* canvas = object->OwnCanvas(); canvas != nullptr && canvas->Enabled()) {
+      if (!inCanvas || canvas->OverrideSorting()) canvasOrder = canvas->SortingOrder();
       inCanvas = true;
-      canvasOrder = object->OwnCanvas()->SortingOrder();
     }
     if (object->OwnCanvas() != nullptr) {
       if (const auto* raycaster = object->GetComponent<GraphicRaycaster>(); raycaster != nullptr && !raycaster->Enabled()) {
