@@ -48,8 +48,11 @@ struct DrawList::Walker {
     return {viewCentre.x + (world.x - eye.x) * ppu, viewCentre.y - (world.y - eye.y) * ppu};
   }
 
-  void Visit(const SceneObject* object, const Affine2& parentWorld, float parentAlpha, bool inCanvas, int canvasOrder) {
+  void Visit(const SceneObject* object, const Affine2& parentWorld, const Rect& parentRect, float parentAlpha,
+             bool inCanvas, int canvasOrder) {
     if (!object->ActiveSelf() || object->IsDestroyed()) return;
+    const RectTransform* rt = object->GetRectTransform();
+    const Rect ownRect = rt != nullptr ? rt->LocalRectWithin(parentRect) : Rect{};
     const Affine2 world = parentWorld * object->LocalMatrix();
     float alpha = parentAlpha;
     if (const GroupOpacity* g = object->GetGroupOpacity(); g != nullptr && g->Enabled()) alpha *= g->Alpha();
@@ -64,13 +67,14 @@ struct DrawList::Walker {
                                        : DrawPass::World;
     for (const Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
-      Emit(object, d, world, alpha, pass, canvasOrder);
+      Emit(object, d, world, rt != nullptr ? &ownRect : nullptr, alpha, pass, canvasOrder);
     }
-    for (const SceneObject* child : object->Children()) Visit(child, world, alpha, inCanvas, canvasOrder);
+    for (const SceneObject* child : object->Children()) Visit(child, world, ownRect, alpha, inCanvas, canvasOrder);
   }
 
-  void Emit(const SceneObject* object, const Component* d, const Affine2& world, float alpha, DrawPass pass,
-            int canvasOrder) {
+  // rect: the object's RectTransform rectangle, when it has one.
+  void Emit(const SceneObject* object, const Component* d, const Affine2& world, const Rect* rect, float alpha,
+            DrawPass pass, int canvasOrder) {
     // Filled in place: the list is the only copy until the final ordering.
     DrawItem& item = list._scratch.emplace_back();
     item.kind = static_cast<DrawKind>(d->DrawKindValue());
@@ -82,7 +86,7 @@ struct DrawList::Walker {
     switch (item.kind) {
       case DrawKind::Sprite: {
         const auto* s = static_cast<const SpriteRenderer*>(d);
-        item.localRect = s->LocalRect();
+        item.localRect = rect != nullptr ? *rect : s->LocalRect();
         item.color = s->GetColor();
         item.sortingLayer = scene.SortingLayerRank(s->SortingLayerIndex());
         item.sortingOrder = s->SortingOrder();
@@ -90,7 +94,7 @@ struct DrawList::Walker {
       }
       case DrawKind::Text: {
         const auto* t = static_cast<const TextLabel*>(d);
-        item.localRect = t->LocalRect();
+        item.localRect = rect != nullptr ? *rect : t->LocalRect();
         item.color = t->GetColor();
         item.sortingLayer = scene.SortingLayerRank(t->SortingLayerIndex());
         item.sortingOrder = t->SortingOrder();
@@ -98,7 +102,7 @@ struct DrawList::Walker {
       }
       case DrawKind::Image: {
         const auto* i = static_cast<const engine::Image*>(d);
-        item.localRect = i->LocalRect();
+        item.localRect = rect != nullptr ? *rect : i->LocalRect();
         item.color = i->GetColor();
         break;
       }
@@ -154,7 +158,7 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
   _pixelsPerUnit = camera->PixelsPerUnit();
   Walker walker{*this, scene, *camera, _viewCentre, _eye, _pixelsPerUnit};
   const Affine2 identity;
-  for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, 1.0f, false, 0);
+  for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, Rect{}, 1.0f, false, 0);
   std::sort(_order.begin(), _order.end());
   for (const auto& entry : _order) _items.push_back(_scratch[entry.second]);
 }
