@@ -42,6 +42,7 @@ struct DrawList::Walker {
   Vec2 viewCentre;
   Vec3 eye;
   float ppu;
+  int defaultRank;
   std::uint32_t sequence = 0;
 
   Vec2 ToScreen(Vec2 world) const {
@@ -104,6 +105,7 @@ struct DrawList::Walker {
         const auto* i = static_cast<const engine::Image*>(d);
         item.localRect = rect != nullptr ? *rect : i->LocalRect();
         item.color = i->GetColor();
+        item.sortingLayer = defaultRank;  // an image in the world sorts with "Default", order 0
         break;
       }
       case DrawKind::Particles: {
@@ -156,7 +158,8 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
   _viewCentre = _viewport.Center();
   _eye = camera->Object()->Position();
   _pixelsPerUnit = camera->PixelsPerUnit();
-  Walker walker{*this, scene, *camera, _viewCentre, _eye, _pixelsPerUnit};
+  const int defaultRank = scene.SortingLayerRank(scene.SortingLayerIndex("Default"));
+  Walker walker{*this, scene, *camera, _viewCentre, _eye, _pixelsPerUnit, defaultRank};
   const Affine2 identity;
   for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, Rect{}, 1.0f, false, 0);
   std::sort(_order.begin(), _order.end());

@@ -60,6 +60,21 @@ TEST_F(InputTest, WorldPressesGoToTheTopMostCollider) {
     runtime.RunFrames(1);
   }
 
+  // A bare collider counts as "Default", order 0: above the background, below a chip.
+  SceneObject* bare = scene().CreateObject("bare");
+  bare->AddComponent<BoxCollider2D>();
+  bare->AddComponent<Pressable>(log);
+  SceneObject* backdrop = Chip("backdrop", {0, 0, 0}, "Background", 50);
+  log.calls.clear();
+  Tap(CENTRE);
+  EXPECT_EQ(log.calls.front(), "bare.down.Left");
+  SceneObject* chip = Chip("chip", {0, 0, 0}, "Default", 1);
+  log.calls.clear();
+  Tap(CENTRE);
+  EXPECT_EQ(log.calls.front(), "chip.down.Left");
+  for (SceneObject* o : {bare, backdrop, chip}) scene().Destroy(o);
+  runtime.RunFrames(1);
+
   // A highlighted chip is above everything on Default, whatever its order.
   Chip("plain", {0, 0, 0}, "Default", 50);
   SceneObject* focus = Chip("focus", {0, 0, 0}, "Default", 0);
