@@ -33,10 +33,7 @@ class Probe : public Component {
   std::string _name;
 };
 
-class LifecycleTest : public ::testing::Test, public SceneTest {
- protected:
-  CallLog log;
-};
+class LifecycleTest : public ::testing::Test, public SceneTest {};
 
 TEST_F(LifecycleTest, CallsComeInFrameOrderAndCreationOrder) {
   SceneObject* a = scene().CreateObject("a");
@@ -84,7 +81,11 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndNeverCallsAgain) {
   std::vector<std::string> destroyedNames;
   const auto subscription = scene().ObjectDestroyed.Add([&](SceneObject* o) {
     destroyedNames.push_back(o->Name());
-    EXPECT_EQ(o->GetComponent<Probe>(), nullptr) << "destroyed components are not found any more";
+    if (o->Name() == "child") {
+      // Still whole, so tweens on its components can be stopped.
+      EXPECT_EQ(o->GetComponent<Probe>(), victim);
+      EXPECT_TRUE(victim->IsDestroyed());
+    }
   });
   runtime.RunFrames(1);
   log.calls.clear();
