@@ -121,7 +121,9 @@ void RemoteConfig::FetchComplete(engine::FetchStatus status) {
 }
 
 void RemoteConfig::Update() {
-  if (RemoteConfig* config = engine::Current<RemoteConfig>::TryGet()) config->_service.DispatchCompletions();
+  // Like every member, the first call runs the one-time initialisation.
+  if (engine::Current<RemoteConfig>::TryGet() == nullptr) return;
+  Get()._service.DispatchCompletions();
 }
 
 engine::RemoteConfigValue RemoteConfig::Value(const char* key) { return _service.GetValue(key); }
