@@ -27,11 +27,6 @@ using game::EventLogger;
 
 namespace {
 
-struct Pair {
-  std::string key;
-  std::string value;
-};
-
 std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
   std::vector<nlohmann::json> lines;
   std::istringstream in(coretest::Slurp(path));
@@ -54,7 +49,7 @@ TEST(EventLogger, EventsReachTheAnalyticsFileOnceCollectionIsOn) {
   EventLogger::LogNumberReach(9, 3);
   EventLogger::LogInfinityReach(4, 5);
   EventLogger::LogMilestoneReach(1, 6);
-  EventLogger::LogValue("custom", std::vector<Pair>{{"a", "1"}, {"b", "two"}});
+  EventLogger::LogValue("custom", std::vector<game::KeyValue>{{"a", "1"}, {"b", "two"}});
   EventLogger::LogValue("single", "p", "v");
   EventLogger::LogAdEvent(EventLogger::Events::GAME_LOSE);
 
