@@ -131,7 +131,7 @@ TEST(AdManagerShow, RewardedVideoClosedEarlyIsCanceled) {
 
 TEST(AdManagerShow, InterstitialThatIsNotLoadedWaitsThenShowsThenEndsCanceled) {
   auto options = FastAds();
-  options.loadDelaySeconds = 0.15;
+  options.loadDelaySeconds = 0.5;
   AdsRig rig(options);
   rig.Start();
   ASSERT_FALSE(rig.network.IsLoaded(AdKind::Interstitial));

@@ -175,12 +175,12 @@ TEST(LocalAdNetwork, ParsesTheBehaviourFlag) {
 
 TEST(LocalAdNetwork, ClearingListenersStopsNotifications) {
   LocalAdNetworkOptions options = Fast();
-  options.loadDelaySeconds = 0.05;
+  options.loadDelaySeconds = 0.5;
   auto network = std::make_unique<Network>(options);
   network->Start();
   ASSERT_TRUE(WaitFor([&] { return network->recorder.Has("init"); }));
   network->ads.ClearListeners();
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitFor([&] { return network->ads.IsLoaded(AdKind::RewardedVideo); }));
+  std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(network->recorder.Has("rewarded loaded"));
-  EXPECT_TRUE(network->ads.IsLoaded(AdKind::RewardedVideo));
 }
