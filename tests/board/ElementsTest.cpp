@@ -61,9 +61,9 @@ TEST_F(Elements, SpawnAnimationGrowsFromZeroAfterTheDelay) {
   Chip* chip = processor->SpawnNumber(3);
   chip->PlaySpawnAnimation(Table::SPAWN_TIME, 0.1f);
   EXPECT_EQ(chip->LocalScale(), Vec3(0, 0, 0));
-  Frame(6);
+  Frame(5);
   EXPECT_EQ(chip->LocalScale(), Vec3(0, 0, 0));
-  Frame(12);
+  Frame(13);
   const float mid = chip->LocalScale().x;
   EXPECT_GT(mid, 0.0f);
   EXPECT_LT(mid, 0.5f);  // ease-in: slow at first

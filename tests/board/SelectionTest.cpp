@@ -139,7 +139,7 @@ TEST_F(Selection, DragIntoAnEqualChipMergesOnEntryWithoutRelease) {
   EXPECT_EQ(NumberAt(1, 0), 4);
 }
 
-TEST_F(Selection, ReleaseOnAnEmptyCellSnapsAndFinishesClean) {
+TEST_F(Selection, ReleaseInTheAirSnapsThereThenFalls) {
   KeepAPair();
   PutChip(0, 0, 2);
   Chip* chip = PutChip(2, 0, 3);

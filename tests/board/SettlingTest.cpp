@@ -168,7 +168,7 @@ TEST_F(Settling, ABoardWithoutPairsPushesARowRightAfterSettling) {
   PutChip(0, 0, 3);
   PutChip(1, 0, 4);
   PutChip(2, 0, 5);
-  processor->rowScript = {1, 2, 6, 7, 8, 9};
+  processor->rowScript = {1, 2, 6, 7, 8, 3};  // the new 3 pairs with the old one
   RecordEvents();
   std::vector<int> counts;
   table->UpdateCurrentActionCount.Add([&](int v) { counts.push_back(v); });
@@ -177,7 +177,7 @@ TEST_F(Settling, ABoardWithoutPairsPushesARowRightAfterSettling) {
   ReleasePointer();
   EXPECT_FALSE(table->inputEnabled);
   EXPECT_EQ(events, (std::vector<std::string>{"rows start", "finish"}));
-  Frame(11);  // 0.2 s later the row is pushed in
+  Frame(10);  // 0.2 s after the release frame the row is pushed in
   EXPECT_EQ(NumberAt(0, 1), 0);
   Frame(1);
   EXPECT_EQ(NumberAt(0, 0), 1);
@@ -186,7 +186,8 @@ TEST_F(Settling, ABoardWithoutPairsPushesARowRightAfterSettling) {
   EXPECT_FALSE(table->inputEnabled);
   Frame(1);
   EXPECT_TRUE(table->inputEnabled);
-  EXPECT_EQ(events.back(), "rows finish");
+  // The new row's settling follows at once (nothing falls, so it finishes in the same frame).
+  EXPECT_EQ(events, (std::vector<std::string>{"rows start", "finish", "rows finish", "finish"}));
   EXPECT_EQ(counts, (std::vector<int>{4, 5}));
   SettleAndCheck();
   EXPECT_EQ(processor->rowsSpawned, 1);
