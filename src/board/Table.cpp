@@ -24,7 +24,8 @@ Table::~Table() = default;
 // Lifecycle and storage
 
 void Table::Init() {
-  _gp = std::make_unique<game::GroupManager>();
+  // The manager made with the board stays the same object, so subscriptions to it survive.
+  _gp->groups.clear();
   _mergeParticlesPool = PoolOld<engine::SceneObject>(
       [this]() -> engine::SceneObject* {
         engine::SceneObject* effect = mergeEffectTemplate ? mergeEffectTemplate() : nullptr;
