@@ -1,0 +1,14 @@
+#pragma once
+// Something that ticks a list of tickables.
+#include "flow/ITickable.h"
+
+namespace game {
+
+class ITickSource {
+ public:
+  virtual ~ITickSource() = default;
+  virtual void Add(ITickable& tickable) = 0;
+  virtual void Remove(ITickable& tickable) = 0;
+};
+
+}  // namespace game

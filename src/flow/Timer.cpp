@@ -1,0 +1,43 @@
+#include "flow/Timer.h"
+
+#include "platform/core/Current.h"
+
+namespace game {
+
+Timer::GlobalSettings Timer::GlobalSettings::For(ITickSource& source) {
+  GlobalSettings settings;
+  settings.OnAdd = [&source](ITickable& t) { source.Add(t); };
+  settings.OnRemove = [&source](ITickable& t) { source.Remove(t); };
+  return settings;
+}
+
+Timer::Timer(float requiredTime_) : requiredTime(requiredTime_) {
+  if (auto* settings = engine::Current<GlobalSettings>::TryGet(); settings && settings->OnAdd) {
+    settings->OnAdd(*this);
+  }
+}
+
+Timer::~Timer() {
+  *_alive = false;
+  Stop();
+}
+
+void Timer::Tick(float dt) {
+  if (_stopped) return;
+  elapsedTime += dt;
+  if (requiredTime < elapsedTime) {
+    std::shared_ptr<bool> alive = _alive;
+    TimerFinish.Invoke();
+    if (*alive) Stop();
+  }
+}
+
+void Timer::Stop() {
+  if (_stopped) return;
+  _stopped = true;
+  if (auto* settings = engine::Current<GlobalSettings>::TryGet(); settings && settings->OnRemove) {
+    settings->OnRemove(*this);
+  }
+}
+
+}  // namespace game

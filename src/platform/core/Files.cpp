@@ -1,0 +1,203 @@
+#include "platform/core/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string Describe(int err) { return std::strerror(err); }
+
+bool Fail(std::string* error, std::string text) {
+  Log::Error(text);
+  if (error != nullptr) *error = std::move(text);
+  return false;
+}
+
+// A temporary name that no other writer (another thread or process) will pick.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter.fetch_add(1));
+  return path.parent_path() / name;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+}  // namespace
+
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  const std::string target = path.string();
+  if (path.filename().empty()) return Fail(error, "Cannot write file \"" + target + "\": no file name");
+  const std::filesystem::path temporary = TemporaryPathFor(path);
+
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return Fail(error, "Cannot write file \"" + target + "\": cannot create a temporary file: " +
+                           Describe(errno));
+  }
+  std::string step;
+  int err = 0;
+  if (!WriteAll(fd, text)) {
+    step = "cannot write";
+    err = errno;
+  } else if (::fsync(fd) != 0) {
+    step = "cannot flush to disk";
+    err = errno;
+  }
+  if (::close(fd) != 0 && step.empty()) {
+    step = "cannot close";
+    err = errno;
+  }
+  if (step.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    step = "cannot replace the old file";
+    err = errno;
+  }
+  if (!step.empty()) {
+    ::unlink(temporary.c_str());
+    return Fail(error, "Cannot write file \"" + target + "\": " + step + ": " + Describe(err));
+  }
+  // The rename is only durable once the folder entry is on disk. A failure here leaves a good
+  // file (the data is written) that might not survive a power cut: worth a warning, not a failure.
+  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    if (::fsync(dir) != 0 && errno != EINVAL) {
+      Log::WarningF("Wrote file \"{}\" but could not flush its folder: {}", target, Describe(errno));
+    }
+    ::close(dir);
+  }
+  return true;
+}
+
+FileReadResult ReadFileResult(const std::filesystem::path& path) {
+  FileReadResult result;
+  const std::string name = path.string();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    if (err == ENOENT) {
+      result.status = ReadStatus::Missing;
+      result.error = "File does not exist: " + name;
+      return result;
+    }
+    result.error = "Cannot read file \"" + name + "\": " + Describe(err);
+    Log::Error(result.error);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int err = errno;
+    result.error = "Cannot read file \"" + name + "\": " +
+                   (S_ISDIR(info.st_mode) ? std::string("it is a folder")
+                                          : std::string("not a regular file") +
+                                                (err != 0 ? ": " + Describe(err) : ""));
+    ::close(fd);
+    Log::Error(result.error);
+    return result;
+  }
+  if (static_cast<std::size_t>(info.st_size) > kMaxReadFileBytes) {
+    result.error = "Cannot read file \"" + name + "\": larger than " +
+                   std::to_string(kMaxReadFileBytes) + " bytes";
+    ::close(fd);
+    Log::Error(result.error);
+    return result;
+  }
+  std::string text;
+  text.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[16384];
+  while (true) {
+    ssize_t got = ::read(fd, buffer, sizeof(buffer));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      result.error = "Cannot read file \"" + name + "\": " + Describe(errno);
+      ::close(fd);
+      Log::Error(result.error);
+      return result;
+    }
+    if (got == 0) break;
+    if (text.size() + static_cast<std::size_t>(got) > kMaxReadFileBytes) {
+      result.error = "Cannot read file \"" + name + "\": larger than " +
+                     std::to_string(kMaxReadFileBytes) + " bytes";
+      ::close(fd);
+      Log::Error(result.error);
+      return result;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  result.status = ReadStatus::Ok;
+  result.text = std::move(text);
+  return result;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  FileReadResult result = ReadFileResult(path);
+  if (result.status != ReadStatus::Ok) return std::nullopt;
+  return std::move(result.text);
+}
+
+bool FileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool RemoveFile(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  Log::ErrorF("Cannot remove file \"{}\": {}", path.string(), Describe(errno));
+  return false;
+}
+
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  Log::ErrorF("Cannot rename file \"{}\" to \"{}\": {}", from.string(), to.string(), Describe(errno));
+  return false;
+}
+
+std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
+                                                  std::string_view tag) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path.filename().string() + "." + std::string(tag) + "-" + stamp;
+  std::filesystem::path aside = path.parent_path() / base;
+  for (int n = 2; n < 1000; ++n) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
+    aside = path.parent_path() / (base + "-" + std::to_string(n));
+  }
+  if (!RenameFile(path, aside)) return std::nullopt;
+  Log::WarningF("Set aside \"{}\" as \"{}\"", path.string(), aside.string());
+  return aside;
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Small file operations for the data directory. None of them throws; each failure writes one
+// clear error line naming the file and the cause, and is reported through the return value.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces `path` with `text` so that a crash or power cut leaves either the old or the new file,
+// never a part of one: a temporary file in the same folder is written, flushed to disk and renamed
+// over the target, then the folder itself is flushed. The folder must exist.
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text,
+                     std::string* error = nullptr);
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+struct FileReadResult {
+  ReadStatus status = ReadStatus::Failed;
+  std::string text;   // the contents when Ok
+  std::string error;  // why not, when Missing or Failed
+};
+
+// Files larger than this are refused instead of being read into memory.
+inline constexpr std::size_t kMaxReadFileBytes = 64u * 1024u * 1024u;
+
+// Reads a whole file. A missing file is the normal "nothing saved yet" case and logs nothing;
+// any other failure (a folder, no permission, too large, an I/O error) logs an error line.
+FileReadResult ReadFileResult(const std::filesystem::path& path);
+// The contents, or nullopt when the file is missing or unreadable (see ReadFileResult).
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// True when `path` names an existing regular file (or a link to one).
+bool FileExists(const std::filesystem::path& path);
+
+// Removes a file: true when it was removed, false when it did not exist (no log line) or could
+// not be removed (error line).
+bool RemoveFile(const std::filesystem::path& path);
+
+// Renames `from` to `to`, replacing `to`; false and an error line on failure.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Moves a file that cannot be used (corrupt, unreadable) out of the way so it is never silently
+// overwritten: "<name>.<tag>-<UTC time>" beside it, e.g. settings.json.corrupt-20260601T093015Z
+// (with "-2", "-3"... when that name is taken). Logs a warning line naming both files.
+// Returns the new path, or nullopt (and an error line) when it could not be moved.
+std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
+                                                  std::string_view tag = "corrupt");
+
+}  // namespace engine

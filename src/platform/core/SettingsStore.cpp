@@ -1,0 +1,96 @@
+#include "platform/core/SettingsStore.h"
+
+#include "platform/core/Current.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Files.h"
+#include "platform/core/JsonRead.h"
+#include "platform/core/JsonWriter.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+SettingsStore::SettingsStore()
+    : SettingsStore(Current<DataDirectory>::Get().Path() / kFileName) {}
+
+SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+
+void SettingsStore::Load() {
+  FileReadResult read = ReadFileResult(_file);
+  if (read.status == ReadStatus::Missing) return;  // nothing stored yet
+  if (read.status == ReadStatus::Failed) {
+    // Already logged. Moved aside so that the next change cannot overwrite values we never saw.
+    Log::ErrorF("Stored settings \"{}\" cannot be read; starting with no settings", _file.string());
+    SetAsideFile(_file, "unreadable");
+    return;
+  }
+  std::string error;
+  std::optional<Json> doc = ParseJson(read.text, &error);
+  if (doc && !doc->is_object()) error = std::string("expected an object, found ") + JsonKindName(*doc);
+  if (!doc || !doc->is_object()) {
+    Log::ErrorF("Stored settings \"{}\" are corrupt ({}); starting with no settings", _file.string(), error);
+    SetAsideFile(_file);
+    return;
+  }
+  for (const auto& [key, value] : doc->items()) {
+    std::int32_t number = 0;
+    std::string problem;
+    if (JsonToValue(value, number, &problem)) {
+      _values[key] = number;
+    } else {
+      Log::ErrorF("Stored setting \"{}\" in \"{}\" dropped: {}", key, _file.string(), problem);
+    }
+  }
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = _values.find(key);
+  return it == _values.end() ? defaultValue : it->second;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  auto it = _values.find(key);
+  if (it != _values.end() && it->second == value && !_unsaved) return;
+  if (it == _values.end()) {
+    _values.emplace(std::string(key), value);
+  } else {
+    it->second = value;
+  }
+  Changed();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  auto it = _values.find(key);
+  if (it == _values.end() && !_unsaved) return;
+  if (it != _values.end()) _values.erase(it);
+  Changed();
+}
+
+void SettingsStore::DeleteAll() {
+  if (_values.empty() && !_unsaved) return;
+  _values.clear();
+  Changed();
+}
+
+void SettingsStore::Changed() { Save(); }
+
+bool SettingsStore::Save() {
+  std::error_code ec;
+  std::filesystem::path folder = _file.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    std::filesystem::create_directories(folder, ec);
+  }
+  _unsaved = !AtomicWriteFile(_file, ToJson(_values));
+  return !_unsaved;
+}
+
+std::string SettingsStore::ToJson(const std::map<std::string, std::int32_t, std::less<>>& values) {
+  JsonWriter writer;
+  writer.BeginObject();
+  for (const auto& [key, value] : values) writer.Key(key).Int(value);
+  writer.EndObject();
+  return writer.Take();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The analytics service, and the local one that appends each event as one JSON line
+// (name, parameters, UTC time) to "analytics.jsonl" in the data directory while collection is on.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class IAnalyticsService {
+ public:
+  virtual ~IAnalyticsService() = default;
+  virtual void SetCollectionEnabled(bool enabled) = 0;
+  virtual bool IsCollectionEnabled() const = 0;
+  virtual void LogEvent(const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& parameters) = 0;
+};
+
+class LocalAnalyticsService final : public IAnalyticsService {
+ public:
+  using UtcNow = std::function<std::chrono::system_clock::time_point()>;
+  static constexpr const char* FILE_NAME = "analytics.jsonl";
+
+  // `utcNow` stamps the events; the system clock unless a test gives its own.
+  explicit LocalAnalyticsService(std::filesystem::path dataDirectory, UtcNow utcNow = {});
+
+  void SetCollectionEnabled(bool enabled) override;
+  bool IsCollectionEnabled() const override;
+  void LogEvent(const std::string& name,
+                const std::vector<std::pair<std::string, std::string>>& parameters) override;
+
+  std::filesystem::path FilePath() const { return _directory / FILE_NAME; }
+  // "2026-12-23T03:04:05.123Z"
+  static std::string FormatUtc(std::chrono::system_clock::time_point time);
+
+ private:
+  std::filesystem::path _directory;
+  UtcNow _utcNow;
+  mutable std::mutex _mutex;
+  bool _collecting = false;
+  bool _reportedWriteError = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "platform/services/AttributionService.h"
+
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/services/ServiceFiles.h"
+
+namespace engine {
+
+namespace {
+
+bool LooksLikeDeviceId(const std::string& text) {
+  if (text.size() < 8 || text.size() > 64) return false;
+  for (char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::string NewDeviceId() {
+  std::random_device device;
+  std::uniform_int_distribution<int> digit(0, 15);
+  std::string id;
+  for (int i = 0; i < 32; ++i) {
+    if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
+    id += "0123456789abcdef"[digit(device)];
+  }
+  return id;
+}
+
+}  // namespace
+
+LocalAttributionService::LocalAttributionService(std::filesystem::path dataDirectory,
+                                                 LocalAttributionOptions options)
+    : _directory(std::move(dataDirectory)), _options(std::move(options)) {}
+
+LocalAttributionService::~LocalAttributionService() { _worker.Stop(); }
+
+std::string LocalAttributionService::GetDeviceId() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (_deviceId) return *_deviceId;
+  const auto path = _directory / DEVICE_ID_FILE;
+  if (auto stored = service_files::ReadText(path)) {
+    std::string text = *stored;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    if (LooksLikeDeviceId(text)) {
+      _deviceId = text;
+      return text;
+    }
+    Log::Error("attribution: the stored device id is unreadable; a new one is made");
+  }
+  _deviceId = NewDeviceId();
+  _firstLaunch = true;
+  if (!service_files::WriteTextAtomically(path, *_deviceId + "\n")) {
+    Log::Error("attribution: cannot store the device id in " + path.string());
+  }
+  return *_deviceId;
+}
+
+std::string LocalAttributionService::OrganicConversionData() {
+  const std::string id = GetDeviceId();  // also settles whether this is the first launch
+  bool first;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    first = _firstLaunch;
+  }
+  nlohmann::ordered_json data;
+  data[ConversionDataKeys::STATUS] = "Organic";
+  data[ConversionDataKeys::MEDIA_SOURCE] = "organic";
+  data[ConversionDataKeys::IS_FIRST_LAUNCH] = first;
+  data[ConversionDataKeys::MESSAGE] = "organic install";
+  return data.dump();
+}
+
+void LocalAttributionService::Start(const std::string& developerKey, const std::string& appId,
+                                    IConversionDataListener* listener) {
+  (void)developerKey;
+  (void)appId;
+  {
+    std::lock_guard<std::mutex> lock(_listenerMutex);
+    _listener = listener;
+  }
+  _worker.Schedule(_options.delaySeconds, [this] {
+    const std::string data =
+        _options.conversionData.empty() ? OrganicConversionData() : _options.conversionData;
+    std::lock_guard<std::mutex> lock(_listenerMutex);
+    if (_listener == nullptr) return;
+    if (_options.fail) {
+      _listener->OnConversionDataFail("no conversion data");
+    } else {
+      _listener->OnConversionDataSuccess(data);
+    }
+  });
+}
+
+void LocalAttributionService::ClearListener() {
+  std::lock_guard<std::mutex> lock(_listenerMutex);
+  _listener = nullptr;
+}
+
+}  // namespace engine

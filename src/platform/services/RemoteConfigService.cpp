@@ -1,0 +1,209 @@
+#include "platform/services/RemoteConfigService.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/services/ServiceFiles.h"
+
+namespace engine {
+
+RemoteConfigValue RemoteConfigValue::FromText(std::string text, RemoteValueSource source) {
+  RemoteConfigValue value;
+  value._number = ParseFiniteNumber(text).value_or(0.0);
+  value._text = std::move(text);
+  value._source = source;
+  return value;
+}
+
+RemoteConfigValue RemoteConfigValue::FromNumber(double number, std::string text, RemoteValueSource source) {
+  RemoteConfigValue value;
+  value._number = std::isfinite(number) ? number : 0.0;
+  value._text = std::move(text);
+  value._source = source;
+  return value;
+}
+
+bool RemoteConfigValue::BooleanValue() const {
+  return _text == "true" || _text == "1" || _text == "yes" || _text == "on";
+}
+
+std::optional<double> ParseFiniteNumber(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  if (begin == end) return std::nullopt;
+  if (text[begin] == '+') ++begin;
+  double number = 0.0;
+  const auto result = std::from_chars(text.data() + begin, text.data() + end, number);
+  if (result.ec != std::errc() || result.ptr != text.data() + end || !std::isfinite(number)) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+namespace {
+
+template <typename T>
+std::string ShortestText(T number) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, result.ptr);
+}
+
+std::string NumberText(double number) {
+  if (std::trunc(number) == number && std::fabs(number) < 9.0e15) {
+    return std::to_string(static_cast<long long>(number));
+  }
+  return ShortestText(number);
+}
+
+const char* TypeName(const RemoteDefaultValue& value) {
+  switch (value.index()) {
+    case 0: return "an integer";
+    case 1: return "a float";
+    case 2: return "a double";
+    default: return "a string";
+  }
+}
+
+// Whether a number fits the type of the registered default.
+bool FitsDefault(const RemoteDefaultValue& def, double number) {
+  if (!std::isfinite(number)) return false;
+  switch (def.index()) {
+    case 0: {
+      const double whole = std::trunc(number);
+      return whole >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+             whole <= static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    }
+    case 1: return std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
+    default: return true;
+  }
+}
+
+}  // namespace
+
+std::string DefaultText(const RemoteDefaultValue& value) {
+  switch (value.index()) {
+    case 0: return std::to_string(std::get<0>(value));
+    case 1: return ShortestText(std::get<1>(value));
+    case 2: return ShortestText(std::get<2>(value));
+    default: return std::get<3>(value);
+  }
+}
+
+LocalRemoteConfigService::LocalRemoteConfigService(std::filesystem::path dataDirectory,
+                                                   double fetchDelaySeconds)
+    : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds) {}
+
+LocalRemoteConfigService::~LocalRemoteConfigService() { _worker.Stop(); }
+
+void LocalRemoteConfigService::SetDefaults(const std::vector<RemoteConfigDefault>& defaults) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  for (const auto& entry : defaults) _defaults[entry.key] = entry.value;
+}
+
+RemoteConfigValue LocalRemoteConfigService::GetValue(const std::string& key) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (auto it = _active.find(key); it != _active.end()) return it->second;
+  if (auto it = _defaults.find(key); it != _defaults.end()) {
+    const auto& def = it->second;
+    switch (def.index()) {
+      case 0: return RemoteConfigValue::FromNumber(std::get<0>(def), DefaultText(def), RemoteValueSource::Default);
+      case 1: return RemoteConfigValue::FromNumber(std::get<1>(def), DefaultText(def), RemoteValueSource::Default);
+      case 2: return RemoteConfigValue::FromNumber(std::get<2>(def), DefaultText(def), RemoteValueSource::Default);
+      default: return RemoteConfigValue::FromText(std::get<3>(def), RemoteValueSource::Default);
+    }
+  }
+  return RemoteConfigValue{};  // unknown key: empty text, number 0
+}
+
+void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)> completion) {
+  _worker.Schedule(_fetchDelaySeconds, [this, completion = std::move(completion)] {
+    const FetchStatus status = FetchOnWorker();
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (completion) _completions.push_back([completion, status] { completion(status); });
+  });
+}
+
+FetchStatus LocalRemoteConfigService::FetchOnWorker() {
+  const auto path = _directory / FILE_NAME;
+  const auto text = service_files::ReadText(path);
+  if (!text) return FetchStatus::Failure;  // nothing to fetch: like having no network
+
+  nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+  if (document.is_discarded() || !document.is_object()) {
+    Log::Error(std::string(FILE_NAME) + " is not a JSON object; the defaults stay in force");
+    return FetchStatus::Failure;
+  }
+
+  std::map<std::string, RemoteConfigValue> fetched;
+  std::map<std::string, RemoteDefaultValue> defaults;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    defaults = _defaults;
+  }
+  for (const auto& [key, value] : document.items()) {
+    const auto def = defaults.find(key);
+    const bool numericDefault = def != defaults.end() && def->second.index() != 3;
+    const bool textDefault = def != defaults.end() && def->second.index() == 3;
+    auto refuse = [&](const char* why) {
+      Log::ErrorF("{}: the value of \"{}\" {}; the default is kept", FILE_NAME, key, why);
+    };
+
+    if (value.is_number()) {
+      const double number = value.get<double>();
+      if (textDefault) { refuse("is a number, not a string"); continue; }
+      if (numericDefault && !FitsDefault(def->second, number)) {
+        refuse((std::string("does not fit ") + TypeName(def->second)).c_str());
+        continue;
+      }
+      if (!std::isfinite(number)) { refuse("is not a finite number"); continue; }
+      fetched[key] = RemoteConfigValue::FromNumber(number, NumberText(number), RemoteValueSource::Remote);
+    } else if (value.is_string()) {
+      std::string textValue = value.get<std::string>();
+      if (numericDefault) {
+        // Consoles store numbers as text; accept a text that reads as a fitting number.
+        const auto number = ParseFiniteNumber(textValue);
+        if (!number) { refuse("is not a number"); continue; }
+        if (!FitsDefault(def->second, *number)) {
+          refuse((std::string("does not fit ") + TypeName(def->second)).c_str());
+          continue;
+        }
+        fetched[key] = RemoteConfigValue::FromNumber(*number, std::move(textValue), RemoteValueSource::Remote);
+      } else {
+        fetched[key] = RemoteConfigValue::FromText(std::move(textValue), RemoteValueSource::Remote);
+      }
+    } else if (value.is_boolean() && def == defaults.end()) {
+      fetched[key] = RemoteConfigValue::FromNumber(value.get<bool>() ? 1.0 : 0.0,
+                                                   value.get<bool>() ? "true" : "false",
+                                                   RemoteValueSource::Remote);
+    } else {
+      refuse(def == defaults.end() ? "is not a number or a string"
+                                   : (std::string("is not ") + TypeName(def->second)).c_str());
+    }
+  }
+
+  std::lock_guard<std::mutex> lock(_mutex);
+  for (auto& [key, value] : fetched) _active[key] = std::move(value);  // activate
+  return FetchStatus::Success;
+}
+
+void LocalRemoteConfigService::DispatchCompletions() {
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    due.swap(_completions);
+  }
+  for (auto& completion : due) completion();
+}
+
+bool LocalRemoteConfigService::HasPendingCompletions() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return !_completions.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// The remote configuration service: defaults registered by key, one asynchronous
+// fetch-and-activate, and numeric and text views of each value.
+//
+// The local service fetches from "remote_config.json" in the data directory (a JSON object of
+// key -> value) on its worker thread; the completion is queued and runs on the main thread
+// when the owner calls DispatchCompletions() from its frame update. Values whose type does not
+// fit the registered default, and files that do not parse, are refused with an error line:
+// the defaults stay in force.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/services/ServiceWorker.h"
+
+namespace engine {
+
+using RemoteDefaultValue = std::variant<std::int32_t, float, double, std::string>;
+
+struct RemoteConfigDefault {
+  std::string key;
+  RemoteDefaultValue value;
+};
+
+enum class RemoteValueSource { Static, Default, Remote };
+enum class FetchStatus { Success, Failure, Cancelled };
+
+// One value as the service holds it. A number also has its text; a text has a number when
+// it reads as one (else 0).
+class RemoteConfigValue {
+ public:
+  RemoteConfigValue() = default;
+  static RemoteConfigValue FromText(std::string text, RemoteValueSource source);
+  static RemoteConfigValue FromNumber(double number, std::string text, RemoteValueSource source);
+
+  double DoubleValue() const { return _number; }
+  const std::string& StringValue() const { return _text; }
+  bool BooleanValue() const;
+  RemoteValueSource Source() const { return _source; }
+
+ private:
+  std::string _text;
+  double _number = 0.0;
+  RemoteValueSource _source = RemoteValueSource::Static;
+};
+
+// Text of a registered default as the service's text view shows it ("18", "30", "0.03").
+std::string DefaultText(const RemoteDefaultValue& value);
+// Strict decimal reading of a whole text as a finite number.
+std::optional<double> ParseFiniteNumber(const std::string& text);
+
+class IRemoteConfigService {
+ public:
+  virtual ~IRemoteConfigService() = default;
+  virtual void SetDefaults(const std::vector<RemoteConfigDefault>& defaults) = 0;
+  // Fetches and activates; `completion` later runs on the main thread, whatever the outcome.
+  virtual void FetchAndActivate(std::function<void(FetchStatus)> completion) = 0;
+  virtual RemoteConfigValue GetValue(const std::string& key) = 0;
+  // Runs the completions that are due; call on the main thread (once a frame).
+  virtual void DispatchCompletions() = 0;
+};
+
+class LocalRemoteConfigService final : public IRemoteConfigService {
+ public:
+  static constexpr const char* FILE_NAME = "remote_config.json";
+
+  explicit LocalRemoteConfigService(std::filesystem::path dataDirectory, double fetchDelaySeconds = 0.0);
+  ~LocalRemoteConfigService() override;
+
+  void SetDefaults(const std::vector<RemoteConfigDefault>& defaults) override;
+  void FetchAndActivate(std::function<void(FetchStatus)> completion) override;
+  RemoteConfigValue GetValue(const std::string& key) override;
+  void DispatchCompletions() override;
+
+  bool HasPendingCompletions() const;
+
+ private:
+  FetchStatus FetchOnWorker();
+
+  std::filesystem::path _directory;
+  double _fetchDelaySeconds;
+  mutable std::mutex _mutex;
+  std::map<std::string, RemoteDefaultValue> _defaults;
+  std::map<std::string, RemoteConfigValue> _active;
+  std::vector<std::function<void()>> _completions;
+  ServiceWorker _worker;
+};
+
+}  // namespace engine

@@ -1,0 +1,1027 @@
+#include "platform/tween/TweenEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Current.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// Interpolation per value type; ints round like a counter shows them.
+template <typename T>
+T Interpolate(T a, T b, float e) {
+  return a + (b - a) * e;
+}
+template <>
+int Interpolate<int>(int a, int b, float e) {
+  return static_cast<int>(std::lround(a + static_cast<double>(b - a) * e));
+}
+
+template <TweenValue T>
+struct ValueTrack {
+  TweenGetter<T> getter;
+  TweenSetter<T> setter;
+  T endArg{};       // the end value as given (an offset when relative)
+  bool fixedStart = false;
+  T fixedStartValue{};
+  T start{};        // captured when the tween starts
+  T end{};
+  T originStart{};  // the first loop's values, for a restart of an incremental tween
+  T originEnd{};
+};
+
+struct ShakeTrack {
+  TweenGetter<Vec3> getter;
+  TweenSetter<Vec3> setter;
+  Vec3 strength;
+  int vibrato = 10;
+  float randomness = 90.0f;
+  bool fadeOut = true;
+  std::uint32_t seed = 0;
+  Vec3 origin;
+  std::vector<Vec3> points;  // offsets the shake passes through; the last is zero
+};
+
+struct PunchTrack {
+  TweenGetter<Vec3> getter;
+  TweenSetter<Vec3> setter;
+  Vec3 punch;
+  int vibrato = 10;
+  float elasticity = 1.0f;
+  Vec3 origin;
+};
+
+using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<int>, ValueTrack<Vec2>,
+                           ValueTrack<Vec3>, ValueTrack<Color>, ShakeTrack, PunchTrack>;
+
+struct SeqItem {
+  double start = 0.0;
+  double span = 0.0;
+  std::uint32_t child = kNone;  // a nested tween, or none for a callback
+  std::function<void()> callback;
+  bool fired = false;
+};
+
+struct SequenceData {
+  std::vector<SeqItem> items;
+  double lastStart = 0.0;  // where Join places
+  bool locked = false;
+};
+
+// Deterministic 0..1 draws, the same on every standard library.
+float Draw01(std::mt19937& random) { return static_cast<float>(random() >> 8) / 16777216.0f; }
+
+}  // namespace
+
+enum class NodeKind : std::uint8_t { Value, Call, Sequence };
+
+struct TweenNode {
+  std::uint32_t index = 0;  // its own slot
+  std::uint32_t generation = 1;
+  std::uint32_t stamp = 0;  // bumped by every jump (kill, complete, restart)
+  std::uint32_t parent = kNone;
+  NodeKind kind = NodeKind::Value;
+  bool alive = false;
+  bool paused = false;
+  bool started = false;   // OnStart called for the current run
+  bool captured = false;  // start and end values read
+  bool complete = false;
+  bool autoKill = true;
+  bool relative = false;
+  LoopType loopType = LoopType::Restart;
+  int loops = 1;
+  int completedLoops = 0;
+  double delay = 0.0;
+  double delayElapsed = 0.0;
+  double duration = 0.0;
+  double position = 0.0;  // within the current loop
+  EaseFunction ease = nullptr;
+  const void* target = nullptr;
+  std::string id;
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  Track track;
+  std::unique_ptr<SequenceData> sequence;
+
+  bool Nested() const { return parent != kNone; }
+  bool Backward() const { return loopType == LoopType::Yoyo && (completedLoops % 2) == 1; }
+  double Span() const { return loops < 0 ? kForever : duration * loops; }
+};
+
+class TweenCore final {
+ public:
+  static constexpr std::uint32_t kChunk = 256;
+
+  ~TweenCore() {
+    // Die silently: nothing may call back into a half-destroyed engine.
+    _depth = 1;
+  }
+
+  // Keeps frees deferred while any engine call (and so any callback) is in progress.
+  struct Busy {
+    TweenCore& core;
+    explicit Busy(TweenCore& c) : core(c) { ++core._depth; }
+    ~Busy() {
+      if (--core._depth == 0) core.Flush();
+    }
+  };
+
+  TweenNode& At(std::uint32_t index) { return _chunks[index / kChunk][index % kChunk]; }
+  const TweenNode& At(std::uint32_t index) const { return _chunks[index / kChunk][index % kChunk]; }
+
+  TweenNode* Resolve(const detail::HandleData& h) {
+    if (h.index >= _size) return nullptr;
+    TweenNode& n = At(h.index);
+    return (n.alive && n.generation == h.generation) ? &n : nullptr;
+  }
+
+  std::uint32_t Allocate(NodeKind kind, const void* target) {
+    std::uint32_t index;
+    if (!_free.empty()) {
+      index = _free.back();
+      _free.pop_back();
+    } else {
+      if (_size % kChunk == 0) _chunks.push_back(std::make_unique<TweenNode[]>(kChunk));
+      index = _size++;
+    }
+    TweenNode& n = At(index);
+    n.index = index;
+    n.alive = true;
+    n.kind = kind;
+    n.target = target;
+    n.ease = EaseFunctionOf(Ease::OutQuad);
+    if (kind == NodeKind::Sequence) n.sequence = std::make_unique<SequenceData>();
+    _active.push_back(index);
+    ++_count;
+    return index;
+  }
+
+  detail::HandleData HandleOf(std::uint32_t index) {
+    return detail::HandleData{_self, index, At(index).generation};
+  }
+
+  void Update(double dt) {
+    Busy busy(*this);
+    const std::size_t n = _active.size();  // tweens created from here on wait for the next frame
+    for (std::size_t i = 0; i < n; ++i) {
+      TweenNode& node = At(_active[i]);
+      if (!node.alive || node.paused || node.complete || node.Nested()) continue;
+      Advance(node, dt);
+    }
+  }
+
+  // ---- stepping ---------------------------------------------------------------------------
+
+  static bool Changed(const TweenNode& n, std::uint32_t stamp) { return !n.alive || n.stamp != stamp; }
+
+  // Calls one of the node's callbacks. The function is moved out while it runs, so a callback
+  // that replaces itself or kills its tween never destroys the function that is running.
+  static void Fire(TweenNode& n, std::function<void()> TweenNode::*member) {
+    if (!(n.*member)) return;
+    std::function<void()> f = std::move(n.*member);
+    n.*member = nullptr;
+    const std::uint32_t generation = n.generation;
+    f();
+    if (n.generation == generation && !(n.*member)) n.*member = std::move(f);
+  }
+
+  void Advance(TweenNode& n, double dt) {
+    const std::uint32_t stamp = n.stamp;
+    if (n.delayElapsed < n.delay) {
+      if (n.delayElapsed + dt < n.delay) {
+        n.delayElapsed += dt;
+        return;
+      }
+      dt = std::max(0.0, dt - (n.delay - n.delayElapsed));
+      n.delayElapsed = n.delay;
+    }
+    if (!n.started) {
+      Start(n);
+      if (Changed(n, stamp)) return;
+      Fire(n, &TweenNode::onStart);
+      if (Changed(n, stamp)) return;
+    }
+    if (n.duration <= 0.0) {
+      // Nothing to play: land on the end at once, whatever the loops say.
+      n.completedLoops = std::max(n.completedLoops, 1);
+      n.position = 0.0;
+      if (n.kind == NodeKind::Sequence) {
+        if (!SeqGoto(n, 0.0, 0.0)) return;
+      } else {
+        ApplyEnd(n);
+      }
+      Finish(n, stamp);
+      return;
+    }
+    double pos = n.position + dt;
+    while (true) {
+      if (pos < n.duration) {
+        if (!Apply(n, n.position, pos)) return;
+        n.position = pos;
+        Fire(n, &TweenNode::onUpdate);
+        return;
+      }
+      pos -= n.duration;
+      if (!Apply(n, n.position, n.duration)) return;
+      n.position = n.duration;
+      const bool last = n.loops >= 0 && n.completedLoops + 1 >= n.loops;
+      if (last) {
+        ++n.completedLoops;
+        Finish(n, stamp);
+        return;
+      }
+      Fire(n, &TweenNode::onUpdate);
+      if (Changed(n, stamp)) return;
+      ++n.completedLoops;
+      Fire(n, &TweenNode::onStepComplete);
+      if (Changed(n, stamp)) return;
+      BeginLoop(n);
+      if (Changed(n, stamp)) return;
+    }
+  }
+
+  // The last loop has ended and the end value is set.
+  void Finish(TweenNode& n, std::uint32_t stamp) {
+    Fire(n, &TweenNode::onUpdate);
+    if (Changed(n, stamp)) return;
+    Fire(n, &TweenNode::onStepComplete);
+    if (Changed(n, stamp)) return;
+    n.complete = true;
+    Fire(n, &TweenNode::onComplete);
+    if (Changed(n, stamp)) return;  // killed, or restarted by its own completion
+    if (n.autoKill && !n.Nested()) Kill(n);
+  }
+
+  void Start(TweenNode& n) {
+    n.started = true;
+    if (n.kind == NodeKind::Sequence) n.sequence->locked = true;
+    if (!n.captured) {
+      n.captured = true;
+      Capture(n);
+    }
+  }
+
+  void Capture(TweenNode& n) {
+    std::visit(
+        [&](auto& t) {
+          using T = std::decay_t<decltype(t)>;
+          if constexpr (std::is_same_v<T, ShakeTrack>) {
+            t.origin = t.getter();
+            BuildShake(n, t);
+          } else if constexpr (std::is_same_v<T, PunchTrack>) {
+            t.origin = t.getter();
+          } else if constexpr (!std::is_same_v<T, std::monostate>) {
+            t.start = t.fixedStart ? t.fixedStartValue : t.getter();
+            t.end = n.relative ? t.start + t.endArg : t.endArg;
+            t.originStart = t.start;
+            t.originEnd = t.end;
+          }
+        },
+        n.track);
+  }
+
+  void BuildShake(const TweenNode& n, ShakeTrack& t) {
+    std::mt19937 random(t.seed);
+    const int count = std::max(2, static_cast<int>(std::lround(t.vibrato * n.duration)));
+    t.points.assign(static_cast<std::size_t>(count), Vec3{});
+    constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+    float angle = Draw01(random) * 360.0f;
+    for (int i = 0; i < count - 1; ++i) {
+      if (i > 0) angle = angle - 180.0f + (Draw01(random) * 2.0f - 1.0f) * t.randomness;
+      const float scale = t.fadeOut ? static_cast<float>(count - 1 - i) / (count - 1) : 1.0f;
+      const float zSign = Draw01(random) < 0.5f ? -1.0f : 1.0f;
+      t.points[static_cast<std::size_t>(i)] =
+          Vec3(std::cos(angle * kDegrees) * t.strength.x, std::sin(angle * kDegrees) * t.strength.y,
+               zSign * t.strength.z * Draw01(random)) *
+          scale;
+    }
+  }
+
+  // Moves the node's value (or its sequence) from one position to another within the current
+  // loop; answers false when a callback has jumped or killed the node meanwhile.
+  bool Apply(TweenNode& n, double from, double to) {
+    if (n.kind == NodeKind::Sequence) {
+      if (n.Backward()) return SeqGoto(n, n.duration - from, n.duration - to);
+      return SeqGoto(n, from, to);
+    }
+    ApplyValue(n, to);
+    return n.alive;
+  }
+
+  void ApplyValue(TweenNode& n, double pos) {
+    if (n.kind != NodeKind::Value) return;
+    float p = n.duration > 0.0 ? static_cast<float>(pos / n.duration) : 1.0f;
+    p = std::clamp(p, 0.0f, 1.0f);
+    if (n.Backward()) p = 1.0f - p;
+    // The ends are set exactly, whatever the curve's rounding.
+    const float e = p >= 1.0f ? 1.0f : (p <= 0.0f ? 0.0f : n.ease(p));
+    std::visit(
+        [&](auto& t) {
+          using T = std::decay_t<decltype(t)>;
+          if constexpr (std::is_same_v<T, ShakeTrack>) {
+            t.setter(t.origin + ShakeOffset(t, p >= 1.0f ? 1.0f : e));
+          } else if constexpr (std::is_same_v<T, PunchTrack>) {
+            t.setter(t.origin + PunchOffset(n, t, e));
+          } else if constexpr (!std::is_same_v<T, std::monostate>) {
+            t.setter(p >= 1.0f ? t.end : (p <= 0.0f ? t.start : Interpolate(t.start, t.end, e)));
+          }
+        },
+        n.track);
+  }
+
+  static Vec3 ShakeOffset(const ShakeTrack& t, float e) {
+    if (t.points.empty() || e <= 0.0f) return Vec3{};
+    if (e >= 1.0f) return Vec3{};
+    const float scaled = e * static_cast<float>(t.points.size());
+    const auto i = std::min(static_cast<std::size_t>(scaled), t.points.size() - 1);
+    const Vec3 from = i == 0 ? Vec3{} : t.points[i - 1];
+    return Lerp(from, t.points[i], scaled - static_cast<float>(i));
+  }
+
+  static Vec3 PunchOffset(const TweenNode& n, const PunchTrack& t, float e) {
+    if (e <= 0.0f || e >= 1.0f) return Vec3{};
+    const float swings = std::max(1.0f, std::round(t.vibrato * static_cast<float>(n.duration)));
+    float wave = std::sin(std::numbers::pi_v<float> * swings * e);
+    if (wave < 0.0f) wave *= t.elasticity;
+    return t.punch * (wave * (1.0f - e));
+  }
+
+  void ApplyEnd(TweenNode& n) { ApplyValue(n, n.duration); }
+
+  void BeginLoop(TweenNode& n) {
+    n.position = 0.0;
+    if (n.kind == NodeKind::Sequence) {
+      for (SeqItem& item : n.sequence->items) item.fired = false;
+      if (!n.Backward()) RewindChildren(n);
+      return;
+    }
+    if (n.loopType == LoopType::Incremental) {
+      std::visit(
+          [&](auto& t) {
+            using T = std::decay_t<decltype(t)>;
+            if constexpr (!std::is_same_v<T, std::monostate> && !std::is_same_v<T, ShakeTrack> &&
+                          !std::is_same_v<T, PunchTrack>) {
+              const auto change = t.end - t.start;
+              t.start = t.end;
+              t.end = t.end + change;
+            }
+          },
+          n.track);
+    }
+  }
+
+  // ---- sequences ----------------------------------------------------------------------------
+
+  // Moves a sequence's timeline from `from` to `to`, stopping at every item start and end in
+  // between so that everything passed happens in timeline order.
+  bool SeqGoto(TweenNode& seq, double from, double to) {
+    const std::uint32_t stamp = seq.stamp;
+    const bool forward = to >= from;
+    std::vector<double> stops;
+    for (const SeqItem& item : seq.sequence->items) {
+      for (double t : {item.start, item.start + item.span}) {
+        if (forward ? (t > from && t < to) : (t < from && t > to)) stops.push_back(t);
+      }
+    }
+    if (forward) {
+      std::sort(stops.begin(), stops.end());
+    } else {
+      std::sort(stops.begin(), stops.end(), std::greater<>());
+    }
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    stops.push_back(to);
+    auto& items = seq.sequence->items;
+    for (double at : stops) {
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!ApplyItem(seq, items[i], at, forward)) return false;
+        if (Changed(seq, stamp)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool ApplyItem(TweenNode& seq, SeqItem& item, double at, bool forward) {
+    const std::uint32_t stamp = seq.stamp;
+    if (item.child == kNone) {
+      if (!item.fired && (forward ? at >= item.start : at <= item.start)) {
+        item.fired = true;
+        if (item.callback) item.callback();
+      }
+      return !Changed(seq, stamp);
+    }
+    TweenNode& child = At(item.child);
+    if (!child.alive) return true;
+    if (forward) {
+      const double local = at - item.start;
+      if (local < 0.0 || child.complete) return true;
+      const double current = child.started ? child.completedLoops * child.duration + child.position : 0.0;
+      if (!child.started || local > current) {
+        Advance(child, std::max(0.0, std::min(local, item.span) - current));
+      }
+    } else if (child.captured) {
+      SetTimeSilently(child, std::clamp(at - item.start, 0.0, item.span));
+    }
+    return !Changed(seq, stamp);
+  }
+
+  // Puts a nested tween at a time of its timeline without calling anything (playing backwards).
+  void SetTimeSilently(TweenNode& n, double t) {
+    if (n.duration <= 0.0) return;
+    const int loops = std::max(1, n.loops);
+    const int loop = std::min(loops - 1, static_cast<int>(t / n.duration));
+    const double pos = t - loop * n.duration;
+    n.complete = false;
+    if (n.kind == NodeKind::Sequence) {
+      const double from = n.position;
+      n.completedLoops = loop;
+      n.position = pos;
+      if (n.Backward()) {
+        SeqGoto(n, n.duration - from, n.duration - pos);
+      } else {
+        SeqGoto(n, from, pos);
+      }
+      return;
+    }
+    n.completedLoops = loop;
+    n.position = pos;
+    ApplyValue(n, pos);
+  }
+
+  // Back to the start of the timeline: nested tweens take their start values again (the
+  // earliest placed wins for a shared target) and will call their callbacks again.
+  void RewindChildren(TweenNode& seq) {
+    auto& items = seq.sequence->items;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      it->fired = false;
+      if (it->child == kNone) continue;
+      TweenNode& child = At(it->child);
+      if (!child.alive) continue;
+      if (child.kind == NodeKind::Sequence) RewindChildren(child);
+      child.completedLoops = 0;
+      child.position = 0.0;
+      child.complete = false;
+      child.started = false;
+      child.delayElapsed = 0.0;
+      ResetIncremental(child);
+      if (child.captured) ApplyValue(child, 0.0);
+    }
+  }
+
+  static void ResetIncremental(TweenNode& n) {
+    std::visit(
+        [&](auto& t) {
+          using T = std::decay_t<decltype(t)>;
+          if constexpr (!std::is_same_v<T, std::monostate> && !std::is_same_v<T, ShakeTrack> &&
+                        !std::is_same_v<T, PunchTrack>) {
+            t.start = t.originStart;
+            t.end = t.originEnd;
+          }
+        },
+        n.track);
+  }
+
+  bool Place(TweenNode& seq, double at, const detail::HandleData& h, const char* what) {
+    if (seq.sequence->locked) {
+      Log::ErrorF("Tween sequence: {} refused, the sequence has already started", what);
+      return false;
+    }
+    TweenNode* child = Resolve(h);
+    if (child == nullptr) {
+      Log::ErrorF("Tween sequence: {} refused, the tween is not alive", what);
+      return false;
+    }
+    if (child == &seq || child->Nested() || child->started || child->delayElapsed > 0.0) {
+      Log::ErrorF("Tween sequence: {} refused, the tween is already playing or placed", what);
+      return false;
+    }
+    if (child->loops < 0) {
+      Log::Warning("Tween sequence: a tween looping forever plays one loop inside a sequence");
+      child->loops = 1;
+    }
+    if (child->kind == NodeKind::Sequence) child->sequence->locked = true;
+    child->parent = seq.index;
+    --_count;
+    SeqItem item;
+    item.start = std::max(0.0, at) + child->delay;
+    item.span = child->Span();
+    item.child = h.index;
+    child->delay = 0.0;
+    seq.sequence->lastStart = std::max(0.0, at);
+    seq.duration = std::max(seq.duration, item.start + item.span);
+    seq.sequence->items.push_back(std::move(item));
+    return true;
+  }
+
+  void Shift(TweenNode& seq, double by) {
+    for (SeqItem& item : seq.sequence->items) item.start += by;
+    seq.duration += by;
+  }
+
+  // ---- control ------------------------------------------------------------------------------
+
+  void Kill(TweenNode& n) {
+    if (!n.alive) return;
+    KillQuietly(n);
+    if (!n.Nested()) --_count;
+    Fire(n, &TweenNode::onKill);
+  }
+
+  void KillQuietly(TweenNode& n) {
+    n.alive = false;
+    ++n.generation;
+    ++n.stamp;
+    _pendingFree.push_back(n.index);
+    if (n.kind == NodeKind::Sequence) {
+      for (SeqItem& item : n.sequence->items) {
+        if (item.child != kNone && At(item.child).alive) KillQuietly(At(item.child));
+      }
+    }
+  }
+
+  void CompleteNode(TweenNode& n) {
+    if (!n.alive || n.complete) return;
+    ++n.stamp;  // whatever step is running on this tween stops here
+    if (n.loops < 0) n.loops = n.completedLoops + 1;
+    Advance(n, kForever);
+  }
+
+  void RestartNode(TweenNode& n) {
+    ++n.stamp;
+    if (n.kind == NodeKind::Sequence) RewindChildren(n);
+    n.completedLoops = 0;
+    n.position = 0.0;
+    n.complete = false;
+    n.started = false;
+    n.paused = false;
+    n.delayElapsed = 0.0;
+    ResetIncremental(n);
+    if (n.captured) ApplyValue(n, 0.0);
+  }
+
+  template <typename F>
+  int ForEachTop(F&& matches, const std::function<void(TweenNode&)>& action) {
+    Busy busy(*this);
+    int touched = 0;
+    const std::size_t n = _active.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      TweenNode& node = At(_active[i]);
+      if (!node.alive || node.Nested() || !matches(node)) continue;
+      ++touched;
+      action(node);
+    }
+    return touched;
+  }
+
+  void Flush() {
+    _depth = 1;
+    while (!_pendingFree.empty()) {
+      std::vector<std::uint32_t> pending;
+      pending.swap(_pendingFree);
+      for (std::uint32_t index : pending) {
+        TweenNode& n = At(index);
+        // Destroying the callbacks may run their captures' destructors: keep the slot busy
+        // until it is clean.
+        const std::uint32_t generation = n.generation;
+        n = TweenNode{};
+        n.index = index;
+        n.generation = generation;
+        _free.push_back(index);
+      }
+    }
+    std::erase_if(_active, [&](std::uint32_t index) {
+      const TweenNode& n = At(index);
+      return !n.alive || n.Nested();
+    });
+    _depth = 0;
+  }
+
+  std::weak_ptr<TweenCore> _self;
+  std::vector<std::unique_ptr<TweenNode[]>> _chunks;
+  std::uint32_t _size = 0;
+  std::vector<std::uint32_t> _free;
+  std::vector<std::uint32_t> _pendingFree;
+  std::vector<std::uint32_t> _active;  // top-level candidates, in creation order
+  int _count = 0;
+  int _depth = 0;
+  std::mt19937 _shakeRandom{0x5eedu};
+};
+
+// ---- handle operations ------------------------------------------------------------------------
+
+namespace detail {
+namespace {
+
+// Runs `f` on the live node behind a handle, inside an engine call.
+template <typename F>
+void WithNode(const HandleData& h, F&& f) {
+  std::shared_ptr<TweenCore> core = h.core.lock();
+  if (!core) return;
+  TweenCore::Busy busy(*core);
+  if (TweenNode* n = core->Resolve(h)) f(*core, *n);
+}
+
+template <typename R, typename F>
+R Query(const HandleData& h, R fallback, F&& f) {
+  std::shared_ptr<TweenCore> core = h.core.lock();
+  if (!core) return fallback;
+  TweenNode* n = core->Resolve(h);
+  return n == nullptr ? fallback : f(*n);
+}
+
+bool RefuseNested(const TweenNode& n, const char* what) {
+  if (!n.Nested()) return false;
+  Log::WarningF("Tween: {} ignored on a tween inside a sequence", what);
+  return true;
+}
+
+}  // namespace
+
+void SetDelay(const HandleData& h, float seconds) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (RefuseNested(n, "SetDelay")) return;
+    n.delay = std::isfinite(seconds) ? std::max(0.0, static_cast<double>(seconds)) : 0.0;
+  });
+}
+void SetEase(const HandleData& h, EaseFunction ease) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.ease = ease ? ease : EaseFunctionOf(Ease::OutQuad); });
+}
+void SetLoops(const HandleData& h, int loops, LoopType type) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (RefuseNested(n, "SetLoops")) return;
+    n.loops = loops < 0 ? -1 : std::max(1, loops);
+    n.loopType = type;
+  });
+}
+void SetRelative(const HandleData& h, bool relative) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.relative = relative; });
+}
+void SetAutoKill(const HandleData& h, bool autoKill) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.autoKill = autoKill; });
+}
+void SetTarget(const HandleData& h, const void* target) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.target = target; });
+}
+void SetId(const HandleData& h, std::string id) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.id = std::move(id); });
+}
+void SetCallback(const HandleData& h, Callback which, std::function<void()> callback) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    switch (which) {
+      case Callback::Start: n.onStart = std::move(callback); break;
+      case Callback::Update: n.onUpdate = std::move(callback); break;
+      case Callback::StepComplete: n.onStepComplete = std::move(callback); break;
+      case Callback::Complete: n.onComplete = std::move(callback); break;
+      case Callback::Kill: n.onKill = std::move(callback); break;
+    }
+  });
+}
+
+void MakeFrom(const HandleData& h) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    std::visit(
+        [&](auto& t) {
+          using T = std::decay_t<decltype(t)>;
+          if constexpr (!std::is_same_v<T, std::monostate> && !std::is_same_v<T, ShakeTrack> &&
+                        !std::is_same_v<T, PunchTrack>) {
+            const auto current = t.getter();
+            t.fixedStart = true;
+            t.fixedStartValue = n.relative ? current + t.endArg : t.endArg;
+            t.endArg = current;
+            n.relative = false;
+            t.setter(t.fixedStartValue);
+          }
+        },
+        n.track);
+  });
+}
+
+template <TweenValue V>
+void MakeFrom(const HandleData& h, V value, bool setImmediately) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (auto* t = std::get_if<ValueTrack<V>>(&n.track)) {
+      t->fixedStart = true;
+      t->fixedStartValue = value;
+      if (setImmediately) t->setter(value);
+    } else {
+      Log::Warning("Tween: From value of another type than the tween's ignored");
+    }
+  });
+}
+template void MakeFrom<float>(const HandleData&, float, bool);
+template void MakeFrom<int>(const HandleData&, int, bool);
+template void MakeFrom<Vec2>(const HandleData&, Vec2, bool);
+template void MakeFrom<Vec3>(const HandleData&, Vec3, bool);
+template void MakeFrom<Color>(const HandleData&, Color, bool);
+
+void Pause(const HandleData& h) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (!RefuseNested(n, "Pause")) n.paused = true;
+  });
+}
+void Play(const HandleData& h) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (!RefuseNested(n, "Play")) n.paused = false;
+  });
+}
+void Restart(const HandleData& h) {
+  WithNode(h, [&](TweenCore& core, TweenNode& n) {
+    if (!RefuseNested(n, "Restart")) core.RestartNode(n);
+  });
+}
+void Kill(const HandleData& h, bool complete) {
+  WithNode(h, [&](TweenCore& core, TweenNode& n) {
+    if (RefuseNested(n, "Kill")) return;
+    if (complete) core.CompleteNode(n);
+    if (n.alive && n.generation == h.generation) core.Kill(n);
+  });
+}
+void Complete(const HandleData& h) {
+  WithNode(h, [&](TweenCore& core, TweenNode& n) {
+    if (!RefuseNested(n, "Complete")) core.CompleteNode(n);
+  });
+}
+bool IsActive(const HandleData& h) {
+  return Query(h, false, [](const TweenNode&) { return true; });
+}
+bool IsPlaying(const HandleData& h) {
+  return Query(h, false, [](const TweenNode& n) { return !n.paused && !n.complete; });
+}
+bool IsComplete(const HandleData& h) {
+  return Query(h, false, [](const TweenNode& n) { return n.complete; });
+}
+float Duration(const HandleData& h, bool includeLoops) {
+  return Query(h, 0.0f, [&](const TweenNode& n) {
+    if (!includeLoops) return static_cast<float>(n.duration);
+    return n.loops < 0 ? -1.0f : static_cast<float>(n.Span());
+  });
+}
+float Elapsed(const HandleData& h, bool includeLoops) {
+  return Query(h, 0.0f, [&](const TweenNode& n) {
+    return static_cast<float>(includeLoops ? n.completedLoops * n.duration + n.position
+                                           : n.position);
+  });
+}
+int CompletedLoops(const HandleData& h) {
+  return Query(h, 0, [](const TweenNode& n) { return n.completedLoops; });
+}
+const void* Target(const HandleData& h) {
+  return Query(h, static_cast<const void*>(nullptr), [](const TweenNode& n) { return n.target; });
+}
+std::string Id(const HandleData& h) {
+  return Query(h, std::string(), [](const TweenNode& n) { return n.id; });
+}
+
+}  // namespace detail
+
+// ---- sequences ----------------------------------------------------------------------------------
+
+namespace {
+template <typename F>
+void WithSequence(const detail::HandleData& h, F&& f) {
+  std::shared_ptr<TweenCore> core = h.core.lock();
+  if (!core) return;
+  TweenCore::Busy busy(*core);
+  TweenNode* n = core->Resolve(h);
+  if (n == nullptr || n->kind != NodeKind::Sequence) return;
+  if (n->sequence->locked) {
+    Log::Error("Tween sequence: cannot change a sequence that has already started");
+    return;
+  }
+  f(*core, *n);
+}
+}  // namespace
+
+Sequence& Sequence::Append(const Tween& tween) {
+  WithSequence(_h, [&](TweenCore& core, TweenNode& seq) { core.Place(seq, seq.duration, tween.Data(), "Append"); });
+  return *this;
+}
+Sequence& Sequence::Join(const Tween& tween) {
+  WithSequence(_h, [&](TweenCore& core, TweenNode& seq) {
+    core.Place(seq, seq.sequence->lastStart, tween.Data(), "Join");
+  });
+  return *this;
+}
+Sequence& Sequence::Insert(float atTime, const Tween& tween) {
+  WithSequence(_h, [&](TweenCore& core, TweenNode& seq) { core.Place(seq, atTime, tween.Data(), "Insert"); });
+  return *this;
+}
+Sequence& Sequence::Prepend(const Tween& tween) {
+  WithSequence(_h, [&](TweenCore& core, TweenNode& seq) {
+    TweenNode* child = core.Resolve(tween.Data());
+    if (child == nullptr || child == &seq || child->Nested()) {
+      Log::Error("Tween sequence: Prepend refused, the tween is not alive or already placed");
+      return;
+    }
+    const double length = child->delay + (child->loops < 0 ? child->duration : child->Span());
+    const std::size_t before = seq.sequence->items.size();
+    core.Shift(seq, length);
+    if (!core.Place(seq, 0.0, tween.Data(), "Prepend")) {
+      core.Shift(seq, -length);
+      return;
+    }
+    // The prepended item goes first, so it runs before items at the same moment.
+    std::rotate(seq.sequence->items.begin(), seq.sequence->items.begin() + static_cast<long>(before),
+                seq.sequence->items.end());
+  });
+  return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+  WithSequence(_h, [&](TweenCore&, TweenNode& seq) {
+    if (std::isfinite(seconds) && seconds > 0.0f) seq.duration += seconds;
+  });
+  return *this;
+}
+Sequence& Sequence::PrependInterval(float seconds) {
+  WithSequence(_h, [&](TweenCore& core, TweenNode& seq) {
+    if (std::isfinite(seconds) && seconds > 0.0f) core.Shift(seq, seconds);
+  });
+  return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+  WithSequence(_h, [&](TweenCore&, TweenNode& seq) {
+    SeqItem item;
+    item.start = seq.duration;
+    item.callback = std::move(callback);
+    seq.sequence->lastStart = item.start;
+    seq.sequence->items.push_back(std::move(item));
+  });
+  return *this;
+}
+Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+  WithSequence(_h, [&](TweenCore&, TweenNode& seq) {
+    SeqItem item;
+    item.start = std::isfinite(atTime) ? std::max(0.0, static_cast<double>(atTime)) : 0.0;
+    item.callback = std::move(callback);
+    seq.sequence->lastStart = item.start;
+    seq.duration = std::max(seq.duration, item.start);
+    seq.sequence->items.push_back(std::move(item));
+  });
+  return *this;
+}
+
+// ---- the engine ----------------------------------------------------------------------------------
+
+TweenEngine::TweenEngine() : _core(std::make_shared<TweenCore>()) { _core->_self = _core; }
+TweenEngine::~TweenEngine() = default;
+
+TweenEngine& TweenEngine::Instance() { return Current<TweenEngine>::Get(); }
+
+void TweenEngine::Update(float deltaTime) {
+  const double dt = std::isfinite(deltaTime) && deltaTime > 0.0f ? deltaTime : 0.0;
+  _core->Update(dt);
+}
+
+namespace {
+double CleanDuration(float duration) {
+  return std::isfinite(duration) && duration > 0.0f ? duration : 0.0;
+}
+}  // namespace
+
+template <TweenValue T>
+Tween TweenEngine::To(const void* target, std::type_identity_t<TweenGetter<T>> getter,
+                      std::type_identity_t<TweenSetter<T>> setter, T endValue, float duration) {
+  if (!getter) throw ArgumentNullError("getter");
+  if (!setter) throw ArgumentNullError("setter");
+  TweenCore::Busy busy(*_core);
+  const std::uint32_t index = _core->Allocate(NodeKind::Value, target);
+  TweenNode& n = _core->At(index);
+  n.duration = CleanDuration(duration);
+  ValueTrack<T> track;
+  track.getter = std::move(getter);
+  track.setter = std::move(setter);
+  track.endArg = endValue;
+  n.track = std::move(track);
+  return Tween(_core->HandleOf(index));
+}
+template Tween TweenEngine::To<float>(const void*, TweenGetter<float>, TweenSetter<float>, float, float);
+template Tween TweenEngine::To<int>(const void*, TweenGetter<int>, TweenSetter<int>, int, float);
+template Tween TweenEngine::To<Vec2>(const void*, TweenGetter<Vec2>, TweenSetter<Vec2>, Vec2, float);
+template Tween TweenEngine::To<Vec3>(const void*, TweenGetter<Vec3>, TweenSetter<Vec3>, Vec3, float);
+template Tween TweenEngine::To<Color>(const void*, TweenGetter<Color>, TweenSetter<Color>, Color, float);
+
+Tween TweenEngine::DelayedCall(float delay, std::function<void()> callback, const void* target) {
+  TweenCore::Busy busy(*_core);
+  const std::uint32_t index = _core->Allocate(NodeKind::Call, target);
+  TweenNode& n = _core->At(index);
+  n.delay = CleanDuration(delay);
+  n.onComplete = std::move(callback);
+  return Tween(_core->HandleOf(index));
+}
+
+Sequence TweenEngine::NewSequence(const void* target) {
+  TweenCore::Busy busy(*_core);
+  return Sequence(_core->HandleOf(_core->Allocate(NodeKind::Sequence, target)));
+}
+
+Tween TweenEngine::Shake(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter,
+                         float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+  if (!getter) throw ArgumentNullError("getter");
+  if (!setter) throw ArgumentNullError("setter");
+  TweenCore::Busy busy(*_core);
+  const std::uint32_t index = _core->Allocate(NodeKind::Value, target);
+  TweenNode& n = _core->At(index);
+  n.duration = CleanDuration(duration);
+  ShakeTrack track;
+  track.getter = std::move(getter);
+  track.setter = std::move(setter);
+  track.strength = strength;
+  track.vibrato = std::max(1, vibrato);
+  track.randomness = std::clamp(randomness, 0.0f, 180.0f);
+  track.fadeOut = fadeOut;
+  track.seed = static_cast<std::uint32_t>(_core->_shakeRandom());
+  n.track = std::move(track);
+  return Tween(_core->HandleOf(index));
+}
+
+Tween TweenEngine::Punch(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter,
+                         Vec3 punch, float duration, int vibrato, float elasticity) {
+  if (!getter) throw ArgumentNullError("getter");
+  if (!setter) throw ArgumentNullError("setter");
+  TweenCore::Busy busy(*_core);
+  const std::uint32_t index = _core->Allocate(NodeKind::Value, target);
+  TweenNode& n = _core->At(index);
+  n.duration = CleanDuration(duration);
+  PunchTrack track;
+  track.getter = std::move(getter);
+  track.setter = std::move(setter);
+  track.punch = punch;
+  track.vibrato = std::max(1, vibrato);
+  track.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+  n.track = std::move(track);
+  return Tween(_core->HandleOf(index));
+}
+
+int TweenEngine::Kill(const void* target, bool complete) {
+  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+                           [&](TweenNode& n) {
+                             const std::uint32_t generation = n.generation;
+                             if (complete) _core->CompleteNode(n);
+                             if (n.alive && n.generation == generation) _core->Kill(n);
+                           });
+}
+
+int TweenEngine::KillById(std::string_view id, bool complete) {
+  return _core->ForEachTop([&](const TweenNode& n) { return n.id == id; },
+                           [&](TweenNode& n) {
+                             const std::uint32_t generation = n.generation;
+                             if (complete) _core->CompleteNode(n);
+                             if (n.alive && n.generation == generation) _core->Kill(n);
+                           });
+}
+
+int TweenEngine::KillAll(bool complete) {
+  return _core->ForEachTop([](const TweenNode&) { return true; },
+                           [&](TweenNode& n) {
+                             const std::uint32_t generation = n.generation;
+                             if (complete) _core->CompleteNode(n);
+                             if (n.alive && n.generation == generation) _core->Kill(n);
+                           });
+}
+
+int TweenEngine::Complete(const void* target) {
+  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target && !n.complete; },
+                           [&](TweenNode& n) { _core->CompleteNode(n); });
+}
+
+int TweenEngine::Pause(const void* target) {
+  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+                           [](TweenNode& n) { n.paused = true; });
+}
+
+int TweenEngine::Play(const void* target) {
+  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+                           [](TweenNode& n) { n.paused = false; });
+}
+
+bool TweenEngine::IsTweening(const void* target) const {
+  for (std::uint32_t index : _core->_active) {
+    const TweenNode& n = _core->At(index);
+    if (n.alive && !n.Nested() && !n.complete && n.target == target) return true;
+  }
+  return false;
+}
+
+int TweenEngine::Count() const { return _core->_count; }
+
+int TweenEngine::PlayingCount() const {
+  int playing = 0;
+  for (std::uint32_t index : _core->_active) {
+    const TweenNode& n = _core->At(index);
+    if (n.alive && !n.Nested() && !n.complete && !n.paused) ++playing;
+  }
+  return playing;
+}
+
+void TweenEngine::SetShakeSeed(std::uint32_t seed) { _core->_shakeRandom.seed(seed); }
+
+}  // namespace engine
