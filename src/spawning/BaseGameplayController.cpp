@@ -1,3 +1,4 @@
+#if __has_include("platform/scene/Scene.h")  // until the scene lands on main
 #include "spawning/BaseGameplayController.h"
 
 #include <algorithm>
@@ -507,3 +508,4 @@ void BaseGameplayController::PlayMergeSquash(Chip* chip) {
 }
 
 }  // namespace game
+#endif

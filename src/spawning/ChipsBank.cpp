@@ -1,3 +1,4 @@
+#if __has_include("platform/scene/Scene.h")  // until the scene lands on main
 #include "spawning/ChipsBank.h"
 
 #include <algorithm>
@@ -207,3 +208,4 @@ void ChipsBank::LinkCoin(GridElement* target, ChipAttachmentType type) {
 }
 
 }  // namespace game
+#endif

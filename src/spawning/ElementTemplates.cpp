@@ -1,3 +1,4 @@
+#if __has_include("platform/scene/Scene.h")  // until the scene lands on main
 #include "spawning/ElementTemplates.h"
 
 #include "board/Chip.h"
@@ -191,3 +192,4 @@ void InstallDefaultTemplates(ChipsBank& bank, const BankStyle& style) {
 }
 
 }  // namespace game
+#endif
