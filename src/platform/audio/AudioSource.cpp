@@ -18,10 +18,15 @@ float Finite(float value, float fallback) { return std::isfinite(value) ? value 
 
 AudioSource::AudioSource(std::string name) : AudioSource(std::move(name), Current<AudioSystem>::TryGet()) {}
 
-AudioSource::AudioSource(std::string name, AudioSystem* system) : _name(std::move(name)), _system(system) {}
+AudioSource::AudioSource(std::string name, AudioSystem* system) : _name(std::move(name)), _system(system) {
+  if (_system) _system->_sources.insert(this);
+}
 
 AudioSource::~AudioSource() {
-  if (_system) _system->Device().SourceDestroyed(*this);
+  if (_system) {
+    _system->_sources.erase(this);
+    _system->Device().SourceDestroyed(*this);
+  }
 }
 
 void AudioSource::SetVolume(float volume) {

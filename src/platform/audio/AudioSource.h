@@ -47,6 +47,7 @@ class AudioSource final {
   float Gain(float volumeScale = 1.0f) const;
 
  private:
+  friend class AudioSystem;
   void Changed();
 
   std::string _name;

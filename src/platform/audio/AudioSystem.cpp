@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Log.h"
 
@@ -34,6 +35,7 @@ AudioSystem::AudioSystem(std::unique_ptr<IAudioDevice> device, std::string asset
 AudioSystem::~AudioSystem() {
   // Mixers may outlive the system (their users hold them); they must not call a dead device.
   for (auto& [path, mixer] : _mixers) mixer->Changed.RemoveAll(this);
+  for (AudioSource* source : _sources) source->_system = nullptr;
 }
 
 std::string AudioSystem::DefaultAssetsRoot() {

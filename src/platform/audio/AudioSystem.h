@@ -7,6 +7,7 @@
 // folder "sounds/sfx" is every .wav file in it, a mixer "sounds/master_mixer" is the JSON document
 // assets/sounds/master_mixer.json (see AudioMixer::FromJson).
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 
 namespace engine {
 
-// Sources keep a pointer to their system: create the system before them and destroy it after.
+// Sources made with a system go silent when it is destroyed before them.
 class AudioSystem final {
  public:
   // Plays through `device`; a headless recorder when none is given. Resources are read from
@@ -50,6 +51,8 @@ class AudioSystem final {
   static std::string DefaultAssetsRoot();
 
  private:
+  friend class AudioSource;
+  std::set<AudioSource*> _sources;
   std::unique_ptr<IAudioDevice> _device;
   std::string _assetsRoot;
   std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> _clips;

@@ -56,9 +56,15 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, std::string* error) {
   const std::string target = path.string();
   if (path.filename().empty()) return Fail(error, "Cannot write file \"" + target + "\": no file name");
-  const std::filesystem::path temporary = TemporaryPathFor(path);
-
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // A crash can leave a temporary file behind, and a process restarted in a container often
+  // gets the same id again: a name that is taken is skipped, not an error.
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
+    temporary = TemporaryPathFor(path);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     return Fail(error, "Cannot write file \"" + target + "\": cannot create a temporary file: " +
                            Describe(errno));
@@ -68,7 +74,7 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
   if (!WriteAll(fd, text)) {
     step = "cannot write";
     err = errno;
-  } else if (::fsync(fd) != 0) {
+  } else if (::fdatasync(fd) != 0) {
     step = "cannot flush to disk";
     err = errno;
   }

@@ -1,5 +1,6 @@
 #include "platform/core/JsonWriter.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -60,6 +61,18 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view value) {
   out.push_back('"');
   std::size_t i = 0;
   while (i < value.size()) {
+    // Most text is plain ASCII that needs no escape: copy such runs in one go.
+    std::size_t run = i;
+    while (run < value.size()) {
+      auto c = static_cast<unsigned char>(value[run]);
+      if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') break;
+      ++run;
+    }
+    if (run > i) {
+      out.append(value.substr(i, run - i));
+      i = run;
+      continue;
+    }
     char32_t cp = 0;
     std::size_t length = Utf8SequenceLength(value, i, cp);
     if (length == 0) {
@@ -183,16 +196,13 @@ JsonWriter& JsonWriter::Bool(bool value) {
   return *this;
 }
 
-JsonWriter& JsonWriter::Int(std::int32_t value) {
-  BeforeValue();
-  _out += std::to_string(value);
-  AfterValue();
-  return *this;
-}
+JsonWriter& JsonWriter::Int(std::int32_t value) { return Int64(value); }
 
 JsonWriter& JsonWriter::Int64(std::int64_t value) {
   BeforeValue();
-  _out += std::to_string(value);
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  _out.append(buffer, result.ptr);
   AfterValue();
   return *this;
 }

@@ -1,18 +1,17 @@
 #include "platform/services/AnalyticsService.h"
 
-#include <cstdio>
-#include <ctime>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/time/Clock.h"
 
 namespace engine {
 
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataDirectory, UtcNow utcNow)
     : _directory(std::move(dataDirectory)), _utcNow(std::move(utcNow)) {
-  if (!_utcNow) _utcNow = [] { return std::chrono::system_clock::now(); };
+  if (!_utcNow) _utcNow = [] { return Clock::Instance().UtcNow().ToIsoString(); };
 }
 
 void LocalAnalyticsService::SetCollectionEnabled(bool enabled) {
@@ -25,23 +24,6 @@ bool LocalAnalyticsService::IsCollectionEnabled() const {
   return _collecting;
 }
 
-std::string LocalAnalyticsService::FormatUtc(std::chrono::system_clock::time_point time) {
-  using namespace std::chrono;
-  const auto millis = duration_cast<milliseconds>(time.time_since_epoch()).count();
-  std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-  long long fraction = millis % 1000;
-  if (fraction < 0) {
-    fraction += 1000;
-    seconds -= 1;
-  }
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
-  char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03lldZ", parts.tm_year + 1900,
-                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, fraction);
-  return text;
-}
-
 void LocalAnalyticsService::LogEvent(const std::string& name,
                                      const std::vector<std::pair<std::string, std::string>>& parameters) {
   std::lock_guard<std::mutex> lock(_mutex);
@@ -50,7 +32,7 @@ void LocalAnalyticsService::LogEvent(const std::string& name,
   line["name"] = name;
   line["parameters"] = nlohmann::ordered_json::object();
   for (const auto& [key, value] : parameters) line["parameters"][key] = value;
-  line["time"] = FormatUtc(_utcNow());
+  line["time"] = _utcNow();
   // Texts from the game may hold anything; invalid UTF-8 is replaced rather than thrown on.
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::error_code error;

@@ -1,7 +1,6 @@
 #pragma once
 // The analytics service, and the local one that appends each event as one JSON line
 // (name, parameters, UTC time) to "analytics.jsonl" in the data directory while collection is on.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -22,10 +21,11 @@ class IAnalyticsService {
 
 class LocalAnalyticsService final : public IAnalyticsService {
  public:
-  using UtcNow = std::function<std::chrono::system_clock::time_point()>;
+  // The UTC time stamp of an event, as ISO 8601 text.
+  using UtcNow = std::function<std::string()>;
   static constexpr const char* FILE_NAME = "analytics.jsonl";
 
-  // `utcNow` stamps the events; the system clock unless a test gives its own.
+  // `utcNow` stamps the events; the current Clock's UTC time unless given.
   explicit LocalAnalyticsService(std::filesystem::path dataDirectory, UtcNow utcNow = {});
 
   void SetCollectionEnabled(bool enabled) override;
@@ -34,8 +34,6 @@ class LocalAnalyticsService final : public IAnalyticsService {
                 const std::vector<std::pair<std::string, std::string>>& parameters) override;
 
   std::filesystem::path FilePath() const { return _directory / FILE_NAME; }
-  // "2026-12-23T03:04:05.123Z"
-  static std::string FormatUtc(std::chrono::system_clock::time_point time);
 
  private:
   std::filesystem::path _directory;

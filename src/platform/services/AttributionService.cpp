@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/services/ServiceFiles.h"
+#include "platform/core/Files.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ std::string LocalAttributionService::GetDeviceId() {
   std::lock_guard<std::mutex> lock(_mutex);
   if (_deviceId) return *_deviceId;
   const auto path = _directory / DEVICE_ID_FILE;
-  if (auto stored = service_files::ReadText(path)) {
+  if (auto stored = ReadFile(path)) {
     std::string text = *stored;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     if (LooksLikeDeviceId(text)) {
@@ -54,7 +54,9 @@ std::string LocalAttributionService::GetDeviceId() {
   }
   _deviceId = NewDeviceId();
   _firstLaunch = true;
-  if (!service_files::WriteTextAtomically(path, *_deviceId + "\n")) {
+  std::error_code error;
+  std::filesystem::create_directories(_directory, error);
+  if (!AtomicWriteFile(path, *_deviceId + "\n")) {
     Log::Error("attribution: cannot store the device id in " + path.string());
   }
   return *_deviceId;

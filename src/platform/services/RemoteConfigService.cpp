@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/services/ServiceFiles.h"
+#include "platform/core/Files.h"
 
 namespace engine {
 
@@ -131,7 +131,7 @@ void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)>
 
 FetchStatus LocalRemoteConfigService::FetchOnWorker() {
   const auto path = _directory / FILE_NAME;
-  const auto text = service_files::ReadText(path);
+  const auto text = ReadFile(path);
   if (!text) return FetchStatus::Failure;  // nothing to fetch: like having no network
 
   nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 constexpr double kForever = std::numeric_limits<double>::infinity();
+// Frame times are floats: 0.2f + 0.1f falls just short of 0.3f. Ends within this much of a
+// step are taken as reached, so delays and loops end on the frame a player would expect.
+constexpr double kTimeEpsilon = 1e-5;
 
 // Interpolation per value type; ints round like a counter shows them.
 template <typename T>
@@ -198,7 +201,7 @@ class TweenCore final {
   void Advance(TweenNode& n, double dt) {
     const std::uint32_t stamp = n.stamp;
     if (n.delayElapsed < n.delay) {
-      if (n.delayElapsed + dt < n.delay) {
+      if (n.delayElapsed + dt < n.delay - kTimeEpsilon) {
         n.delayElapsed += dt;
         return;
       }
@@ -225,13 +228,13 @@ class TweenCore final {
     }
     double pos = n.position + dt;
     while (true) {
-      if (pos < n.duration) {
+      if (pos < n.duration - kTimeEpsilon) {
         if (!Apply(n, n.position, pos)) return;
         n.position = pos;
         Fire(n, &TweenNode::onUpdate);
         return;
       }
-      pos -= n.duration;
+      pos = std::max(0.0, pos - n.duration);
       if (!Apply(n, n.position, n.duration)) return;
       n.position = n.duration;
       const bool last = n.loops >= 0 && n.completedLoops + 1 >= n.loops;
@@ -387,23 +390,38 @@ class TweenCore final {
   bool SeqGoto(TweenNode& seq, double from, double to) {
     const std::uint32_t stamp = seq.stamp;
     const bool forward = to >= from;
-    std::vector<double> stops;
-    for (const SeqItem& item : seq.sequence->items) {
+    // The stops between here and there; a frame rarely passes any, so no heap unless many.
+    const auto& all = seq.sequence->items;
+    constexpr std::size_t kInline = 32;
+    double inlineStops[kInline];
+    std::vector<double> heapStops;
+    double* stops = inlineStops;
+    if (all.size() * 2 + 1 > kInline) {
+      heapStops.resize(all.size() * 2 + 1);
+      stops = heapStops.data();
+    }
+    std::size_t stopCount = 0;
+    for (const SeqItem& item : all) {
       for (double t : {item.start, item.start + item.span}) {
-        if (forward ? (t > from && t < to) : (t < from && t > to)) stops.push_back(t);
+        if (forward ? (t > from && t < to) : (t < from && t > to)) stops[stopCount++] = t;
       }
     }
     if (forward) {
-      std::sort(stops.begin(), stops.end());
+      std::sort(stops, stops + stopCount);
     } else {
-      std::sort(stops.begin(), stops.end(), std::greater<>());
+      std::sort(stops, stops + stopCount, std::greater<>());
     }
-    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-    stops.push_back(to);
+    stopCount = static_cast<std::size_t>(std::unique(stops, stops + stopCount) - stops);
+    stops[stopCount++] = to;
     auto& items = seq.sequence->items;
-    for (double at : stops) {
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!ApplyItem(seq, items[i], at, forward)) return false;
+    // Backwards, the items are visited last to first, so where two share a target the one
+    // placed earlier has the last word, as it had when the timeline was played forwards.
+    const std::size_t count = items.size();
+    for (std::size_t stop = 0; stop < stopCount; ++stop) {
+      const double at = stops[stop];
+      for (std::size_t k = 0; k < count; ++k) {
+        SeqItem& item = items[forward ? k : count - 1 - k];
+        if (!ApplyItem(seq, item, at, forward)) return false;
         if (Changed(seq, stamp)) return false;
       }
     }
@@ -413,7 +431,7 @@ class TweenCore final {
   bool ApplyItem(TweenNode& seq, SeqItem& item, double at, bool forward) {
     const std::uint32_t stamp = seq.stamp;
     if (item.child == kNone) {
-      if (!item.fired && (forward ? at >= item.start : at <= item.start)) {
+      if (!item.fired && (forward ? at >= item.start - kTimeEpsilon : at <= item.start + kTimeEpsilon)) {
         item.fired = true;
         if (item.callback) item.callback();
       }
@@ -422,9 +440,9 @@ class TweenCore final {
     TweenNode& child = At(item.child);
     if (!child.alive) return true;
     if (forward) {
-      const double local = at - item.start;
-      if (local < 0.0 || child.complete) return true;
-      const double current = child.started ? child.completedLoops * child.duration + child.position : 0.0;
+      const double local = std::max(0.0, at - item.start);
+      if (at < item.start - kTimeEpsilon || child.complete) return true;
+      const double current = child.started ? TimeOf(child) : 0.0;
       if (!child.started || local > current) {
         Advance(child, std::max(0.0, std::min(local, item.span) - current));
       }
@@ -434,27 +452,34 @@ class TweenCore final {
     return !Changed(seq, stamp);
   }
 
+  // Where a tween is on its own timeline (loops included, no delay).
+  static double TimeOf(const TweenNode& n) {
+    if (n.completedLoops > 0 && n.position >= n.duration) return n.completedLoops * n.duration;
+    return n.completedLoops * n.duration + n.position;
+  }
+
   // Puts a nested tween at a time of its timeline without calling anything (playing backwards).
   void SetTimeSilently(TweenNode& n, double t) {
-    if (n.duration <= 0.0) return;
+    if (n.duration <= 0.0 || std::abs(TimeOf(n) - t) < 1e-9) return;
     const int loops = std::max(1, n.loops);
-    const int loop = std::min(loops - 1, static_cast<int>(t / n.duration));
-    const double pos = t - loop * n.duration;
+    const bool atEnd = t >= n.Span() - kTimeEpsilon;
+    const int loop = atEnd ? loops - 1 : std::min(loops - 1, static_cast<int>(t / n.duration));
+    const double pos = atEnd ? n.duration : t - loop * n.duration;
+    // Only ever called on the way back: coming from a later loop means coming from this one's end.
+    const double from = n.completedLoops == loop ? n.position : n.duration;
     n.complete = false;
+    n.completedLoops = loop;
+    n.position = pos;
     if (n.kind == NodeKind::Sequence) {
-      const double from = n.position;
-      n.completedLoops = loop;
-      n.position = pos;
       if (n.Backward()) {
         SeqGoto(n, n.duration - from, n.duration - pos);
       } else {
         SeqGoto(n, from, pos);
       }
-      return;
+    } else {
+      ApplyValue(n, pos);
     }
-    n.completedLoops = loop;
-    n.position = pos;
-    ApplyValue(n, pos);
+    if (atEnd) n.completedLoops = loops;
   }
 
   // Back to the start of the timeline: nested tweens take their start values again (the
@@ -511,6 +536,7 @@ class TweenCore final {
     if (child->kind == NodeKind::Sequence) child->sequence->locked = true;
     child->parent = seq.index;
     --_count;
+    _activeDirty = true;
     SeqItem item;
     item.start = std::max(0.0, at) + child->delay;
     item.span = child->Span();
@@ -541,6 +567,7 @@ class TweenCore final {
     ++n.generation;
     ++n.stamp;
     _pendingFree.push_back(n.index);
+    _activeDirty = true;
     if (n.kind == NodeKind::Sequence) {
       for (SeqItem& item : n.sequence->items) {
         if (item.child != kNone && At(item.child).alive) KillQuietly(At(item.child));
@@ -583,6 +610,7 @@ class TweenCore final {
   }
 
   void Flush() {
+    if (_pendingFree.empty() && !_activeDirty) return;
     _depth = 1;
     while (!_pendingFree.empty()) {
       std::vector<std::uint32_t> pending;
@@ -598,6 +626,7 @@ class TweenCore final {
         _free.push_back(index);
       }
     }
+    _activeDirty = false;
     std::erase_if(_active, [&](std::uint32_t index) {
       const TweenNode& n = At(index);
       return !n.alive || n.Nested();
@@ -613,6 +642,7 @@ class TweenCore final {
   std::vector<std::uint32_t> _active;  // top-level candidates, in creation order
   int _count = 0;
   int _depth = 0;
+  bool _activeDirty = false;  // a tween left the top level since the last flush
   std::mt19937 _shakeRandom{0x5eedu};
 };
 
@@ -767,8 +797,7 @@ float Duration(const HandleData& h, bool includeLoops) {
 }
 float Elapsed(const HandleData& h, bool includeLoops) {
   return Query(h, 0.0f, [&](const TweenNode& n) {
-    return static_cast<float>(includeLoops ? n.completedLoops * n.duration + n.position
-                                           : n.position);
+    return static_cast<float>(includeLoops ? TweenCore::TimeOf(n) : n.position);
   });
 }
 int CompletedLoops(const HandleData& h) {

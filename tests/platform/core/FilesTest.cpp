@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "TestFolders.h"
@@ -210,4 +212,17 @@ TEST(DataDirectory, AnUnusableFolderLogsAndEveryWriteFailsCleanly) {
   EXPECT_EQ(capture.Count("Cannot create data directory \"" + dir.Path().string() + "\": Not a directory"), 1u);
   EXPECT_TRUE(capture.Contains("Cannot write file \"" + (dir.Path() / "profile_save.json").string() +
                                "\": the data directory is not available"));
+}
+
+TEST(AtomicWriteFile, ALeftoverTemporaryFromACrashDoesNotBlockWrites) {
+  TempFolder folder;
+  // The next temporary names this process would pick are taken by "crashed" writes (a
+  // restarted process in a container often gets the same id).
+  for (int i = 0; i < 2000; ++i) {
+    Spit(folder / ("settings.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(i)), "junk");
+  }
+  engine::LogCapture capture;
+  EXPECT_TRUE(engine::AtomicWriteFile(folder / "settings.json", "{}"));
+  EXPECT_EQ(Slurp(folder / "settings.json"), "{}");
+  EXPECT_TRUE(capture.Lines().empty());
 }

@@ -1,0 +1,119 @@
+// Cost of saving a game: writing a save-sized document (about 1.5 KB) with JsonWriter, writing
+// it to disk atomically (temporary file, flush, rename, flush the folder), and both together.
+// The files go to $MERGE_BENCH_DIR (default: the system's temporary folder); the flush to disk
+// dominates, so run it on the file system the game will really use.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Files.h"
+#include "platform/core/JsonRead.h"
+#include "platform/core/JsonWriter.h"
+
+namespace {
+
+std::string Payload(int number) {
+  engine::JsonWriter p(engine::JsonWriter::Style::Compact);
+  p.BeginObject().Key("number").Int(number).EndObject();
+  return p.Take();
+}
+
+// A save the size of a real one (about 1.5 KB): five chips, two groups, the game's data.
+std::string WriteSave() {
+  engine::JsonWriter w;
+  w.BeginObject();
+  w.Key("isValid").Bool(true);
+  w.Key("mode").String("easy");
+  w.Key("configId").String("default");
+  w.Key("currentTurn").Int(17);
+  w.Key("difficulty").Int(1);
+  w.Key("data").BeginObject();
+  w.Key("availableStars").Int(1);
+  w.Key("averageNumber").Int(9);
+  w.Key("canShowTodaysBestScore").Bool(true);
+  w.Key("earnedCoins").Int(2);
+  w.Key("gainedNewHighScore").Bool(false);
+  w.Key("gainRewardProgress").Float(0.12f);
+  w.Key("mode").String("easy");
+  w.Key("reached15AtLeastOnce").Bool(false);
+  w.Key("score").Int(1345);
+  w.Key("seasonalEventId").String("default");
+  w.Key("starCompleteValue").Float(0.25f);
+  w.Key("targetMilestoneIndex").Int(0);
+  w.Key("times20reached").Int(0);
+  w.Key("uniqueNumberMerged").BeginArray();
+  for (int n = 4; n < 12; ++n) w.Int(n);
+  w.EndArray();
+  w.EndObject();
+  w.Key("chipIdCounter").Int(161);
+  w.Key("chips").BeginArray();
+  for (int i = 0; i < 5; ++i) {
+    w.BeginObject();
+    w.Key("id").Int(140 + i);
+    w.Key("gridIndex").BeginObject().Key("x").Int(i % 6).Key("y").Int(i / 6).EndObject();
+    w.Key("chipType").String("number");
+    w.Key("payload").String(Payload(3 + i % 7));
+    w.EndObject();
+  }
+  w.EndArray();
+  w.Key("groups").BeginArray();
+  for (int g = 0; g < 2; ++g) {
+    w.BeginObject().Key("connectionSaves").BeginArray();
+    w.BeginObject().Key("fromChip").Int(140 + g).Key("toChip").Int(141 + g).EndObject();
+    w.EndArray().EndObject();
+  }
+  w.EndArray();
+  w.Key("secondsPlayed").Float(95.51667f);
+  w.EndObject();
+  return w.Take();
+}
+
+std::filesystem::path BenchFile() {
+  const char* dir = std::getenv("MERGE_BENCH_DIR");
+  std::filesystem::path folder = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+  return folder / "bench_core_table_save.json";
+}
+
+void BM_WriteSaveDocument(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = WriteSave();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteSaveDocument);
+
+void BM_ParseSaveDocument(benchmark::State& state) {
+  const std::string text = WriteSave();
+  for (auto _ : state) {
+    auto doc = engine::ParseJson(text, nullptr);
+    benchmark::DoNotOptimize(doc);
+  }
+}
+BENCHMARK(BM_ParseSaveDocument);
+
+void BM_AtomicWriteFile(benchmark::State& state) {
+  const std::string text = WriteSave();
+  const auto file = BenchFile();
+  for (auto _ : state) {
+    if (!engine::AtomicWriteFile(file, text)) state.SkipWithError("write failed");
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_AtomicWriteFile)->Unit(benchmark::kMicrosecond);
+
+// What the game pays after every settled move.
+void BM_SerialiseAndAtomicWrite(benchmark::State& state) {
+  const auto file = BenchFile();
+  for (auto _ : state) {
+    if (!engine::AtomicWriteFile(file, WriteSave())) state.SkipWithError("write failed");
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_SerialiseAndAtomicWrite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

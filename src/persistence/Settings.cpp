@@ -1,0 +1,24 @@
+#include "persistence/Settings.h"
+
+#include "platform/core/Current.h"
+#include "platform/core/SettingsStore.h"
+
+namespace game {
+
+Settings& Settings::Instance() { return engine::Current<Settings>::Get(); }
+
+bool& Settings::Switch() {
+  if (!_showAds) _showAds = engine::Current<engine::SettingsStore>::Get().GetInt(SHOW_ADS_KEY, 1) == 1;
+  return *_showAds;
+}
+
+bool Settings::ShowAds() { return Instance().Switch(); }
+
+void Settings::SetShowAds(bool value) {
+  Settings& settings = Instance();
+  settings.Switch() = value;
+  engine::Current<engine::SettingsStore>::Get().SetInt(SHOW_ADS_KEY, value ? 1 : 0);
+  settings._showAdsToggle.Invoke(value);
+}
+
+}  // namespace game

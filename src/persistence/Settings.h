@@ -1,0 +1,50 @@
+#pragma once
+// The advertising switch, kept in the engine's stored settings as "show_ads" (1 on, 0 off; on
+// when absent) and read the first time it is used.
+//
+// Game code uses the static API on the current instance (engine::Current<Settings>); the stored
+// settings are the current engine::SettingsStore.
+#include <optional>
+
+#include "platform/core/Event.h"
+
+namespace game {
+
+// Every key the game keeps in the engine's stored settings, with its value when absent.
+struct StoredSettingsKeys final {
+  static constexpr const char* SHOW_ADS = "show_ads";            // 1 = advertising on; default 1
+  static constexpr const char* SFX_ENABLED = "sfx_enabled";      // 1 = sound effects on; default 1
+  static constexpr const char* MUSIC_ENABLED = "music_enabled";  // 1 = music on; default 0
+  // Kept by earlier versions; moved into the profile at start-up, then deleted (default 0).
+  static constexpr const char* COINS = "coins";
+  static constexpr const char* BEST_SCORE = "best_score";
+  static constexpr const char* TUTORIAL_COMPLETE = "tutorial_complete";
+};
+
+class Settings final {
+ public:
+  static constexpr const char* SHOW_ADS_KEY = StoredSettingsKeys::SHOW_ADS;
+
+  // A delegate taking the new value.
+  using SettingsToggleHandler = engine::Event<bool>;
+
+  Settings() = default;
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  static Settings& Instance();
+
+  static bool ShowAds();
+  // Stores it, writes "show_ads" as 1 or 0, then raises ShowAdsToggle(value).
+  static void SetShowAds(bool value);
+
+  static SettingsToggleHandler& ShowAdsToggle() { return Instance()._showAdsToggle; }
+
+ private:
+  bool& Switch();
+
+  std::optional<bool> _showAds;
+  SettingsToggleHandler _showAdsToggle;
+};
+
+}  // namespace game

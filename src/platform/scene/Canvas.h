@@ -1,0 +1,40 @@
+#pragma once
+// The root of an interface: a 1080 x 1920 portrait reference canvas that always covers the main
+// camera's view (the view is letterboxed to the same shape), so interface and world objects share
+// one world space: a chip can fly to a label's position and an effect can be put under a panel
+// at a board position. Children are placed in canvas pixels by their RectTransforms and drawn in
+// hierarchy order, after the world's "Default" layer and before "Highlight" and "UI".
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class Camera;
+
+class Canvas final : public Component {
+ public:
+  static constexpr float REFERENCE_WIDTH = 1080.0f;
+  static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+  // Several canvases draw in this order (then in creation order).
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+
+  // Places the canvas object over the camera's view (centre and scale). The frame loop calls it
+  // before input and before drawing; call it yourself after moving or zooming the camera if
+  // interface positions are read in between.
+  void FitToCamera(const Camera& camera);
+  void FitToCamera();  // the scene's main camera, if any
+
+  // Canvas pixels (origin bottom-left, y up) to world units and back.
+  Vec3 CanvasToWorld(Vec2 canvasPixels) const;
+  Vec2 WorldToCanvas(Vec3 world) const;
+
+ protected:
+  void Awake() override;
+
+ private:
+  int _sortingOrder = 0;
+};
+
+}  // namespace engine

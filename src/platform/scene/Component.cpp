@@ -1,0 +1,30 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+Scene* Component::GetScene() const { return _object != nullptr ? _object->GetScene() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  RefreshEnabledState();
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return _enabled && !_destroyed && _object != nullptr && _object->ActiveInHierarchy();
+}
+
+void Component::RefreshEnabledState() {
+  const bool now = _awoken && IsActiveAndEnabled();
+  if (now == _effectiveEnabled) return;
+  _effectiveEnabled = now;
+  if (now) {
+    OnEnable();
+  } else {
+    OnDisable();
+  }
+}
+
+}  // namespace engine

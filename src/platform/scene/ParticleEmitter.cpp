@@ -1,0 +1,61 @@
+#include "platform/scene/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+constexpr std::size_t KEPT_BURSTS = 8;
+constexpr float TWO_PI = 6.2831853f;
+}  // namespace
+
+void ParticleEmitter::Awake() { _sortingLayerIndex = GetScene()->SortingLayerIndex(_sortingLayerName); }
+
+void ParticleEmitter::SetSortingLayerName(std::string_view name) {
+  _sortingLayerName.assign(name);
+  if (Object() != nullptr) _sortingLayerIndex = GetScene()->SortingLayerIndex(name);
+}
+
+float ParticleEmitter::NextUnit() {
+  // xorshift64*: small, fast and repeatable; bursts need no better.
+  _random ^= _random >> 12;
+  _random ^= _random << 25;
+  _random ^= _random >> 27;
+  const std::uint64_t v = _random * 2685821657736338717ull;
+  return static_cast<float>(v >> 40) / static_cast<float>(1ull << 24);
+}
+
+void ParticleEmitter::Emit(int count, Color color) {
+  if (count <= 0) return;
+  for (int i = 0; i < count; ++i) {
+    const float angle = NextUnit() * TWO_PI;
+    const float speed = _speed * (0.5f + 0.5f * NextUnit());
+    Particle p;
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.color = color;
+    p.size = _particleSize * (0.75f + 0.5f * NextUnit());
+    p.lifetime = _lifetime * (0.7f + 0.3f * NextUnit());
+    _particles.push_back(p);
+  }
+  _emittedTotal += static_cast<std::uint64_t>(count);
+  if (_bursts.size() == KEPT_BURSTS) _bursts.erase(_bursts.begin());
+  _bursts.push_back({count, color, _emittedTotal});
+}
+
+void ParticleEmitter::Simulate(float dt) {
+  if (_particles.empty()) return;
+  const float drag = std::max(0.0f, 1.0f - 2.0f * dt);
+  for (Particle& p : _particles) {
+    p.age += dt;
+    p.position += p.velocity * dt;
+    p.velocity = p.velocity * drag;
+  }
+  _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
+                   _particles.end());
+}
+
+}  // namespace engine

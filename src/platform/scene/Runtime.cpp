@@ -1,0 +1,56 @@
+#include "platform/scene/Runtime.h"
+
+#include "platform/scene/Camera.h"
+#include "platform/scene/Canvas.h"
+
+namespace engine {
+
+Runtime::Runtime()
+    : _events(_scene),
+      _sceneBinding(_scene),
+      _inputBinding(_input),
+      _eventsBinding(_events),
+      _runtimeBinding(*this) {}
+
+Runtime::~Runtime() {
+  // Components' OnDestroy may still reach the current scene, so empty it while it is installed.
+  _scene.Clear();
+}
+
+void Runtime::Frame(float dt) {
+  _inFrame = true;
+  _deltaTime = dt;
+  ++_frameCount;
+  _time += dt;
+
+  // 1 input (interface placement brought up to date first, so hit tests see the current view)
+  if (const Camera* camera = _scene.MainCamera()) {
+    for (Component* c : _scene.Registry<Canvas>()) {
+      if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
+    }
+  }
+  _input.ProcessFrame(&_events);
+  // 2 updates
+  _scene.Update(dt);
+  // 3 tweens
+  if (tweenHook) tweenHook(dt);
+  // 4 late updates
+  _scene.LateUpdate(dt);
+  // 5 deferred destroys
+  _scene.FlushDestroyed();
+  // 6 drawing
+  _drawList.Build(_scene);
+  if (drawHook) drawHook(_drawList);
+  _inFrame = false;
+}
+
+void Runtime::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame(_clock.Tick());
+}
+
+void Runtime::RunSeconds(float seconds) {
+  const int frames = static_cast<int>(seconds / _clock.Step() + 0.5f);
+  RunFrames(frames);
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "services/RemoteConfig.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Current.h"
+#include "platform/core/Log.h"
+#include "services/ResourceText.h"
+
+namespace game {
+
+using engine::Log;
+
+namespace keys {
+constexpr const char* COHORT_NAME = "cohort_name";
+constexpr const char* TURN_TIME = "turn_time";
+constexpr const char* CHANCE_TO_CREATE_GROUP = "chance_to_create_group";
+constexpr const char* MAX_GROUPS_COUNT = "max_groups_count";
+constexpr const char* MAX_CONNECTIONS_PER_GROUP = "max_connections_per_group";
+constexpr const char* FREE_COINS_TIMER = "free_coins_timer";
+constexpr const char* REWARD_VIDEO_TIMER = "reward_video_timer";
+constexpr const char* REWARD_VIDEO_COIN_VALUE = "reward_video_coin_value";
+constexpr const char* CONTINUE_GAME_COIN_COST = "continue_game_coin_cost";
+constexpr const char* CHANCE_OF_STAR_INCREASE = "chance_of_star_increase";
+constexpr const char* CHANCE_OF_COIN_INCREASE = "chance_of_coin_increase";
+constexpr const char* CHANCE_OF_COIN = "chance_of_coin";
+constexpr const char* ABILITY_BONUS_TIME_COIN_COST = "ability_bonus_time_coin_cost";
+constexpr const char* ABILITY_SCISSORS_COIN_COST = "ability_scissors_coin_cost";
+constexpr const char* ABILITY_BOMB_COIN_COST = "ability_bomb_coin_cost";
+constexpr const char* GAMEPLAY_REWARD_VIDEO_TYPE = "gameplay_reward_video_type";
+constexpr const char* GAINED_REWARD_MERGE_INCREASE = "gained_reward_merge_increase";
+constexpr const char* GAINED_REWARD_CLAIM_WINDOW_TYPE = "gained_reward_claim_window_type";
+constexpr const char* AD_BREAK_INTERVAL = "AD_BREAK_INTERVAL";
+constexpr const char* PUMPKIN_SPAWN_CHANCE = "PUMPKIN_SPAWN_CHANCE";
+constexpr const char* MAX_PUMPKINS_AT_ONCE = "MAX_PUMPKINS_AT_ONCE";
+constexpr const char* VALUE_TO_GROW_PUMPKIN = "VALUE_TO_GROW_PUMPKIN";
+constexpr const char* VALUE_OF_PUMPKIN_REWARD = "VALUE_OF_PUMPKIN_REWARD";
+constexpr const char* COST_OF_MEDIUM_MODE = "cost_of_medium_mode";
+constexpr const char* COST_OF_HARD_MODE = "cost_of_hard_mode";
+constexpr const char* COST_OF_INFINITY_MODE = "cost_of_infinity_mode";
+constexpr const char* CURRENT_SEASONAL_EVENT_ID = "current_seasonal_event_id";
+constexpr const char* DIFFICULTY_SETTINGS = "difficulty_settings";
+constexpr const char* GAME_CONFIG = "game_config";
+constexpr const char* CHRISTMAS_SUMM_MERGES = "christmas_summ_merges";
+}  // namespace keys
+
+RemoteConfig::RemoteConfig(engine::IRemoteConfigService& service, engine::IAdsSdk* sdk)
+    : _service(service), _sdk(sdk) {}
+
+RemoteConfig& RemoteConfig::Get() {
+  RemoteConfig& config = engine::Current<RemoteConfig>::Get();
+  config.EnsureInitialized();
+  return config;
+}
+
+namespace {
+std::string ResourceDocument(const char* path) {
+  if (auto text = resource_text::Read(path)) return *text;
+  Log::ErrorF("remote config: the resource {} is missing; its default is empty", path);
+  return std::string();
+}
+}  // namespace
+
+std::vector<engine::RemoteConfigDefault> RemoteConfig::BuildDefaults() {
+  using engine::RemoteConfigDefault;
+  return {
+      {keys::COHORT_NAME, std::string("default")},
+      {keys::TURN_TIME, std::int32_t{18}},
+      {keys::CHANCE_TO_CREATE_GROUP, 30.0f},
+      {keys::MAX_GROUPS_COUNT, std::int32_t{3}},
+      {keys::MAX_CONNECTIONS_PER_GROUP, std::int32_t{3}},
+      {keys::FREE_COINS_TIMER, 600.0f},
+      {keys::REWARD_VIDEO_TIMER, 120.0f},
+      {keys::REWARD_VIDEO_COIN_VALUE, std::int32_t{25}},
+      {keys::CONTINUE_GAME_COIN_COST, std::int32_t{100}},
+      {keys::CHANCE_OF_STAR_INCREASE, std::int32_t{10}},
+      {keys::CHANCE_OF_COIN_INCREASE, std::int32_t{40}},
+      {keys::CHANCE_OF_COIN, std::int32_t{90}},
+      {keys::ABILITY_BONUS_TIME_COIN_COST, std::int32_t{30}},
+      {keys::ABILITY_SCISSORS_COIN_COST, std::int32_t{40}},
+      {keys::ABILITY_BOMB_COIN_COST, std::int32_t{80}},
+      {keys::GAMEPLAY_REWARD_VIDEO_TYPE, std::string("timed")},
+      {keys::GAINED_REWARD_MERGE_INCREASE, 0.03},
+      {keys::GAINED_REWARD_CLAIM_WINDOW_TYPE, std::string("hidden")},
+      {keys::AD_BREAK_INTERVAL, std::int32_t{1}},
+      {keys::PUMPKIN_SPAWN_CHANCE, std::int32_t{40}},
+      {keys::MAX_PUMPKINS_AT_ONCE, std::int32_t{4}},
+      {keys::VALUE_TO_GROW_PUMPKIN, std::int32_t{7}},
+      {keys::VALUE_OF_PUMPKIN_REWARD, std::int32_t{4}},
+      {keys::COST_OF_MEDIUM_MODE, std::int32_t{20}},
+      {keys::COST_OF_HARD_MODE, std::int32_t{40}},
+      {keys::COST_OF_INFINITY_MODE, std::int32_t{0}},
+      {keys::CURRENT_SEASONAL_EVENT_ID, std::string("none")},
+      {keys::DIFFICULTY_SETTINGS, ResourceDocument("difficulty_settings")},
+      {keys::GAME_CONFIG, ResourceDocument("configs/default")},
+  };
+}
+
+void RemoteConfig::EnsureInitialized() {
+  if (_initialized) return;
+  _initialized = true;
+  _service.SetDefaults(BuildDefaults());
+  FetchDataAsync();
+}
+
+void RemoteConfig::FetchDataAsync() {
+  RemoteConfig& config = engine::Current<RemoteConfig>::Get();
+  if (config._fetchStarted) return;  // one fetch per run
+  config._fetchStarted = true;
+  config._service.FetchAndActivate([](engine::FetchStatus status) { RemoteConfig::FetchComplete(status); });
+}
+
+void RemoteConfig::FetchComplete(engine::FetchStatus status) {
+  (void)status;  // success, failure and cancellation are handled alike
+  RemoteConfig* config = engine::Current<RemoteConfig>::TryGet();
+  if (config == nullptr) return;
+  const std::string cohort = config->Value(keys::COHORT_NAME).StringValue();
+  if (config->_sdk != nullptr) config->_sdk->SetExtraData("keywords", cohort);
+}
+
+void RemoteConfig::Update() {
+  if (RemoteConfig* config = engine::Current<RemoteConfig>::TryGet()) config->_service.DispatchCompletions();
+}
+
+engine::RemoteConfigValue RemoteConfig::Value(const char* key) { return _service.GetValue(key); }
+
+std::int32_t RemoteConfig::ToInt(double value) {
+  if (std::isnan(value)) return 0;
+  const double whole = std::trunc(value);
+  if (whole <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (whole >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(whole);
+}
+
+float RemoteConfig::ToFloat(double value) {
+  if (std::isnan(value)) return 0.0f;
+  constexpr double limit = static_cast<double>(std::numeric_limits<float>::max());
+  if (value > limit) return std::numeric_limits<float>::max();
+  if (value < -limit) return -std::numeric_limits<float>::max();
+  return static_cast<float>(value);
+}
+
+std::int32_t RemoteConfig::ParseInt(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin < end && text[begin] == '+') ++begin;
+  std::int32_t number = 0;
+  const auto result = std::from_chars(text.data() + begin, text.data() + end, number);
+  if (begin == end || result.ec != std::errc() || result.ptr != text.data() + end) return 0;
+  return number;
+}
+
+int RemoteConfig::Int(const char* key) { return ToInt(Get().Value(key).DoubleValue()); }
+float RemoteConfig::Float(const char* key) { return ToFloat(Get().Value(key).DoubleValue()); }
+std::string RemoteConfig::Text(const char* key) { return Get().Value(key).StringValue(); }
+
+float RemoteConfig::GetFreeCoinsTimer() { return Float(keys::FREE_COINS_TIMER); }
+int RemoteConfig::GetRewardVideoTimer() { return Int(keys::REWARD_VIDEO_TIMER); }
+int RemoteConfig::GetRewardVideoCoinValue() { return Int(keys::REWARD_VIDEO_COIN_VALUE); }
+int RemoteConfig::GetContinueGameCoinCost() { return Int(keys::CONTINUE_GAME_COIN_COST); }
+int RemoteConfig::GetChanceOfStarIncrease() { return Int(keys::CHANCE_OF_STAR_INCREASE); }
+int RemoteConfig::GetChanceOfCoinIncrease() { return Int(keys::CHANCE_OF_COIN_INCREASE); }
+int RemoteConfig::GetChanceOfCoin() { return Int(keys::CHANCE_OF_COIN); }
+int RemoteConfig::CostOfBonusTimeAbility() { return Int(keys::ABILITY_BONUS_TIME_COIN_COST); }
+int RemoteConfig::CostOfScissorsAbility() { return Int(keys::ABILITY_SCISSORS_COIN_COST); }
+int RemoteConfig::CostOfBombAbility() { return Int(keys::ABILITY_BOMB_COIN_COST); }
+std::string RemoteConfig::RewardedVideoType() { return Text(keys::GAMEPLAY_REWARD_VIDEO_TYPE); }
+float RemoteConfig::GainedRewardIncrease() { return Float(keys::GAINED_REWARD_MERGE_INCREASE); }
+std::string RemoteConfig::GainedRewardPanelType() { return Text(keys::GAINED_REWARD_CLAIM_WINDOW_TYPE); }
+
+int RemoteConfig::AdBreakInterval() {
+  const std::string text = Text(keys::AD_BREAK_INTERVAL);
+  Log::Info(text);
+  return ParseInt(text);
+}
+
+float RemoteConfig::GetPumpkinSpawnChance() { return Float(keys::PUMPKIN_SPAWN_CHANCE); }
+int RemoteConfig::MaxPumpkinsAtOnce() { return Int(keys::MAX_PUMPKINS_AT_ONCE); }
+int RemoteConfig::TurnsToGrowPumpkin() { return Int(keys::VALUE_TO_GROW_PUMPKIN); }
+int RemoteConfig::GetValueOfPumpkinReward() { return Int(keys::VALUE_OF_PUMPKIN_REWARD); }
+int RemoteConfig::GetCostOfMediumMode() { return Int(keys::COST_OF_MEDIUM_MODE); }
+int RemoteConfig::GetCostOfHardMode() { return Int(keys::COST_OF_HARD_MODE); }
+int RemoteConfig::GetCostOfInfinityMode() { return Int(keys::COST_OF_INFINITY_MODE); }
+
+std::string RemoteConfig::GetCurrentSeasonalEventId() {
+  const std::string id = Text(keys::CURRENT_SEASONAL_EVENT_ID);
+  // Seasonal events are not wired to the remote value; callers get the text as it stands.
+  Log::Warning("GetCurrentSeasonalEventId is not implemented; returning the remote text");
+  return id;
+}
+
+std::string RemoteConfig::GetDifficultySettings() { return Text(keys::DIFFICULTY_SETTINGS); }
+std::string RemoteConfig::GetGameConfig() { return Text(keys::GAME_CONFIG); }
+int RemoteConfig::GetValueChristmasSummMerges() { return Int(keys::CHRISTMAS_SUMM_MERGES); }
+
+}  // namespace game
