@@ -1,3 +1,4 @@
+#if __has_include("ui/Panel.h") && __has_include("board/BoardMotion.h")  // until the panel base lands on main
 #include "flow/ComboTracker.h"
 
 #include <algorithm>
@@ -92,3 +93,4 @@ MergeScoreData ComboTracker::OnChipNumberMerge(Chip* chip, int previousValue, in
 }
 
 }  // namespace game
+#endif

@@ -1,4 +1,4 @@
-#if __has_include("platform/scene/Scene.h")  // until the scene lands on main
+#if __has_include("board/BoardMotion.h")  // until the board elements land on main
 #include "spawning/BaseGameplayController.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#if __has_include("ui/Panel.h") && __has_include("board/BoardMotion.h")  // until the panel base lands on main
 #include "ui/CombinationValuePanel.h"
 
 #include <fmt/format.h>
@@ -79,3 +80,4 @@ void CombinationValuePanel::Hide(PanelHandler onComplete) {
 }
 
 }  // namespace game
+#endif
