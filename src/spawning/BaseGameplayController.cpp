@@ -497,14 +497,18 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
 }
 
 void BaseGameplayController::PlayMergeSquash(Chip* chip) {
-  static constexpr motion::ScaleStep wide[] = {
-      {{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.1f, 0.9f, 1.0f}, 0.1f},
-      {{0.9f, 1.1f, 1.0f}, 0.1f}, {{1.0f, 1.0f, 1.0f}, 0.05f}};
-  static constexpr motion::ScaleStep tall[] = {
-      {{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.9f, 1.1f, 1.0f}, 0.1f},
-      {{1.1f, 0.9f, 1.0f}, 0.1f}, {{1.0f, 1.0f, 1.0f}, 0.05f}};
   const int r = Draw(0, 2);
-  motion::ScaleThrough(chip->Object(), r == 1 ? wide : tall, 5, true);
+  if (r == 1) {
+    motion::ScaleThrough(chip->Object(),
+                         {{{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.1f, 0.9f, 1.0f}, 0.1f},
+                          {{0.9f, 1.1f, 1.0f}, 0.1f}, {{1.0f, 1.0f, 1.0f}, 0.05f}},
+                         true);
+  } else {
+    motion::ScaleThrough(chip->Object(),
+                         {{{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.9f, 1.1f, 1.0f}, 0.1f},
+                          {{1.1f, 0.9f, 1.0f}, 0.1f}, {{1.0f, 1.0f, 1.0f}, 0.05f}},
+                         true);
+  }
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/scene/TextLabel.h"
 #include "presentation/BaseThemeTarget.h"
 #include "presentation/ThemesManager.h"
 

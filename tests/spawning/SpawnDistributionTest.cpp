@@ -107,7 +107,7 @@ class SpawnDistributionTest : public SpawningFixture {
 };
 
 TEST_F(SpawnDistributionTest, StarsBadgesAndNumbersComeAsOftenAsTheRulesSay) {
-  constexpr int ROWS = 50000;
+  constexpr int ROWS = 100000;
   const auto [stars, badges] = ExpectedCounts(ROWS);
   for (std::uint64_t seed : {11u, 2024u}) {
     SCOPED_TRACE(seed);
@@ -133,7 +133,7 @@ TEST_F(SpawnDistributionTest, StarsBadgesAndNumbersComeAsOftenAsTheRulesSay) {
 }
 
 TEST(SpawnDistributionModelTest, TheToleranceTellsTheComparisonsApart) {
-  // Over the two seeded runs above (100000 rows), the wrong comparisons would be off by more
+  // Over each of the seeded runs above (100000 rows), the wrong comparisons would be off by more
   // than the tolerance: the statistical check has the power to catch them.
   constexpr int ROWS = 100000;
   const auto [stars, badges] = ExpectedCounts(ROWS);
