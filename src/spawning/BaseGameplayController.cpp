@@ -2,11 +2,11 @@
 #include "spawning/BaseGameplayController.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
-#include "board/BoardMotion.h"
 #include "board/ChipAttachment.h"
 #include "board/GroupManager.h"
 #include "board/Table.h"
@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/tween/TweenEngine.h"
 #include "spawning/ElementTemplates.h"
 #include "spawning/GameplayServices.h"
 #include "spawning/SpawnTuning.h"
@@ -497,18 +498,38 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
 }
 
 void BaseGameplayController::PlayMergeSquash(Chip* chip) {
-  const int r = Draw(0, 2);
-  if (r == 1) {
-    motion::ScaleThrough(chip->Object(),
-                         {{{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.1f, 0.9f, 1.0f}, 0.1f},
-                          {{0.9f, 1.1f, 1.0f}, 0.1f}, {{1.0f, 1.0f, 1.0f}, 0.05f}},
-                         true);
-  } else {
-    motion::ScaleThrough(chip->Object(),
-                         {{{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.9f, 1.1f, 1.0f}, 0.1f},
-                          {{1.1f, 0.9f, 1.0f}, 0.1f}, {{1.0f, 1.0f, 1.0f}, 0.05f}},
-                         true);
-  }
+  // Four squashes of 0.1 s each and a 0.05 s settle back to one, all linear. One tween drives
+  // the whole chain (a merge pass is on the hot path of every move).
+  struct Key {
+    engine::Vec3 scale;
+    float at;  // seconds from the start
+  };
+  static constexpr Key wide[] = {{{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.7f, 1.3f, 1.0f}, 0.2f}, {{1.1f, 0.9f, 1.0f}, 0.3f},
+                                 {{0.9f, 1.1f, 1.0f}, 0.4f}, {{1.0f, 1.0f, 1.0f}, 0.45f}};
+  static constexpr Key tall[] = {{{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.3f, 0.7f, 1.0f}, 0.2f}, {{0.9f, 1.1f, 1.0f}, 0.3f},
+                                 {{1.1f, 0.9f, 1.0f}, 0.4f}, {{1.0f, 1.0f, 1.0f}, 0.45f}};
+  const Key* keys = Draw(0, 2) == 1 ? wide : tall;
+  engine::SceneObject* object = chip->Object();
+  auto start = std::make_shared<std::optional<engine::Vec3>>();
+  engine::TweenTo<float>(
+      nullptr, [] { return 0.0f; },
+      [object, keys, start](float t) {
+        if (!*start) *start = object->LocalScale();
+        engine::Vec3 from = **start;
+        float fromAt = 0.0f;
+        for (int i = 0; i < 5; ++i) {
+          if (t <= keys[i].at || i == 4) {
+            const float span = keys[i].at - fromAt;
+            const float f = span > 0.0f ? std::clamp((t - fromAt) / span, 0.0f, 1.0f) : 1.0f;
+            object->SetLocalScale(engine::Lerp(from, keys[i].scale, f));
+            return;
+          }
+          from = keys[i].scale;
+          fromAt = keys[i].at;
+        }
+      },
+      keys[4].at, keys[4].at)
+      .SetEase(engine::Ease::Linear);
 }
 
 }  // namespace game

@@ -145,6 +145,20 @@ TEST_F(MergeTest, TwoSevensMakeAnEightScoreAndRaiseTheAverage) {
   SettleAndCheck();
 }
 
+TEST_F(MergeTest, TheMergedChipSquashesAndSettlesBackInAboutHalfASecond) {
+  Chip* base = PutChip(2, 0, 3);
+  Chip* overlap = PutChip(3, 0, 3);
+  controller->draws = {1};  // the wide-first squash
+  Merge(base, overlap);
+  Frame(6);  // 0.1 s
+  EXPECT_NEAR(base->LocalScale().x, 1.3f, 1e-3f);
+  EXPECT_NEAR(base->LocalScale().y, 0.7f, 1e-3f);
+  Frame(6);
+  EXPECT_NEAR(base->LocalScale().x, 0.7f, 1e-3f);
+  Frame(15);  // 0.45 s in all
+  EXPECT_EQ(base->LocalScale(), engine::Vec3(1, 1, 1));
+}
+
 TEST_F(MergeTest, TheAverageFollowsMergesUpToSixteenOnly) {
   table->currentTableData->averageNumber = 16;
   Merge(PutChip(0, 0, 16), PutChip(1, 0, 16));
