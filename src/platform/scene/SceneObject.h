@@ -98,12 +98,11 @@ class SceneObject final {
     Attach(std::move(component));
     return raw;
   }
-  // The first component of type T (or derived from it) on this object. Like the pointers game
-  // code holds, a destroyed component is still found until the end of the frame (so handlers of
-  // Scene::ObjectDestroyed can reach the components); check IsDestroyed() where it matters.
+  // The first live component of type T (or derived from it) on this object.
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : _components) {
+      if (c->IsDestroyed()) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -112,6 +111,7 @@ class SceneObject final {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : _components) {
+      if (c->IsDestroyed()) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     }
     return found;
@@ -162,6 +162,7 @@ class SceneObject final {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components) {
+      if (c->IsDestroyed()) continue;
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     }
     for (SceneObject* child : _children) child->CollectInChildren(found, includeInactive);

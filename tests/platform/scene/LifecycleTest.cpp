@@ -81,11 +81,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndNeverCallsAgain) {
   std::vector<std::string> destroyedNames;
   const auto subscription = scene().ObjectDestroyed.Add([&](SceneObject* o) {
     destroyedNames.push_back(o->Name());
-    if (o->Name() == "child") {
-      // Still whole, so tweens on its components can be stopped.
-      EXPECT_EQ(o->GetComponent<Probe>(), victim);
-      EXPECT_TRUE(victim->IsDestroyed());
-    }
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr) << "destroyed components are not found any more";
   });
   runtime.RunFrames(1);
   log.calls.clear();
