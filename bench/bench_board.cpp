@@ -130,6 +130,8 @@ void BM_CompleteMove(benchmark::State& state) {
     frames += guard + 2;
   }
   state.counters["frames/move"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  // Stays the same however many moves are made: elements and effects are pooled, never made anew.
+  state.counters["scene objects"] = static_cast<double>(board.runtime.GetScene().ObjectCount());
 }
 // Arg 1: every frame as the window runs it (draw list included); arg 0: without the draw list.
 BENCHMARK(BM_CompleteMove)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
