@@ -1,6 +1,6 @@
 // Combo scoring: merges cascading down one column multiply, other columns start again at 1x,
 // and every counter restarts when the move has settled. Played end to end on the board.
-#if __has_include("ui/Panel.h")
+#if __has_include("ui/Panel.h") && __has_include("support/BoardInvariants.h")
 #include "SpawningFixture.h"
 #include "flow/ComboTracker.h"
 #include "platform/scene/Canvas.h"

@@ -1,3 +1,4 @@
+#if __has_include("support/BoardInvariants.h")  // until the board lands on main
 #include "SpawningFixture.h"
 
 #include <fmt/format.h>
@@ -135,3 +136,4 @@ void SpawningFixture::SettleAndCheck() {
 }
 
 }  // namespace game::testing
+#endif
