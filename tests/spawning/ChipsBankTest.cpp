@@ -1,4 +1,3 @@
-#if __has_include("support/BoardInvariants.h")  // until the board lands on main
 // The chip bank: number colours with their wrap-round, special sprites, badges, loading, and the
 // theme switch that swaps the active bank.
 #include "SpawningFixture.h"
@@ -101,4 +100,3 @@ TEST_F(ChipsBankTest, ApplyingAThemeSwapsTheBankAndReskinsEveryTarget) {
 
 }  // namespace
 }  // namespace game::testing
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("support/BoardInvariants.h")  // until the board lands on main
 // Fall distances and what one merge does: numbers, points, goal, average number, stars, badges,
 // infinity blocks, and the order in which the rest of the game hears about it.
 #include "SpawningFixture.h"
@@ -248,4 +247,3 @@ TEST_F(MergeTest, InfinityBlocksCountTheirMergesAndStay) {
 
 }  // namespace
 }  // namespace game::testing
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("support/BoardInvariants.h")  // until the board lands on main
 // Over many rows the stars, badges and numbers come out as often as the spawn rules make them.
 // The expected counts and their spread are computed exactly from the rules (a small Markov chain
 // over the two chances); the generator is seeded, so each run sees the same rows. A tolerance of
@@ -150,4 +149,3 @@ TEST(SpawnDistributionModelTest, TheToleranceTellsTheComparisonsApart) {
 
 }  // namespace
 }  // namespace game::testing
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("support/BoardInvariants.h")  // until the board lands on main
 // New rows: the star and badge chances with their two comparisons, the number draw and its
 // adjustment against the chip above, ids, and the pools every element comes from.
 #include <set>
@@ -226,4 +225,3 @@ TEST_F(SpawnRulesTest, ReturnedChipsComeBackPlainAndUnknownElementsAreDestroyed)
 
 }  // namespace
 }  // namespace game::testing
-#endif

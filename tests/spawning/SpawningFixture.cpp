@@ -1,4 +1,3 @@
-#if __has_include("support/BoardInvariants.h")  // until the board lands on main
 #include "SpawningFixture.h"
 
 #include <fmt/format.h>
@@ -136,4 +135,3 @@ void SpawningFixture::SettleAndCheck() {
 }
 
 }  // namespace game::testing
-#endif
