@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Log.h"
 #include "platform/render/AdScreenLayout.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/Image.h"
@@ -43,6 +44,14 @@ struct Turn {
 };
 
 SDL_Vertex Vertex(SDL_FPoint p, SDL_Color c, float u = 0.0f, float v = 0.0f) { return SDL_Vertex{p, c, {u, v}}; }
+
+// Drawing goes on when SDL refuses a piece; the first refusal is worth one line.
+void LogDrawFailure(const char* what) {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  Log::ErrorF("The renderer could not draw {} ({})", what, SDL_GetError());
+}
 
 }  // namespace
 
@@ -137,21 +146,25 @@ void DrawListRenderer::DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Colo
   const SDL_Vertex v[4] = {Vertex(turn(-hx, -hy), c), Vertex(turn(hx, -hy), c), Vertex(turn(hx, hy), c),
                            Vertex(turn(-hx, hy), c)};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6);
+  if (SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6) != 0) LogDrawFailure("a turned rectangle");
 }
 
 void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, Vec2 centre, Vec2 size, float rotation, SDL_Color c) {
   if (texture == nullptr) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const int pad = ShapeCache::PAD;
+  const SDL_Rect src{pad, pad, w - 2 * pad, h - 2 * pad};
   if (rotation == 0.0f) {
     const float l = std::round(centre.x - size.x * 0.5f);
     const float t = std::round(centre.y - size.y * 0.5f);
     const SDL_FRect dst{l, t, std::round(centre.x + size.x * 0.5f) - l, std::round(centre.y + size.y * 0.5f) - t};
-    SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+    SDL_RenderCopyF(_renderer, texture, &src, &dst);
   } else {
     const SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
-    SDL_RenderCopyExF(_renderer, texture, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(_renderer, texture, &src, &dst, -rotation, nullptr, SDL_FLIP_NONE);
   }
 }
 
@@ -216,11 +229,17 @@ void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, flo
       for (int k : quad) indices[n++] = k;
     }
   }
-  SDL_RenderGeometry(_renderer, corner, v, 16, indices, 54);
+  if (SDL_RenderGeometry(_renderer, corner, v, 16, indices, 54) != 0) LogDrawFailure("a turned tile");
 }
 
 void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, SDL_Color c,
                                   float amount, bool fromTop, bool clockwise) {
+  if (amount <= 0.0f) return;
+  if (amount >= 0.9999f) {
+    // A whole turn: the plain shape, without the seam where a fan would close.
+    DrawShape(art, centre, size, rotation, Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+    return;
+  }
   SDL_Texture* texture = nullptr;
   if (art.shape == ArtShape::Circle || art.shape == ArtShape::Ring || art.shape == ArtShape::Star) {
     const ShapeCache::Kind kind = art.shape == ArtShape::Circle ? ShapeCache::Kind::Disc
@@ -233,6 +252,13 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
     }
   }
   const Turn turn(centre, rotation);
+  // A textured fan spans the texture's clear border too, so the rim stays soft at the box's edge.
+  if (texture != nullptr) {
+    int tw = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, nullptr);
+    const float border = static_cast<float>(ShapeCache::PAD) / static_cast<float>(tw - 2 * ShapeCache::PAD);
+    size = {size.x * (1.0f + 2.0f * border), size.y * (1.0f + 2.0f * border)};
+  }
   const float hx = size.x * 0.5f, hy = size.y * 0.5f;
   // Angles in the screen's sense (0 pointing right, growing clockwise since y points down).
   const float start = fromTop ? -PI * 0.5f : PI * 0.5f;
@@ -257,15 +283,18 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
     const float dx = std::cos(a), dy = std::sin(a);
     const float t = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e9f);
     const float x = dx * t, y = dy * t;
-    v.push_back(Vertex(turn(x, y), c, 0.5f + x / size.x, 0.5f + y / size.y));
+    // SDL refuses texture coordinates a rounding error outside 0..1.
+    v.push_back(Vertex(turn(x, y), c, Clamp01(0.5f + x / size.x), Clamp01(0.5f + y / size.y)));
   }
   for (std::size_t i = 1; i + 1 < v.size(); ++i) {
     indices.push_back(0);
     indices.push_back(static_cast<int>(i));
     indices.push_back(static_cast<int>(i + 1));
   }
-  SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                         static_cast<int>(indices.size())) != 0) {
+    LogDrawFailure("a radial fill");
+  }
 }
 
 void DrawListRenderer::DrawImage(const DrawItem& item) {

@@ -38,6 +38,9 @@ class DrawListRenderer final {
   // A shape centred on a screen point, `size` pixels (before rotation), turned `rotation`
   // degrees counter-clockwise as seen. Used for items and for the advertisement screen.
   void DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, Color color);
+  // The part `amount` (0..1) of a shape, as a pie from the top or the bottom.
+  void DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, SDL_Color color, float amount,
+                  bool fromTop, bool clockwise);
 
  private:
   void DrawSprite(const DrawItem& item);
@@ -46,8 +49,6 @@ class DrawListRenderer final {
   void DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color color);
   void DrawTexturedShape(SDL_Texture* texture, Vec2 centre, Vec2 size, float rotation, SDL_Color color);
   void DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Color color);
-  void DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, SDL_Color color, float amount,
-                  bool fromTop, bool clockwise);
   void DrawAdScreen(LocalAdNetwork& ads);
   Vec2 CanvasToScreen(Vec2 canvas) const;
   float CanvasScale() const { return _viewport.height / 1920.0f; }

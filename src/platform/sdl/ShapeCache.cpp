@@ -112,7 +112,9 @@ void ShapeCache::EndFrame() {
 
 SDL_Texture* ShapeCache::Make(Kind kind, int size, float thickness) {
   const Shape shape(kind, size, thickness);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+  const int pad = kind == Kind::Corner ? 0 : PAD;
+  const int full = size + 2 * pad;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(full) * full, 0x00FFFFFFu);
   const float step = 1.0f / SAMPLES;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -123,12 +125,12 @@ SDL_Texture* ShapeCache::Make(Kind kind, int size, float thickness) {
         }
       }
       const std::uint32_t alpha = static_cast<std::uint32_t>(hits * 255 / (SAMPLES * SAMPLES));
-      pixels[static_cast<std::size_t>(y) * size + x] = (alpha << 24) | 0x00FFFFFFu;
+      pixels[static_cast<std::size_t>(y + pad) * full + x + pad] = (alpha << 24) | 0x00FFFFFFu;
     }
   }
-  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, full, full);
   if (texture == nullptr) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), size * 4);
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), full * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;

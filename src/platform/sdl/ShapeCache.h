@@ -18,8 +18,10 @@ class ShapeCache final {
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
 
-  // A square texture `size` pixels wide. Disc and star fill it; a ring's line is `thickness`
-  // (0..1) of the radius; Corner is a rounded square of size 2r+2 with radius r = (size-2)/2.
+  // A square texture for a shape `size` pixels wide. Disc, ring and star textures have a clear
+  // border of PAD pixels around the shape (so a pie cut from them keeps its soft rim); a ring's
+  // line is `thickness` (0..1) of the radius. Corner is a rounded square of size 2r+2 with
+  // radius r = (size-2)/2 and no border.
   SDL_Texture* Get(Kind kind, int size, float thickness = 0.0f);
 
   // Call once a frame: textures unused for a while are let go (sizes change while things animate).
@@ -28,6 +30,7 @@ class ShapeCache final {
 
   // The largest texture made; bigger shapes are drawn scaled from it.
   static constexpr int MAX_SIZE = 512;
+  static constexpr int PAD = 1;
   // Sizes are rounded to these steps, so an animated size makes a few textures, not one a frame.
   static int Bucket(float pixels);
 
