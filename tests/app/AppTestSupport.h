@@ -76,7 +76,7 @@ struct RunResult {
 };
 
 // Runs a shell command line (with `env` in front), waiting for it to end.
-inline RunResult Run(const std::string& env, const std::string& command, const TempFolder& folder) {
+inline RunResult RunCommand(const std::string& env, const std::string& command, const TempFolder& folder) {
   const std::string log = folder / "run.log";
   const std::string line = env + " " + command + " >" + Quote(log) + " 2>&1";
   const int raw = std::system(line.c_str());
