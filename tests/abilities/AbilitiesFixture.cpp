@@ -30,7 +30,7 @@ engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
   return options;
 }
 
-AbilitiesFixture::AbilitiesFixture() : context(Options(data)) {
+AbilitiesFixture::AbilitiesFixture(int width, int height) : context(Options(data)) {
   EXPECT_TRUE(bank->Load("default"));
   hooks->addCoins = [](int) {};
   hooks->logNumberReach = [](int, int) {};
@@ -55,6 +55,8 @@ AbilitiesFixture::AbilitiesFixture() : context(Options(data)) {
   controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
   pools = std::make_unique<ControllerPools>(*controller);
   table->SetGridElementProcessor(controller.get());
+  table->Width = width;
+  table->Height = height;
   table->Init();
   table->SetupTable();
   table->inputEnabled = true;

@@ -80,7 +80,8 @@ class ControllerPools final : public testing::IElementPoolInspector {
 
 class AbilitiesFixture : public ::testing::Test {
  protected:
-  AbilitiesFixture();
+  // A board of width x height cells.
+  explicit AbilitiesFixture(int width = 6, int height = 8);
   ~AbilitiesFixture() override;
 
   // --- the board ---
