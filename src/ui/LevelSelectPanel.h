@@ -15,6 +15,8 @@ class SceneObject;
 
 namespace game {
 
+class Coins;
+
 class LevelSelectPanel final : public Panel {
  public:
   using ButtonHandler = std::function<void(engine::Button&)>;
@@ -54,6 +56,7 @@ class LevelSelectPanel final : public Panel {
 
  private:
   engine::Button* _selected = nullptr;
+  Coins* _coins = nullptr;
   engine::SubscriptionId _coinsSubscription = 0;
   bool _initialised = false;
 };

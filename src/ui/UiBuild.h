@@ -67,3 +67,21 @@ void SetScale(engine::SceneObject* object, float scale);
 float ScaleOf(const engine::SceneObject* object);
 
 }  // namespace game::ui
+
+namespace game {
+class Toggle;
+}
+
+namespace game::ui {
+// Sprites of the on/off switches: a filled disc when on, a ring when off.
+inline constexpr const char* TOGGLE_ON_SPRITE = "circle_toggle_on";
+inline constexpr const char* TOGGLE_OFF_SPRITE = "ring_toggle_off";
+// An on/off switch with a caption under it.
+Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
+                   engine::Color color);
+// A card (a rounded panel) centred in `parent`.
+engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position,
+                              engine::Vec2 size, engine::Color color = colors::Paper);
+// A round close button with a cross, at the top right corner of `card`.
+engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card);
+}  // namespace game::ui
