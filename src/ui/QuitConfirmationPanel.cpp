@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "ui/UiBuild.h"
