@@ -18,6 +18,7 @@ class TextLabel;
 
 namespace game {
 
+class Coins;
 class LevelSelectPanel;
 class RateUsPanel;
 class SettingsPanel;
@@ -101,6 +102,7 @@ class MainPanel final : public Panel {
   void ShowCoins(int value);
   engine::TextLabel* _labelPlay = nullptr;
   engine::TextLabel* _coinsLabel = nullptr;
+  Coins* _coins = nullptr;
   engine::SubscriptionId _coinsSubscription = 0;
   engine::SubscriptionId _selectSubscription = 0;
 };
