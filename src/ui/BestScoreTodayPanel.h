@@ -22,7 +22,7 @@ class BestScoreTodayPanel final : public Panel {
   engine::SceneObject* _text = nullptr;
   engine::ParticleEmitter* _psExplode = nullptr;
   // The sound of the burst (an effect name of the sound controller).
-  std::string _spawnSFX = "best_score";
+  std::string _spawnSFX = "congratulations_1";
   // The running reveal.
   engine::Sequence seq;
 

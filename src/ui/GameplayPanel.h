@@ -26,6 +26,8 @@ class TextLabel;
 namespace game {
 
 class ActionsPanel;
+class Coins;
+class Profile;
 class BestScoreTodayPanel;
 class Chip;
 class GameplayMessagePanel;
@@ -150,7 +152,12 @@ class GameplayPanel final : public Panel {
   void OnScissorsButtonClick();
   void OnBombButtonClick();
   engine::SceneObject* MakeStarTrail(engine::SceneObject* parent);
-  void UnsubscribeAll();
+  engine::SceneObject* MakeTimestop(engine::SceneObject* parent);
+  // An ability button's number (free uses, or the price when none are left) and lock.
+  static void ShowAbilityState(engine::Button* button, int freeUses, int price, bool locked);
+  static void EmitFrom(engine::Button* button);
+  void ShowCoins(int value);
+  void UnsubscribeTable();
 
   engine::Image* _starFill = nullptr;
   engine::TextLabel* _starsNumberLabel = nullptr;
@@ -164,7 +171,12 @@ class GameplayPanel final : public Panel {
   engine::Event<int>* _currentActionsEvent = nullptr;
   engine::SubscriptionId _maxActionsSubscription = 0;
   engine::SubscriptionId _currentActionsSubscription = 0;
+  engine::SubscriptionId _groupsSubscription = 0;
+  engine::SubscriptionId _tableGoneSubscription = 0;
+  Coins* _coins = nullptr;
   engine::SubscriptionId _coinsSubscription = 0;
+  Profile* _profile = nullptr;
+  engine::SubscriptionId _freeUsesSubscriptions[3] = {0, 0, 0};
   bool _initialised = false;
 };
 
