@@ -24,6 +24,8 @@
 #include "board/Vector2Int.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "spawning/PoolOld.h"
 
 namespace engine {
 class SceneObject;
@@ -32,6 +34,17 @@ class SceneObject;
 namespace game {
 
 class Table;
+
+// What the board reads from the mode's start settings when a new game starts.
+struct TableStartSettings {
+  std::optional<std::string> startMode;
+  int averageNumber = 3;
+  int startScore = 0;
+  std::optional<std::string> seasonalEventId;
+  // The starting difficulty as its enumeration value (VeryEasy 0 ... VeryHard 4): Hard opens
+  // with 4 rows, Medium with 3, every other level with 2.
+  int difficulty = 1;
+};
 
 // Delegate shapes of the board's notifications.
 using TableHandler = std::function<void(Table* sender)>;
@@ -45,7 +58,7 @@ using NumberUpdateHander = std::function<void(TableScoreUpdateData data)>;
 // Makes a fresh instance of a scene template (effects, highlight).
 using ObjectTemplate = std::function<engine::SceneObject*()>;
 
-class Table {
+class Table final : public engine::Component {
  public:
   // One corner of one selected element during a drag step.
   struct CornerOverlap {
@@ -134,6 +147,7 @@ class Table {
   engine::Vec2 Extents() const { return _extents; }
   IGridElementProcessor* GridElementProcessor() const { return _gesc; }
   engine::SceneObject* HighlightInstance() const { return _highlightInstance; }
+  const PoolOld<engine::SceneObject>& MergeParticlesPool() const { return _mergeParticlesPool; }
 
   // --- lifecycle ---
   // Once at start-up: the group manager, the merge-effect pool, the highlight.
@@ -141,6 +155,9 @@ class Table {
   void SetGridElementProcessor(IGridElementProcessor* processor) { _gesc = processor; }
   // A fresh grid with a node in every cell and every cell accepting input.
   void SetupTable();
+  // A fresh game's data, a fresh grid and the opening rows; then input is on.
+  void StartNewGame(const TableStartSettings& startData);
+  static int OpeningRows(int difficulty) { return difficulty == 3 ? 4 : (difficulty == 2 ? 3 : 2); }
 
   // --- coordinates ---
   engine::Vec3 GridToWorldPosition(Vector2Int index) const { return GridToWorldPosition(index.x, index.y); }
@@ -207,6 +224,11 @@ class Table {
   void OnStarFill(engine::Vec3 position, float value);
   void OnWheelSpinGrabbed(GridElement* sender);
 
+ protected:
+  // Connectors follow their chips once a frame, after everything else has moved.
+  void LateUpdate(float dt) override;
+  void OnDestroy() override;
+
  private:
   engine::Vec2 ClampSelectedElementsFromIntersection(engine::Vec2 rawOffset, engine::Vec2 targetPosition);
   engine::Vec2 CalculateOffset(engine::Vec2 offset, GridElementOffsetData& data);
@@ -231,8 +253,7 @@ class Table {
   std::unique_ptr<game::GroupManager> _gp;
   Array3D<GridElement*> _grid;
   engine::SceneObject* _highlightInstance = nullptr;
-  std::vector<engine::SceneObject*> _mergeParticlesAvailable;
-  std::vector<engine::SceneObject*> _mergeParticlesFetched;
+  PoolOld<engine::SceneObject> _mergeParticlesPool;
   float _nodeSpacing = 1.1f;
   engine::Vec2 _previousTargetPosition;
   bool _queueRecursiveDropdown = false;

@@ -18,7 +18,11 @@ Runtime::~Runtime() {
 }
 
 void Runtime::Frame(float dt) {
-  _inFrame = true;
+  struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+  } inFrame(_inFrame);
   _deltaTime = dt;
   ++_frameCount;
   _time += dt;
@@ -41,7 +45,6 @@ void Runtime::Frame(float dt) {
   // 6 drawing
   _drawList.Build(_scene);
   if (drawHook) drawHook(_drawList);
-  _inFrame = false;
 }
 
 void Runtime::RunFrames(int count) {

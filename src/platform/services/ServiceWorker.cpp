@@ -38,8 +38,10 @@ void ServiceWorker::Run() {
       continue;
     }
     auto first = _jobs.begin();
-    if (first->first.first > Clock::now()) {
-      _wake.wait_until(lock, first->first.first);
+    // A copy: the wait reads the deadline again after waking, when the job may be gone.
+    const Clock::time_point due = first->first.first;
+    if (due > Clock::now()) {
+      _wake.wait_until(lock, due);
       continue;
     }
     Job job = std::move(first->second);
