@@ -7,6 +7,11 @@
 
 #include <unistd.h>
 
+#include "board/Table.h"
+#include "flow/DifficultyController.h"
+#include "flow/GameConfig.h"
+#include "flow/ITimeProvider.h"
+#include "flow/TurnController.h"
 #include "persistence/Persistence.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -48,6 +53,19 @@ void RemoveLeftoverTemporaryFiles() {
 }
 
 }  // namespace
+
+bool GameSaveManager::Save(const GameConfig& config, Table& table, const TurnController& turnController,
+                           const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider) {
+  std::optional<GameSave> save = table.GetSaveData();
+  if (!save) return false;  // the board said why; the previous file stays
+  save->difficulty = static_cast<int>(difficultyController.CurrentDifficulty());
+  save->mode = table.currentTableData ? table.currentTableData->mode : std::nullopt;
+  save->configId = config.id;
+  const Turn* turn = turnController.CurrentTurn();
+  save->currentTurn = turn != nullptr ? turn->id : 0;
+  save->secondsPlayed = gameTimeProvider.GetSeconds();
+  return Write(*save);
+}
 
 bool GameSaveManager::Write(const GameSave& save, std::string* error) {
   std::string failure;
