@@ -20,8 +20,13 @@ DefaultMergeResultProcessor::DefaultMergeResultProcessor(BaseGameplayController*
       congratulationsPanel(congratulationsPanel_),
       turnController(turnController_) {
   if (gameplayController == nullptr) throw engine::ArgumentNullError("gameplayController");
+  // A build without the screens (tools, the board's own tests) runs the rules without them.
+#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (gameplayPanel == nullptr) throw engine::ArgumentNullError("gameplayPanel");
+#endif
+#ifdef MERGE_HAS_CONGRATULATIONS_PANEL
   if (congratulationsPanel == nullptr) throw engine::ArgumentNullError("congratulationsPanel");
+#endif
   if (turnController == nullptr) throw engine::ArgumentNullError("turnController");
 }
 

@@ -35,8 +35,13 @@ MilestoneMergeResultProcessor::MilestoneMergeResultProcessor(
       turnController(turnController_),
       targetNumberDatas(std::move(targetNumberDatas_)),
       gameTimeProvider(gameTimeProvider_) {
+  // A build without the screens (tools, the board's own tests) runs the rules without them.
+#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (gameplayPanel == nullptr) throw engine::ArgumentNullError("gameplayPanel");
+#endif
+#ifdef MERGE_HAS_MILESTONE_CONGRATULATIONS_PANEL
   if (milestoneCongratulationsPanel == nullptr) throw engine::ArgumentNullError("milestoneCongratulationsPanel");
+#endif
   if (turnController == nullptr) throw engine::ArgumentNullError("turnController");
 }
 
