@@ -1,4 +1,3 @@
-#if __has_include("board/BoardMotion.h")  // until the board elements land on main
 #include "spawning/BaseGameplayController.h"
 
 #include <algorithm>
@@ -533,4 +532,3 @@ void BaseGameplayController::PlayMergeSquash(Chip* chip) {
 }
 
 }  // namespace game
-#endif
