@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "ui/Panel.h"
 
 // The gameplay screen reaches the box through its small view interface when that is built in.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/time/TimeSpan.h"
 
