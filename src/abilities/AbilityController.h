@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "abilities/Bomb.h"
-#include "abilities/BonusTime.h"
+#include "abilities/BonusTimeAbility.h"
 #include "abilities/CrossExplosion.h"
 #include "abilities/Scissors.h"
 #include "flow/ITickable.h"

@@ -73,7 +73,9 @@ void Scissors::Activate(std::function<void()> onComplete) {
     for (const auto& group : groups.groups) {
       for (const ElementsGroup::ConnectionEntry& connection : group->connections) {
         VFXScissors* effect = TakeEffect();
-        effect->Object()->SetPosition(ConnectorPosition(connection.from, connection.to));
+        effect->Object()->SetPosition(connection.connector != nullptr
+                                          ? connection.connector->Position()
+                                          : ConnectorPosition(connection.from, connection.to));
         effect->Object()->SetRotation(0.0f);
         waitLength = effect->animationTime;
         // Whole seconds of the effect, in hundredths: 0 to 0.99 s of delay for 1.5 s.

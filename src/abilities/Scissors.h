@@ -43,7 +43,7 @@ class Scissors final : public Ability {
   // Whether a use is between its start and its completion.
   bool IsActive() const { return _active; }
 
-  // Where a connection's effect plays: the middle of its two chips, where its connector sits.
+  // Where a connection without a connector object has its effect: the middle of its two chips.
   static engine::Vec3 ConnectorPosition(const GridElement* from, const GridElement* to);
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/GameplayAbilityPanel.h"
 #include "ui/StarButton.h"
@@ -153,18 +154,13 @@ int AbilitiesFixture::ChipCount() const {
 }
 
 ElementsGroup* AbilitiesFixture::MakeGroup(const std::vector<Vector2Int>& cells) {
-  auto group = std::make_unique<ElementsGroup>();
+  ConnectionTemplate connector = bank->ConnectionTemplate();
+  if (!connector) connector = [] { return engine::Scene::Get().CreateObject("connector"); };
+  ElementsGroup& group = table->GroupManager().AddGroup(std::make_unique<ElementsGroup>(connector));
   for (std::size_t i = 0; i + 1 < cells.size(); ++i) {
-    GridElement* from = At(cells[i].x, cells[i].y);
-    GridElement* to = At(cells[i + 1].x, cells[i + 1].y);
-    group->connections.push_back({from, to});
-    if (i == 0) group->elements.push_back(from);
-    group->elements.push_back(to);
+    table->GroupManager().Connect(group, At(cells[i].x, cells[i].y), At(cells[i + 1].x, cells[i + 1].y));
   }
-  ElementsGroup* raw = group.get();
-  table->GroupManager().groups.push_back(std::move(group));
-  table->GroupManager().GroupCountChange.Invoke(&table->GroupManager());
-  return raw;
+  return &group;
 }
 
 void AbilitiesFixture::TapScreen(engine::Vec2 screen) {

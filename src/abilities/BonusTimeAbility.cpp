@@ -1,4 +1,4 @@
-#include "abilities/BonusTime.h"
+#include "abilities/BonusTimeAbility.h"
 
 #include <algorithm>
 
