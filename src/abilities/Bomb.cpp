@@ -59,9 +59,11 @@ void Bomb::OnTargetClick(engine::Vec3 worldPosition) {
   _targetSelectMode->Deactivate(nullptr, false);
   const Vector2Int cell = _table->WorldToGridPosition(worldPosition);
   Table* table = _table;
+  TargetSelectMode* mode = _targetSelectMode;
   std::function<void()> onComplete = OnComplete;
-  Activate(cell.y, _rowsDelta, [table, onComplete] {
-    table->inputEnabled = true;
+  Activate(cell.y, _rowsDelta, [table, mode, onComplete] {
+    // Another ability may be picking its target by now; the board stays locked for it.
+    if (!mode->inputEnabled) table->inputEnabled = true;
     if (onComplete) onComplete();
   });
 }

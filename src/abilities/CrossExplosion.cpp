@@ -61,10 +61,12 @@ void CrossExplosion::OnTargetClick(engine::Vec3 worldPosition) {
   }
 
   Table* table = _table;
+  TargetSelectMode* mode = _targetSelectMode;
   engine::DelayedCall(
       Duration(),
-      [table, callback = OnComplete] {
-        table->inputEnabled = true;
+      [table, mode, callback = OnComplete] {
+        // Another ability may be picking its target by now; the board stays locked for it.
+        if (!mode->inputEnabled) table->inputEnabled = true;
         if (callback) callback();
       },
       this);

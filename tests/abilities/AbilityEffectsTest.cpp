@@ -317,3 +317,24 @@ TEST_F(CrossExplosionTest, WithoutStarsTheButtonCannotBeTapped) {
 
 }  // namespace
 }  // namespace game::abilitiestest
+
+namespace game::abilitiestest {
+namespace {
+
+TEST_F(CrossExplosionTest, ABombPickedDuringTheExplosionKeepsTheBoardLocked) {
+  abilities->CrossExplode().Activate(nullptr);
+  TapCell(0, 0);
+  RunSeconds(0.6f);  // the overlay has gone, the explosion goes on
+  abilities->Bomb().Activate(1, nullptr);
+  ASSERT_TRUE(abilities->Bomb().IsWaitingForTarget());
+  RunSeconds(1.0f);  // the explosion ends while the bomb waits
+  EXPECT_FALSE(table->inputEnabled);
+  EXPECT_TRUE(targetMode->inputEnabled);
+  TapCell(4, 5);
+  RunSeconds(1.0f);
+  EXPECT_TRUE(table->inputEnabled);
+  ExpectBoardSound();
+}
+
+}  // namespace
+}  // namespace game::abilitiestest
