@@ -58,6 +58,7 @@ void LogDrawFailure(const char* what) {
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
     : _renderer(renderer),
+      _software(ShapeCache::ScaleModeFor(renderer) == SDL_ScaleModeNearest),
       _canvas(std::make_unique<SoftwareCanvas>()),
       _shapes(std::make_unique<ShapeCache>(renderer)),
       _text(std::make_unique<TextRenderer>(renderer)),
@@ -225,7 +226,8 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, const CoverageMas
 void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color c) {
   radius = std::min({radius, size.x * 0.5f, size.y * 0.5f, static_cast<float>(ShapeCache::MAX_SIZE / 2 - 1)});
   int r = static_cast<int>(std::lround(radius));
-  if (rotation == 0.0f) {
+  // On a GPU one mesh a tile is cheaper than seven pieces, and filtering keeps its edges smooth.
+  if (rotation == 0.0f && _software) {
     // Whole pixels: four corner pieces copied one to one, and three bands of plain colour.
     const int l = static_cast<int>(std::lround(centre.x - size.x * 0.5f));
     const int t = static_cast<int>(std::lround(centre.y - size.y * 0.5f));

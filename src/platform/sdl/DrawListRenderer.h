@@ -68,6 +68,7 @@ class DrawListRenderer final {
 
  private:
   SDL_Renderer* _renderer;
+  bool _software;
   SDL_Surface* _directSurface = nullptr;
   bool _direct = false;
   bool _sdlPending = false;
