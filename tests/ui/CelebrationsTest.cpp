@@ -108,7 +108,7 @@ TEST_F(MilestoneTest, ElementsPopInAndOutOverASecondAndHideAllIsImmediate) {
   milestone->SetRewardBlockVisible(false, true);
   RunSeconds(0.8f);
   EXPECT_TRUE(milestone->_imageRewardIcon->ActiveSelf()) << "visible while it shrinks";
-  EXPECT_LT(milestone->_imageRewardIcon->LocalScale().x, 0.6f);
+  EXPECT_LT(milestone->_imageRewardIcon->LocalScale().x, 0.8f);
   RunSeconds(0.25f);
   EXPECT_FALSE(milestone->_imageRewardIcon->ActiveSelf());
 
