@@ -40,6 +40,15 @@ void Table::Init() {
 }
 
 void Table::SetupTable() {
+  // The immediate clear leaves the previous grid's nodes in place; they go back to the pool
+  // here so each game reuses them instead of leaving 48 more behind.
+  if (_gesc != nullptr) {
+    for (int x = 0; x < _grid.Width(); ++x) {
+      for (int y = 0; y < _grid.Height(); ++y) {
+        if (GridElement* node = _grid(x, y, NODE_INDEX)) _gesc->ReturnToPool(*this, node);
+      }
+    }
+  }
   _extents = Vec2(_nodeSpacing * _extentMultiplier, _nodeSpacing * _extentMultiplier);
   _grid = Array3D<GridElement*>(Width, Height, _depth);
   _inputGrid = Array2D<bool>(Width, Height, false);

@@ -21,9 +21,11 @@
 #include "board/MergeSource.h"
 #include "board/OverlapsMergeDataResult.h"
 #include "board/TableData.h"
+#include "board/TableState.h"
 #include "board/Vector2Int.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "persistence/GameSave.h"
 #include "platform/scene/Component.h"
 #include "spawning/PoolOld.h"
 
@@ -158,6 +160,22 @@ class Table final : public engine::Component {
   // A fresh game's data, a fresh grid and the opening rows; then input is on.
   void StartNewGame(const TableStartSettings& startData);
   static int OpeningRows(int difficulty) { return difficulty == 3 ? 4 : (difficulty == 2 ? 3 : 2); }
+
+  // --- saved state and clearing (TableLifecycle.cpp) ---
+  // Rebuilds a saved game: the id counter, the data record itself, a fresh grid, the saved
+  // elements and links (through the processor); then input is on and UpdateMaxActionCount is
+  // raised. No rows are pushed and no links are spawned.
+  void LoadGame(const GameSave& save);
+  // The board's part of the save record; none (and an error line) when an element on the board
+  // has no saved form, so that nothing is written.
+  std::optional<GameSave> GetSaveData() const;
+  // A prepared layout on a fresh grid with fresh data; then input is on.
+  void LoadCustomTableState(const TableState& state);
+  // At once: every group and the chip layer go back to the pools, the selection is emptied.
+  void ClearTable();
+  // Animated: the chips shrink row by row from the bottom, and 1 s later every element of the
+  // board (nodes, chips, overlaps) is back in its pool and OnComplete is called.
+  void ClearTable(std::function<void()> OnComplete);
 
   // --- coordinates ---
   engine::Vec3 GridToWorldPosition(Vector2Int index) const { return GridToWorldPosition(index.x, index.y); }

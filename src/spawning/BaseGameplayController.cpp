@@ -96,6 +96,9 @@ int BaseGameplayController::DrawBadge(int minInclusive, int maxExclusive) {
 template <typename T>
 T* BaseGameplayController::FetchElement(PoolOld<T>& pool) {
   T* element = pool.Fetch();
+  // A badge belongs to one stay on the board: a chip that left it unmerged (a cleared board, a
+  // bomb, the scissors) comes out of the pool again without its old badge.
+  if (auto* linker = element->Object()->template GetComponent<ChipAttachmentLinker>()) linker->Remove();
   element->SetLocalScale({1.0f, 1.0f, 1.0f});
   element->SetActive(true);
   return element;
@@ -220,13 +223,7 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
 
 void BaseGameplayController::TrySpawnConnections(Table& /*source*/, int /*maxConnectionHeight*/, int /*connectionsToSpawn*/) {}
 
-void BaseGameplayController::SpawnSavedChips(Table& /*source*/, const GameSave& /*save*/) {
-  engine::Log::Error("Saved chips cannot be restored by this gameplay controller yet");
-}
-
-void BaseGameplayController::SpawnSavedConnections(Table& /*source*/, const std::vector<GroupSave>& /*save*/) {
-  engine::Log::Error("Saved groups cannot be restored by this gameplay controller yet");
-}
+// SpawnSavedChips and SpawnSavedConnections: SavedGameSpawning.cpp.
 
 void BaseGameplayController::OnGridElementRightClick(GridElement* element) {
   if (creatConnectionFrom == nullptr) {

@@ -228,7 +228,7 @@ TEST_F(Selection, APressOnAGroupMemberPicksUpTheWholeGroup) {
   Chip* left = PutChip(1, 1, 3);
   Chip* right = PutChip(2, 1, 6);
   PutChip(2, 0, 4);
-  auto group = std::make_unique<ElementsGroup>();
+  auto group = std::make_unique<ElementsGroup>([] { return static_cast<engine::SceneObject*>(nullptr); });
   group->connections.push_back({left, right});
   group->elements = {left, right};
   table->GroupManager().groups.push_back(std::move(group));

@@ -17,7 +17,7 @@ class DropdownTest : public SpawningFixture {
     return entry ? entry->distance : -1;
   }
   ElementsGroup* Link(GridElement* a, GridElement* b) {
-    auto group = std::make_unique<ElementsGroup>();
+    auto group = std::make_unique<ElementsGroup>([] { return static_cast<engine::SceneObject*>(nullptr); });
     group->connections.push_back({a, b});
     group->elements = {a, b};
     ElementsGroup* raw = group.get();
