@@ -5,17 +5,19 @@
 #include "platform/core/Log.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
+#include "rewards/RewardUtils.h"
+#include "ui/ClaimRewardPanel.h"
 #include "ui/WheelPanel.h"
 
 namespace game {
 
-MainMenuWheel::MainMenuWheel(WheelPanel& wheelPanel, WheelClaimWindow claimWindow)
-    : _wheelPanel(&wheelPanel), _claimWindow(std::move(claimWindow)) {}
+MainMenuWheel::MainMenuWheel(WheelPanel& wheelPanel, ClaimRewardPanel& claimRewardPanel, CoinsPanel* coinsPanel)
+    : _wheelPanel(&wheelPanel), _claimRewardPanel(&claimRewardPanel), _coinsPanel(coinsPanel) {}
 
 MainMenuWheel::~MainMenuWheel() {
-  *_alive = false;
   Unsubscribe();
   _wheelPanel->SpinEnd.RemoveAll(this);
+  _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
 }
 
 bool MainMenuWheel::FreeSpinPeriodOver() {
@@ -85,44 +87,28 @@ void MainMenuWheel::OnSpinEnd(RewardType type, int value) {
   _wheelPanel->SpinEnd.RemoveAll(this);
   _wheelPanel->SetButtonsInteractable(true);
   UpdateWheelPanelState();
-  if (!_claimWindow.showReward) {
-    engine::Log::Error("The main menu's wheel has no claim window; the reward is granted at once");
-    OnClaim(type, value);
-    return;
-  }
-  std::weak_ptr<bool> alive = _alive;
-  _claimWindow.showReward(type, value, [this, alive, type, value] {
-    if (alive.expired()) return;
-    OnClaim(type, value);
-  });
+  _claimRewardPanel->ViewDefault(type, value);
+  _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
+  _claimRewardPanel->ClaimButtonClick.Add([this, type, value](ClaimRewardPanel&) { OnClaim(type, value); }, this);
+  _claimRewardPanel->Show();
 }
 
 void MainMenuWheel::OnClaim(RewardType type, int value) {
+  // One claim per reward.
+  _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
   auto finish = [this, alive] {
     if (alive.expired()) return;
-    if (_claimWindow.hide) _claimWindow.hide();
+    _claimRewardPanel->Hide();
     _wheelPanel->IdleBlink();
   };
-  switch (type) {
-    case RewardType::Coins:
-      if (_claimWindow.playCoinAnimation) {
-        _claimWindow.playCoinAnimation(Coins::Value(), value, finish);
-      } else {
-        Coins::Add(value);
-        finish();
-      }
-      return;
-    case RewardType::BonusTime:
-      Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + value);
-      break;
-    case RewardType::Scissors:
-      Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + value);
-      break;
-    case RewardType::Bomb:
-      Profile::SetBombFreeUses(Profile::BombFreeUses() + value);
-      break;
+  if (type == RewardType::Coins) {
+    // The flight credits the coins itself, counting from the balance before the reward.
+    _claimRewardPanel->PlayCoinAnimation(_coinsPanel, Coins::Value(), value, finish);
+    return;
   }
+  // Free uses only: a wheel won in the menu never unlocks an ability.
+  RewardUtils::ClaimReward(type, value);
   finish();
 }
 

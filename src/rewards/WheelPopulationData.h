@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rewards/WheelRewardKinds.h"
+#include "rewards/RewardTypeValue.h"
 
 namespace game {
 
