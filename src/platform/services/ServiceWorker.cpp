@@ -39,7 +39,9 @@ void ServiceWorker::Run() {
     }
     auto first = _jobs.begin();
     if (first->first.first > Clock::now()) {
-      _wake.wait_until(lock, first->first.first);
+      // A copy: while waiting the lock is released and the job may be cleared away.
+      const Clock::time_point due = first->first.first;
+      _wake.wait_until(lock, due);
       continue;
     }
     Job job = std::move(first->second);
