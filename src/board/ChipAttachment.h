@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
-class SceneObject;
 class SpriteRenderer;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -20,7 +20,8 @@ struct ChipAttachmentData {
   std::string mainIcon;
 };
 
-class ChipAttachment {
+// The badge: a small object shown on the chip, a child of it.
+class ChipAttachment final : public engine::Component {
  public:
   engine::SpriteRenderer* _backgroundRenderer = nullptr;
   engine::SpriteRenderer* _mainRenderer = nullptr;
@@ -30,25 +31,19 @@ class ChipAttachment {
   // Sets the type and applies the look of every matching entry (the last one wins).
   void Init(ChipAttachmentType type);
 
-  engine::SceneObject* Object() const { return _object; }
-  void AttachTo(engine::SceneObject* object) { _object = object; }
-
  private:
   ChipAttachmentType _attachmentType = ChipAttachmentType::Coin;
-  engine::SceneObject* _object = nullptr;
 };
 
-// Added to a chip that carries a badge.
-class ChipAttachmentLinker {
+// Added to the chip that carries a badge.
+class ChipAttachmentLinker final : public engine::Component {
  public:
-  explicit ChipAttachmentLinker(class GridElement* owner) : _owner(owner) {}
   ChipAttachment* LinkedAttachment() const { return _linkedAttachment; }
   void Link(ChipAttachment* attachment) { _linkedAttachment = attachment; }
-  // Destroys the badge's object, if any, and then this linker itself (the owner forgets it).
+  // Destroys the badge's object, if there is one, and then this linker itself.
   void Remove();
 
  private:
-  class GridElement* _owner;
   ChipAttachment* _linkedAttachment = nullptr;
 };
 

@@ -21,9 +21,13 @@
 #include "board/MergeSource.h"
 #include "board/OverlapsMergeDataResult.h"
 #include "board/TableData.h"
+#include "board/TableState.h"
 #include "board/Vector2Int.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "persistence/GameSave.h"
+#include "platform/scene/Component.h"
+#include "spawning/PoolOld.h"
 
 namespace engine {
 class SceneObject;
@@ -32,6 +36,17 @@ class SceneObject;
 namespace game {
 
 class Table;
+
+// What the board reads from the mode's start settings when a new game starts.
+struct TableStartSettings {
+  std::optional<std::string> startMode;
+  int averageNumber = 3;
+  int startScore = 0;
+  std::optional<std::string> seasonalEventId;
+  // The starting difficulty as its enumeration value (VeryEasy 0 ... VeryHard 4): Hard opens
+  // with 4 rows, Medium with 3, every other level with 2.
+  int difficulty = 1;
+};
 
 // Delegate shapes of the board's notifications.
 using TableHandler = std::function<void(Table* sender)>;
@@ -45,7 +60,7 @@ using NumberUpdateHander = std::function<void(TableScoreUpdateData data)>;
 // Makes a fresh instance of a scene template (effects, highlight).
 using ObjectTemplate = std::function<engine::SceneObject*()>;
 
-class Table {
+class Table final : public engine::Component {
  public:
   // One corner of one selected element during a drag step.
   struct CornerOverlap {
@@ -134,6 +149,7 @@ class Table {
   engine::Vec2 Extents() const { return _extents; }
   IGridElementProcessor* GridElementProcessor() const { return _gesc; }
   engine::SceneObject* HighlightInstance() const { return _highlightInstance; }
+  const PoolOld<engine::SceneObject>& MergeParticlesPool() const { return _mergeParticlesPool; }
 
   // --- lifecycle ---
   // Once at start-up: the group manager, the merge-effect pool, the highlight.
@@ -141,6 +157,25 @@ class Table {
   void SetGridElementProcessor(IGridElementProcessor* processor) { _gesc = processor; }
   // A fresh grid with a node in every cell and every cell accepting input.
   void SetupTable();
+  // A fresh game's data, a fresh grid and the opening rows; then input is on.
+  void StartNewGame(const TableStartSettings& startData);
+  static int OpeningRows(int difficulty) { return difficulty == 3 ? 4 : (difficulty == 2 ? 3 : 2); }
+
+  // --- saved state and clearing (TableLifecycle.cpp) ---
+  // Rebuilds a saved game: the id counter, the data record itself, a fresh grid, the saved
+  // elements and links (through the processor); then input is on and UpdateMaxActionCount is
+  // raised. No rows are pushed and no links are spawned.
+  void LoadGame(const GameSave& save);
+  // The board's part of the save record; none (and an error line) when an element on the board
+  // has no saved form, so that nothing is written.
+  std::optional<GameSave> GetSaveData() const;
+  // A prepared layout on a fresh grid with fresh data; then input is on.
+  void LoadCustomTableState(const TableState& state);
+  // At once: every group and the chip layer go back to the pools, the selection is emptied.
+  void ClearTable();
+  // Animated: the chips shrink row by row from the bottom, and 1 s later every element of the
+  // board (nodes, chips, overlaps) is back in its pool and OnComplete is called.
+  void ClearTable(std::function<void()> OnComplete);
 
   // --- coordinates ---
   engine::Vec3 GridToWorldPosition(Vector2Int index) const { return GridToWorldPosition(index.x, index.y); }
@@ -207,6 +242,11 @@ class Table {
   void OnStarFill(engine::Vec3 position, float value);
   void OnWheelSpinGrabbed(GridElement* sender);
 
+ protected:
+  // Connectors follow their chips once a frame, after everything else has moved.
+  void LateUpdate(float dt) override;
+  void OnDestroy() override;
+
  private:
   engine::Vec2 ClampSelectedElementsFromIntersection(engine::Vec2 rawOffset, engine::Vec2 targetPosition);
   engine::Vec2 CalculateOffset(engine::Vec2 offset, GridElementOffsetData& data);
@@ -231,8 +271,7 @@ class Table {
   std::unique_ptr<game::GroupManager> _gp;
   Array3D<GridElement*> _grid;
   engine::SceneObject* _highlightInstance = nullptr;
-  std::vector<engine::SceneObject*> _mergeParticlesAvailable;
-  std::vector<engine::SceneObject*> _mergeParticlesFetched;
+  PoolOld<engine::SceneObject> _mergeParticlesPool;
   float _nodeSpacing = 1.1f;
   engine::Vec2 _previousTargetPosition;
   bool _queueRecursiveDropdown = false;

@@ -1,5 +1,6 @@
 #pragma once
 // Special elements: they never merge with each other, except two infinity blocks.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,10 @@ class Pumpkin final : public Unique {
   std::string _grown = "pumpkin_grown";
   std::string _laughting = "pumpkin_laughing";
   engine::SceneObject* _smallPumpkin = nullptr;  // the growing fruit
+
+  // Where the fully grown level comes from: the remote setting "VALUE_TO_GROW_PUMPKIN" as an
+  // integer, installed by the remote configuration. Unset: the level stays at 3.
+  inline static std::function<int()> MaxLevelSetting;
 
   Pumpkin() : Unique(GridElementKind::Pumpkin) {}
   std::optional<std::string> TypeId() const override { return std::string("pumpkin"); }

@@ -2,6 +2,7 @@
 // The global tick source: the application ticks it first thing every frame, and it ticks every
 // registered tickable (every live Timer among them) in the order they were added.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "flow/ITickSource.h"
@@ -27,11 +28,15 @@ class TimeManager final : public ITickable, public ITickSource {
   bool Contains(const ITickable& tickable) const;
   std::size_t Count() const;
 
+  // Expires when the manager is destroyed, so registrations made through it can tell.
+  std::weak_ptr<void> LifeToken() const { return _life; }
+
  private:
   void Compact();
 
   std::vector<ITickable*> tickables;  // null marks a slot removed during a tick
   int _tickDepth = 0;
+  std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace game

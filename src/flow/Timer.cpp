@@ -1,5 +1,6 @@
 #include "flow/Timer.h"
 
+#include "flow/TimeManager.h"
 #include "platform/core/Current.h"
 
 namespace game {
@@ -8,6 +9,18 @@ Timer::GlobalSettings Timer::GlobalSettings::For(ITickSource& source) {
   GlobalSettings settings;
   settings.OnAdd = [&source](ITickable& t) { source.Add(t); };
   settings.OnRemove = [&source](ITickable& t) { source.Remove(t); };
+  return settings;
+}
+
+Timer::GlobalSettings Timer::GlobalSettings::For(TimeManager& timeManager) {
+  GlobalSettings settings;
+  std::weak_ptr<void> life = timeManager.LifeToken();
+  settings.OnAdd = [&timeManager, life](ITickable& t) {
+    if (!life.expired()) timeManager.Add(t);
+  };
+  settings.OnRemove = [&timeManager, life](ITickable& t) {
+    if (!life.expired()) timeManager.Remove(t);
+  };
   return settings;
 }
 

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class TimeManager;
+
 class Timer final : public ITickable {
  public:
   // Where new timers register and unregister themselves. The application installs one as the
@@ -21,6 +23,8 @@ class Timer final : public ITickable {
 
     // Settings that register timers with the given tick source (which must outlive them).
     static GlobalSettings For(ITickSource& source);
+    // The same for the global tick source; timers that outlive it simply stop being ticked.
+    static GlobalSettings For(TimeManager& timeManager);
   };
 
   explicit Timer(float requiredTime);

@@ -41,17 +41,23 @@ bool Persistence::SaveText(std::string_view text, std::string_view localPath, st
   return engine::AtomicWriteFile(*path, text, error);
 }
 
-bool Persistence::SaveCopy(std::string_view text, std::string_view localPath) {
+bool Persistence::SaveCopy(std::string_view text, std::string_view localPath, std::string* error) {
   const auto path = FullPath(localPath);
   if (!path) return false;
+  const auto fail = [&](const char* cause) {
+    const std::string message = "Cannot write " + path->string() + ": " + cause;
+    if (error != nullptr) {
+      *error = message;
+    } else {
+      engine::Log::Error(message);
+    }
+    return false;
+  };
   // Overwritten in place and cut to length, never truncated to zero or renamed over: on ext4 both
   // of those make the kernel flush the data at once, which would cost as much as the flushed
   // original. A copy torn by a crash is not valid JSON and is simply not used.
   const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    engine::Log::ErrorF("Cannot write {}: {}", path->string(), std::strerror(errno));
-    return false;
-  }
+  if (fd < 0) return fail(std::strerror(errno));
   std::size_t written = 0;
   bool ok = true;
   while (ok && written < text.size()) {
@@ -61,9 +67,9 @@ bool Persistence::SaveCopy(std::string_view text, std::string_view localPath) {
     if (ok) written += static_cast<std::size_t>(n);
   }
   ok = ok && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-  if (!ok) engine::Log::ErrorF("Cannot write {}: {}", path->string(), std::strerror(errno));
+  const int cause = errno;
   ::close(fd);
-  return ok;
+  return ok || fail(std::strerror(cause));
 }
 
 std::optional<engine::Json> Persistence::LoadJson(std::string_view localPath, LoadStatus& status, std::string& error) {

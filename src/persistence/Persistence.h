@@ -69,7 +69,8 @@ class Persistence final {
   // Overwrites the file without waiting for the disk and without the atomic replace: for a copy
   // beside a flushed original (a backup), where a copy torn by a crash or power cut only means
   // that copy is not used. About 20 us instead of the ~800 us of a flushed atomic write.
-  static bool SaveCopy(std::string_view text, std::string_view localPath);
+  // A failure is logged, or put in `error` instead when one is given.
+  static bool SaveCopy(std::string_view text, std::string_view localPath, std::string* error = nullptr);
 
   // Reads and parses the file. Logs nothing itself: the caller decides what a failure means.
   template <JsonRecord T>

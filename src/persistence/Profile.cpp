@@ -15,13 +15,19 @@ engine::DateTime WholeSecond(engine::DateTime value) {
   return value.AddTicks(-(value.Ticks() % engine::TimeSpan::TicksPerSecond));
 }
 
+// A parser's message may quote a whole hostile token; the log gets the start of it.
+std::string Shortened(const std::string& text) {
+  constexpr std::size_t kLimit = 300;
+  return text.size() <= kLimit ? text : text.substr(0, kLimit) + "...";
+}
+
 void LogLoadFailure(const char* localPath, const LoadResult<ProfileSave>& result) {
   if (result.problems.empty()) {
-    Log::ErrorF("Cannot load the profile {}: {}", localPath, result.error);
+    Log::ErrorF("Cannot load the profile {}: {}", localPath, Shortened(result.error));
     return;
   }
   Log::ErrorF("Cannot load the profile {}: {} unusable member(s)", localPath, result.problems.size());
-  for (const std::string& problem : result.problems) Log::Error(problem);
+  for (const std::string& problem : result.problems) Log::Error(Shortened(problem));
 }
 
 }  // namespace
@@ -58,6 +64,11 @@ void Profile::Load() {
       Log::WarningF("The profile {} is missing; restored it from {}", FILE_PATH, BACKUP_PATH);
       _currentSave = std::move(*backup.value);
     } else {
+      if (backup.status != LoadStatus::Missing) {
+        // A copy without its profile, and broken too: keep it aside, say so, start afresh.
+        LogLoadFailure(BACKUP_PATH, backup);
+        if (const auto path = Persistence::FullPath(BACKUP_PATH)) engine::SetAsideFile(*path, "corrupt");
+      }
       // First launch.
       _currentSave = ProfileSave{};
       _currentSave->timestampOfLastRewardVideo = engine::DateTime::MinValue();
@@ -91,9 +102,23 @@ ProfileSave Profile::Recover(const std::optional<ProfileSave>& salvaged) {
 }
 
 bool Profile::Write() {
-  const std::string text = Persistence::ToJsonText(*_currentSave);
-  if (!Persistence::SaveText(text, FILE_PATH)) return false;
-  Persistence::SaveCopy(text, BACKUP_PATH);
+  std::string text = Persistence::ToJsonText(*_currentSave);
+  // Writes that change nothing (a coin counter stepping through the same value frame after
+  // frame) need no trip to the disk: the file already holds exactly this text.
+  if (_lastWrittenText && *_lastWrittenText == text) return true;
+  if (!Persistence::SaveText(text, FILE_PATH)) {
+    _lastWrittenText.reset();
+    return false;
+  }
+  std::string backupError;
+  if (Persistence::SaveCopy(text, BACKUP_PATH, &backupError)) {
+    _backupFailureReported = false;
+  } else if (!_backupFailureReported) {
+    // Once, not at every change: the profile itself is safe, only its spare copy is stale.
+    _backupFailureReported = true;
+    Log::Error(backupError);
+  }
+  _lastWrittenText = std::move(text);
   return true;
 }
 

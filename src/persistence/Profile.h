@@ -93,6 +93,8 @@ class Profile final {
   bool Write();
 
   std::optional<ProfileSave> _currentSave;
+  std::optional<std::string> _lastWrittenText;  // what the file holds, after our last write
+  bool _backupFailureReported = false;
   ProfileIntHandler _bonusTimeFreeUsesChange;
   ProfileIntHandler _scissorsFreeUsesChange;
   ProfileIntHandler _bombFreeUsesChange;

@@ -29,14 +29,15 @@ EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
     _audio->Update(dt);
   };
   // A destroyed object's tweens would write into freed memory: stop them with it.
-  _destroyedSubscription = _runtime->GetScene().ObjectDestroyed.Add([this](SceneObject* object) {
-    _tweens->Kill(object);
-    for (Component* component : object->GetComponents<Component>()) _tweens->Kill(component);
-  });
+  _destroyedSubscription = _runtime->GetScene().ObjectDestroyed.Add(
+      [this](SceneObject* object) { _tweens->Kill(object); });
+  _componentDestroyedSubscription = _runtime->GetScene().ComponentDestroyed.Add(
+      [this](Component* component) { _tweens->Kill(component); });
 }
 
 EngineContext::~EngineContext() {
   _runtime->GetScene().ObjectDestroyed.Remove(_destroyedSubscription);
+  _runtime->GetScene().ComponentDestroyed.Remove(_componentDestroyedSubscription);
   // The scene goes first: components may still hold tweens and audio sources.
   _runtime.reset();
   _tweens->KillAll();

@@ -80,6 +80,7 @@ class EngineContext final {
   std::unique_ptr<CurrentBinding<AudioSystem>> _audioBinding;
   std::unique_ptr<Runtime> _runtime;
   SubscriptionId _destroyedSubscription = 0;
+  SubscriptionId _componentDestroyedSubscription = 0;
   CurrentBinding<EngineContext> _selfBinding;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Runtime.h"
 #include "platform/services/AttributionService.h"
 #include "services/EventLogger.h"
 
@@ -81,6 +82,8 @@ AdManager::AdManager(engine::IAdsSdk& sdk, engine::IConsentManager& consent)
     : _sdk(sdk), _consent(consent) {}
 
 AdManager::~AdManager() {
+  OnDestroy();
+  if (_installedAsCurrent && engine::Current<AdManager>::TryGet() == this) engine::Current<AdManager>::Exchange(nullptr);
   // After these return, no SDK thread is inside one of our listener methods or will enter one.
   _consent.ClearListeners();
   _consentForm.reset();
@@ -89,12 +92,29 @@ AdManager::~AdManager() {
 
 AdManager& AdManager::Instance() { return engine::Current<AdManager>::Get(); }
 
+void AdManager::Awake() {
+  // The frame loop's input outlives its scene's components (the scene is emptied first).
+  if (engine::Runtime* runtime = engine::Current<engine::Runtime>::TryGet()) {
+    _focusInput = &runtime->GetInput();
+    _focusSubscription = _focusInput->FocusChanged.Add([this](bool focused) { OnApplicationFocus(focused); });
+  }
+}
+
+void AdManager::OnDestroy() {
+  if (_focusInput != nullptr) _focusInput->FocusChanged.Remove(_focusSubscription);
+  _focusInput = nullptr;
+}
+
 void AdManager::PostToMainThread(std::function<void()> action) {
   std::lock_guard<std::mutex> lock(_mainThreadMutex);
   _mainThreadActions.push_back(std::move(action));
 }
 
 void AdManager::Init(AdvertisementConfig settings, std::function<void()> onInitializationComplete) {
+  if (engine::Current<AdManager>::TryGet() == nullptr) {
+    engine::Current<AdManager>::Exchange(this);
+    _installedAsCurrent = true;
+  }
   activeAds.clear();
   adsSettings = std::move(settings);
   OnInitializationComplete = std::move(onInitializationComplete);

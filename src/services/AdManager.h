@@ -11,6 +11,10 @@
 // Threads: the SDK and its consent module may call the listener methods from any thread.
 // Those calls only queue work; everything that touches the manager's state runs on the main
 // thread, in Update().
+//
+// Start-up adds it to the application object; as a component it is updated every frame and
+// follows the focus changes of the frame loop's input. It can also live outside a scene (tests,
+// tools), driven by calling Update() and OnApplicationFocus() directly.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,13 +22,19 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/services/AdsSdk.h"
 #include "services/AdShowResult.h"
 #include "services/AdvertisementConfig.h"
 
+namespace engine {
+class Input;
+}
+
 namespace game {
 
-class AdManager final : private engine::IConsentInfoUpdateListener,
+class AdManager final : public engine::Component,
+                        private engine::IConsentInfoUpdateListener,
                         private engine::IConsentFormListener,
                         private engine::IAdsInitializationListener,
                         private engine::IBannerAdListener,
@@ -73,7 +83,7 @@ class AdManager final : private engine::IConsentInfoUpdateListener,
   AdManager(const AdManager&) = delete;
   AdManager& operator=(const AdManager&) = delete;
 
-  // The current manager (see Current<T>).
+  // The current manager (see Current<T>); Init makes this one current if none is.
   static AdManager& Instance();
 
   // Runs the consent step, then starts the SDK; OnInitializationComplete is called once, on
@@ -118,6 +128,11 @@ class AdManager final : private engine::IConsentInfoUpdateListener,
 
   bool IsInitializationComplete() const { return _initializationComplete; }
 
+ protected:
+  void Awake() override;
+  void Update(float dt) override { (void)dt; Update(); }
+  void OnDestroy() override;
+
  private:
   const PlacementSettings& RequirePlacement(const std::string& id) const;
   void PostToMainThread(std::function<void()> action);
@@ -154,6 +169,9 @@ class AdManager final : private engine::IConsentInfoUpdateListener,
   std::unique_ptr<engine::IConsentForm> _consentForm;
   bool _sdkInitializationStarted = false;
   bool _initializationComplete = false;
+  bool _installedAsCurrent = false;
+  engine::Input* _focusInput = nullptr;
+  engine::SubscriptionId _focusSubscription = 0;
 
   // Work handed over by the SDK's threads, run in arrival order by the next Update.
   std::mutex _mainThreadMutex;

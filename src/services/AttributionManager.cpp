@@ -1,16 +1,32 @@
 #include "services/AttributionManager.h"
 
 #include "platform/core/Current.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 
 AttributionManager::AttributionManager(engine::IAttributionService& service) : _service(service) {}
 
-AttributionManager::~AttributionManager() { _service.ClearListener(); }
+AttributionManager::~AttributionManager() {
+  _service.ClearListener();
+  if (_installedAsCurrent && engine::Current<AttributionManager>::TryGet() == this) {
+    engine::Current<AttributionManager>::Exchange(nullptr);
+  }
+}
+
+AttributionManager* AttributionManager::Create(engine::IAttributionService& service) {
+  engine::SceneObject* object = engine::Current<engine::Scene>::Get().CreateObject("AttributionManager");
+  return object->AddComponent<AttributionManager>(service);
+}
 
 AttributionManager* AttributionManager::Instance() { return engine::Current<AttributionManager>::TryGet(); }
 
 void AttributionManager::Init(const std::string& key, const std::string& appId) {
+  if (engine::Current<AttributionManager>::TryGet() == nullptr) {
+    engine::Current<AttributionManager>::Exchange(this);
+    _installedAsCurrent = true;
+  }
   _key = key;
   _appId = appId;
   _service.Start(_key, _appId, this);

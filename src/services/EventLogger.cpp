@@ -21,6 +21,13 @@ void EventLogger::LogValue(const std::string& eventName, const std::string& para
   Send(eventName, {{paramName, paramValue}});
 }
 
+void EventLogger::LogValue(const std::string& eventName, const std::vector<KeyValue>& keyValues) {
+  Parameters parameters;
+  parameters.reserve(keyValues.size());
+  for (const auto& kv : keyValues) parameters.emplace_back(kv.key, kv.value);
+  Send(eventName, parameters);
+}
+
 void EventLogger::LogRoundStart(int roundNumber, int minute) {
   Send(Events::ROUND_START, {{"number", std::to_string(roundNumber)}, {"minute", std::to_string(minute)}});
 }

@@ -4,21 +4,14 @@
 // numbers are written as their decimal digits.
 //
 // The static calls go to the current logger (see Current<T>); without one they do nothing.
-#include <concepts>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "persistence/KeyValue.h"
 #include "platform/services/AdsSdk.h"
 
 namespace game {
-
-// Anything with text members `key` and `value` (the game's KeyValue pair).
-template <typename T>
-concept KeyValueLike = requires(const T& kv) {
-  { kv.key } -> std::convertible_to<std::string>;
-  { kv.value } -> std::convertible_to<std::string>;
-};
 
 class EventLogger final {
  public:
@@ -31,13 +24,7 @@ class EventLogger final {
   static void Log(const std::string& eventName);
   static void LogAdEvent(const std::string& eventName);
   static void LogValue(const std::string& eventName, const std::string& paramName, const std::string& paramValue);
-  template <KeyValueLike KV>
-  static void LogValue(const std::string& eventName, const std::vector<KV>& keyValues) {
-    Parameters parameters;
-    parameters.reserve(keyValues.size());
-    for (const auto& kv : keyValues) parameters.emplace_back(kv.key, kv.value);
-    Send(eventName, parameters);
-  }
+  static void LogValue(const std::string& eventName, const std::vector<KeyValue>& keyValues);
 
   static void LogRoundStart(int roundNumber, int minute);
   static void LogNumberReach(int number, int minute);

@@ -7,44 +7,16 @@
 
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
+#include "persistence/Consts.h"
 #include "services/ResourceText.h"
 
 namespace game {
 
 using engine::Log;
 
-namespace keys {
+// The key of the cohort sent to the advertising SDK; the other keys are Consts::Keys.
 constexpr const char* COHORT_NAME = "cohort_name";
-constexpr const char* TURN_TIME = "turn_time";
-constexpr const char* CHANCE_TO_CREATE_GROUP = "chance_to_create_group";
-constexpr const char* MAX_GROUPS_COUNT = "max_groups_count";
-constexpr const char* MAX_CONNECTIONS_PER_GROUP = "max_connections_per_group";
-constexpr const char* FREE_COINS_TIMER = "free_coins_timer";
-constexpr const char* REWARD_VIDEO_TIMER = "reward_video_timer";
-constexpr const char* REWARD_VIDEO_COIN_VALUE = "reward_video_coin_value";
-constexpr const char* CONTINUE_GAME_COIN_COST = "continue_game_coin_cost";
-constexpr const char* CHANCE_OF_STAR_INCREASE = "chance_of_star_increase";
-constexpr const char* CHANCE_OF_COIN_INCREASE = "chance_of_coin_increase";
-constexpr const char* CHANCE_OF_COIN = "chance_of_coin";
-constexpr const char* ABILITY_BONUS_TIME_COIN_COST = "ability_bonus_time_coin_cost";
-constexpr const char* ABILITY_SCISSORS_COIN_COST = "ability_scissors_coin_cost";
-constexpr const char* ABILITY_BOMB_COIN_COST = "ability_bomb_coin_cost";
-constexpr const char* GAMEPLAY_REWARD_VIDEO_TYPE = "gameplay_reward_video_type";
-constexpr const char* GAINED_REWARD_MERGE_INCREASE = "gained_reward_merge_increase";
-constexpr const char* GAINED_REWARD_CLAIM_WINDOW_TYPE = "gained_reward_claim_window_type";
-constexpr const char* AD_BREAK_INTERVAL = "AD_BREAK_INTERVAL";
-constexpr const char* PUMPKIN_SPAWN_CHANCE = "PUMPKIN_SPAWN_CHANCE";
-constexpr const char* MAX_PUMPKINS_AT_ONCE = "MAX_PUMPKINS_AT_ONCE";
-constexpr const char* VALUE_TO_GROW_PUMPKIN = "VALUE_TO_GROW_PUMPKIN";
-constexpr const char* VALUE_OF_PUMPKIN_REWARD = "VALUE_OF_PUMPKIN_REWARD";
-constexpr const char* COST_OF_MEDIUM_MODE = "cost_of_medium_mode";
-constexpr const char* COST_OF_HARD_MODE = "cost_of_hard_mode";
-constexpr const char* COST_OF_INFINITY_MODE = "cost_of_infinity_mode";
-constexpr const char* CURRENT_SEASONAL_EVENT_ID = "current_seasonal_event_id";
-constexpr const char* DIFFICULTY_SETTINGS = "difficulty_settings";
-constexpr const char* GAME_CONFIG = "game_config";
-constexpr const char* CHRISTMAS_SUMM_MERGES = "christmas_summ_merges";
-}  // namespace keys
+using keys = Consts::Keys;
 
 RemoteConfig::RemoteConfig(engine::IRemoteConfigService& service, engine::IAdsSdk* sdk)
     : _service(service), _sdk(sdk) {}
@@ -66,7 +38,7 @@ std::string ResourceDocument(const char* path) {
 std::vector<engine::RemoteConfigDefault> RemoteConfig::BuildDefaults() {
   using engine::RemoteConfigDefault;
   return {
-      {keys::COHORT_NAME, std::string("default")},
+      {COHORT_NAME, std::string("default")},
       {keys::TURN_TIME, std::int32_t{18}},
       {keys::CHANCE_TO_CREATE_GROUP, 30.0f},
       {keys::MAX_GROUPS_COUNT, std::int32_t{3}},
@@ -116,12 +88,14 @@ void RemoteConfig::FetchComplete(engine::FetchStatus status) {
   (void)status;  // success, failure and cancellation are handled alike
   RemoteConfig* config = engine::Current<RemoteConfig>::TryGet();
   if (config == nullptr) return;
-  const std::string cohort = config->Value(keys::COHORT_NAME).StringValue();
+  const std::string cohort = config->Value(COHORT_NAME).StringValue();
   if (config->_sdk != nullptr) config->_sdk->SetExtraData("keywords", cohort);
 }
 
 void RemoteConfig::Update() {
-  if (RemoteConfig* config = engine::Current<RemoteConfig>::TryGet()) config->_service.DispatchCompletions();
+  // Like every member, the first call runs the one-time initialisation.
+  if (engine::Current<RemoteConfig>::TryGet() == nullptr) return;
+  Get()._service.DispatchCompletions();
 }
 
 engine::RemoteConfigValue RemoteConfig::Value(const char* key) { return _service.GetValue(key); }

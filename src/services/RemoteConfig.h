@@ -51,7 +51,7 @@ class RemoteConfig final {
   // Starts the fetch; FetchComplete follows on the main thread. Started by the first use only.
   static void FetchDataAsync();
   static void FetchComplete(engine::FetchStatus status);
-  // The frame update: delivers the fetch's completion.
+  // The frame update: delivers the fetch's completion (and, being a member, initialises).
   static void Update();
 
   // The defaults in catalogue order (the two documents read from the resources now).

@@ -89,6 +89,15 @@ TEST_F(TimerTest, TheTickSourceTicksInOrderAndSurvivesChangesMadeWhileTicking) {
   EXPECT_EQ(time.Count(), 1u);
 }
 
+TEST(TimerOutlivingItsTickSourceTest, StopsQuietly) {
+  auto time = std::make_unique<TimeManager>();
+  ScopedCurrent<Timer::GlobalSettings> settings{Timer::GlobalSettings::For(*time)};
+  Timer timer(1.0f);
+  time.reset();
+  timer.Stop();  // must not reach the destroyed manager (the sanitizer build would catch it)
+  EXPECT_TRUE(timer.IsStopped());
+}
+
 TEST(TimerWithoutSettingsTest, RunsWhenTickedByHand) {
   Timer timer(1.0f);
   int finished = 0;

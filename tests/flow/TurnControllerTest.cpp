@@ -163,12 +163,13 @@ TEST_F(TurnControllerTest, AnExpiredTurnStaysFullAndRunsOutOnlyOnceUntilItsTimeI
   turns.Tick(1.0f);
   EXPECT_EQ(outOfTime, 2);
 
-  // A finished turn no longer reaches the controller once the next one has begun.
-  Turn* old = turns.CurrentTurn();
+  // The next turn starts from nothing and needs its whole length again.
   turns.ForceNextTurn();
-  old->timeCurrent = 0.0f;
-  EXPECT_NE(old, turns.CurrentTurn());
+  EXPECT_EQ(turns.CurrentTime01(), 0.0f);
+  turns.Tick(1.5f);
   EXPECT_EQ(outOfTime, 2);
+  turns.Tick(0.5f);
+  EXPECT_EQ(outOfTime, 3);
 }
 
 TEST_F(TurnControllerTest, TheClockOnlyRunsOncePreparedAndExtraTimeStaysWithinTheTurn) {

@@ -11,10 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "persistence/Coins.h"
-#include "persistence/Profile.h"
-#include "persistence/ProfileUtils.h"
-#include "persistence/Settings.h"
+#include "persistence/ProfileContext.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
@@ -65,10 +62,7 @@ class ProfileTest : public ::testing::Test {
   // A new run: fresh profile, coins, today's-best and settings objects (nothing loaded yet).
   void Restart() {
     Stop();
-    _profile = std::make_unique<engine::ScopedCurrent<game::Profile>>();
-    _coins = std::make_unique<engine::ScopedCurrent<game::Coins>>();
-    _utils = std::make_unique<engine::ScopedCurrent<game::ProfileUtils>>();
-    _settings = std::make_unique<engine::ScopedCurrent<game::Settings>>();
+    _run = std::make_unique<game::ProfileContext>();
   }
 
   std::filesystem::path File(const std::string& name) const { return _folder / name; }
@@ -89,20 +83,12 @@ class ProfileTest : public ::testing::Test {
                                 engine::TimeSpan(2, 0, 0)};
 
  private:
-  void Stop() {
-    _settings.reset();
-    _utils.reset();
-    _coins.reset();
-    _profile.reset();
-  }
+  void Stop() { _run.reset(); }
 
   std::filesystem::path _folder;
   std::unique_ptr<engine::ScopedCurrent<engine::DataDirectory>> _directory;
   std::unique_ptr<engine::ScopedCurrent<engine::SettingsStore>> _store;
-  std::unique_ptr<engine::ScopedCurrent<game::Profile>> _profile;
-  std::unique_ptr<engine::ScopedCurrent<game::Coins>> _coins;
-  std::unique_ptr<engine::ScopedCurrent<game::ProfileUtils>> _utils;
-  std::unique_ptr<engine::ScopedCurrent<game::Settings>> _settings;
+  std::unique_ptr<game::ProfileContext> _run;
 };
 
 }  // namespace profiletest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -165,6 +167,7 @@ TEST_F(ProfileRecovery, FuzzedFilesNeverCostTheCoins) {
     BreakAndRestart(texts[i]);
     engine::LogCapture log;
     const int coins = Coins::Value();
+    for (const std::string& line : log.Texts()) EXPECT_LT(line.size(), 1000u) << "a hostile text flooded the log";
     if (log.Texts(engine::LogLevel::Error).empty()) {
       // The damage left a valid profile (a flipped digit, say): it is simply read.
       EXPECT_TRUE(game::Persistence::Load<game::ProfileSave>(Profile::FILE_PATH).Ok());
@@ -179,4 +182,28 @@ TEST_F(ProfileRecovery, FuzzedFilesNeverCostTheCoins) {
     WriteText(ProfileFile(), good);
   }
   EXPECT_GT(recovered, static_cast<int>(texts.size()) / 2);
+}
+
+TEST_F(ProfileRecovery, WritesThatChangeNothingSkipTheDiskAndABadCopyIsReportedOnce) {
+  const auto inode = [&] {
+    struct stat info {};
+    ::stat(ProfileFile().c_str(), &info);
+    return info.st_ino;
+  };
+  Profile::SetWheelSpins(2);
+  const auto written = inode();
+  Profile::SetWheelSpins(2);
+  Coins::SetValue(0);
+  EXPECT_EQ(inode(), written);  // not replaced
+  Profile::SetWheelSpins(3);
+  EXPECT_NE(inode(), written);
+
+  // A folder where the copy belongs: the profile is still saved, and one error line says so.
+  std::filesystem::remove(BackupFile());
+  std::filesystem::create_directory(BackupFile());
+  engine::LogCapture log;
+  for (int spins = 4; spins < 10; ++spins) Profile::SetWheelSpins(spins);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), 1u);
+  Restart();
+  EXPECT_EQ(Profile::WheelSpins(), 9);
 }

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace engine {
 
@@ -39,12 +39,7 @@ AudioSystem::~AudioSystem() {
 }
 
 std::string AudioSystem::DefaultAssetsRoot() {
-  if (const char* env = std::getenv("MERGE_ASSETS_DIR"); env != nullptr && *env != '\0') return env;
-#ifdef MERGE_ASSETS_DIR
-  return MERGE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
+  return Resources::DefaultAssetsDir().string();
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) {

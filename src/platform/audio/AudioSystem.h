@@ -47,7 +47,7 @@ class AudioSystem final {
   void Update(float dt) { _device->Advance(dt); }
 
   const std::string& AssetsRoot() const { return _assetsRoot; }
-  // The game's assets folder: MERGE_ASSETS_DIR from the environment, else the one built in.
+  // The game's assets folder (the same as the resources').
   static std::string DefaultAssetsRoot();
 
  private:

@@ -14,6 +14,7 @@
 #include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/PointerEvents.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"

@@ -57,6 +57,14 @@ Vec2 Camera::ScreenToCanvas(Vec2 screen) const {
   return {(screen.x - v.x) / s, (v.y + v.height - screen.y) / s};
 }
 
+Vec2 Camera::ScreenPointOf(const SceneObject& object) const {
+  if (const RectTransform* rect = object.GetRectTransform()) {
+    const Rect r = rect->LocalRect();
+    return WorldToScreen(object.TransformPoint({r.Center().x, r.Center().y, 0.0f}));
+  }
+  return WorldToScreen(object.Position());
+}
+
 bool Camera::IsInsideViewport(Vec2 screen) const { return Viewport().Contains(screen); }
 
 }  // namespace engine

@@ -38,6 +38,9 @@ class Camera final : public Component {
   Vec2 ScreenToCanvas(Vec2 screen) const;
   float CanvasScale() const;                 // screen pixels per canvas pixel
   bool IsInsideViewport(Vec2 screen) const;
+  // Where to tap to hit an object: the centre of its rectangle (interface objects) or its
+  // position (world objects), in screen pixels. Scripts and tests use it to press by name.
+  Vec2 ScreenPointOf(const class SceneObject& object) const;
 
  private:
   float _orthographicSize = 5.0f;

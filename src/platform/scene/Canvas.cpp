@@ -6,9 +6,15 @@
 
 namespace engine {
 
+bool Canvas::IsRoot() const {
+  const SceneObject* parent = Object()->Parent();
+  return parent == nullptr || parent->GetCanvas() == nullptr;
+}
+
 void Canvas::Awake() {
   RectTransform* rect = Object()->GetRectTransform();
   if (rect == nullptr) rect = Object()->AddComponent<RectTransform>();
+  if (!IsRoot()) return;
   rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect->SetPivot({0.5f, 0.5f});
   rect->SetSizeDelta({REFERENCE_WIDTH, REFERENCE_HEIGHT});
@@ -16,6 +22,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::FitToCamera(const Camera& camera) {
+  if (!IsRoot()) return;
   SceneObject* object = Object();
   const Vec3 eye = camera.Object()->Position();
   const float scale = camera.ViewHeight() / REFERENCE_HEIGHT;

@@ -16,11 +16,17 @@ class Canvas final : public Component {
   static constexpr float REFERENCE_WIDTH = 1080.0f;
   static constexpr float REFERENCE_HEIGHT = 1920.0f;
 
-  // Several canvases draw in this order (then in creation order).
+  // Several root canvases draw in this order (then in hierarchy order).
   int SortingOrder() const { return _sortingOrder; }
   void SetSortingOrder(int order) { _sortingOrder = order; }
+  // A canvas inside another one is part of it; with override sorting its subtree draws (and is
+  // hit) by its own sorting order instead, e.g. a button lifted above a dimming overlay.
+  bool OverrideSorting() const { return _overrideSorting; }
+  void SetOverrideSorting(bool value) { _overrideSorting = value; }
+  // No canvas above it.
+  bool IsRoot() const;
 
-  // Places the canvas object over the camera's view (centre and scale). The frame loop calls it
+  // Places a root canvas over the camera's view (centre and scale). The frame loop calls it
   // before input and before drawing; call it yourself after moving or zooming the camera if
   // interface positions are read in between.
   void FitToCamera(const Camera& camera);
@@ -35,6 +41,11 @@ class Canvas final : public Component {
 
  private:
   int _sortingOrder = 0;
+  bool _overrideSorting = false;
 };
+
+// An optional switch on a canvas: while this component is disabled, nothing on that canvas
+// can be pressed (presses go to whatever lies below). A canvas without one is always pressable.
+class GraphicRaycaster final : public Component {};
 
 }  // namespace engine

@@ -12,12 +12,12 @@ void Component::SetEnabled(bool enabled) {
   RefreshEnabledState();
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return _enabled && !_destroyed && _object != nullptr && _object->ActiveInHierarchy();
+bool Component::ComputeActiveAndEnabled() const {
+  return _awoken && _enabled && !_destroyed && _object != nullptr && _object->ActiveInHierarchy();
 }
 
 void Component::RefreshEnabledState() {
-  const bool now = _awoken && IsActiveAndEnabled();
+  const bool now = ComputeActiveAndEnabled();
   if (now == _effectiveEnabled) return;
   _effectiveEnabled = now;
   if (now) {

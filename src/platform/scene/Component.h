@@ -32,8 +32,9 @@ class Component {
 
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
-  // Enabled, on an object that is active in the hierarchy, and not destroyed.
-  bool IsActiveAndEnabled() const;
+  // Enabled, on an object that is active in the hierarchy, and not destroyed (kept up to date by
+  // the scene, so this is a cheap read; false until Awake has run).
+  bool IsActiveAndEnabled() const { return _effectiveEnabled && !_destroyed; }
   bool IsDestroyed() const { return _destroyed; }
   // Creation sequence number: updates run in this order.
   std::uint64_t Sequence() const { return _sequence; }
@@ -58,6 +59,7 @@ class Component {
   friend class SceneObject;
   friend class Scene;
   void RefreshEnabledState();
+  bool ComputeActiveAndEnabled() const;
 
   SceneObject* _object = nullptr;
   std::uint64_t _sequence = 0;

@@ -42,20 +42,24 @@ struct DrawList::Walker {
   Vec2 viewCentre;
   Vec3 eye;
   float ppu;
+  int defaultRank;
   std::uint32_t sequence = 0;
 
   Vec2 ToScreen(Vec2 world) const {
     return {viewCentre.x + (world.x - eye.x) * ppu, viewCentre.y - (world.y - eye.y) * ppu};
   }
 
-  void Visit(const SceneObject* object, const Affine2& parentWorld, float parentAlpha, bool inCanvas, int canvasOrder) {
+  void Visit(const SceneObject* object, const Affine2& parentWorld, const Rect& parentRect, float parentAlpha,
+             bool inCanvas, int canvasOrder) {
     if (!object->ActiveSelf() || object->IsDestroyed()) return;
+    const RectTransform* rt = object->GetRectTransform();
+    const Rect ownRect = rt != nullptr ? rt->LocalRectWithin(parentRect) : Rect{};
     const Affine2 world = parentWorld * object->LocalMatrix();
     float alpha = parentAlpha;
     if (const GroupOpacity* g = object->GetGroupOpacity(); g != nullptr && g->Enabled()) alpha *= g->Alpha();
-    if (!inCanvas && object->OwnCanvas() != nullptr && object->OwnCanvas()->Enabled()) {
+    if (const Canvas* canvas = object->OwnCanvas(); canvas != nullptr && canvas->Enabled()) {
+      if (!inCanvas || canvas->OverrideSorting()) canvasOrder = canvas->SortingOrder();
       inCanvas = true;
-      canvasOrder = object->OwnCanvas()->SortingOrder();
     }
     const int group = object->LayerGroup();
     const DrawPass pass = group == 1   ? DrawPass::Highlight
@@ -64,14 +68,16 @@ struct DrawList::Walker {
                                        : DrawPass::World;
     for (const Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
-      Emit(object, d, world, alpha, pass, canvasOrder);
+      Emit(object, d, world, rt != nullptr ? &ownRect : nullptr, alpha, pass, canvasOrder);
     }
-    for (const SceneObject* child : object->Children()) Visit(child, world, alpha, inCanvas, canvasOrder);
+    for (const SceneObject* child : object->Children()) Visit(child, world, ownRect, alpha, inCanvas, canvasOrder);
   }
 
-  void Emit(const SceneObject* object, const Component* d, const Affine2& world, float alpha, DrawPass pass,
-            int canvasOrder) {
-    DrawItem item;
+  // rect: the object's RectTransform rectangle, when it has one.
+  void Emit(const SceneObject* object, const Component* d, const Affine2& world, const Rect* rect, float alpha,
+            DrawPass pass, int canvasOrder) {
+    // Filled in place: the list is the only copy until the final ordering.
+    DrawItem& item = list._scratch.emplace_back();
     item.kind = static_cast<DrawKind>(d->DrawKindValue());
     item.pass = pass;
     item.source = d;
@@ -81,7 +87,7 @@ struct DrawList::Walker {
     switch (item.kind) {
       case DrawKind::Sprite: {
         const auto* s = static_cast<const SpriteRenderer*>(d);
-        item.localRect = s->LocalRect();
+        item.localRect = rect != nullptr ? *rect : s->LocalRect();
         item.color = s->GetColor();
         item.sortingLayer = scene.SortingLayerRank(s->SortingLayerIndex());
         item.sortingOrder = s->SortingOrder();
@@ -89,7 +95,7 @@ struct DrawList::Walker {
       }
       case DrawKind::Text: {
         const auto* t = static_cast<const TextLabel*>(d);
-        item.localRect = t->LocalRect();
+        item.localRect = rect != nullptr ? *rect : t->LocalRect();
         item.color = t->GetColor();
         item.sortingLayer = scene.SortingLayerRank(t->SortingLayerIndex());
         item.sortingOrder = t->SortingOrder();
@@ -97,19 +103,24 @@ struct DrawList::Walker {
       }
       case DrawKind::Image: {
         const auto* i = static_cast<const engine::Image*>(d);
-        item.localRect = i->LocalRect();
+        item.localRect = rect != nullptr ? *rect : i->LocalRect();
         item.color = i->GetColor();
+        item.sortingLayer = defaultRank;  // an image in the world sorts with "Default", order 0
         break;
       }
       case DrawKind::Particles: {
         const auto* p = static_cast<const ParticleEmitter*>(d);
-        if (p->Particles().empty()) return;
+        if (p->Particles().empty()) {
+          list._scratch.pop_back();
+          return;
+        }
         item.color = p->StartColor();
         item.sortingLayer = scene.SortingLayerRank(p->SortingLayerIndex());
         item.sortingOrder = p->SortingOrder();
         break;
       }
       case DrawKind::None:
+        list._scratch.pop_back();
         return;
     }
     item.color.a *= alpha;
@@ -128,8 +139,7 @@ struct DrawList::Walker {
     const std::uint64_t key = pass == DrawPass::Interface
                                   ? DrawSortKey(pass, canvasOrder, 0, item.sequence)
                                   : DrawSortKey(pass, item.sortingLayer, item.sortingOrder, item.sequence);
-    list._order.emplace_back(key, static_cast<std::uint32_t>(list._scratch.size()));
-    list._scratch.push_back(item);
+    list._order.emplace_back(key, static_cast<std::uint32_t>(list._scratch.size() - 1));
   }
 };
 
@@ -145,9 +155,13 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
   for (Component* c : scene.Registry<Canvas>()) {
     if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
   }
-  Walker walker{*this, scene, *camera, _viewport.Center(), camera->Object()->Position(), camera->PixelsPerUnit()};
+  _viewCentre = _viewport.Center();
+  _eye = camera->Object()->Position();
+  _pixelsPerUnit = camera->PixelsPerUnit();
+  const int defaultRank = scene.SortingLayerRank(scene.SortingLayerIndex("Default"));
+  Walker walker{*this, scene, *camera, _viewCentre, _eye, _pixelsPerUnit, defaultRank};
   const Affine2 identity;
-  for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, 1.0f, false, 0);
+  for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, Rect{}, 1.0f, false, 0);
   std::sort(_order.begin(), _order.end());
   for (const auto& entry : _order) _items.push_back(_scratch[entry.second]);
 }

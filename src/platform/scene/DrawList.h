@@ -69,6 +69,11 @@ class DrawList final {
   Color Background() const { return _background; }
   // Where the view sits on the screen (the letterbox), pixels.
   Rect Viewport() const { return _viewport; }
+  // The camera mapping the list was built with (for particles and other per-point drawing).
+  Vec2 WorldToScreen(Vec2 world) const {
+    return {_viewCentre.x + (world.x - _eye.x) * _pixelsPerUnit, _viewCentre.y - (world.y - _eye.y) * _pixelsPerUnit};
+  }
+  float PixelsPerUnit() const { return _pixelsPerUnit; }
 
  private:
   struct Walker;
@@ -77,6 +82,9 @@ class DrawList final {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> _order;
   Color _background = Color::Black();
   Rect _viewport;
+  Vec2 _viewCentre;
+  Vec3 _eye;
+  float _pixelsPerUnit = 1.0f;
 };
 
 }  // namespace engine

@@ -51,9 +51,14 @@ struct InterfaceSearch {
     if (const GroupOpacity* g = object->GetGroupOpacity(); g != nullptr && g->Enabled() && !g->BlocksRaycasts()) {
       blocks = false;
     }
-    if (!inCanvas && object->OwnCanvas() != nullptr && object->OwnCanvas()->Enabled()) {
+    if (const Canvas* canvas = object->OwnCanvas(); canvas != nullptr && canvas->Enabled()) {
+      if (!inCanvas || canvas->OverrideSorting()) canvasOrder = canvas->SortingOrder();
       inCanvas = true;
-      canvasOrder = object->OwnCanvas()->SortingOrder();
+    }
+    if (object->OwnCanvas() != nullptr) {
+      if (const auto* raycaster = object->GetComponent<GraphicRaycaster>(); raycaster != nullptr && !raycaster->Enabled()) {
+        blocks = false;
+      }
     }
     const int group = object->LayerGroup();
     const DrawPass pass = group == 1 ? DrawPass::Highlight : group == 2 ? DrawPass::UI : DrawPass::Interface;
@@ -116,6 +121,7 @@ RaycastHit EventSystem::RaycastWorld(Vec2 screen) const {
   const Vec2 world = camera->ScreenToWorld(screen).XY();
   RaycastHit best;
   std::uint64_t bestKey = 0;
+  const int defaultRank = _scene.SortingLayerRank(_scene.SortingLayerIndex("Default"));
   for (Component* c : _scene.Registry<Collider2D>()) {
     if (!c->IsActiveAndEnabled()) continue;
     const auto* collider = static_cast<const Collider2D*>(c);
@@ -123,7 +129,7 @@ RaycastHit EventSystem::RaycastWorld(Vec2 screen) const {
     SceneObject* object = c->Object();
     const int group = object->LayerGroup();
     const DrawPass pass = group == 1 ? DrawPass::Highlight : group == 2 ? DrawPass::UI : DrawPass::World;
-    int rank = 0;
+    int rank = defaultRank;  // a collider without a sprite sorts like one on "Default", order 0
     int order = 0;
     if (const auto* sprite = object->GetComponent<SpriteRenderer>()) {
       rank = _scene.SortingLayerRank(sprite->SortingLayerIndex());

@@ -8,8 +8,9 @@
 namespace engine {
 
 enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
-// Horizontal: Left/Right; vertical: Bottom/Top; radial: where the ring starts.
-enum class FillOrigin : std::uint8_t { Left = 0, Bottom = 0, Top = 1, Right = 1 };
+// Where the fill starts. Horizontal fills use Left or Right (anything else means Left), vertical
+// fills Bottom or Top (anything else means Bottom); a radial fill starts at the named side.
+enum class FillOrigin : std::uint8_t { Bottom, Right, Top, Left };
 
 class Image final : public Graphic {
  public:

@@ -20,8 +20,10 @@ Vec2 RectTransform::Size() const {
 
 void RectTransform::SetSize(Vec2 size) { _sizeDelta = size - Mul(_anchorMax - _anchorMin, ParentRect().Size()); }
 
-Rect RectTransform::LocalRect() const {
-  const Vec2 size = Size();
+Rect RectTransform::LocalRect() const { return LocalRectWithin(ParentRect()); }
+
+Rect RectTransform::LocalRectWithin(const Rect& parentRect) const {
+  const Vec2 size = _sizeDelta + Mul(_anchorMax - _anchorMin, parentRect.Size());
   return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 

@@ -45,6 +45,8 @@ class RectTransform final : public Component {
 
   // The rectangle in local units, relative to the pivot (the object's local origin).
   Rect LocalRect() const;
+  // The same, given the parent's rectangle (the draw pass walks down with it).
+  Rect LocalRectWithin(const Rect& parentRect) const;
 
   // Convenience: anchors and pivot at one point of the parent (0..1 each), size and position.
   void Place(Vec2 anchor, Vec2 anchoredPosition, Vec2 size, Vec2 pivot = {0.5f, 0.5f});

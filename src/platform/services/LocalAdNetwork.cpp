@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/services/AnalyticsService.h"
@@ -24,6 +25,22 @@ const char* ToString(AdBehaviour behaviour) {
     case AdBehaviour::None: return "none";
   }
   return "?";
+}
+
+LocalAdNetworkOptions LocalAdNetworkOptions::ForRun(const std::optional<std::string>& adsFlag) {
+  LocalAdNetworkOptions options;
+  std::optional<std::string> mode = adsFlag;
+  if (!mode) {
+    if (const char* env = std::getenv("MERGE_ADS"); env != nullptr && *env != '\0') mode = env;
+  }
+  if (mode) {
+    if (const auto behaviour = ParseAdBehaviour(*mode)) {
+      options.behaviour = *behaviour;
+    } else {
+      Log::Error("unknown ads mode \"" + *mode + "\" (finish, cancel, fail or none); using finish");
+    }
+  }
+  return options;
 }
 
 namespace {

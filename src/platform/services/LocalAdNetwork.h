@@ -38,6 +38,10 @@ struct LocalAdNetworkOptions {
   double countdownSeconds = 5.0;      // how long a full-screen ad plays
   double cancelAfterSeconds = 1.0;    // Cancel: the screen closes itself this long after opening
   bool closeWhenCountdownEnds = true; // Finish: close by itself at the end (no player needed)
+
+  // The options of a run: the behaviour from `--ads MODE` when given, else from the
+  // environment variable MERGE_ADS; an unknown mode is reported and Finish is used.
+  static LocalAdNetworkOptions ForRun(const std::optional<std::string>& adsFlag);
 };
 
 // What the advertisement screen shows; the renderer draws it, the input handler calls Close().

@@ -38,9 +38,9 @@ void ServiceWorker::Run() {
       continue;
     }
     auto first = _jobs.begin();
-    if (first->first.first > Clock::now()) {
-      // A copy: while waiting the lock is released and the job may be cleared away.
-      const Clock::time_point due = first->first.first;
+    // A copy: the wait reads the deadline again after waking, when the job may be gone.
+    const Clock::time_point due = first->first.first;
+    if (due > Clock::now()) {
       _wake.wait_until(lock, due);
       continue;
     }

@@ -293,7 +293,7 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
       (sign == '-' ? -1 : 1) * (*offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute);
   if (offset > 14 * TimeSpan::TicksPerHour || offset < -14 * TimeSpan::TicksPerHour) return std::nullopt;
 
-  // The .NET reader turns an offset into the reading machine's local time. A reading in year 1
+  // A date with an offset is read as the reading machine's local time. A reading in year 1
   // stays as written (see ToLocalTime).
   if (wall->Ticks() < kYearOneTicks) return SpecifyKind(*wall, DateTimeKind::Local);
   return Clamped(wall->Ticks() - offset, DateTimeKind::Utc).ToLocalTime();

@@ -99,7 +99,8 @@ class DateTime final {
   // "yyyy-MM-ddTHH:mm:ss[.f...]" (digits past the seventh are dropped), followed by nothing
   // (Unspecified), "Z" (Utc) or an offset "+hh:mm", "+hhmm", "+hh" up to 14 hours. A value with
   // an offset becomes this machine's local time of kind Local (held at the ends of the range),
-  // as a .NET JSON reader does. Anything else, including surrounding spaces, gives nothing.
+  // as the serializer that wrote our reference saves reads them. Anything else, including
+  // surrounding spaces, gives nothing.
   static std::optional<DateTime> ParseIso(std::string_view text);
 
   DateTime operator+(TimeSpan span) const { return Add(span); }

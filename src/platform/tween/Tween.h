@@ -50,8 +50,10 @@ void SetDelay(const HandleData& h, float seconds);
 void SetEase(const HandleData& h, EaseFunction ease);
 void SetLoops(const HandleData& h, int loops, LoopType type);
 void SetRelative(const HandleData& h, bool relative);
+void SetSpeedBased(const HandleData& h, bool speedBased);
 void SetAutoKill(const HandleData& h, bool autoKill);
 void SetTarget(const HandleData& h, const void* target);
+void SetLink(const HandleData& h, const void* link);
 void SetId(const HandleData& h, std::string id);
 void SetCallback(const HandleData& h, Callback which, std::function<void()> callback);
 void MakeFrom(const HandleData& h);
@@ -90,10 +92,19 @@ class BasicTween {
   }
   // The end value is an offset from the start value read when the tween starts.
   Self& SetRelative(bool relative = true) { detail::SetRelative(_h, relative); return self(); }
+  // The duration given at creation is a speed in units per second instead: the tween lasts
+  // distance / speed, measured when it starts (a value tween on its own, not in a sequence).
+  Self& SetSpeedBased(bool speedBased = true) {
+    detail::SetSpeedBased(_h, speedBased);
+    return self();
+  }
   // With auto-kill (the default) a tween dies as it completes; without, it stays, complete and
   // idle, until it is restarted or killed.
   Self& SetAutoKill(bool autoKill) { detail::SetAutoKill(_h, autoKill); return self(); }
   Self& SetTarget(const void* target) { detail::SetTarget(_h, target); return self(); }
+  // A second thing the tween depends on (say the component whose value it sets, when the
+  // target is that component's object): operations by target reach the tween through either.
+  Self& SetLink(const void* link) { detail::SetLink(_h, link); return self(); }
   Self& SetId(std::string id) { detail::SetId(_h, std::move(id)); return self(); }
 
   // Called once the delay is over, before the first update (again after each restart).

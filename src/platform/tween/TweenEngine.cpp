@@ -82,6 +82,15 @@ struct SequenceData {
   bool locked = false;
 };
 
+double Distance(float a, float b) { return std::abs(static_cast<double>(b) - a); }
+double Distance(int a, int b) { return std::abs(static_cast<double>(b) - a); }
+double Distance(Vec2 a, Vec2 b) { return (b - a).Length(); }
+double Distance(Vec3 a, Vec3 b) { return (b - a).Length(); }
+double Distance(Color a, Color b) {
+  const Color d = b - a;
+  return std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a);
+}
+
 // Deterministic 0..1 draws, the same on every standard library.
 float Draw01(std::mt19937& random) { return static_cast<float>(random() >> 8) / 16777216.0f; }
 
@@ -102,6 +111,7 @@ struct TweenNode {
   bool complete = false;
   bool autoKill = true;
   bool relative = false;
+  bool speedBased = false;
   LoopType loopType = LoopType::Restart;
   int loops = 1;
   int completedLoops = 0;
@@ -111,12 +121,14 @@ struct TweenNode {
   double position = 0.0;  // within the current loop
   EaseFunction ease = nullptr;
   const void* target = nullptr;
+  const void* link = nullptr;
   std::string id;
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
   Track track;
   std::unique_ptr<SequenceData> sequence;
 
   bool Nested() const { return parent != kNone; }
+  bool Targets(const void* t) const { return target == t || link == t; }
   bool Backward() const { return loopType == LoopType::Yoyo && (completedLoops % 2) == 1; }
   double Span() const { return loops < 0 ? kForever : duration * loops; }
 };
@@ -288,6 +300,12 @@ class TweenCore final {
             t.end = n.relative ? t.start + t.endArg : t.endArg;
             t.originStart = t.start;
             t.originEnd = t.end;
+            if (n.speedBased) {
+              const double speed = n.duration;
+              const double distance = Distance(t.start, t.end);
+              n.duration = speed > 0.0 ? distance / speed : 0.0;
+              n.speedBased = false;
+            }
           }
         },
         n.track);
@@ -302,10 +320,11 @@ class TweenCore final {
     for (int i = 0; i < count - 1; ++i) {
       if (i > 0) angle = angle - 180.0f + (Draw01(random) * 2.0f - 1.0f) * t.randomness;
       const float scale = t.fadeOut ? static_cast<float>(count - 1 - i) / (count - 1) : 1.0f;
-      const float zSign = Draw01(random) < 0.5f ? -1.0f : 1.0f;
+      // Depth (or a lone rotation shake on z) swings with the horizontal part, so it too
+      // turns about every shake.
+      const float c = std::cos(angle * kDegrees);
       t.points[static_cast<std::size_t>(i)] =
-          Vec3(std::cos(angle * kDegrees) * t.strength.x, std::sin(angle * kDegrees) * t.strength.y,
-               zSign * t.strength.z * Draw01(random)) *
+          Vec3(c * t.strength.x, std::sin(angle * kDegrees) * t.strength.y, c * t.strength.z) *
           scale;
     }
   }
@@ -525,6 +544,10 @@ class TweenCore final {
       Log::ErrorF("Tween sequence: {} refused, the tween is not alive", what);
       return false;
     }
+    if (child->speedBased) {
+      Log::ErrorF("Tween sequence: {} refused, a speed-based tween has no length yet", what);
+      return false;
+    }
     if (child == &seq || child->Nested() || child->started || child->delayElapsed > 0.0) {
       Log::ErrorF("Tween sequence: {} refused, the tween is already playing or placed", what);
       return false;
@@ -695,11 +718,20 @@ void SetLoops(const HandleData& h, int loops, LoopType type) {
 void SetRelative(const HandleData& h, bool relative) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.relative = relative; });
 }
+void SetSpeedBased(const HandleData& h, bool speedBased) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) {
+    if (n.kind != NodeKind::Value || n.captured || RefuseNested(n, "SetSpeedBased")) return;
+    n.speedBased = speedBased;
+  });
+}
 void SetAutoKill(const HandleData& h, bool autoKill) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.autoKill = autoKill; });
 }
 void SetTarget(const HandleData& h, const void* target) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.target = target; });
+}
+void SetLink(const HandleData& h, const void* link) {
+  WithNode(h, [&](TweenCore&, TweenNode& n) { n.link = link; });
 }
 void SetId(const HandleData& h, std::string id) {
   WithNode(h, [&](TweenCore&, TweenNode& n) { n.id = std::move(id); });
@@ -991,7 +1023,8 @@ Tween TweenEngine::Punch(const void* target, TweenGetter<Vec3> getter, TweenSett
 }
 
 int TweenEngine::Kill(const void* target, bool complete) {
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+  if (target == nullptr) return 0;  // untargeted tweens are only reached by handle, id or KillAll
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target); },
                            [&](TweenNode& n) {
                              const std::uint32_t generation = n.generation;
                              if (complete) _core->CompleteNode(n);
@@ -1000,6 +1033,7 @@ int TweenEngine::Kill(const void* target, bool complete) {
 }
 
 int TweenEngine::KillById(std::string_view id, bool complete) {
+  if (id.empty()) return 0;
   return _core->ForEachTop([&](const TweenNode& n) { return n.id == id; },
                            [&](TweenNode& n) {
                              const std::uint32_t generation = n.generation;
@@ -1018,24 +1052,28 @@ int TweenEngine::KillAll(bool complete) {
 }
 
 int TweenEngine::Complete(const void* target) {
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target && !n.complete; },
+  if (target == nullptr) return 0;
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target) && !n.complete; },
                            [&](TweenNode& n) { _core->CompleteNode(n); });
 }
 
 int TweenEngine::Pause(const void* target) {
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+  if (target == nullptr) return 0;
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target); },
                            [](TweenNode& n) { n.paused = true; });
 }
 
 int TweenEngine::Play(const void* target) {
-  return _core->ForEachTop([&](const TweenNode& n) { return n.target == target; },
+  if (target == nullptr) return 0;
+  return _core->ForEachTop([&](const TweenNode& n) { return n.Targets(target); },
                            [](TweenNode& n) { n.paused = false; });
 }
 
 bool TweenEngine::IsTweening(const void* target) const {
+  if (target == nullptr) return false;
   for (std::uint32_t index : _core->_active) {
     const TweenNode& n = _core->At(index);
-    if (n.alive && !n.Nested() && !n.complete && n.target == target) return true;
+    if (n.alive && !n.Nested() && !n.complete && n.Targets(target)) return true;
   }
   return false;
 }

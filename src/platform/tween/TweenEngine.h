@@ -85,6 +85,7 @@ class TweenEngine final {
               float duration, int vibrato = 10, float elasticity = 1.0f);
 
   // Kills the tweens of `target` (completing each first when `complete`); answers how many.
+  // A null target (or an empty id) matches nothing: untargeted tweens are reached by handle.
   int Kill(const void* target, bool complete = false);
   int KillById(std::string_view id, bool complete = false);
   int KillAll(bool complete = false);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/EngineContext.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
 namespace {
@@ -42,6 +43,28 @@ TEST(EngineContext, InstallsAndRestoresCurrentInstances) {
     EXPECT_TRUE(std::filesystem::exists(*ctx.Data().FilePath("settings.json")));
   }
   EXPECT_EQ(engine::Current<engine::TweenEngine>::TryGet(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct Fader final : engine::Component {
+  float alpha = 1.0f;
+};
+
+TEST(EngineContext, DestroyedComponentTakesItsTweens) {
+  engine::EngineOptions options;
+  options.dataDir = TempDir("component").string();
+  engine::EngineContext ctx(std::move(options));
+  auto* object = ctx.GetScene().CreateObject("panel");
+  auto* fader = object->AddComponent<Fader>();
+  ctx.Tweens().To<float>(
+      fader, [fader] { return fader->alpha; }, [fader](float a) { fader->alpha = a; }, 0.0f, 1.0f);
+  ctx.RunFrames(3);
+  ctx.GetScene().Destroy(object);
+  ctx.RunFrames(3);  // under the sanitizers a surviving tween writes into freed memory here
+  EXPECT_EQ(ctx.Tweens().Kill(fader), 0);
 }
 
 }  // namespace

@@ -56,6 +56,18 @@ TEST_F(DrawListTest, CanvasesDrawBySortingOrderThenHierarchyAndSkipInactiveOrDis
   SceneObject* disabled = MakeImage("disabled", base, {0, 0}, {10, 10});
   disabled->GetComponent<Image>()->SetEnabled(false);
   EXPECT_EQ(Names(), (std::vector<std::string>{"panel", "child", "onTop"}));
+
+  // A nested canvas stays where it was put; with override sorting it lifts its subtree.
+  SceneObject* lifted = scene().CreateUIObject("lifted", panel);
+  lifted->SetLocalPosition({30, 40, 0});
+  auto* nested = lifted->AddComponent<Canvas>();
+  lifted->AddComponent<Image>();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"panel", "child", "lifted", "onTop"}));
+  EXPECT_EQ(lifted->LocalPosition(), (Vec3{30, 40, 0}));
+  nested->SetOverrideSorting(true);
+  nested->SetSortingOrder(20);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"panel", "child", "onTop", "lifted"}));
+  EXPECT_EQ(events().RaycastInterface(camera->ScreenPointOf(*lifted)).object, lifted);
 }
 
 TEST_F(DrawListTest, ItemsCarryWorldAndScreenPlacementAndGroupOpacity) {

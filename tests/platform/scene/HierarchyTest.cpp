@@ -157,6 +157,25 @@ TEST_F(HierarchyTest, ComponentLookupsOnObjectsAndTheirChildren) {
   EXPECT_EQ(chip->GetComponent<Element>(), chip);
 }
 
+TEST_F(HierarchyTest, TemplatesAreStampedOutWhereAsked) {
+  SceneObject* panel = scene().CreateObject("panel");
+  const Prefab effect = [](Scene& s, SceneObject* parent) {
+    SceneObject* root = s.CreateObject("effect", parent);
+    s.CreateObject("spark", root)->AddComponent<ParticleEmitter>();
+    return root;
+  };
+  SceneObject* a = Instantiate(effect, {1.1f, 2.2f, 0}, 45.0f, panel);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Parent(), panel);
+  ExpectNear(a->Position(), {1.1f, 2.2f, 0});
+  EXPECT_NE(a->FindChild("spark")->GetComponent<ParticleEmitter>(), nullptr);
+  EXPECT_NE(Instantiate(effect), a);
+
+  LogCapture capture;
+  EXPECT_EQ(Instantiate(Prefab{}), nullptr);
+  EXPECT_TRUE(capture.Contains("Instantiate: the template is missing"));
+}
+
 TEST_F(HierarchyTest, RenderLayerMovesWithChildren) {
   SceneObject* chip = scene().CreateObject("chip");
   SceneObject* label = scene().CreateObject("label", chip);

@@ -35,7 +35,6 @@ class InputTest : public ::testing::Test, public SceneTest {
     input().QueueTap(screen);
     runtime.RunFrames(2);
   }
-  CallLog log;
 };
 
 // Screen (540, 960) is the world origin; 100 screen pixels a world unit.
@@ -60,6 +59,21 @@ TEST_F(InputTest, WorldPressesGoToTheTopMostCollider) {
     scene().Destroy(lower);
     runtime.RunFrames(1);
   }
+
+  // A bare collider counts as "Default", order 0: above the background, below a chip.
+  SceneObject* bare = scene().CreateObject("bare");
+  bare->AddComponent<BoxCollider2D>();
+  bare->AddComponent<Pressable>(log);
+  SceneObject* backdrop = Chip("backdrop", {0, 0, 0}, "Background", 50);
+  log.calls.clear();
+  Tap(CENTRE);
+  EXPECT_EQ(log.calls.front(), "bare.down.Left");
+  SceneObject* chip = Chip("chip", {0, 0, 0}, "Default", 1);
+  log.calls.clear();
+  Tap(CENTRE);
+  EXPECT_EQ(log.calls.front(), "chip.down.Left");
+  for (SceneObject* o : {bare, backdrop, chip}) scene().Destroy(o);
+  runtime.RunFrames(1);
 
   // A highlighted chip is above everything on Default, whatever its order.
   Chip("plain", {0, 0, 0}, "Default", 50);
@@ -131,6 +145,8 @@ TEST_F(InputTest, InactiveUninteractiveAndNonTargetElementsAreSkipped) {
       {"image disabled", [&] { panel->GetComponent<Image>()->SetEnabled(false); },
        [&] { panel->GetComponent<Image>()->SetEnabled(true); }},
       {"canvas inactive", [&] { canvas->SetActive(false); }, [&] { canvas->SetActive(true); }},
+      {"canvas raycaster off", [&] { canvas->AddComponent<GraphicRaycaster>()->SetEnabled(false); },
+       [&] { canvas->GetComponent<GraphicRaycaster>()->SetEnabled(true); }},
   };
   for (const Step& s : steps) {
     log.calls.clear();
@@ -188,6 +204,12 @@ TEST_F(InputTest, ButtonClicksOnlyOnAReleaseOverItWhenInteractable) {
 
   Tap(CENTRE);
   EXPECT_EQ(clicks, 1);
+  // Found and tapped by name, the way a script does it, with the button off-centre this time.
+  play->GetRectTransform()->Place({0, 1}, {200, -100}, {300, 120}, {0, 1});
+  Tap(camera->ScreenPointOf(*scene().FindObjectByPath("Canvas/panel/buttonPlay")));
+  EXPECT_EQ(clicks, 2);
+  play->GetRectTransform()->Place({0.5f, 0.5f}, {0, 0}, {300, 120});
+  clicks = 1;
   input().QueueDrag(CENTRE, {CENTRE.x + 400.0f, CENTRE.y}, 3);  // slides off before lifting
   runtime.RunFrames(6);
   EXPECT_EQ(clicks, 1);

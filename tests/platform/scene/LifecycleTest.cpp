@@ -33,10 +33,7 @@ class Probe : public Component {
   std::string _name;
 };
 
-class LifecycleTest : public ::testing::Test, public SceneTest {
- protected:
-  CallLog log;
-};
+class LifecycleTest : public ::testing::Test, public SceneTest {};
 
 TEST_F(LifecycleTest, CallsComeInFrameOrderAndCreationOrder) {
   SceneObject* a = scene().CreateObject("a");

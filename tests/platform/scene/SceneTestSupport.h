@@ -9,6 +9,12 @@
 
 namespace engine::testing {
 
+// Records named calls in order, shared by the test components.
+struct CallLog {
+  std::vector<std::string> calls;
+  void Add(std::string s) { calls.push_back(std::move(s)); }
+};
+
 class SceneTest {
  public:
   SceneTest() {
@@ -35,15 +41,11 @@ class SceneTest {
     return o;
   }
 
+  CallLog log;  // before the runtime: components still write to it while the scene is emptied
   Runtime runtime;
   SceneObject* cameraObject = nullptr;
   Camera* camera = nullptr;
 };
 
-// Records named calls in order, shared by the test components.
-struct CallLog {
-  std::vector<std::string> calls;
-  void Add(std::string s) { calls.push_back(std::move(s)); }
-};
 
 }  // namespace engine::testing

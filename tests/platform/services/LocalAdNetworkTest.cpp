@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/services/LocalAdNetwork.h"
 
 using namespace engine;
@@ -171,16 +172,20 @@ TEST(LocalAdNetwork, ParsesTheBehaviourFlag) {
   EXPECT_EQ(ParseAdBehaviour("none"), AdBehaviour::None);
   EXPECT_EQ(ParseAdBehaviour("Finish"), std::nullopt);
   EXPECT_EQ(ParseAdBehaviour(""), std::nullopt);
+  EXPECT_EQ(LocalAdNetworkOptions::ForRun(std::string("none")).behaviour, AdBehaviour::None);
+  LogCapture log;
+  EXPECT_EQ(LocalAdNetworkOptions::ForRun(std::string("always")).behaviour, AdBehaviour::Finish);
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
 
 TEST(LocalAdNetwork, ClearingListenersStopsNotifications) {
   LocalAdNetworkOptions options = Fast();
-  options.loadDelaySeconds = 0.05;
+  options.loadDelaySeconds = 0.5;
   auto network = std::make_unique<Network>(options);
   network->Start();
   ASSERT_TRUE(WaitFor([&] { return network->recorder.Has("init"); }));
   network->ads.ClearListeners();
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(WaitFor([&] { return network->ads.IsLoaded(AdKind::RewardedVideo); }));
+  std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(network->recorder.Has("rewarded loaded"));
-  EXPECT_TRUE(network->ads.IsLoaded(AdKind::RewardedVideo));
 }

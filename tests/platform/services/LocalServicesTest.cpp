@@ -10,6 +10,7 @@
 #include "platform/core/TestFolders.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
+#include "platform/services/LocalServices.h"
 #include "platform/services/PushMessagingService.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/time/Clock.h"
@@ -218,4 +219,14 @@ TEST(LocalPushMessaging, RegistersATokenOnceAndDeliversMessages) {
   EXPECT_EQ(tokens[0].size(), 32u);
   push.DeliverMessage({"studio", "hello"});
   EXPECT_EQ(senders, std::vector<std::string>{"studio"});
+}
+
+TEST(LocalServices, TheAdNetworksEventLogReachesTheAnalyticsFile) {
+  TempFolder folder;
+  LocalServices services(folder.Path());
+  services.analytics.SetCollectionEnabled(true);
+  services.ads.LogEvent("main_menu_open", {});
+  services.remoteConfig.SetDefaults({{"coins", std::int32_t{1}}});
+  EXPECT_EQ(services.remoteConfig.GetValue("coins").StringValue(), "1");
+  EXPECT_NE(Slurp(folder / "analytics.jsonl").find("\"name\":\"main_menu_open\""), std::string::npos);
 }

@@ -70,6 +70,17 @@ TEST_F(SequenceTest, OneBigStepFiresEverythingInTimelineOrder) {
   EXPECT_EQ(v.z, 1.0f);
 }
 
+TEST_F(SequenceTest, AtSixtyFramesASecondCallbacksFireOnTheFrameThatReachesThem) {
+  std::vector<int> firedOn;
+  int frame = 0;
+  Sequence s = E().NewSequence();
+  for (float at : {0.1f, 0.5f, 1.0f}) s.InsertCallback(at, [&] { firedOn.push_back(frame); });
+  s.AppendInterval(0.5f);
+  s.OnComplete([&] { firedOn.push_back(-frame); });
+  for (frame = 1; frame <= 100; ++frame) Step(1.0f / 60.0f);
+  EXPECT_EQ(firedOn, (std::vector<int>{6, 30, 60, -90}));
+}
+
 TEST_F(SequenceTest, CompleteAndKillWithCompleteRunTheRestInOrder) {
   Timeline v;
   Sequence s = BuildTimeline(*this, E(), v);

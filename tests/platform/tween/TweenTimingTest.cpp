@@ -133,6 +133,17 @@ TEST_F(TweenTiming, RelativeAndFromModes) {
   EXPECT_EQ(scale, Vec3(1, 1, 1));
 }
 
+TEST_F(TweenTiming, SpeedBasedTweenLastsDistanceOverSpeed) {
+  // A loading bar filling at 0.9 units per second from wherever it stands.
+  float fill = 0.1f;
+  Tween t = FloatTo(fill, 1.0f, 0.9f).SetSpeedBased().SetEase(Ease::Linear).OnComplete(Note("full"));
+  Step(0.5f);
+  EXPECT_FLOAT_EQ(t.Duration(), 1.0f);
+  EXPECT_FLOAT_EQ(fill, 0.55f);
+  Step(0.5f);
+  EXPECT_EQ(events, std::vector<std::string>{"full"});
+}
+
 TEST_F(TweenTiming, ColorAndVec2Tweens) {
   Color c = Color::White();
   E().To<Color>(&c, [&] { return c; }, [&](Color v) { c = v; }, Color(1, 1, 1, 0), 1.0f)
@@ -199,9 +210,11 @@ TEST_F(TweenTiming, KillCompleteAndPauseByTargetOrId) {
 
   FloatTo(a, 5.0f, 1.0f);
   FloatTo(b, 5.0f, 1.0f);
+  E().DelayedCall(1.0f, Note("untargeted"));
   EXPECT_EQ(E().Complete(&a), 1);
   EXPECT_EQ(a, 5.0f);
-  EXPECT_EQ(E().KillAll(), 1);
+  EXPECT_EQ(E().Kill(nullptr), 0);  // null names no target, not every untargeted tween
+  EXPECT_EQ(E().KillAll(), 2);
   EXPECT_EQ(E().Count(), 0);
 }
 

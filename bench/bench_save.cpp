@@ -1,0 +1,153 @@
+// How long one save of the running game takes: the board's record of a full 6 x 8 board with
+// three groups, the file text, and the atomic replace (temporary file, flush to disk, rename,
+// folder flush). The game saves after every settled move, so this must stay well under a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/GroupManager.h"
+#include "board/Table.h"
+#include "flow/DifficultyController.h"
+#include "flow/GameConfig.h"
+#include "flow/ITimeProvider.h"
+#include "flow/TurnController.h"
+#include "persistence/GameSaveManager.h"
+#include "persistence/Persistence.h"
+#include "platform/core/Current.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomFactory.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenEngine.h"
+#include "spawning/BaseGameplayController.h"
+#include "spawning/ChipsBank.h"
+
+namespace {
+
+class PlayClock final : public game::ITimeProvider {
+ public:
+  float GetSeconds() const override { return 312.25f; }
+  int GetMinutes() const override { return 5; }
+};
+
+// A full board in a temporary data directory (under MERGE_BENCH_DIR when set, to measure a
+// particular disk; else the system's temporary folder).
+class SaveBench final {
+ public:
+  SaveBench() : _random(5) {
+    engine::Log::SetConsoleLevel(2);
+    const char* base = std::getenv("MERGE_BENCH_DIR");
+    std::string pattern =
+        ((base != nullptr ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "merge-bench-XXXXXX")
+            .string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    _folder = pattern;
+    _directory.emplace(_folder);
+    if (!_bank->Load("default")) std::abort();
+
+    table = _runtime.GetScene().CreateObject("Table")->AddComponent<game::Table>();
+    _controller = std::make_unique<game::BaseGameplayController>(&_bank.Value(), table, &_clock, [](int) { return 1; });
+    table->SetGridElementProcessor(_controller.get());
+    table->Init();
+    table->SetupTable();
+    table->currentTableData->mode = "medium";
+    table->currentTableData->score = 12345;
+    table->currentTableData->uniqueNumberMerged = {4, 5, 6, 7, 8, 9, 10, 11, 12};
+    int id = 0;
+    for (int x = 0; x < table->Width; ++x) {
+      for (int y = 0; y < table->Height; ++y) {
+        game::GridElement* element = nullptr;
+        if ((x + y) % 11 == 5) {
+          element = _controller->SpawnStar();
+        } else if (x == 5 && y == 7) {
+          element = _controller->SpawnInfinityBlock();
+        } else {
+          element = _controller->SpawnNumber(1 + (x * 3 + y * 5) % 19);
+        }
+        element->SetId(++id);
+        table->Place(element, {x, y});
+      }
+    }
+    game::Table::GRID_ELEMENT_ID_COUNTER = id;
+    // Three groups: a chain of three, a pair, and an L of four.
+    Group({{0, 0}, {1, 0}, {2, 0}});
+    Group({{4, 2}, {4, 3}});
+    Group({{1, 5}, {2, 5}, {2, 6}, {3, 6}});
+    _turns.PrepareToStartTurn(23);
+  }
+  ~SaveBench() {
+    table->SetGridElementProcessor(nullptr);
+    _runtime.GetScene().Clear();
+    _controller.reset();
+    _directory.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
+  }
+
+  bool Save() { return game::GameSaveManager::Save(_config, *table, _turns, _difficulty, _clock); }
+
+  game::Table* table = nullptr;
+
+ private:
+  void Group(std::initializer_list<game::Vector2Int> cells) {
+    auto& group = table->GroupManager().AddGroup(std::make_unique<game::ElementsGroup>(_controller->ConnectionTemplate()));
+    const game::Vector2Int* previous = nullptr;
+    for (const game::Vector2Int& cell : cells) {
+      if (previous != nullptr) {
+        table->GroupManager().Connect(group, table->Grid()(previous->x, previous->y, game::Table::CHIP_INDEX),
+                                      table->Grid()(cell.x, cell.y, game::Table::CHIP_INDEX));
+      }
+      previous = &cell;
+    }
+  }
+
+  std::filesystem::path _folder;
+  std::optional<engine::ScopedCurrent<engine::DataDirectory>> _directory;
+  engine::ScopedCurrent<engine::RandomFactory> _random;
+  engine::ScopedCurrent<engine::TweenEngine> _tweens;
+  engine::Runtime _runtime;
+  engine::ScopedCurrent<game::ChipsBank> _bank;
+  PlayClock _clock;
+  game::TurnController _turns;
+  game::DifficultyController _difficulty;
+  game::GameConfig _config;
+  std::unique_ptr<game::BaseGameplayController> _controller;
+};
+
+// The whole save as the game does it after a settled move.
+void BM_GameSaveManagerSave(benchmark::State& state) {
+  SaveBench bench;
+  for (auto _ : state) {
+    if (!bench.Save()) state.SkipWithError("the save failed");
+  }
+  state.counters["bytes"] = static_cast<double>(game::Persistence::ToJsonText(*bench.table->GetSaveData()).size());
+}
+BENCHMARK(BM_GameSaveManagerSave)->Unit(benchmark::kMicrosecond);
+
+// The same without the disk: the board's record and the file text only.
+void BM_SaveRecordAndText(benchmark::State& state) {
+  SaveBench bench;
+  for (auto _ : state) {
+    std::string text = game::Persistence::ToJsonText(*bench.table->GetSaveData());
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_SaveRecordAndText)->Unit(benchmark::kMicrosecond);
+
+// Reading it back: the file, the parse and the lenient record read.
+void BM_GameSaveManagerLoad(benchmark::State& state) {
+  SaveBench bench;
+  bench.Save();
+  for (auto _ : state) {
+    auto save = game::GameSaveManager::Load();
+    benchmark::DoNotOptimize(save);
+  }
+}
+BENCHMARK(BM_GameSaveManagerLoad)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "flow/ComboTracker.h"
+
+#include <algorithm>
+
+#include "board/Table.h"
+#include "platform/scene/SceneObject.h"
+#include "ui/CombinationValuePanel.h"
+#include "ui/ComboLevelPanel.h"
+
+namespace game {
+
+ComboTracker::ComboTracker()
+    : combinationValueTemplate(&CombinationValuePanel::Create), comboLevelTemplate(&ComboLevelPanel::Create) {}
+
+ComboTracker::~ComboTracker() = default;
+
+void ComboTracker::Init(Table* table) {
+  Unsubscribe();
+  engine::SceneObject* root = _root != nullptr ? _root : Object();
+  _combinationValuesPool = PoolOld<CombinationValuePanel>(
+      [this, root]() -> CombinationValuePanel* {
+        CombinationValuePanel* value = combinationValueTemplate(root);
+        value->Init();
+        value->Object()->SetActive(false);
+        return value;
+      },
+      COMBINATION_VALUES_POOL_SIZE);
+  _table = table;
+  if (_table != nullptr) {
+    _table->ChipNumberMerge.Add([this](Chip* chip, int previous, int next) { return OnChipNumberMerge(chip, previous, next); }, this);
+    _table->RecursiveCheckFinish.Add([this](Table*) { ResetCounters(); }, this);
+  }
+  _comboCountPerColumn.assign(_table != nullptr ? std::max(_table->Width, 0) : 0, 0);
+  _comboLevelPanelInstance = comboLevelTemplate(root);
+  _comboLevelPanelInstance->Init();
+}
+
+void ComboTracker::Unsubscribe() {
+  if (_table != nullptr) {
+    _table->ChipNumberMerge.RemoveAll(this);
+    _table->RecursiveCheckFinish.RemoveAll(this);
+  }
+}
+
+void ComboTracker::OnDestroy() {
+  Unsubscribe();
+  _table = nullptr;
+}
+
+void ComboTracker::SetTargetProgressProvider(engine::Event<float>& provider) {
+  ComboLevelPanel* banner = _comboLevelPanelInstance;
+  if (banner == nullptr) return;
+  provider.Add([banner](float value) { banner->SetTargetProgress(value); }, banner);
+}
+
+void ComboTracker::RemoveTargetProgressProvider(engine::Event<float>& provider) {
+  if (_comboLevelPanelInstance != nullptr) provider.RemoveAll(_comboLevelPanelInstance);
+}
+
+void ComboTracker::ResetCounters() { std::fill(_comboCountPerColumn.begin(), _comboCountPerColumn.end(), 0); }
+
+MergeScoreData ComboTracker::OnChipNumberMerge(Chip* chip, int previousValue, int /*newValue*/) {
+  // The chip's column; a chip off the board (it never is while merging) counts in the nearest.
+  int column = _table != nullptr ? _table->WorldToGridPosition(chip->Position()).x : 0;
+  if (_comboCountPerColumn.empty()) _comboCountPerColumn.assign(1, 0);
+  column = std::clamp(column, 0, static_cast<int>(_comboCountPerColumn.size()) - 1);
+  const int count = ++_comboCountPerColumn[column];
+
+  if (combinationValueTemplate) {
+    CombinationValuePanel* value = _combinationValuesPool.Fetch();
+    value->Object()->SetPosition(chip->Position());
+    value->SetValue(previousValue * count);
+    value->Show([this](Panel& shown) {
+      auto& popup = static_cast<CombinationValuePanel&>(shown);
+      popup.Hide([this](Panel& hidden) { _combinationValuesPool.Push(&static_cast<CombinationValuePanel&>(hidden)); });
+    });
+  }
+
+  if (_comboLevelPanelInstance != nullptr) {
+    if (count == 1) {
+      _comboLevelPanelInstance->ResetComboLevel();
+    } else {
+      HighestComboStreakValueUpdate.Invoke(this, _table, count);
+      _comboLevelPanelInstance->ShowSimultenousComboValue(1);
+      _comboLevelPanelInstance->RestartCaptionTimers();
+      _comboLevelPanelInstance->SetMainText(count);
+    }
+  } else if (count > 1) {
+    HighestComboStreakValueUpdate.Invoke(this, _table, count);
+  }
+  return MergeScoreData(previousValue, count);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// Scores merges and shows the combo feedback. Every merge of a move counts in its board column;
+// the n-th merge in one column scores the merged number times n, so a cascade down one column
+// multiplies. The counters restart when the move has settled.
+#include <functional>
+#include <vector>
+
+#include "board/MergeScoreData.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Component.h"
+#include "spawning/PoolOld.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class Chip;
+class Table;
+class CombinationValuePanel;
+class ComboLevelPanel;
+
+class ComboTracker final : public engine::Component {
+ public:
+  static constexpr int COMBINATION_VALUES_POOL_SIZE = 10;
+
+  // The interface parent of the feedback.
+  engine::SceneObject* _root = nullptr;
+  // The floating value and the banner are made from these (built in code by default).
+  std::function<CombinationValuePanel*(engine::SceneObject* parent)> combinationValueTemplate;
+  PoolOld<CombinationValuePanel> _combinationValuesPool;
+  std::function<ComboLevelPanel*(engine::SceneObject* parent)> comboLevelTemplate;
+  ComboLevelPanel* _comboLevelPanelInstance = nullptr;
+  Table* _table = nullptr;
+  std::vector<int> _comboCountPerColumn;
+  // The column's merge count, whenever it goes past 1.
+  engine::Event<ComboTracker*, Table*, int> HighestComboStreakValueUpdate;
+
+  ComboTracker();
+  ~ComboTracker() override;
+
+  // Once at start-up: the popups, the counters, the banner, and the board's merge events.
+  void Init(Table* table);
+  // Lets a caller drive the banner's fever percentage through its own progress event.
+  void SetTargetProgressProvider(engine::Event<float>& provider);
+  void RemoveTargetProgressProvider(engine::Event<float>& provider);
+
+  // The points of the merge that just raised `chip` from previousValue to newValue.
+  MergeScoreData OnChipNumberMerge(Chip* chip, int previousValue, int newValue);
+  // The move has settled: every column starts again at 0.
+  void ResetCounters();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void Unsubscribe();
+};
+
+}  // namespace game

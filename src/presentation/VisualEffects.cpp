@@ -1,0 +1,105 @@
+#include "presentation/VisualEffects.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Current.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace game {
+
+namespace {
+void Spin(engine::SceneObject* object, float degrees, float period) {
+  if (object == nullptr) return;
+  engine::TweenTo<float>(
+      object, [object] { return object->LocalRotation(); }, [object](float r) { object->SetLocalRotation(r); },
+      object->LocalRotation() + degrees, period)
+      .SetEase(engine::Ease::Linear)
+      .SetLoops(-1, engine::LoopType::Incremental);
+}
+}  // namespace
+
+void Shine::Start() {
+  Spin(_shine1, 360.0f, TURN_TIME);
+  Spin(_shine2, -360.0f, TURN_TIME);
+  Spin(_shine3, 360.0f, TURN_TIME);
+}
+
+void Shine::OnDestroy() {
+  for (engine::SceneObject* shine : {_shine1, _shine2, _shine3}) {
+    if (shine != nullptr && engine::Current<engine::TweenEngine>::TryGet() != nullptr) engine::KillTweens(shine);
+  }
+}
+
+void SpriteSwap::Start() {
+  _index = 0;
+  _elapsed = 0.0f;
+  Show(0);
+}
+
+void SpriteSwap::Update(float dt) {
+  if (sprites.empty() || delay <= 0.0f) return;
+  _elapsed += dt;
+  while (_elapsed >= delay) {
+    _elapsed -= delay;
+    _index = (_index + 1) % static_cast<int>(sprites.size());
+    Show(_index);
+  }
+}
+
+void SpriteSwap::Show(int index) {
+  if (index < 0 || index >= static_cast<int>(sprites.size())) return;
+  if (auto* renderer = GetComponent<engine::SpriteRenderer>()) renderer->SetSprite(sprites[index]);
+  if (auto* image = GetComponent<engine::Image>()) image->SetSprite(sprites[index]);
+}
+
+void TextureOffset::Start() {
+  if (rend == nullptr) rend = GetComponent<engine::SpriteRenderer>();
+}
+
+void TextureOffset::Update(float dt) {
+  _time += dt;
+  // Seconds since the game started: the frame loop's clock when there is one.
+  const engine::Runtime* runtime = engine::Current<engine::Runtime>::TryGet();
+  const float seconds = runtime != nullptr ? static_cast<float>(runtime->Time()) : _time;
+  _offset = _scrollSpeed * seconds;
+}
+
+ObjectToSpriteRenderer* ObjectToSpriteRenderer::Instance() {
+  engine::Scene* scene = engine::Current<engine::Scene>::TryGet();
+  return scene != nullptr ? scene->FindFirst<ObjectToSpriteRenderer>(true) : nullptr;
+}
+
+void ObjectToSpriteRenderer::RenderTarget(engine::SceneObject* target,
+                                          std::function<void(const std::string& sprite)> OnComplete) {
+  if (target == nullptr) return;
+  const std::string originalLayer = target->Layer();
+  target->SetLayerRecursively(CAPTURE_LAYER);
+  const engine::Vec3 at = target->Position();
+  Object()->SetPosition({at.x, at.y, Object()->Position().z});
+  const std::string sprite = fmt::format("capture/{0}/{1}", target->Name(), ++_captures);
+  renderAction = [target, originalLayer, sprite, OnComplete = std::move(OnComplete)] {
+    target->SetLayerRecursively(originalLayer);
+    if (OnComplete) OnComplete(sprite);
+  };
+}
+
+void ObjectToSpriteRenderer::Render() {
+  RenderTarget(t, [this](const std::string& sprite) {
+    if (dest != nullptr) dest->SetSprite(sprite);
+  });
+}
+
+void ObjectToSpriteRenderer::LateUpdate(float /*dt*/) {
+  // The camera's pass of this frame has the target on the capture layer.
+  if (!renderAction) return;
+  auto action = std::move(renderAction);
+  renderAction = nullptr;
+  action();
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+// Small self-running effects: rotating shines, sprite flip-books, scrolling textures, and the
+// tool that renders an object into a sprite.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+class SceneObject;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+// Three shine images turning endlessly: the first and the third one way, the second the other,
+// one full turn every 10 s.
+class Shine final : public engine::Component {
+ public:
+  static constexpr float TURN_TIME = 10.0f;
+  engine::SceneObject* _shine1 = nullptr;
+  engine::SceneObject* _shine2 = nullptr;
+  engine::SceneObject* _shine3 = nullptr;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+};
+
+// A flip-book: sprites[0] at once, then the next one every `delay` seconds, round and round.
+// Shows on the sprite renderer or the interface image of its object.
+class SpriteSwap final : public engine::Component {
+ public:
+  float delay = 0.1f;
+  std::vector<std::string> sprites;
+
+  int CurrentIndex() const { return _index; }
+
+ protected:
+  void Start() override;
+  void Update(float dt) override;
+
+ private:
+  void Show(int index);
+  int _index = 0;
+  float _elapsed = 0.0f;
+};
+
+// Scrolls its renderer's main texture: the offset is _scrollSpeed times the seconds it has run.
+class TextureOffset final : public engine::Component {
+ public:
+  engine::Vec2 _scrollSpeed;
+  engine::SpriteRenderer* rend = nullptr;
+
+  // The main texture's offset ("_MainTex"), for the backend that draws the renderer.
+  engine::Vec2 MainTextureOffset() const { return _offset; }
+
+ protected:
+  void Start() override;
+  void Update(float dt) override;
+
+ private:
+  float _time = 0.0f;
+  engine::Vec2 _offset;
+};
+
+// Renders an object into a sprite with the camera it sits on: the object is moved to the layer
+// "Water" that this camera draws, the camera is put over it, and after the camera's next pass the
+// captured 512 x 512 picture becomes a sprite (centre pivot, 100 pixels per unit) under the id
+// handed to OnComplete. The backend that draws frames fills the picture of that id.
+class ObjectToSpriteRenderer final : public engine::Component {
+ public:
+  static constexpr const char* CAPTURE_LAYER = "Water";
+  static constexpr int CAPTURE_SIZE = 512;
+
+  engine::SceneObject* t = nullptr;
+  engine::SpriteRenderer* dest = nullptr;
+  std::function<void()> renderAction;
+
+  static ObjectToSpriteRenderer* Instance();
+
+  void RenderTarget(engine::SceneObject* target, std::function<void(const std::string& sprite)> OnComplete);
+  // Renders `t` into `dest`.
+  void Render();
+
+ protected:
+  void LateUpdate(float dt) override;
+
+ private:
+  int _captures = 0;
+};
+
+// A marker for effect objects; it does nothing.
+class VFXBaseEffect final : public engine::Component {};
+
+}  // namespace game

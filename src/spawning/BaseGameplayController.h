@@ -1,0 +1,125 @@
+#pragma once
+// The board's factory and rule book. The board asks it for nodes, chips and new rows, hands
+// elements back to it, and lets it decide how far elements fall and what a merge does. It owns
+// the pools every element comes from: nothing it hands out is ever freed during play, it is
+// either on the board or back in its pool.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/Chip.h"
+#include "board/GridElement.h"
+#include "board/IGridElementProcessor.h"
+#include "board/Unique.h"
+#include "flow/ITickable.h"
+#include "flow/ITimeProvider.h"
+#include "platform/core/Event.h"
+#include "platform/core/Random.h"
+#include "spawning/ChipsBank.h"
+#include "spawning/PoolOld.h"
+
+namespace game {
+
+class Table;
+
+class BaseGameplayController : public ITickable, public IGridElementProcessor {
+ public:
+  // The goal number of the game (the mode sets its configuration's target number).
+  int MaxChipNumber = 20;
+
+  static constexpr int NODES_POOL_SIZE = 40;
+  static constexpr int NUMBERS_POOL_SIZE = 40;
+  static constexpr int STARS_POOL_SIZE = 8;
+  static constexpr int INFINITY_POOL_SIZE = 8;
+
+  // chipsBank and table are required; CalculateMinNumber gives the smallest number a new row may
+  // draw for the current average number.
+  BaseGameplayController(ChipsBank* chipsBank, Table* table, ITimeProvider* gameTimeProvider,
+                         std::function<int(int)> CalculateMinNumber);
+  ~BaseGameplayController() override;
+  BaseGameplayController(const BaseGameplayController&) = delete;
+  BaseGameplayController& operator=(const BaseGameplayController&) = delete;
+
+  Table* table;
+  ITimeProvider* gameTimeProvider;
+  std::function<int(int)> CalculateMinNumber;
+  GridElement* creatConnectionFrom = nullptr;
+
+  // --- single elements (each comes out of its pool active, at scale one) ---
+  Node* SpawnNode() override;
+  // Takes the id counter's current value (the row spawner advances it).
+  Chip* SpawnNumber(int number) override;
+  Star* SpawnStar();
+  // Advances the id counter and takes the new value.
+  Infinity* SpawnInfinityBlock();
+  // minNumber <= n < maxNumber, the same draw new rows make.
+  int CalculateNumberToSpawn(int maxNumber, int minNumber);
+  // The pools keep their objects; kept for the controller's owner to call at the end.
+  void Destroy();
+  void Tick(float deltaTime) override;
+
+  // --- the board's seam ---
+  Array2D<GridElement*> SpawnRows(Table& source, int rowsToSpawn) override;
+  // Linking chips of new rows into groups comes with the group feature; for now rows stay unlinked.
+  void TrySpawnConnections(Table& source, int maxConnectionHeight, int connectionsToSpawn) override;
+  void SpawnSavedChips(Table& source, const GameSave& save) override;
+  void SpawnSavedConnections(Table& source, const std::vector<GroupSave>& save) override;
+  DropdownData CollectDropdownData(Table& source) override;
+  void ReturnToPool(Table& source, GridElement* element) override;
+  void MergeElements(Table& source, GridElement* baseElement, GridElement* overlapElement,
+                     OverlapsMergeDataResult& passMergeData, MergeSource mergeSource) override;
+  // The base chip's number + 1.
+  virtual int CalculateNextNumberOnMerge(const Chip* baseChip, const Chip* overlapChip, MergeSource source);
+
+  // --- state, for the mode, the tools and the tests ---
+  int ChanceOfStar() const { return _chanceOfStar; }
+  int ChanceOfAttachment() const { return _chanceOfAttachment; }
+  const SceneTemplate& ConnectionTemplate() const { return _connectionTemplate; }
+
+  PoolOld<Node>& NodesPool() { return _nodesPool; }
+  PoolOld<Chip>& NumbersPool() { return _numbersPool; }
+  PoolOld<Star>& StarsPool() { return _starsPool; }
+  PoolOld<Infinity>& InfinityPool() { return _infinityPool; }
+  // Every element the pools hold, handed out or not (the board's invariant checks use it).
+  void ForEachPooledElement(const std::function<void(GridElement* element, bool fetched)>& visit) const;
+  // Whether the element was handed out by one of the pools and not returned.
+  bool IsFetched(const GridElement* element) const;
+
+ protected:
+  // Every draw of the controller's generator: minInclusive <= n < maxExclusive.
+  virtual int Draw(int minInclusive, int maxExclusive);
+  // The badge of a new row draws from a generator of its own.
+  virtual int DrawBadge(int minInclusive, int maxExclusive);
+
+  // The desktop linking tool: remembers the first element right-clicked, links it to the second.
+  virtual void OnGridElementRightClick(GridElement* element);
+
+  bool _enableNumbers = true;
+  bool _enableStars = true;
+  bool _enableAttachments = true;
+  bool _enableConnections = true;
+  bool _enableVerticalConnections = true;
+  bool _enableHorizontalConnections = true;
+
+ private:
+  template <typename T>
+  T* FetchElement(PoolOld<T>& pool);
+  void PlayMergeSquash(Chip* chip);
+  void ConsumeBadges(Table& source, GridElement* baseElement, GridElement* overlapElement);
+
+  PoolOld<Node> _nodesPool;
+  PoolOld<Chip> _numbersPool;
+  PoolOld<Star> _starsPool;
+  PoolOld<Infinity> _infinityPool;
+  engine::Random _rnd;
+  ChipsBank* _chipsBank;
+  SceneTemplate _connectionTemplate;
+  int _chanceOfStar = 0;
+  int _chanceOfAttachment = 0;
+  int _defaultLayerMask = 0;
+  std::optional<engine::Random> _badgeRandom;
+  engine::SubscriptionId _rightClickSubscription = 0;
+};
+
+}  // namespace game

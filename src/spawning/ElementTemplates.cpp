@@ -1,0 +1,193 @@
+#include "spawning/ElementTemplates.h"
+
+#include "board/Chip.h"
+#include "board/GridElement.h"
+#include "board/Unique.h"
+#include "platform/scene/Collider2D.h"
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/scene/TextLabel.h"
+
+namespace game {
+
+namespace {
+
+// Sizes in world units; a cell is 1.1 wide, so chips leave a small gap between them.
+constexpr float CHIP_SIZE = 1.0f;
+constexpr float RIM_SIZE = 1.04f;
+constexpr float NODE_SIZE = 1.06f;
+// Sorting orders within "Default": nodes under chips, the rim under the body, the label above.
+constexpr int NODE_ORDER = 0;
+constexpr int RIM_ORDER = 2;
+constexpr int CHIP_ORDER = 3;
+
+engine::Color Darker(engine::Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+engine::SpriteRenderer* AddRenderer(engine::SceneObject* object, engine::SpriteShape shape, engine::Color color,
+                                    engine::Vec2 size, int order) {
+  auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+  renderer->SetShape(shape);
+  renderer->SetColor(color);
+  renderer->SetSize(size);
+  renderer->SetSorting("Default", order);
+  return renderer;
+}
+
+// A darker outline under the body, so every chip reads against the board whatever its colour.
+void AddRim(engine::SceneObject* parent, engine::Color color) {
+  engine::Scene& scene = engine::Scene::Get();
+  engine::SceneObject* rim = scene.CreateObject("rim", parent);
+  AddRenderer(rim, engine::SpriteShape::RoundedRect, color, {RIM_SIZE, RIM_SIZE}, RIM_ORDER);
+}
+
+engine::TextLabel* AddLabel(engine::SceneObject* parent, engine::Color color, int order) {
+  engine::SceneObject* labelObject = engine::Scene::Get().CreateObject("label", parent);
+  auto* label = labelObject->AddComponent<engine::TextLabel>();
+  label->SetColor(color);
+  label->SetBold(true);
+  label->SetFontSize(0.5f);
+  label->SetSize({CHIP_SIZE, CHIP_SIZE});
+  label->SetRichText(false);
+  label->SetSortingLayerName("Default");
+  label->SetSortingOrder(order);
+  return label;
+}
+
+}  // namespace
+
+ElementTemplate<Node> MakeNodeTemplate(const BankStyle& style) {
+  return [style]() -> Node* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("Node");
+    auto* renderer = AddRenderer(object, engine::SpriteShape::RoundedRect, style.nodeColor, {NODE_SIZE, NODE_SIZE}, NODE_ORDER);
+    auto* node = object->AddComponent<Node>();
+    node->SetSpriteRenderer(renderer);
+    return node;
+  };
+}
+
+ElementTemplate<Chip> MakeChipTemplate(const BankStyle& style) {
+  return [style]() -> Chip* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("Chip");
+    AddRim(object, engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    auto* body = AddRenderer(object, engine::SpriteShape::RoundedRect, engine::Color::White(), {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
+    body->SetSprite(style.chipSprite);
+    object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
+    auto* chip = object->AddComponent<Chip>();
+    chip->spriteRenderer = body;
+    chip->SetSpriteRenderer(body);
+    chip->label = AddLabel(object, engine::Color::Black(), CHIP_ORDER + 1);
+    return chip;
+  };
+}
+
+ElementTemplate<Star> MakeStarTemplate(const BankStyle& style) {
+  return [style]() -> Star* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("Star");
+    AddRim(object, Darker(style.starColor, 0.55f));
+    auto* body = AddRenderer(object, engine::SpriteShape::Circle, style.starColor, {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
+    object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
+    auto* star = object->AddComponent<Star>();
+    star->SetSpriteRenderer(body);
+    return star;
+  };
+}
+
+ElementTemplate<Infinity> MakeInfinityTemplate(const BankStyle& style) {
+  return [style]() -> Infinity* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("Infinity");
+    AddRim(object, Darker(style.infinityFontColor, 0.8f));
+    auto* body = AddRenderer(object, engine::SpriteShape::RoundedRect, style.infinityColor, {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
+    object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
+    auto* block = object->AddComponent<Infinity>();
+    block->SetSpriteRenderer(body);
+    AddLabel(object, style.infinityFontColor, CHIP_ORDER + 1)->SetText("\xE2\x88\x9E");  // the infinity sign
+    return block;
+  };
+}
+
+BadgeTemplate MakeBadgeTemplate(const BankStyle& style) {
+  return [style](engine::SceneObject* parent) -> ChipAttachment* {
+    engine::Scene& scene = engine::Scene::Get();
+    engine::SceneObject* object = scene.CreateObject("Badge", parent);
+    // Top-right corner of the chip, above its label.
+    object->SetLocalPosition({0.32f, 0.32f, 0.0f});
+    auto* background = AddRenderer(object, engine::SpriteShape::Circle, engine::Color::White(), {0.4f, 0.4f}, CHIP_ORDER + 2);
+    engine::SceneObject* icon = scene.CreateObject("icon", object);
+    auto* main = AddRenderer(icon, engine::SpriteShape::Circle, engine::Color::White(), {0.3f, 0.3f}, CHIP_ORDER + 3);
+    auto* badge = object->AddComponent<ChipAttachment>();
+    badge->_backgroundRenderer = background;
+    badge->_mainRenderer = main;
+    badge->_attachmentDatas = style.badges;
+    return badge;
+  };
+}
+
+SceneTemplate MakeMergeEffectTemplate(const BankStyle& style) {
+  return [style]() -> engine::SceneObject* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("MergeEffect");
+    auto* emitter = object->AddComponent<engine::ParticleEmitter>();
+    emitter->SetStartColor(style.highlightColor);
+    emitter->SetLifetime(0.5f);
+    emitter->SetSpeed(2.5f);
+    return object;
+  };
+}
+
+SceneTemplate MakeDestroyEffectTemplate(const BankStyle& style) {
+  return [style]() -> engine::SceneObject* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("DestroyEffect");
+    auto* emitter = object->AddComponent<engine::ParticleEmitter>();
+    emitter->SetStartColor(style.nodeColor);
+    emitter->SetLifetime(0.7f);
+    emitter->SetSpeed(3.5f);
+    return object;
+  };
+}
+
+SceneTemplate MakeConnectorTemplate(const BankStyle& style) {
+  return [style]() -> engine::SceneObject* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("Connector");
+    AddRenderer(object, engine::SpriteShape::Rect, style.connectorColor, {0.5f, 0.16f}, CHIP_ORDER - 2);
+    return object;
+  };
+}
+
+SceneTemplate MakeSelectionTemplate(const BankStyle& style) {
+  return [style]() -> engine::SceneObject* {
+    engine::SceneObject* object = engine::Scene::Get().CreateObject("SelectionHighlight");
+    AddRenderer(object, engine::SpriteShape::RoundedRect, style.highlightColor, {1.12f, 1.12f}, RIM_ORDER - 1);
+    return object;
+  };
+}
+
+SceneTemplate MakeEffectTemplate(const std::string& name, const BankStyle& style) {
+  if (name == template_names::STAR_SPARKLE) {
+    return [style]() -> engine::SceneObject* {
+      engine::SceneObject* object = engine::Scene::Get().CreateObject("StarSparkle");
+      auto* emitter = object->AddComponent<engine::ParticleEmitter>();
+      emitter->SetStartColor(style.starColor);
+      emitter->SetLifetime(0.6f);
+      emitter->SetSpeed(0.8f);
+      emitter->SetParticleSize(0.06f);
+      return object;
+    };
+  }
+  if (name == template_names::MERGE_EFFECT) return MakeMergeEffectTemplate(style);
+  if (name == template_names::DESTROY_EFFECT) return MakeDestroyEffectTemplate(style);
+  return {};
+}
+
+void InstallDefaultTemplates(ChipsBank& bank, const BankStyle& style) {
+  bank.SetNodeTemplate(MakeNodeTemplate(style));
+  bank.SetChipTemplate(MakeChipTemplate(style));
+  bank.SetStarTemplate(MakeStarTemplate(style));
+  bank.SetInfinityTemplate(MakeInfinityTemplate(style));
+  bank.SetMergeEffectTemplate(MakeMergeEffectTemplate(style));
+  bank.SetDestroyEffectTemplate(MakeDestroyEffectTemplate(style));
+  bank.SetConnectionTemplate(MakeConnectorTemplate(style));
+  bank.SetSelectionHighlightTemplate(MakeSelectionTemplate(style));
+  bank.SetBadgeTemplate(MakeBadgeTemplate(style));
+}
+
+}  // namespace game
