@@ -338,8 +338,8 @@ void GameplayAbilityButtons::StartUnlockPresentation(PendingUnlock unlock) {
   }
 
   dialog->Display(unlock.title, button->AbilityIconSprite());
-  button->HideText();
   button->SetLocked(false);
+  button->HideText();  // the free uses show when the icon is home
   engine::TweenEngine::Instance().Kill(icon);
   if (engine::SceneObject* dialogIcon = dialog->AbilityIcon()) icon->SetPosition(dialogIcon->Position());
   SetScale(icon, UNLOCK_ICON_SCALE);
