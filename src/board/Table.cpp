@@ -33,7 +33,7 @@ void Table::Init() {
         return effect;
       },
       mergeEffectTemplate ? 20 : 0);
-  if (highlightTemplate) {
+  if (highlightTemplate && _highlightInstance == nullptr) {
     _highlightInstance = highlightTemplate();
     if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
   }

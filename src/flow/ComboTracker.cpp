@@ -1,4 +1,3 @@
-#if __has_include("ui/Panel.h") && __has_include("board/BoardMotion.h")  // until the panel base lands on main
 #include "flow/ComboTracker.h"
 
 #include <algorithm>
@@ -93,4 +92,3 @@ MergeScoreData ComboTracker::OnChipNumberMerge(Chip* chip, int previousValue, in
 }
 
 }  // namespace game
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("board/BoardMotion.h")  // until the board elements land on main
 #include "presentation/ThemesManager.h"
 
 #include "platform/core/Log.h"
@@ -26,4 +25,3 @@ bool ThemesManager::ApplyTheme(const std::string& themeFilename) {
 }
 
 }  // namespace game
-#endif

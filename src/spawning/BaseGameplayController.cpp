@@ -1,4 +1,3 @@
-#if __has_include("board/BoardMotion.h")  // until the board elements land on main
 #include "spawning/BaseGameplayController.h"
 
 #include <algorithm>
@@ -530,4 +529,3 @@ void BaseGameplayController::PlayMergeSquash(Chip* chip) {
 }
 
 }  // namespace game
-#endif

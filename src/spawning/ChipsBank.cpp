@@ -1,4 +1,3 @@
-#if __has_include("board/BoardMotion.h")  // until the board elements land on main
 #include "spawning/ChipsBank.h"
 
 #include <algorithm>
@@ -208,4 +207,3 @@ void ChipsBank::LinkCoin(GridElement* target, ChipAttachmentType type) {
 }
 
 }  // namespace game
-#endif

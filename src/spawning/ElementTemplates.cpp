@@ -1,4 +1,3 @@
-#if __has_include("board/BoardMotion.h")  // until the board elements land on main
 #include "spawning/ElementTemplates.h"
 
 #include "board/Chip.h"
@@ -192,4 +191,3 @@ void InstallDefaultTemplates(ChipsBank& bank, const BankStyle& style) {
 }
 
 }  // namespace game
-#endif

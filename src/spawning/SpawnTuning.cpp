@@ -1,22 +1,26 @@
 #include "spawning/SpawnTuning.h"
 
+#include "services/RemoteConfig.h"
+
 namespace game::spawn_tuning {
 
 namespace {
-// The registered defaults of the remote keys; the remote configuration answers these until the
-// operators set other values.
-int Remote(const char* /*key*/, int registeredDefault) { return registeredDefault; }
+// The remote value when the application has its remote configuration, else the key's registered
+// default (tools and tests that run the rules without one).
+int Remote(int (*accessor)(), int registeredDefault) {
+  return engine::Current<RemoteConfig>::TryGet() != nullptr ? accessor() : registeredDefault;
+}
 
-int Read(std::optional<int> SpawnTuningValues::*member, const char* key, int registeredDefault) {
+int Read(std::optional<int> SpawnTuningValues::*member, int (*accessor)(), int registeredDefault) {
   if (const SpawnTuningValues* fixed = engine::Current<SpawnTuningValues>::TryGet(); fixed && (fixed->*member)) {
     return *(fixed->*member);
   }
-  return Remote(key, registeredDefault);
+  return Remote(accessor, registeredDefault);
 }
 }  // namespace
 
-int ChanceOfStarIncrease() { return Read(&SpawnTuningValues::chanceOfStarIncrease, CHANCE_OF_STAR_INCREASE, 10); }
-int ChanceOfCoinIncrease() { return Read(&SpawnTuningValues::chanceOfCoinIncrease, CHANCE_OF_COIN_INCREASE, 40); }
-int ChanceOfCoin() { return Read(&SpawnTuningValues::chanceOfCoin, CHANCE_OF_COIN, 90); }
+int ChanceOfStarIncrease() { return Read(&SpawnTuningValues::chanceOfStarIncrease, &RemoteConfig::GetChanceOfStarIncrease, 10); }
+int ChanceOfCoinIncrease() { return Read(&SpawnTuningValues::chanceOfCoinIncrease, &RemoteConfig::GetChanceOfCoinIncrease, 40); }
+int ChanceOfCoin() { return Read(&SpawnTuningValues::chanceOfCoin, &RemoteConfig::GetChanceOfCoin, 90); }
 
 }  // namespace game::spawn_tuning

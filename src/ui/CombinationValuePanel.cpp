@@ -1,4 +1,3 @@
-#if __has_include("ui/Panel.h") && __has_include("board/BoardMotion.h")  // until the panel base lands on main
 #include "ui/CombinationValuePanel.h"
 
 #include <fmt/format.h>
@@ -80,4 +79,3 @@ void CombinationValuePanel::Hide(PanelHandler onComplete) {
 }
 
 }  // namespace game
-#endif

@@ -3,12 +3,19 @@
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/SpriteRenderer.h"
 
 namespace game::testing {
 
 BoardFixture::BoardFixture() {
   runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
+  EXPECT_TRUE(bank->Load("default"));
+  // Merges report coins, analytics and sounds; the board's tests only need them to go nowhere.
+  hooks->addCoins = [](int) {};
+  hooks->logNumberReach = [](int, int) {};
+  hooks->logInfinityReach = [](int, int) {};
+  hooks->playMergeSfx = [] {};
+  hooks->playSfx = [](const std::string&) {};
+
   engine::Scene& scene = runtime.GetScene();
   engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
   camera = cameraObject->AddComponent<engine::Camera>();
@@ -17,20 +24,21 @@ BoardFixture::BoardFixture() {
 
   engine::SceneObject* tableObject = scene.CreateObject("Table");
   table = tableObject->AddComponent<Table>();
-  processor = std::make_unique<TestProcessor>(scene, *table);
+  table->highlightTemplate = bank->SelectionHighlightTemplate();
+  table->mergeEffectTemplate = bank->MergeEffectTemplate();
+  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
+  processor = std::make_unique<BoardTestController>(&bank.Value(), table, nullptr, [](int) { return 1; });
   table->SetGridElementProcessor(processor.get());
-  table->highlightTemplate = [&scene] {
-    engine::SceneObject* ring = scene.CreateObject("Highlight");
-    ring->AddComponent<engine::SpriteRenderer>()->SetSorting("Default", 2);
-    return ring;
-  };
-  table->mergeEffectTemplate = [&scene] { return scene.CreateObject("MergeEffect"); };
   table->Init();
   table->SetupTable();
   table->inputEnabled = true;
 }
 
-BoardFixture::~BoardFixture() { runtime.tweenHook = nullptr; }
+BoardFixture::~BoardFixture() {
+  table->SetGridElementProcessor(nullptr);
+  runtime.GetScene().Clear();
+  runtime.tweenHook = nullptr;
+}
 
 void BoardFixture::Layout(const std::vector<std::vector<int>>& rowsFromTop) {
   const int rows = static_cast<int>(rowsFromTop.size());

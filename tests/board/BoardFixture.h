@@ -1,6 +1,6 @@
 #pragma once
-// A running board for end-to-end tests: the frame loop, the tween engine, a camera, the table
-// and a processor. Helpers play as a player does: press on a cell through the pointer dispatch,
+// A running board for end-to-end tests: the frame loop, the tween engine, the default chip bank,
+// a seeded random factory, a camera, the table and the real gameplay controller. Helpers play as a player does: press on a cell through the pointer dispatch,
 // move the pointer frame by frame, release; frames are fixed 1/60 s steps.
 #include <memory>
 #include <string>
@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "TestProcessor.h"
+#include "BoardTestController.h"
 #include "board/Table.h"
 #include "platform/core/Current.h"
+#include "platform/core/RandomFactory.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Runtime.h"
 #include "platform/tween/TweenEngine.h"
+#include "spawning/ChipsBank.h"
+#include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
 
 namespace game::testing {
@@ -52,11 +55,14 @@ class BoardFixture : public ::testing::Test {
   // Settle, then check the invariants.
   void SettleAndCheck();
 
-  engine::Runtime runtime;
+  engine::ScopedCurrent<engine::RandomFactory> random{std::uint64_t{1234}};
   engine::ScopedCurrent<engine::TweenEngine> tweens;
+  engine::Runtime runtime;
+  engine::ScopedCurrent<ChipsBank> bank;
+  engine::ScopedCurrent<GameplayServiceHooks> hooks;
   engine::Camera* camera = nullptr;
   Table* table = nullptr;
-  std::unique_ptr<TestProcessor> processor;
+  std::unique_ptr<BoardTestController> processor;
   engine::Vec2 pointerWorld;
 };
 

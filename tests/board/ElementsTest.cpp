@@ -107,6 +107,7 @@ TEST_F(Elements, PumpkinGrowsUpToItsMaximumAndStopsThere) {
 
 TEST_F(Elements, BadgeTakesTheLookOfTheLastMatchingEntryAndLeavesWithItsLinker) {
   Chip* chip = processor->SpawnNumber(4);
+  const std::size_t childrenBefore = chip->Object()->ChildCount();
   engine::SceneObject* badgeObject = runtime.GetScene().CreateObject("badge", chip->Object());
   auto* badge = badgeObject->AddComponent<ChipAttachment>();
   badge->_backgroundRenderer = badgeObject->AddComponent<engine::SpriteRenderer>();
@@ -125,7 +126,7 @@ TEST_F(Elements, BadgeTakesTheLookOfTheLastMatchingEntryAndLeavesWithItsLinker) 
   linker->Remove();
   EXPECT_EQ(chip->Object()->GetComponent<ChipAttachmentLinker>(), nullptr);
   Frame();
-  EXPECT_EQ(chip->Object()->ChildCount(), 1u);  // only the label is left
+  EXPECT_EQ(chip->Object()->ChildCount(), childrenBefore);  // the badge has gone
 }
 
 TEST_F(Elements, WhichPairsCanMerge) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game::testing {
 namespace {
@@ -243,6 +244,74 @@ TEST_F(Settling, PressesDuringASettlingAreRefusedAndTheirReleaseQueuesAPass) {
   EXPECT_TRUE(table->QueueRecursiveDropdownPending());
   SettleAndCheck();
   EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(Settling, ANewGameStartsFreshWithItsOpeningRows) {
+  table->currentTableData->score = 99;
+  std::vector<int> maxCounts;
+  table->UpdateMaxActionCount.Add([&](int v) { maxCounts.push_back(v); });
+  struct Case {
+    int difficulty;
+    int rows;
+  };
+  for (const Case& c : {Case{0, 2}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 2}}) {
+    SCOPED_TRACE(c.difficulty);
+    for (int x = 0; x < table->Width; ++x) {
+      for (int y = 0; y < table->Height; ++y) table->CleanDespawn(Vector2Int(x, y));
+    }
+    for (int x = 0; x < table->Width; ++x) {
+      for (int y = 0; y < table->Height; ++y) processor->ReturnToPool(*table, At(x, y, Table::NODE_INDEX));
+    }
+    const int idsBefore = Table::GRID_ELEMENT_ID_COUNTER;
+    TableStartSettings settings;
+    settings.startMode = "medium";
+    settings.averageNumber = 6;
+    settings.seasonalEventId = "default";
+    settings.difficulty = c.difficulty;
+    table->StartNewGame(settings);
+    EXPECT_TRUE(table->inputEnabled);
+    EXPECT_EQ(Table::GRID_ELEMENT_ID_COUNTER, idsBefore + c.rows * table->Width);  // one id per cell
+    for (int x = 0; x < table->Width; ++x) {
+      EXPECT_NE(At(x, c.rows - 1), nullptr);
+      EXPECT_EQ(At(x, c.rows), nullptr);
+    }
+    const TableData& data = *table->currentTableData;
+    EXPECT_EQ(data.score, 0);
+    EXPECT_EQ(data.mode, "medium");
+    EXPECT_EQ(data.averageNumber, 6);
+    EXPECT_TRUE(data.canShowTodaysBestScore);
+    EXPECT_EQ(data.seasonalEventId, "default");
+    ASSERT_TRUE(Settle());
+  }
+  EXPECT_EQ(maxCounts, (std::vector<int>{5, 5, 5, 5, 5}));
+}
+
+TEST_F(Settling, MergeEffectsComeFromThePoolAndGoBackAfterThreeSeconds) {
+  KeepAPair();
+  PutChip(0, 0, 6);
+  PutChip(1, 0, 6);
+  ASSERT_EQ(table->MergeParticlesPool().availableObjects.size(), 20u);
+  Drag({0, 0}, {1, 0});
+  EXPECT_EQ(table->MergeParticlesPool().fetchedObjects.size(), 1u);
+  engine::SceneObject* effect = table->MergeParticlesPool().fetchedObjects.front().target;
+  EXPECT_TRUE(effect->ActiveSelf());
+  EXPECT_EQ(effect->Position(), table->GridToWorldPosition(1, 0));
+  Seconds(3.0f);
+  EXPECT_FALSE(effect->ActiveSelf());
+  EXPECT_TRUE(table->MergeParticlesPool().fetchedObjects.empty());
+  SettleAndCheck();
+}
+
+TEST_F(Settling, FallingElementsSquashWhenJellyIsOn) {
+  KeepAPair();
+  table->_playJellyAnimation = true;
+  Chip* chip = PutChip(3, 2, 7);
+  table->DropdownAndMerge();
+  Frame(6);  // 0.1 s: half-way into the first squash
+  EXPECT_LT(chip->LocalScale().x, 1.0f);
+  EXPECT_GT(chip->LocalScale().y, 1.0f);
+  SettleAndCheck();
+  EXPECT_EQ(chip->LocalScale(), engine::Vec3(1, 1, 1));
 }
 
 struct PairCase {

@@ -1,6 +1,5 @@
 // Combo scoring: merges cascading down one column multiply, other columns start again at 1x,
 // and every counter restarts when the move has settled. Played end to end on the board.
-#if __has_include("ui/Panel.h")
 #include "SpawningFixture.h"
 #include "flow/ComboTracker.h"
 #include "platform/scene/Canvas.h"
@@ -103,4 +102,3 @@ TEST(ComboLevelPanelTest, CaptionsNamesAndTheLevelWrap) {
 
 }  // namespace
 }  // namespace game::testing
-#endif

@@ -6,6 +6,10 @@
 #include "board/ChipAttachment.h"
 #include "board/Unique.h"
 #include "platform/core/Log.h"
+#include "platform/core/TestFolders.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "services/RemoteConfig.h"
+#include "services/ServicesTestSupport.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SpriteRenderer.h"
 
@@ -76,6 +80,26 @@ TEST_F(SpawnRulesTest, StarChanceClimbsByTenAndRestartsAtTenAfterAStar) {
   EXPECT_EQ(controller->ChanceOfAttachment(), 120);
   EXPECT_TRUE(controller->draws.empty());
   for (int x = 0; x < 6; ++x) EXPECT_EQ(BadgeOf(row(x, 0)), nullptr);
+}
+
+TEST_F(SpawnRulesTest, TheChancesGrowByTheRemoteValues) {
+  coretest::TempFolder folder;
+  coretest::Spit(folder.Path() / "remote_config.json",
+                 R"({"chance_of_star_increase": 25, "chance_of_coin_increase": 7, "chance_of_coin": 0})");
+  engine::LocalRemoteConfigService service{folder.Path()};
+  engine::LocalAdNetwork ads;
+  engine::ScopedCurrent<RemoteConfig> config{service, &ads};
+  ASSERT_TRUE(servicestest::StepUntil([] { RemoteConfig::Update(); }, [&ads] { return ads.ExtraData().count("keywords") > 0; }));
+  Script({99, 99, 1, 1, 1, 1, 1, 1});
+  Row();
+  EXPECT_EQ(controller->ChanceOfStar(), 25);
+  EXPECT_EQ(controller->ChanceOfAttachment(), 7);
+  // "chance_of_coin" 0: a badge row's first draw never makes a coin.
+  controller->badgeDraws = {0, 3};
+  Script({99, 0, 5, 1, 1, 1, 1, 1, 1});
+  auto row = Row();
+  ASSERT_NE(BadgeOf(row(5, 0)), nullptr);
+  EXPECT_EQ(BadgeOf(row(5, 0))->AttachmentType(), ChipAttachmentType::WheelSpin);
 }
 
 TEST_F(SpawnRulesTest, ABadgeComesAtEqualChanceEvenAtZero) {

@@ -42,9 +42,23 @@ void Runtime::Frame(float dt) {
   _scene.LateUpdate(dt);
   // 5 deferred destroys
   _scene.FlushDestroyed();
-  // 6 drawing
-  _drawList.Build(_scene);
-  if (drawHook) drawHook(_drawList);
+  // 6 drawing; with nobody drawing (headless runs, the simulator) the list is built only when
+  // someone asks for it, which keeps a frame of play several times cheaper.
+  if (drawHook) {
+    _drawList.Build(_scene);
+    _drawListStale = false;
+    drawHook(_drawList);
+  } else {
+    _drawListStale = true;
+  }
+}
+
+const DrawList& Runtime::GetDrawList() {
+  if (_drawListStale) {
+    _drawList.Build(_scene);
+    _drawListStale = false;
+  }
+  return _drawList;
 }
 
 void Runtime::RunFrames(int count) {

@@ -32,7 +32,8 @@ class Runtime final {
   Scene& GetScene() { return _scene; }
   Input& GetInput() { return _input; }
   EventSystem& GetEventSystem() { return _events; }
-  const DrawList& GetDrawList() const { return _drawList; }
+  // The draw list of the last frame (built on demand when no draw hook is set).
+  const DrawList& GetDrawList();
 
   // Step 3: the lead wires the tween engine here.
   std::function<void(float)> tweenHook;
@@ -72,6 +73,7 @@ class Runtime final {
   int _targetFrameRate = 60;
   bool _quitRequested = false;
   bool _inFrame = false;
+  bool _drawListStale = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,636 @@
+#include "flow/DefaultModeController.h"
+
+#include "board/Chip.h"
+#include "board/Table.h"
+#include "flow/ComboTracker.h"
+#include "flow/DefaultMergeResultProcessor.h"
+#include "flow/DifficultyController.h"
+#include "flow/MilestoneMergeResultProcessor.h"
+#include "flow/TableLifecycle.h"
+#include "flow/Transition.h"
+#include "flow/TurnController.h"
+#include "flow/TutorialController.h"
+#include "flow/UiIncludes.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "persistence/ProfileUtils.h"
+#include "platform/core/Current.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/DateTime.h"
+#include "presentation/IconsBank.h"
+#include "services/AdManager.h"
+#include "services/EventLogger.h"
+#include "services/RemoteConfig.h"
+#include "spawning/BaseGameplayController.h"
+#include "spawning/ChipsBank.h"
+
+namespace game {
+
+namespace {
+
+void TryShowAd(const char* placement) {
+  if (auto* ads = engine::Current<AdManager>::TryGet()) ads->TryShowAd(placement);
+}
+
+template <typename P>
+void SetObjectActive(P* component, bool active) {
+  if constexpr (requires { component->Object(); }) {
+    if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
+  }
+}
+
+int RemoteOr(int (*getter)(), int fallback) {
+  return engine::Current<RemoteConfig>::TryGet() != nullptr ? getter() : fallback;
+}
+
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+std::optional<GameSave> LoadSave() { return GameSaveManager::Load(); }
+#endif
+
+}  // namespace
+
+DefaultModeController::DefaultModeController() = default;
+
+DefaultModeController::~DefaultModeController() {
+  if (_activated) Deactivate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void DefaultModeController::Activate() {
+  _activated = true;
+  gameplayController = std::make_unique<BaseGameplayController>(ChipsBank::Instance(), table, this,
+                                                                [](int) { return 1; });
+  if (turnController != nullptr) {
+    turnController->TurnOutOfTime.Add([this](TurnController&) { OnTurnOutOfTime(); }, this);
+    turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
+  }
+  if (table != nullptr) {
+    // The in-game wheel, the coin flight, the star meter and the reward meter belong to the
+    // reward screens; until they exist the board's events are heard and change nothing here.
+    table->StarFill.Add([this](engine::Vec3 position, float value) {
+      MERGE_UI_CALL(gameplayPanel, SetStarFillWithEffect(position, value));
+    }, this);
+    table->ScoreUpdate.Add([this](TableScoreUpdateData data) { OnScoreUpdate(data.newValue); }, this);
+    table->RowSpawnFinish.Add([this](Table*) { OnRowSpawnFinish(); }, this);
+    table->RecursiveCheckFinish.Add([this](Table*) { OnRecursiveCheckFinish(); }, this);
+    table->GridElementSelect.Add([this](Table*, GridElement*) { CallWaitForInput(false); }, this);
+    table->GameOverConditionMet.Add([this](Table*) { OnGameOverConditionMet(); }, this);
+    table->InterventOverlapMerge.Add(
+        [this](Table* source, GridElement* element, std::function<void()> onRelease) {
+          OnInterventOverlapMerge(source, element, std::move(onRelease));
+        },
+        this);
+    table->SetGridElementProcessor(gameplayController.get());
+  }
+  if (auto* icons = engine::Current<IconsBank>::TryGet()) {
+    const std::string sprite = icons->GetSpriteByKey("target_20").value_or("target_20");
+    MERGE_UI_CALL(gameplayPanel, SetTargetImageIcon(sprite));
+  }
+  SubscribePanels();
+
+  gameStartSettings = GameStartSettingsData{};
+  if (!Profile::CurrentSave().tutorialComplete) {
+    StartTutorial();
+    return;
+  }
+  RefreshContinueChoice();
+  MERGE_UI_CALL(mainPanel, Show());
+}
+
+void DefaultModeController::RefreshContinueChoice() {
+  bool valid = false;
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  std::optional<GameSave> save = LoadSave();
+  valid = save.has_value() && save->isValid;
+#endif
+  if (mainPanel == nullptr) {
+    SelectMode(valid ? "continue" : "easy");
+    return;
+  }
+  if (valid) {
+    MERGE_UI_CALL(mainPanel, SetContinueButtonVisibleAndSelected());
+  } else {
+    MERGE_UI_CALL(mainPanel, SetContinueButtonHiddenAndDeselect());
+  }
+}
+
+void DefaultModeController::SubscribePanels() {
+  auto onPause = [this](auto&&...) { OnPauseButtonClick(); };
+  MERGE_UI_SUB(gameplayPanel, PauseButtonClick, onPause, this);
+  MERGE_UI_CALL(gameplayPanel, SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr));
+  auto onClose = [this](auto&&...) { OnPauseClose(); };
+  auto onEnd = [this](auto&&...) { OnPauseEnd(); };
+  auto onRestart = [this](auto&&...) { OnPauseRestart(); };
+  MERGE_UI_SUB(pausePanel, CloseButtonClick, onClose, this);
+  MERGE_UI_SUB(pausePanel, EndButtonClick, onEnd, this);
+  MERGE_UI_SUB(pausePanel, RestartButtonClick, onRestart, this);
+  auto onModeSelect = [this](auto&&... args) { SelectMode(ui_call::FirstString(args...)); };
+  MERGE_UI_SUB(gameOverPanel, ModeSelect, onModeSelect, this);
+  auto onPlay = [this](auto&&...) { OnPlayButtonPress(); };
+  MERGE_UI_SUB(mainPanel, PlayButtonPress, onPlay, this);
+  MERGE_UI_SUB(mainPanel, ModeSelect, onModeSelect, this);
+}
+
+void DefaultModeController::UnsubscribePanels() {
+  MERGE_UI_UNSUB(gameplayPanel, PauseButtonClick, this);
+  MERGE_UI_UNSUB(gameplayPanel, ClaimGainedReward, this);
+  MERGE_UI_CALL(gameplayPanel, SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr));
+  MERGE_UI_UNSUB(pausePanel, CloseButtonClick, this);
+  MERGE_UI_UNSUB(pausePanel, EndButtonClick, this);
+  MERGE_UI_UNSUB(pausePanel, RestartButtonClick, this);
+  MERGE_UI_UNSUB(gameOverPanel, HomeButtonPress, this);
+  MERGE_UI_UNSUB(gameOverPanel, PlayButtonPress, this);
+  MERGE_UI_UNSUB(gameOverPanel, ModeSelect, this);
+  MERGE_UI_UNSUB(continueGamePanel, WatchAd, this);
+  MERGE_UI_UNSUB(continueGamePanel, PayCoinsAd, this);
+  MERGE_UI_UNSUB(continueGamePanel, DeclineAd, this);
+  MERGE_UI_UNSUB(freeCoinsPanel, RewardClaimed, this);
+  MERGE_UI_UNSUB(mainPanel, PlayButtonPress, this);
+  MERGE_UI_UNSUB(mainPanel, ModeSelect, this);
+}
+
+void DefaultModeController::Deactivate() {
+  if (!_activated) return;
+  _activated = false;
+  if (gameplayController) gameplayController->Destroy();
+  if (table != nullptr) {
+    table->StarFill.RemoveAll(this);
+    table->ScoreUpdate.RemoveAll(this);
+    table->RowSpawnFinish.RemoveAll(this);
+    table->RecursiveCheckFinish.RemoveAll(this);
+    table->GridElementSelect.RemoveAll(this);
+    table->GameOverConditionMet.RemoveAll(this);
+    table->InterventOverlapMerge.RemoveAll(this);
+    table->MergeOccurence.RemoveAll(this);
+    table->CoinGrabbed.RemoveAll(this);
+    table->WheelSpinGrabbed.RemoveAll(this);
+    table_lifecycle::ClearNow(*table);
+    table->SetGridElementProcessor(nullptr);
+  }
+  UnsubscribePanels();
+  if (turnController != nullptr) {
+    turnController->TurnOutOfTime.RemoveAll(this);
+    turnController->NewTurnStart.RemoveAll(this);
+  }
+  if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
+  isUpdatingGameplay = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level choice and Play
+
+void DefaultModeController::SelectMode(const std::string& value) {
+  GameStartSettingsData& s = gameStartSettings;
+  s.loadLastSave = false;
+  if (value == "continue") {
+    s.loadLastSave = true;
+    s.startPrice = 0;
+    s.averageNumber = 5;
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+    std::optional<GameSave> save = LoadSave();
+    s.startMode = save ? save->mode : std::nullopt;
+#endif
+  } else if (value == "easy") {
+    s.startPrice = 0;
+    s.averageNumber = 5;
+    s.difficulty = Difficulty::VeryEasy;
+    s.startMode = "easy";
+  } else if (value == "medium") {
+    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfMediumMode, 20);
+    s.averageNumber = 10;
+    s.difficulty = Difficulty::Medium;
+    s.startMode = "medium";
+  } else if (value == "hard") {
+    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfHardMode, 40);
+    s.averageNumber = 15;
+    s.difficulty = Difficulty::Hard;
+    s.startMode = "hard";
+  } else if (value == "infinity") {
+    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfInfinityMode, 0);
+    s.averageNumber = 6;
+    s.difficulty = Difficulty::VeryEasy;
+    s.startMode = "infinity";
+  } else {
+    throw engine::NotImplementedError("unexpected value '" + value + "'");
+  }
+  MERGE_UI_CALL(mainPanel, SetGameCost(s.startPrice));
+  MERGE_UI_CALL(gameOverPanel, SetGameCost(s.startPrice));
+  int background = 0;
+  const std::string mode = s.startMode.value_or("");
+  if (mode == "medium") background = 1;
+  if (mode == "hard") background = 2;
+  if (mode == "infinity") background = 3;
+  MERGE_UI_CALL(mainPanel, ActivateBackground(background));
+}
+
+void DefaultModeController::OnPlayButtonPress() {
+  if (preventMainMenuDoubleClick) return;
+  preventMainMenuDoubleClick = true;
+  auto go = [this] {
+    preventMainMenuDoubleClick = false;
+    if (gameStartSettings.loadLastSave) {
+      FadeToSavedGame();
+    } else {
+      FadeToNewGame();
+    }
+  };
+#ifdef MERGE_HAS_MAIN_PANEL
+  if (mainPanel != nullptr) {
+    mainPanel->DropCoins(gameStartSettings.startPrice, go);
+    return;
+  }
+#endif
+  go();
+}
+
+void DefaultModeController::FadeToNewGame() {
+  Transition::Do(
+      [this] {
+        TryShowAd(AdManager::PLACEMENTS::NEW_GAME);
+        CallStateChangeHook("new_game_start");
+        StartNewGame(gameStartSettings);
+      },
+      nullptr);
+}
+
+void DefaultModeController::FadeToSavedGame() {
+  Transition::Do(
+      [this] {
+        TryShowAd(AdManager::PLACEMENTS::LOAD_GAME);
+        CallStateChangeHook("loaded_game_start");
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+        std::optional<GameSave> save = LoadSave();
+        if (save && save->isValid) {
+          LoadGame(*save);
+          return;
+        }
+#endif
+        // The save went away between the choice and the fade (another run, a broken file): a
+        // fresh game of the same level is better than a board that never appears.
+        engine::Log::Error("The saved game could not be loaded; starting a new game instead");
+        if (!gameStartSettings.startMode) SelectMode("easy");
+        StartNewGame(gameStartSettings);
+      },
+      nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Configuration
+
+void DefaultModeController::SetupGameConfig(const std::string& mode) {
+  if (pendingDevConfig) {
+    currentGameConfig = *pendingDevConfig;
+    pendingDevConfig.reset();
+  } else {
+    currentGameConfig =
+        mode_config::LoadGameConfig(mode == "infinity" ? mode_config::MILESTONE_CONFIG : mode_config::DEFAULT_CONFIG);
+  }
+  if (gameplayController) gameplayController->MaxChipNumber = currentGameConfig.targetNumber;
+  if (currentGameConfig.IsMilestoneGoal()) {
+    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(true));
+    MERGE_UI_CALL(gameplayPanel, SetReachGoalUIVisible(false));
+    BaseGameplayController* controller = gameplayController.get();
+    mergeResultProcessor = std::make_unique<MilestoneMergeResultProcessor>(
+        [controller] { return controller->SpawnInfinityBlock(); }, gameplayPanel, milestoneCongratulationsPanel,
+        turnController, mode_config::LoadTargetNumberDatas(), this);
+  } else {
+    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(false));
+    MERGE_UI_CALL(gameplayPanel, SetReachGoalUIVisible(true));
+    mergeResultProcessor = std::make_unique<DefaultMergeResultProcessor>(gameplayController.get(), gameplayPanel,
+                                                                         congratulationsPanel, turnController);
+  }
+}
+
+void DefaultModeController::SetupMergeResultProcessor(int index) {
+  if (!currentGameConfig.IsMilestoneGoal()) return;
+  auto* processor = dynamic_cast<MilestoneMergeResultProcessor*>(mergeResultProcessor.get());
+  if (processor == nullptr) return;
+  processor->SetTargetNumberData(mode_config::LoadTargetNumberDatas());
+  if (index >= static_cast<int>(processor->targetNumberDatas.size())) {
+    engine::Log::ErrorF("Milestone position {0} lies outside the list; the milestones are over", index);
+    index = -1;
+  }
+  processor->SetCurrentIndex(index);
+  if (index == -1) {
+    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(false));
+  } else {
+    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(true));
+    MERGE_UI_CALL(gameplayPanel, SetMilestoneLabelValue(std::to_string(processor->targetNumberDatas[index].numberToTrigger)));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting, loading, the tutorial
+
+void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
+  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
+  secondsPlayed = 0.0f;
+  settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  GameSaveManager::MakeLatestSaveInvalid();
+#endif
+  SetupGameConfig(settings.startMode.value_or("easy"));
+  SetupMergeResultProcessor(0);
+  MERGE_UI_CALL(coinsPanel, SetInteractable(true));
+  MERGE_UI_CALL(difficultyController, IncreaseCurrentScore(settings.startScore));
+  canWatchAdToContinue = true;
+  EventLogger::LogAdEvent(EventLogger::Events::GAME_START);
+
+  isUpdatingGameplay = true;
+  SetObjectActive(mainPanel, false);
+  SetObjectActive(gameplayPanel, true);
+  MERGE_UI_CALL(gameplayPanel, PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
+                                            settings.startScore));
+  MERGE_UI_CALL(gameplayPanel, SetCoinsValue(Coins::Value()));
+  MERGE_UI_CALL(gameplayPanel, SetStarFillValue(0.0f));
+  MERGE_UI_CALL(gameplayPanel, SetStarsNumber(0));
+  MERGE_UI_CALL(gameplayPanel, ResetGainedProgress());
+
+  if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
+    const std::string document = RemoteConfig::GetDifficultySettings();
+    MERGE_UI_CALL(difficultyController, LoadFromFile(document));
+  }
+  MERGE_UI_CALL(difficultyController, SetDifficulty(settings.difficulty));
+
+  if (table != nullptr) {
+    SetObjectActive(table, true);
+    TableStartSettings start;
+    start.startMode = settings.startMode;
+    start.averageNumber = settings.averageNumber;
+    start.startScore = settings.startScore;
+    start.seasonalEventId = settings.seasonalEventId;
+    start.difficulty = static_cast<int>(settings.difficulty);
+    table->StartNewGame(start);
+  }
+  if (turnController != nullptr) turnController->PrepareToStartFromTurnOne();
+  MERGE_UI_CALL(gameplayPanel, PrepareForNewGame());
+}
+
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+void DefaultModeController::LoadGame(const GameSave& save) {
+  secondsPlayed = save.secondsPlayed;
+  std::shared_ptr<TableData> data = save.data ? save.data : std::make_shared<TableData>();
+  SetupGameConfig(save.mode.value_or("easy"));
+  SetupMergeResultProcessor(data->targetMilestoneIndex);
+  MERGE_UI_CALL(coinsPanel, SetInteractable(true));
+  if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
+    const std::string document = RemoteConfig::GetDifficultySettings();
+    MERGE_UI_CALL(difficultyController, LoadFromFile(document));
+  }
+  MERGE_UI_CALL(difficultyController, SetStartingCurrentScore(data->score));
+  canWatchAdToContinue = true;
+  isUpdatingGameplay = true;
+
+  SetObjectActive(mainPanel, false);
+  SetObjectActive(gameplayPanel, true);
+  MERGE_UI_CALL(gameplayPanel, SetCoinsValue(Coins::Value()));
+  MERGE_UI_CALL(gameplayPanel, PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(),
+                                            data->times20reached, data->score));
+  MERGE_UI_CALL(gameplayPanel, SetStarFillValue(data->starCompleteValue));
+  MERGE_UI_CALL(gameplayPanel, SetStarsNumber(data->availableStars));
+  const float progress = data->gainRewardProgress;
+  MERGE_UI_CALL(gameplayPanel, SetGainedProgressValue(progress, nullptr));
+  MERGE_UI_CALL(gameplayPanel, ForceSetGainedRewardAvailable(progress == 1.0f));
+
+  if (table != nullptr) {
+    SetObjectActive(table, true);
+    GameSave copy = save;
+    copy.data = data;
+    if constexpr (requires(Table& t) { t.LoadGame(copy); }) {
+      table->LoadGame(copy);
+    } else {
+      // The board's own loading comes with the saved game; until then the record is rebuilt here.
+      Table::GRID_ELEMENT_ID_COUNTER = copy.chipIdCounter;
+      table->currentTableData = copy.data;
+      table->SetupTable();
+      if (IGridElementProcessor* processor = table->GridElementProcessor()) {
+        processor->SpawnSavedChips(*table, copy);
+        processor->SpawnSavedConnections(*table, copy.groups);
+      }
+      table->inputEnabled = true;
+      table->UpdateMaxActionCount.Invoke(table->maxActionsPerTurn);
+    }
+  }
+  if (turnController != nullptr) turnController->PrepareToStartTurn(save.currentTurn);
+  CallWaitForInput(true);
+  EventLogger::Log(EventLogger::Events::GAME_LOAD);
+}
+#endif
+
+void DefaultModeController::StartTutorial() {
+  secondsPlayed = 0.0f;
+  SelectMode("easy");
+  SetupGameConfig("easy");
+  SetupMergeResultProcessor(0);
+  if (tutorialController != nullptr) tutorialController->Activate(table, highlightPanel, 20);
+  MERGE_UI_CALL(coinsPanel, SetInteractable(false));
+  isUpdatingGameplay = true;
+  SetObjectActive(mainPanel, false);
+  SetObjectActive(gameplayPanel, true);
+  MERGE_UI_CALL(gameplayPanel, PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0));
+  if (table != nullptr) {
+    SetObjectActive(table, true);
+    table->enableDropdownOnXOffset = false;
+    table->currentTableData->mode = "easy";
+  }
+  if (tutorialController != nullptr) {
+    tutorialController->TutorialComplete.Add([this](TutorialController&) { OnTutorialComplete(); }, this);
+  }
+  MERGE_UI_CALL(difficultyController, SetDifficulty(Difficulty::VeryEasy));
+  if (turnController != nullptr) {
+    turnController->PrepareToStartFromTurnOne();
+    turnController->Pause(tutorialController);
+  }
+  if (tutorialController == nullptr) OnTutorialComplete();
+}
+
+void DefaultModeController::OnTutorialComplete() {
+  if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
+  if (turnController != nullptr) turnController->Go(tutorialController);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per frame and the board's events
+
+void DefaultModeController::Tick(float dt) {
+  MERGE_UI_CALL(timePanel, Tick(dt));
+  if (turnController != nullptr) turnController->Tick(dt);
+  secondsPlayed += dt;
+  if (turnController != nullptr && turnController->CurrentTurn() != nullptr) {
+    MERGE_UI_CALL(timePanel, SetTimeProgress(1.0f - turnController->CurrentTime01()));
+    float bonus = 0.0f;
+#ifdef MERGE_HAS_BONUS_TIME
+    if constexpr (requires { BonusTime::CurrentTime01(); }) bonus = BonusTime::CurrentTime01();
+#endif
+    MERGE_UI_CALL(timePanel, SetBonusProgress(bonus));
+  }
+  if (isUpdatingGameplay) {
+    if (gameplayController) gameplayController->Tick(dt);
+    MERGE_UI_CALL(abilityController, Tick(dt));
+  }
+}
+
+void DefaultModeController::SaveGame() {
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
+  GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this);
+#endif
+}
+
+void DefaultModeController::OnRecursiveCheckFinish() {
+  if (table != nullptr && table->isDirty) SaveGame();
+}
+
+void DefaultModeController::OnRowSpawnFinish() {
+  SaveGame();
+  if (turnController != nullptr) turnController->ForceNextTurn();
+}
+
+void DefaultModeController::OnTurnOutOfTime() {
+  CallWaitForInput(false);
+  if (table != nullptr) table->QueueEndOfTurn(true);
+}
+
+void DefaultModeController::OnNewTurnStart() {
+  if (turnController == nullptr || turnController->CurrentTurn() == nullptr) return;
+  const int id = turnController->CurrentTurn()->id;
+  if (id >= 6 && Profile::BonusTimeLocked()) {
+    Profile::SetBonusTimeLocked(false);
+    Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + 2);
+    MERGE_UI_CALL(gameplayPanel, PlayBonusTimeUnlockAnimation());
+  } else if (id >= 13 && Profile::ScissorsLocked()) {
+    Profile::SetScissorsLocked(false);
+    Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + 2);
+    MERGE_UI_CALL(gameplayPanel, PlayScissorsUnlockAnimation());
+  } else if (id >= 21 && Profile::BombLocked()) {
+    Profile::SetBombLocked(false);
+    Profile::SetBombFreeUses(Profile::BombFreeUses() + 2);
+    MERGE_UI_CALL(gameplayPanel, PlayBombUnlockAnimation());
+  }
+}
+
+void DefaultModeController::OnScoreUpdate(int score) {
+  if (score > ProfileUtils::GetActualTodaysBestScore()) {
+    MERGE_UI_CALL(gameplayPanel, SetTodaysBestScore(score));
+    ProfileUtils::SaveTodaysBestScore(score, engine::DateTime::Today());
+    if (table != nullptr && table->currentTableData->canShowTodaysBestScore) {
+      table->currentTableData->canShowTodaysBestScore = false;
+      CallWaitForInput(true);
+      MERGE_UI_CALL(gameplayPanel, NewTodaysBestScoreReached());
+    }
+  }
+  if (score > Profile::HighScore()) {
+    Profile::SetHighScore(score);
+    MERGE_UI_CALL(gameplayPanel, SetHighScore(score));
+    if (table != nullptr) table->currentTableData->gainedNewHighScore = true;
+  }
+  MERGE_UI_CALL(gameplayPanel, SetCurrentScore(score));
+}
+
+void DefaultModeController::OnInterventOverlapMerge(Table* source, GridElement* element,
+                                                    std::function<void()> onRelease) {
+  if (mergeResultProcessor && source != nullptr) {
+    mergeResultProcessor->OverlapMergeProcessIntervetion(*source, element, std::move(onRelease));
+  } else if (onRelease) {
+    onRelease();
+  }
+}
+
+void DefaultModeController::OnGameOverConditionMet() {
+  // Until the continue offer and the game-over screen exist, a lost game ends cleanly: the coins
+  // picked up on the board are paid out, and the player is back on the main menu.
+  if (_gameOverHandling) return;
+  _gameOverHandling = true;
+  isUpdatingGameplay = false;
+  const int earned = table != nullptr ? table->currentTableData->earnedCoins : 0;
+  Transition::Do(
+      [this, earned] {
+        if (earned > 0) Coins::Add(earned);
+        GameEndPoint([this] {
+          if (table != nullptr) table_lifecycle::ClearNow(*table);
+          ShowMainPanel();
+        });
+        _gameOverHandling = false;
+      },
+      nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause, restart, end
+
+void DefaultModeController::OnPauseButtonClick() {
+  TryShowAd(AdManager::PLACEMENTS::PAUSE);
+  if (turnController != nullptr) turnController->Pause(this);
+  MERGE_UI_CALL(pausePanel, Show());
+}
+
+void DefaultModeController::OnPauseClose() {
+#ifdef MERGE_HAS_PAUSE_PANEL
+  if (pausePanel != nullptr) {
+    pausePanel->Hide([this] {
+      if (turnController != nullptr) turnController->Go(this);
+    });
+    return;
+  }
+#endif
+  if (turnController != nullptr) turnController->Go(this);
+}
+
+void DefaultModeController::OnPauseRestart() {
+#ifdef MERGE_HAS_PAUSE_PANEL
+  if (pausePanel != nullptr) {
+    pausePanel->Hide([this] { Restart(); });
+    return;
+  }
+#endif
+  Restart();
+}
+
+void DefaultModeController::OnPauseEnd() {
+  Transition::Do(
+      [this] {
+        SetObjectActive(pausePanel, false);
+        SetObjectActive(table, false);
+        if (table != nullptr) table_lifecycle::ClearNow(*table);
+        GameEndPoint();
+        ShowMainPanel();
+      },
+      nullptr);
+}
+
+void DefaultModeController::Restart() {
+  GameEndPoint();
+  TryShowAd(AdManager::PLACEMENTS::NEW_GAME);
+  if (table == nullptr) {
+    StartNewGame(gameStartSettings);
+    return;
+  }
+  table_lifecycle::ClearAnimated(*table, [this] { StartNewGame(gameStartSettings); });
+}
+
+void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
+  isUpdatingGameplay = false;
+  MERGE_UI_CALL(coinsPanel, SetInteractable(true));
+  ProfileUtils::UpdateCurrentBestScoreDate();
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  GameSaveManager::MakeLatestSaveInvalid();
+#endif
+#ifdef MERGE_HAS_BONUS_TIME
+  if constexpr (requires { BonusTime::Deactivate(); }) BonusTime::Deactivate();
+#endif
+  if (onComplete) onComplete();
+}
+
+void DefaultModeController::ShowMainPanel() {
+  // The game just ended took its save with it: a "continue" still selected would load nothing.
+  if (gameStartSettings.loadLastSave) RefreshContinueChoice();
+  MERGE_UI_CALL(mainPanel, Show());
+  SetObjectActive(gameplayPanel, false);
+  SetObjectActive(table, false);
+}
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#pragma once
+// The default mode ("none"): it owns the game from the main menu to the end of a game. It offers
+// the level choice and Play, starts a new game or loads the saved one behind the full-screen fade,
+// forwards frame time to the turns, the spawning and the abilities while a game runs, reacts to the
+// board (score, settled moves, new rows, game over), saves after settled moves and new rows,
+// unlocks abilities as turns pass, and pauses, restarts and ends games. A first launch plays the
+// tutorial game instead of showing the menu.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "flow/BaseModeController.h"
+#include "flow/GameStartSettingsData.h"
+#include "flow/ILinkable.h"
+#include "flow/MergeResultProcessor.h"
+#include "flow/ModeConfig.h"
+#include "flow/ModeLinkTypes.h"
+
+namespace game {
+
+class BaseGameplayController;
+struct GameSave;
+
+class DefaultModeController final : public BaseModeController,
+                                    public ILinkable<Table>, public ILinkable<TurnController>,
+                                    public ILinkable<ComboTracker>, public ILinkable<TimePanel>,
+                                    public ILinkable<MainPanel>, public ILinkable<GameplayPanel>,
+                                    public ILinkable<CoinsPanel>, public ILinkable<AbilityController>,
+                                    public ILinkable<PausePanel>, public ILinkable<GameOverPanel>,
+                                    public ILinkable<FreeCoinsPanel>, public ILinkable<DifficultyController>,
+                                    public ILinkable<ContinueGamePanel>, public ILinkable<ClaimRewardPanel>,
+                                    public ILinkable<CongratulationsPanel>, public ILinkable<TableHighlightPanel>,
+                                    public ILinkable<WheelPanel>, public ILinkable<TutorialController>,
+                                    public ILinkable<MilestoneCongratulationsPanel> {
+ public:
+  DefaultModeController();
+  ~DefaultModeController() override;
+
+  std::unique_ptr<BaseGameplayController> gameplayController;
+  Table* table = nullptr;
+  TurnController* turnController = nullptr;
+  ComboTracker* comboTracker = nullptr;
+  AbilityController* abilityController = nullptr;
+  DifficultyController* difficultyController = nullptr;
+  TutorialController* tutorialController = nullptr;
+  TimePanel* timePanel = nullptr;
+  MainPanel* mainPanel = nullptr;
+  GameplayPanel* gameplayPanel = nullptr;
+  CoinsPanel* coinsPanel = nullptr;
+  PausePanel* pausePanel = nullptr;
+  GameOverPanel* gameOverPanel = nullptr;
+  FreeCoinsPanel* freeCoinsPanel = nullptr;
+  ContinueGamePanel* continueGamePanel = nullptr;
+  ClaimRewardPanel* claimRewardPanel = nullptr;
+  CongratulationsPanel* congratulationsPanel = nullptr;
+  WheelPanel* wheelPanel = nullptr;
+  TableHighlightPanel* highlightPanel = nullptr;
+  MilestoneCongratulationsPanel* milestoneCongratulationsPanel = nullptr;
+  bool preventMainMenuDoubleClick = false;
+  bool canWatchAdToContinue = false;
+  bool isUpdatingGameplay = false;
+  GameConfig currentGameConfig;
+  GameStartSettingsData gameStartSettings;
+  std::unique_ptr<MergeResultProcessor> mergeResultProcessor;
+  float secondsPlayed = 0.0f;
+
+  // The developer panel's choice: the next new game is configured by it instead of by its level.
+  std::optional<GameConfig> pendingDevConfig;
+
+  // --- BaseModeController ---
+  std::string ModeId() const override { return "none"; }
+  void Activate() override;
+  void Deactivate() override;
+  void Tick(float dt) override;
+  float GetSeconds() const override { return secondsPlayed; }
+  int GetMinutes() const override { return static_cast<int>(secondsPlayed / 60.0f); }
+
+  // --- links ---
+  void Link(Table* target) override { table = target; }
+  void Link(TurnController* target) override { turnController = target; }
+  void Link(ComboTracker* target) override { comboTracker = target; }
+  void Link(TimePanel* target) override { timePanel = target; }
+  void Link(MainPanel* target) override { mainPanel = target; }
+  void Link(GameplayPanel* target) override { gameplayPanel = target; }
+  void Link(CoinsPanel* target) override { coinsPanel = target; }
+  void Link(AbilityController* target) override { abilityController = target; }
+  void Link(PausePanel* target) override { pausePanel = target; }
+  void Link(GameOverPanel* target) override { gameOverPanel = target; }
+  void Link(FreeCoinsPanel* target) override { freeCoinsPanel = target; }
+  void Link(DifficultyController* target) override { difficultyController = target; }
+  void Link(ContinueGamePanel* target) override { continueGamePanel = target; }
+  void Link(ClaimRewardPanel* target) override { claimRewardPanel = target; }
+  void Link(CongratulationsPanel* target) override { congratulationsPanel = target; }
+  void Link(TableHighlightPanel* target) override { highlightPanel = target; }
+  void Link(WheelPanel* target) override { wheelPanel = target; }
+  void Link(TutorialController* target) override { tutorialController = target; }
+  void Link(MilestoneCongratulationsPanel* target) override { milestoneCongratulationsPanel = target; }
+
+  // --- flows (public for the host's tools and for tests) ---
+  // The level choice: "continue", "easy", "medium", "hard", "infinity"; anything else throws
+  // NotImplementedError("unexpected value '<id>'").
+  void SelectMode(const std::string& value);
+  void OnPlayButtonPress();
+  void StartNewGame(GameStartSettingsData& settings);
+  void LoadGame(const GameSave& save);
+  void Restart();
+  void GameEndPoint(std::function<void()> onComplete = nullptr);
+  void ShowMainPanel();
+  void SetupGameConfig(const std::string& mode);
+  void SetupMergeResultProcessor(int index);
+
+ private:
+  void StartTutorial();
+  void OnTutorialComplete();
+  void FadeToNewGame();
+  void FadeToSavedGame();
+  void OnTurnOutOfTime();
+  void OnNewTurnStart();
+  void OnScoreUpdate(int score);
+  void OnRecursiveCheckFinish();
+  void OnRowSpawnFinish();
+  void OnGameOverConditionMet();
+  void OnInterventOverlapMerge(Table* source, GridElement* element, std::function<void()> onRelease);
+  void OnPauseButtonClick();
+  void OnPauseClose();
+  void OnPauseRestart();
+  void OnPauseEnd();
+  void SaveGame();
+  void RefreshContinueChoice();
+  void SubscribePanels();
+  void UnsubscribePanels();
+
+  bool _activated = false;
+  bool _gameOverHandling = false;
+};
+
+}  // namespace game

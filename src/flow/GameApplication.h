@@ -1,0 +1,83 @@
+#pragma once
+// The whole game in one engine context: the local services, the profile, the tuning and logging
+// services, the chip bank, the camera and the board, every screen, the loading bar, the full-screen
+// fade and the application object with Main. The desktop window, the headless script runner and
+// the tests all start the game through this one class, so they all start the same game.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/core/Current.h"
+#include "platform/core/Math.h"
+#include "platform/services/LocalServices.h"
+
+namespace engine {
+class EngineContext;
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class Main;
+class Table;
+class ComboTracker;
+class TutorialController;
+class TutorialPanel;
+class DefaultModeController;
+class DefaultModeLinks;
+class DifficultyController;
+class ProfileContext;
+class EventLogger;
+class RemoteConfig;
+class ChipsBank;
+class IconsBank;
+struct GameScreens;
+
+struct GameApplicationOptions {
+  engine::LocalServicesOptions services;
+  // The music is loaded from the resources unless switched off (benchmarks).
+  bool loadMusic = true;
+};
+
+class GameApplication final {
+ public:
+  // Builds the scene and starts Main (the start-up tasks then run with the frames).
+  explicit GameApplication(engine::EngineContext& context, GameApplicationOptions options = {});
+  ~GameApplication();
+  GameApplication(const GameApplication&) = delete;
+  GameApplication& operator=(const GameApplication&) = delete;
+
+  Main& GetMain() const { return *_main; }
+  Table& GetTable() const { return *_table; }
+  engine::Camera& GetCamera() const { return *_camera; }
+  TutorialController& Tutorial() const { return *_tutorial; }
+  TutorialPanel* GetTutorialPanel() const { return _tutorialPanel; }
+  engine::LocalServices& Services() const { return *_services; }
+  const GameScreens* Screens() const { return _screens.get(); }
+  // The running default mode, or null (before start-up has finished, or another mode).
+  DefaultModeController* Mode() const;
+
+  // Where a board cell is on the screen (the pointer's coordinates).
+  engine::Vec2 CellToScreen(float column, float row) const;
+
+ private:
+  engine::EngineContext& _context;
+  std::unique_ptr<engine::LocalServices> _services;
+  std::unique_ptr<ProfileContext> _profile;
+  std::unique_ptr<engine::ScopedCurrent<EventLogger>> _eventLogger;
+  std::unique_ptr<engine::ScopedCurrent<RemoteConfig>> _remoteConfig;
+  std::unique_ptr<engine::ScopedCurrent<ChipsBank>> _chipsBank;
+  std::unique_ptr<engine::ScopedCurrent<IconsBank>> _iconsBank;
+  std::unique_ptr<engine::ScopedCurrent<DifficultyController>> _difficulty;
+  std::unique_ptr<GameScreens> _screens;
+  engine::Camera* _camera = nullptr;
+  Table* _table = nullptr;
+  ComboTracker* _comboTracker = nullptr;
+  TutorialController* _tutorial = nullptr;
+  TutorialPanel* _tutorialPanel = nullptr;
+  DefaultModeLinks* _links = nullptr;
+  Main* _main = nullptr;
+};
+
+}  // namespace game

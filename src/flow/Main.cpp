@@ -1,0 +1,460 @@
+#include "flow/Main.h"
+
+#include <algorithm>
+
+#include "board/Table.h"
+#include "flow/BaseModeController.h"
+#include "flow/ComboTracker.h"
+#include "flow/DefaultModeController.h"
+#include "flow/DefaultModeLinks.h"
+#include "flow/DifficultyController.h"
+#include "flow/ILinkable.h"
+#include "flow/Loading.h"
+#include "flow/ModeManager.h"
+#include "flow/TasksSequence.h"
+#include "flow/TimeManager.h"
+#include "flow/TurnController.h"
+#include "flow/UiIncludes.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "persistence/Settings.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/JsonRead.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/AttributionService.h"
+#include "platform/services/PushMessagingService.h"
+#include "presentation/ThemesManager.h"
+#include "services/AdManager.h"
+#include "services/AdvertisementConfig.h"
+#include "services/AttributionManager.h"
+#include "services/EventLogger.h"
+#include "services/PushMessagingManager.h"
+#include "services/RemoteConfig.h"
+#include "services/RetentionEventsHelper.h"
+
+namespace game {
+
+namespace {
+
+template <typename P>
+void SetObjectActive(P* component, bool active) {
+  if constexpr (requires { component->Object(); }) {
+    if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
+  }
+}
+
+}  // namespace
+
+Main::Main() = default;
+
+Main::~Main() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void Main::Begin() {
+  if (_begun) return;
+  _begun = true;
+  Settings::SetShowAds(true);
+  if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) {
+    runtime->SetTargetFrameRate(60);
+    _focusSubscription = runtime->GetInput().FocusChanged.Add([this](bool focused) { OnFocusChanged(focused); });
+  }
+  MigrateOldSettings();
+  ProfileSave& profile = Profile::CurrentSave();
+  profile.appLaunchCount += 1;
+  profile.saveVersion = APPLICATION_VERSION;
+  Profile::Save();
+
+  TimeManager = std::make_unique<game::TimeManager>();
+  _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
+  ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME);
+  StartServices();
+}
+
+void Main::MigrateOldSettings() {
+  engine::SettingsStore* store = engine::Current<engine::SettingsStore>::TryGet();
+  if (store == nullptr) return;
+  ProfileSave& profile = Profile::CurrentSave();
+  const int coins = store->GetInt(StoredSettingsKeys::COINS, 0);
+  if (coins > 0) {
+    Coins::SetValue(coins);
+    store->DeleteKey(StoredSettingsKeys::COINS);
+  }
+  const int bestScore = store->GetInt(StoredSettingsKeys::BEST_SCORE, 0);
+  if (bestScore > 0) {
+    Profile::SetHighScore(bestScore);
+    store->DeleteKey(StoredSettingsKeys::BEST_SCORE);
+  }
+  if (!profile.saveVersion || profile.saveVersion->empty()) {
+    if (auto* resources = engine::Current<engine::Resources>::TryGet()) resources->ClearCache();
+  }
+  if (store->GetInt(StoredSettingsKeys::TUTORIAL_COMPLETE, 0) == 1) {
+    store->DeleteKey(StoredSettingsKeys::TUTORIAL_COMPLETE);
+    Profile::CurrentSave().tutorialComplete = true;
+    Profile::Save();
+  }
+}
+
+std::function<void(std::function<void()>)> Main::WithTimeout(const std::string& id, float seconds,
+                                                             std::function<void(std::function<void()>)> task) {
+  return [this, id, seconds, task](std::function<void()> finish) {
+    auto done = std::make_shared<bool>(false);
+    auto finishOnce = [done, finish] {
+      if (*done) return;
+      *done = true;
+      finish();
+    };
+    // Timed on the global tick source: frame time, which a window runs at the wall clock's pace
+    // and a headless host faster, so no host waits longer than this for a silent service.
+    auto timer = std::make_unique<Timer>(seconds);
+    Timer* raw = timer.get();
+    raw->TimerFinish.Add([this, id, done, finishOnce] {
+      if (*done) return;
+      _timedOutTasks.push_back(id);
+      engine::Log::WarningF("Start-up task '{0}' did not finish in time; going on without it", id);
+      finishOnce();
+    });
+    _taskTimers.push_back(std::move(timer));
+    task(finishOnce);
+  };
+}
+
+void Main::StartServices() {
+  _tasks = std::make_unique<TasksSequence>();
+  _tasks->TaskComplete.Add([this](TasksSequence& sequence) {
+    if (_loading != nullptr) _loading->SetValue(sequence.Progress());
+  }, this);
+  _tasks->QueueFinish.Add([this](TasksSequence&) { OnQueueFinish(); }, this);
+
+  if (_loading != nullptr) {
+    _loading->Object()->SetActive(true);
+    Loading* loading = _loading;
+    _loading->LoadingAnimationFinish.Add([this, loading] {
+      loading->LoadingAnimationFinish.RemoveAll(this);
+      loading->Object()->SetActive(false);
+    }, this);
+  }
+
+  AdvertisementConfig config = AdvertisementConfig::LoadDefault();
+  AttributionManager* attribution = nullptr;
+  if (services.attribution != nullptr) {
+    attribution = AttributionManager::Create(*services.attribution);
+    attribution->Init(config.AttributionKey, config.AttributionAppId);
+  }
+
+  _tasks->Append("advertising", WithTimeout("advertising", ADVERTISING_TIMEOUT, [this, config, attribution](std::function<void()> finish) {
+    if (services.ads == nullptr || services.consent == nullptr) {
+      finish();
+      return;
+    }
+    AdManager* ads = Object()->AddComponent<AdManager>(*services.ads, *services.consent);
+    if (attribution != nullptr) ads->SetAttributionId(attribution->GetAttributionId());
+    ads->Init(config, [finish] { finish(); });
+  }));
+  _tasks->Append("attribution", WithTimeout("attribution", ATTRIBUTION_TIMEOUT, [attribution](std::function<void()> finish) {
+    if (attribution != nullptr) {
+      attribution->ReceiveConversionData.Add([](const std::string& data) {
+        if (auto* ads = engine::Current<AdManager>::TryGet()) ads->SetConversionData(data);
+      });
+    }
+    finish();
+  }));
+  _tasks->Append("analytics", WithTimeout("analytics", ANALYTICS_TIMEOUT, [this](std::function<void()> finish) {
+    if (services.analytics == nullptr || services.push == nullptr) {
+      finish();
+      return;
+    }
+    _pushMessagingManager =
+        std::make_unique<engine::ScopedCurrent<PushMessagingManager>>(*services.analytics, *services.push);
+    if (Profile::CurrentSave().appLaunchCount < 2) {
+      finish();
+      return;
+    }
+    _pushMessagingManager->Value().RequestPermissions([finish] { finish(); });
+  }));
+  _tasks->Start();
+}
+
+void Main::OnQueueFinish() {
+  _tasks->TaskComplete.RemoveAll(this);
+  _tasks->QueueFinish.RemoveAll(this);
+  for (auto& timer : _taskTimers) timer->Stop();
+  if (auto* ads = engine::Current<AdManager>::TryGet()) {
+    ads->ListOfActiveAdsChange.Add([this] { OnListOfActiveAdsChange(); }, this);
+    ads->SetShowAds(Settings::ShowAds());
+    ads->ShowAd(AdManager::PLACEMENTS::BANNER);
+    ads->TryShowAd(AdManager::PLACEMENTS::APPLICATION_LAUNCH);
+  }
+  InitGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building the game
+
+void Main::InitGame() {
+  _globalTickables.clear();
+  if (_ost) SoundController::Instance().PlayMusic(_ost);
+
+#ifdef MERGE_HAS_DEV_PANEL
+  if (_devPanel != nullptr) {
+    _devPanel->Init([this](const DevPanel::ChosenConfig& chosen) {
+      GameConfig config;
+      std::string error;
+      if (!mode_config::ParseGameConfig(chosen.document.dump(), config, &error)) {
+        engine::Log::ErrorF("Developer configuration '{0}' is not a game configuration: {1}", chosen.resourceName, error);
+        return;
+      }
+      ApplyDevConfig(config);
+    });
+  }
+#endif
+  modeManager = std::make_unique<ModeManager>();
+
+  MERGE_UI_CALL(_milestoneCongratulationsPanel, Init());
+  MERGE_UI_CALL(_congratulationsPanel, Init());
+  MERGE_UI_CALL(_panelDailyReward, Init(_coinsPanel));
+  MERGE_UI_CALL(_panelDailyReward, UpdateView());
+  if (_table != nullptr) _table->Init();
+
+  MERGE_UI_CALL(_tableHighlightPanel, Init(_table));
+  if (_comboTracker != nullptr && _table != nullptr) _comboTracker->Init(_table);
+  if (_difficultyController == nullptr) _difficultyController = engine::Current<DifficultyController>::TryGet();
+  MERGE_UI_CALL(_difficultyController, Init(_table));
+  MERGE_UI_CALL(_targetSelectMode, SetTable(_table));
+
+  MERGE_UI_CALL(_wheelPanel, Init());
+  MERGE_UI_CALL(_quitPanel, Init());
+
+  _turnController = std::make_unique<TurnController>();
+  _turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
+
+  MERGE_UI_CALL(_claimRewardPanel, Init());
+  MERGE_UI_CALL(_freeCoinsPanel, Init());
+  MERGE_UI_CALL(_continueGamePanel, Init());
+  MERGE_UI_CALL(_gameOverPanel, Init());
+
+#ifdef MERGE_HAS_GAMEPLAY_PANEL
+  if (_gameplayPanel != nullptr && _table != nullptr) {
+    GameplayPanel* panel = _gameplayPanel;
+    TurnController* turns = _turnController.get();
+    _gameplayPanel->Init(
+        _table, [turns, panel] { turns->Pause(panel); }, [turns, panel] { turns->Go(panel); },
+        [this](bool value) { WaitForInput(value); }, _table->UpdateMaxActionCount, _table->UpdateCurrentActionCount);
+  }
+#endif
+  MERGE_UI_CALL(_pausePanel, Init());
+  auto openWheel = [this](auto&&...) { MERGE_UI_CALL(_wheelPanel, Show()); };
+  auto openDaily = [this](auto&&...) { MERGE_UI_CALL(_panelDailyReward, Show()); };
+  auto openDev = [this](auto&&...) { MERGE_UI_CALL(_devPanel, Show()); };
+  MERGE_UI_SUB(_mainPanel, WheelButtonPress, openWheel, this);
+  MERGE_UI_SUB(_mainPanel, DailyButtonPress, openDaily, this);
+  MERGE_UI_SUB(_mainPanel, DevButtonPress, openDev, this);
+  MERGE_UI_CALL(_mainPanel, Init());
+  MERGE_UI_CALL(_feverMeterPanel, Init());
+
+  CheckRetentionDay();
+  ActivateMode("none");
+}
+
+BaseModeController* Main::ActivateMode(const std::string& modeId) {
+  if (BaseModeController* active = CurrentMode()) std::erase(_globalTickables, static_cast<ITickable*>(active));
+  BaseModeController* mode = modeManager->ActivateMode(modeId);
+  _globalTickables.push_back(mode);
+  if (defaultModeLinks != nullptr) defaultModeLinks->Link(*mode);
+  if (auto* linkable = dynamic_cast<ILinkable<DifficultyController>*>(mode)) linkable->Link(_difficultyController);
+  if (auto* linkable = dynamic_cast<ILinkable<TurnController>*>(mode)) linkable->Link(_turnController.get());
+  if (auto* linkable = dynamic_cast<ILinkable<AbilityController>*>(mode)) linkable->Link(_abilityController);
+  mode->WaitForInput = [this](bool value) { WaitForInput(value); };
+  mode->StateChangeHook = [this](const std::string& stateId) { ModeStateHook(stateId); };
+  mode->Activate();
+  return mode;
+}
+
+BaseModeController* Main::CurrentMode() const { return modeManager ? modeManager->currentMode() : nullptr; }
+
+void Main::ApplyDevConfig(const GameConfig& config) {
+  if (auto* mode = dynamic_cast<DefaultModeController*>(CurrentMode())) {
+    mode->pendingDevConfig = config;
+    engine::Log::InfoF("The next game uses the configuration '{0}'", config.id.value_or("null"));
+  }
+}
+
+void Main::ModeStateHook(const std::string& stateId) {
+  if (stateId == "new_game_start" || stateId == "loaded_game_start") {
+    ResetAdBreakCounter();
+    return;
+  }
+  engine::Log::Info("hook not specified for state '" + stateId + "'");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame
+
+void Main::Update(float dt) {
+  if (TimeManager) TimeManager->Tick(dt);
+  if (!_turnController) return;
+  if (_isUpdating && !_isWatingForClick) {
+    // A mode switch during a tick changes the list: tick a copy.
+    const std::vector<ITickable*> tickables = _globalTickables;
+    for (ITickable* tickable : tickables) tickable->Tick(dt);
+  }
+  engine::Input* input = engine::Current<engine::Input>::TryGet();
+  if (input != nullptr) {
+    if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
+    if (input->GetKeyDown(engine::Key::F4)) MERGE_UI_CALL(_gameplayPanel, ForceSetGainedRewardAvailable(true));
+    if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+  }
+  MERGE_UI_CALL(_freeCoinsPanel, Timestep(dt));
+}
+
+void Main::HandleBackKey() {
+  const bool showing = MERGE_UI_GET(_quitPanel, false, isShowing);
+  if (showing) {
+    OnQuitDecline();
+    return;
+  }
+  if (!_turnController->isRunning) return;
+  WaitForInput(true);
+#ifdef MERGE_HAS_QUIT_CONFIRMATION_PANEL
+  if (_quitPanel != nullptr) {
+    _quitPanel->ConfirmClick.Add([this](Panel&) { OnQuitConfirm(); }, this);
+    _quitPanel->DeclineClick.Add([this](Panel&) { OnQuitDecline(); }, this);
+    _quitHandlersSubscribed = true;
+    _quitPanel->ViewMain("Quit");
+    _quitPanel->Show();
+  }
+#endif
+}
+
+void Main::OnQuitConfirm() {
+  MERGE_UI_UNSUB(_quitPanel, ConfirmClick, this);
+  MERGE_UI_UNSUB(_quitPanel, DeclineClick, this);
+  _quitHandlersSubscribed = false;
+  if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) runtime->Quit();
+}
+
+void Main::OnQuitDecline() {
+  MERGE_UI_UNSUB(_quitPanel, ConfirmClick, this);
+  MERGE_UI_UNSUB(_quitPanel, DeclineClick, this);
+  _quitHandlersSubscribed = false;
+  MERGE_UI_CALL(_quitPanel, Hide());
+}
+
+void Main::OnFocusChanged(bool focused) {
+  if (auto* sound = engine::Current<SoundController>::TryGet()) sound->SetMute(!focused);
+  if (!focused) WaitForInput(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ads
+
+void Main::OnListOfActiveAdsChange() {
+  AdManager* ads = engine::Current<AdManager>::TryGet();
+  if (ads != nullptr && ads->GetIsDisplayingFullScreenAd()) {
+    engine::Log::Info("SHOW AD LOADING PANEL");
+    MERGE_UI_CALL(_loadingPanel, Show());
+    MERGE_UI_CALL(_loadingPanel, SetSubtext(std::string("Loading..")));
+  } else {
+    engine::Log::Info("HIDE AD LOADING PANEL");
+    MERGE_UI_CALL(_loadingPanel, Hide());
+    MERGE_UI_CALL(_loadingPanel, SetSubtext(std::string()));
+  }
+}
+
+void Main::OnNewTurnStart() {
+  if (BaseModeController* mode = CurrentMode()) {
+    EventLogger::LogRoundStart(_turnController->CurrentTurn() != nullptr ? _turnController->CurrentTurn()->id : 0,
+                               mode->GetMinutes());
+  }
+  TrackAdBreak();
+}
+
+void Main::ResetAdBreakCounter() {
+  _mergeBeforeAdBreak = engine::Current<RemoteConfig>::TryGet() != nullptr ? RemoteConfig::AdBreakInterval() : 1;
+  engine::Log::InfoF("Reseting ad break counter to {0}", _mergeBeforeAdBreak);
+}
+
+void Main::TrackAdBreak() {
+  if (!Settings::ShowAds() || _mergeBeforeAdBreak <= 0) return;
+  _mergeBeforeAdBreak -= 1;
+  if (_mergeBeforeAdBreak != 0) return;
+  ResetAdBreakCounter();
+  AdManager* ads = engine::Current<AdManager>::TryGet();
+  if (ads == nullptr || !ads->GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE)) return;
+  WaitForInput(true);
+#ifdef MERGE_HAS_AD_BREAK_PANEL
+  if (_adBreakPanel != nullptr) {
+    AdBreakPanel* panel = _adBreakPanel;
+    panel->Show([panel](Panel&) {
+      panel->PlayAnimation([panel] {
+        if (auto* manager = engine::Current<AdManager>::TryGet()) {
+          manager->ShowAd(AdManager::PLACEMENTS::BLOCKS_MERGE, [panel](AdShowResult) { panel->Hide(); });
+        } else {
+          panel->Hide();
+        }
+      });
+    });
+    return;
+  }
+#endif
+  ads->ShowAd(AdManager::PLACEMENTS::BLOCKS_MERGE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Retention
+
+void Main::CheckRetentionDay() {
+  engine::DataDirectory* data = engine::Current<engine::DataDirectory>::TryGet();
+  _retentionReference = engine::DateTime::UtcNow();
+  recordedRetentionDays.clear();
+  bool known = false;
+  if (data != nullptr) {
+    if (std::optional<std::string> text = data->ReadFile(RETENTION_FILE)) {
+      std::string error;
+      std::optional<engine::Json> json = engine::ParseJson(*text, &error);
+      if (json && json->is_object()) {
+        if (auto it = json->find("firstLaunchDate"); it != json->end() && it->is_string()) {
+          if (auto date = engine::DateTime::ParseIso(it->get<std::string>())) {
+            _retentionReference = *date;
+            known = true;
+          }
+        }
+        if (auto it = json->find("recordedRetentionDays"); it != json->end() && it->is_array()) {
+          for (const auto& day : *it) {
+            if (day.is_number_integer()) recordedRetentionDays.push_back(day.get<int>());
+          }
+        }
+      }
+      if (!known) engine::Log::ErrorF("\"{0}\" is broken; retention days count from this launch", RETENTION_FILE);
+    }
+  }
+  const int day = RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
+  if (day >= 0) {
+    recordedRetentionDays.push_back(day);
+    EventLogger::Log(EventLogger::RetentionEvent(day));
+  }
+  if (data != nullptr) {
+    engine::Json out = engine::Json::object();
+    out["firstLaunchDate"] = _retentionReference.ToIsoString();
+    out["recordedRetentionDays"] = recordedRetentionDays;
+    if (!data->WriteFile(RETENTION_FILE, out.dump(2))) engine::Log::ErrorF("Could not write \"{0}\"", RETENTION_FILE);
+  }
+}
+
+void Main::OnDestroy() {
+  if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) runtime->GetInput().FocusChanged.Remove(_focusSubscription);
+  if (auto* ads = engine::Current<AdManager>::TryGet()) ads->ListOfActiveAdsChange.RemoveAll(this);
+  if (CurrentMode() != nullptr) CurrentMode()->Deactivate();
+  _taskTimers.clear();
+  _timerSettings.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,165 @@
+#pragma once
+// The application's entry component. Once started it migrates settings of older versions, counts
+// the launch, creates the global tick source and runs the start-up tasks (advertising, attribution,
+// analytics) one after the other behind the loading bar, each with a time-out so a service that
+// never answers cannot keep the game from starting. Then it builds the game and activates the
+// default mode. Every frame it ticks the tick source and, unless the game waits for the player, the
+// mode; it handles the back key, focus changes, ad breaks between turns and two developer keys.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flow/ITickable.h"
+#include "flow/ModeConfig.h"
+#include "flow/ModeLinkTypes.h"
+#include "flow/Timer.h"
+#include "platform/core/Current.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/time/DateTime.h"
+#include "presentation/SoundController.h"
+
+namespace engine {
+class IAdsSdk;
+class IConsentManager;
+class IAttributionService;
+class IAnalyticsService;
+class IPushMessagingService;
+}  // namespace engine
+
+namespace game {
+
+class Loading;
+class ModeManager;
+class BaseModeController;
+class TimeManager;
+class TasksSequence;
+class DefaultModeLinks;
+class DailyRewardPanel;
+class QuitConfirmationPanel;
+class PanelContinue;
+class LoadingPanel;
+class AdBreakPanel;
+class DevPanel;
+class TargetSelectMode;
+class PushMessagingManager;
+
+// The outside services start-up hands to the game's wrappers (owned by the application).
+struct MainServices {
+  engine::IAdsSdk* ads = nullptr;
+  engine::IConsentManager* consent = nullptr;
+  engine::IAttributionService* attribution = nullptr;
+  engine::IAnalyticsService* analytics = nullptr;
+  engine::IPushMessagingService* push = nullptr;
+};
+
+class Main final : public engine::Component {
+ public:
+  // How long start-up waits for each service before it goes on without it (seconds of frame time).
+  static constexpr float ADVERTISING_TIMEOUT = 5.0f;
+  static constexpr float ATTRIBUTION_TIMEOUT = 2.0f;
+  static constexpr float ANALYTICS_TIMEOUT = 2.0f;
+  static constexpr const char* RETENTION_FILE = "retention.json";
+  static constexpr const char* APPLICATION_VERSION = "1.0.0";
+
+  Loading* _loading = nullptr;
+  DailyRewardPanel* _panelDailyReward = nullptr;
+  WheelPanel* _wheelPanel = nullptr;
+  QuitConfirmationPanel* _quitPanel = nullptr;
+  MainPanel* _mainPanel = nullptr;
+  GameplayPanel* _gameplayPanel = nullptr;
+  TimePanel* _timePanel = nullptr;
+  GameOverPanel* _gameOverPanel = nullptr;
+  PausePanel* _pausePanel = nullptr;
+  PanelContinue* _continuePanel = nullptr;
+  TableHighlightPanel* _tableHighlightPanel = nullptr;
+  ContinueGamePanel* _continueGamePanel = nullptr;
+  FreeCoinsPanel* _freeCoinsPanel = nullptr;
+  ClaimRewardPanel* _claimRewardPanel = nullptr;
+  LoadingPanel* _loadingPanel = nullptr;
+  CoinsPanel* _coinsPanel = nullptr;
+  AdBreakPanel* _adBreakPanel = nullptr;
+  Table* _table = nullptr;
+  ComboTracker* _comboTracker = nullptr;
+  CongratulationsPanel* _congratulationsPanel = nullptr;
+  FeverMeterPanel* _feverMeterPanel = nullptr;
+  SoundController::Clip _ost;
+  DefaultModeLinks* defaultModeLinks = nullptr;
+  MilestoneCongratulationsPanel* _milestoneCongratulationsPanel = nullptr;
+  DevPanel* _devPanel = nullptr;
+  bool _isUpdating = true;
+  bool _isWatingForClick = false;
+  std::unique_ptr<TurnController> _turnController;
+  DifficultyController* _difficultyController = nullptr;
+  TargetSelectMode* _targetSelectMode = nullptr;
+  AbilityController* _abilityController = nullptr;
+  int _mergeBeforeAdBreak = -1;
+  bool _canWatchAdToContinue = false;
+  std::vector<ITickable*> _globalTickables;
+  std::unique_ptr<ModeManager> modeManager;
+  std::unique_ptr<game::TimeManager> TimeManager;
+  // The retention checkpoints reported so far (kept in RETENTION_FILE with the first launch's date).
+  std::vector<int> recordedRetentionDays;
+  inline static const std::vector<int> retentionDays{0, 1, 3, 7, 10, 30, 90};
+
+  // Set by the application before Begin.
+  MainServices services;
+
+  Main();
+  ~Main() override;
+
+  // The one-time start (the application calls it once every reference is set).
+  void Begin();
+
+  void WaitForInput(bool value) { _isWatingForClick = value; }
+  void ModeStateHook(const std::string& stateId);
+  BaseModeController* ActivateMode(const std::string& modeId);
+
+  // --- read-outs for the hosts and tests ---
+  bool IsGameBuilt() const { return _turnController != nullptr; }
+  BaseModeController* CurrentMode() const;
+  TurnController* GetTurnController() const { return _turnController.get(); }
+  int AdBreakCounter() const { return _mergeBeforeAdBreak; }
+  // The reference date of the retention checkpoints: the first launch's UTC time.
+  engine::DateTime RetentionReferenceDate() const { return _retentionReference; }
+  // Tasks that had to be given up on at start-up (their ids).
+  const std::vector<std::string>& TimedOutTasks() const { return _timedOutTasks; }
+
+  // The developer panel's choice: the next new game uses this configuration.
+  void ApplyDevConfig(const GameConfig& config);
+
+ protected:
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  void MigrateOldSettings();
+  void StartServices();
+  void OnQueueFinish();
+  void InitGame();
+  void OnListOfActiveAdsChange();
+  void OnNewTurnStart();
+  void ResetAdBreakCounter();
+  void TrackAdBreak();
+  void CheckRetentionDay();
+  void HandleBackKey();
+  void OnQuitConfirm();
+  void OnQuitDecline();
+  void OnFocusChanged(bool focused);
+  // Wraps a task so that it finishes once: when the service answers or when its time runs out.
+  std::function<void(std::function<void()>)> WithTimeout(const std::string& id, float seconds,
+                                                         std::function<void(std::function<void()>)> task);
+
+  std::unique_ptr<engine::ScopedCurrent<Timer::GlobalSettings>> _timerSettings;
+  std::unique_ptr<TasksSequence> _tasks;
+  std::unique_ptr<engine::ScopedCurrent<PushMessagingManager>> _pushMessagingManager;
+  std::vector<std::unique_ptr<Timer>> _taskTimers;
+  std::vector<std::string> _timedOutTasks;
+  engine::DateTime _retentionReference;
+  engine::SubscriptionId _focusSubscription = 0;
+  bool _begun = false;
+  bool _quitHandlersSubscribed = false;
+};
+
+}  // namespace game

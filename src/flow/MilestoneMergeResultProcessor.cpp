@@ -1,0 +1,146 @@
+#include "flow/MilestoneMergeResultProcessor.h"
+
+#include <string>
+
+#include "board/Chip.h"
+#include "board/Table.h"
+#include "board/Unique.h"
+#include "flow/TurnController.h"
+#include "flow/UiIncludes.h"
+#include "platform/core/Current.h"
+#include "platform/core/Errors.h"
+#include "platform/tween/TweenEngine.h"
+#include "presentation/IconsBank.h"
+#include "presentation/SoundController.h"
+#include "rewards/RewardUtils.h"
+#include "services/EventLogger.h"
+
+namespace game {
+
+namespace {
+
+void PlaySfx(const char* name) {
+  if (auto* sound = engine::Current<SoundController>::TryGet()) sound->PlaySFX(name);
+}
+
+}  // namespace
+
+MilestoneMergeResultProcessor::MilestoneMergeResultProcessor(
+    std::function<Infinity*()> spawnInfinityBlock, GameplayPanel* gameplayPanel_,
+    MilestoneCongratulationsPanel* milestoneCongratulationsPanel_, TurnController* turnController_,
+    std::vector<TargetNumberData> targetNumberDatas_, ITimeProvider* gameTimeProvider_)
+    : SpawnInfinityBlock(std::move(spawnInfinityBlock)),
+      gameplayPanel(gameplayPanel_),
+      milestoneCongratulationsPanel(milestoneCongratulationsPanel_),
+      turnController(turnController_),
+      targetNumberDatas(std::move(targetNumberDatas_)),
+      gameTimeProvider(gameTimeProvider_) {
+  // A build without the screens (tools, the board's own tests) runs the rules without them.
+#ifdef MERGE_HAS_GAMEPLAY_PANEL
+  if (gameplayPanel == nullptr) throw engine::ArgumentNullError("gameplayPanel");
+#endif
+#ifdef MERGE_HAS_MILESTONE_CONGRATULATIONS_PANEL
+  if (milestoneCongratulationsPanel == nullptr) throw engine::ArgumentNullError("milestoneCongratulationsPanel");
+#endif
+  if (turnController == nullptr) throw engine::ArgumentNullError("turnController");
+}
+
+void MilestoneMergeResultProcessor::OverlapMergeProcessIntervetion(Table& source, GridElement* ge,
+                                                                   std::function<void()> OnRelease) {
+  if (ge == nullptr || !ge->IsChip()) {
+    if (OnRelease) OnRelease();
+    return;
+  }
+  Chip* chip = ge->AsChip();
+  const int index = currentTargetNumberDataIndex;
+  if (index >= 0 && index < static_cast<int>(targetNumberDatas.size()) &&
+      chip->number == targetNumberDatas[index].numberToTrigger) {
+    Celebrate(source, chip, std::move(OnRelease));
+    return;
+  }
+  if (chip->number == 99) ReplaceByInfinityBlock(source, chip);
+  if (OnRelease) OnRelease();
+}
+
+void MilestoneMergeResultProcessor::Celebrate(Table& source, Chip* chip, std::function<void()> onRelease) {
+  const int i = currentTargetNumberDataIndex;
+  const TargetNumberData m = targetNumberDatas[i];
+  EventLogger::LogMilestoneReach(i, gameTimeProvider != nullptr ? gameTimeProvider->GetMinutes() : 0);
+  PlaySfx("congratulations_1");
+  turnController->Pause(this);
+  MilestoneCongratulationsPanel* panel = milestoneCongratulationsPanel;
+  MERGE_UI_CALL(panel, HideAllElements());
+  MERGE_UI_CALL(panel, SetMainButtonLabelText(std::string(m.giveReward ? "Claim" : "Continue")));
+
+  Table* table = &source;
+  const std::string reached = std::to_string(chip->number);
+  engine::Sequence sequence = engine::TweenEngine::Instance().NewSequence(panel);
+  sequence.AppendInterval(REACHED_NUMBER_AT).AppendCallback([panel, reached] {
+    MERGE_UI_CALL(panel, SetReachedGoal(reached));
+    MERGE_UI_CALL(panel, SetReachedGoalVisible(true));
+    PlaySfx("confeti_explosion");
+    PlaySfx("quick_transition");
+  });
+  if (m.giveReward) {
+    sequence.AppendInterval(REWARD_HIDE_NUMBER_AFTER).AppendCallback([panel] {
+      MERGE_UI_CALL(panel, SetReachedGoalVisible(false));
+    });
+    sequence.AppendInterval(REWARD_SHOW_AFTER).AppendCallback([panel, m] {
+      std::string sprite;
+      if (auto* icons = engine::Current<IconsBank>::TryGet()) sprite = icons->GetRewardSprite(m.rewardType).value_or("");
+      MERGE_UI_CALL(panel, SetRewardImageAndValue(sprite, m.rewardValue));
+      MERGE_UI_CALL(panel, SetRewardBlockVisible(true));
+      PlaySfx("quick_transition");
+    });
+  }
+  sequence.AppendInterval(NEXT_GOAL_AFTER).AppendCallback([this, table, chip, i] { ShowNextMilestone(*table, chip, i); });
+  sequence.AppendInterval(MAIN_BUTTON_AFTER).AppendCallback([panel] {
+    MERGE_UI_CALL(panel, SetMainButtonVisible(true));
+    PlaySfx("quick_transition");
+  });
+
+  auto onMainButton = [this, panel, m, onRelease](auto&&...) {
+    if (m.giveReward) RewardUtils::ClaimReward(m.rewardType, m.rewardValue);
+    MERGE_UI_UNSUB(panel, MainButtonClick, this);
+    MERGE_UI_CALL(panel, Hide());
+    if (onRelease) onRelease();
+    turnController->Go(this);
+  };
+#ifdef MERGE_HAS_MILESTONE_CONGRATULATIONS_PANEL
+  panel->MainButtonClick.Add(onMainButton, this);
+  panel->Show();
+#else
+  onMainButton();
+#endif
+}
+
+void MilestoneMergeResultProcessor::ShowNextMilestone(Table& source, Chip* chip, int reachedIndex) {
+  MilestoneCongratulationsPanel* panel = milestoneCongratulationsPanel;
+  const int n = reachedIndex + 1;
+  if (n < static_cast<int>(targetNumberDatas.size())) {
+    const std::string next = std::to_string(targetNumberDatas[n].numberToTrigger);
+    MERGE_UI_CALL(panel, SetFooter(std::string("Next goal is")));
+    MERGE_UI_CALL(panel, SetNextGoal(next));
+    MERGE_UI_CALL(gameplayPanel, SetMilestoneLabelValue(next));
+    MERGE_UI_CALL(panel, SetNextRewardAtBlockVisible(true));
+    PlaySfx("quick_transition");
+    currentTargetNumberDataIndex = n;
+    source.currentTableData->targetMilestoneIndex = n;
+    return;
+  }
+  if (chip->number != 99) return;
+  MERGE_UI_CALL(panel, SetNextRewardAtBlockVisible(false));
+  MERGE_UI_CALL(panel, SetFooter(std::string("Continue to advance high score!")));
+  ReplaceByInfinityBlock(source, chip);
+  currentTargetNumberDataIndex = -1;
+  source.currentTableData->targetMilestoneIndex = -1;
+}
+
+void MilestoneMergeResultProcessor::ReplaceByInfinityBlock(Table& source, Chip* chip) {
+  const Vector2Int cell = source.WorldToGridPosition(chip->Position());
+  source.CleanDespawn(chip);
+  Infinity* block = SpawnInfinityBlock ? SpawnInfinityBlock() : nullptr;
+  if (block != nullptr) source.Place(block, cell);
+}
+
+}  // namespace game

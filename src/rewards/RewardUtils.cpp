@@ -1,0 +1,45 @@
+#include "rewards/RewardUtils.h"
+
+#include "flow/UiCall.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Current.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+
+#if __has_include("ui/CoinsPanel.h")
+#include "ui/CoinsPanel.h"
+#define MERGE_HAS_COINS_PANEL 1
+#endif
+
+namespace game {
+
+void RewardUtils::ClaimReward(RewardType type, int value) {
+  switch (type) {
+    case RewardType::Coins: {
+      const int before = Coins::Value();
+      Coins::SetValue(static_cast<std::int64_t>(before) + value);
+#ifdef MERGE_HAS_COINS_PANEL
+      if constexpr (requires { CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value); }) {
+        CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
+      } else if (auto* scene = engine::Current<engine::Scene>::TryGet()) {
+        CoinsPanel* first = scene->FindFirst<CoinsPanel>();
+        MERGE_UI_CALL(first, PlayCoinAnimation(before, value));
+      }
+#endif
+      return;
+    }
+    case RewardType::BonusTime:
+      Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + value);
+      return;
+    case RewardType::Scissors:
+      Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + value);
+      return;
+    case RewardType::Bomb:
+      Profile::SetBombFreeUses(Profile::BombFreeUses() + value);
+      return;
+  }
+  engine::Log::ErrorF("Unknown reward type {0}", static_cast<int>(type));
+}
+
+}  // namespace game

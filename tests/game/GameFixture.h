@@ -1,0 +1,201 @@
+#pragma once
+// The whole game as a player runs it: an engine context on a scratch data folder, the application
+// built on it, frames through the real frame loop and touches through the real input queue. A
+// "launch" builds both; closing and launching again on the same folder is a second start of the
+// game with the files the first one left.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/Chip.h"
+#include "board/Table.h"
+#include "flow/DefaultModeController.h"
+#include "flow/GameApplication.h"
+#include "flow/Main.h"
+#include "flow/TurnController.h"
+#include "flow/TutorialController.h"
+#include "platform/EngineContext.h"
+#include "platform/core/JsonRead.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/FixedStepClock.h"
+#include "platform/scene/SceneObject.h"
+
+namespace game::gametest {
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    static std::atomic<int> counter{0};
+    path = std::filesystem::temp_directory_path() /
+           ("merge_game_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::filesystem::path path;
+};
+
+inline engine::LocalServicesOptions FastServices() {
+  engine::LocalServicesOptions options;
+  options.ads.initDelaySeconds = 0.0;
+  options.ads.loadDelaySeconds = 0.005;
+  options.ads.countdownSeconds = 0.02;
+  options.ads.cancelAfterSeconds = 0.01;
+  options.consent.delaySeconds = 0.0;
+  options.attribution.delaySeconds = 0.0;
+  return options;
+}
+
+class GameFixture : public ::testing::Test {
+ protected:
+  ~GameFixture() override { Close(); }
+
+  // Starts the game on the data folder (closing a running one first).
+  void Launch(engine::LocalServicesOptions services = FastServices()) {
+    Close();
+    engine::EngineOptions options;
+    options.dataDir = data.path.string();
+    options.seed = 7;
+    options.clockUtc = clockUtc;
+    context = std::make_unique<engine::EngineContext>(std::move(options));
+    GameApplicationOptions appOptions;
+    appOptions.services = services;
+    appOptions.loadMusic = false;
+    app = std::make_unique<GameApplication>(*context, appOptions);
+    app->GetCamera().SetScreenSize({540.0f, 960.0f});
+  }
+  void Close() {
+    app.reset();
+    context.reset();
+  }
+
+  void Frame(int count = 1) {
+    for (int i = 0; i < count; ++i) context->Frame(engine::FixedStepClock::STEP);
+  }
+  // Frames (with a short sleep each, for the services' own threads) until `done` holds.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  void RunSeconds(float seconds) { Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  Main& GetMain() { return app->GetMain(); }
+  Table& GetTable() { return app->GetTable(); }
+  DefaultModeController* Mode() { return app->Mode(); }
+  TurnController* Turns() { return GetMain().GetTurnController(); }
+
+  // Start-up done and the first screen up.
+  // (The loading view goes away 0.5 s after its bar is full; it takes the touches until then.)
+  bool StartUp() {
+    const bool built = RunUntil([this] { return GetMain().IsGameBuilt() && Mode() != nullptr; });
+    return built && RunUntil([this] { return FindActive("Loading") == nullptr; }, 300);
+  }
+
+  // --- touches ---
+  engine::Vec2 Cell(float x, float y) { return app->CellToScreen(x, y); }
+  void Press(float x, float y) {
+    _pointer = Cell(x, y);
+    context->Frames().GetInput().QueuePointerDown(_pointer);
+    Frame();
+  }
+  void MoveTo(float x, float y, int frames = 6) {
+    const engine::Vec2 from = _pointer;
+    const engine::Vec2 to = Cell(x, y);
+    for (int i = 1; i <= frames; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(frames);
+      _pointer = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+      context->Frames().GetInput().QueuePointerMove(_pointer);
+      Frame();
+    }
+  }
+  void Release() {
+    context->Frames().GetInput().QueuePointerUp(_pointer);
+    Frame();
+  }
+  // Press on the first cell, move through the others, release.
+  void Drag(const std::vector<std::pair<float, float>>& path) {
+    Press(path.front().first, path.front().second);
+    for (std::size_t i = 1; i < path.size(); ++i) MoveTo(path[i].first, path[i].second);
+    Release();
+  }
+  // The board at rest: no selection, no settling, no tween on a chip.
+  bool Settle(int maxFrames = 900) {
+    return RunUntil([this] {
+      return !GetTable().RecursiveDropdownActive() && GetTable().SelectedElements().empty() &&
+             !GetTable().QueueRecursiveDropdownPending();
+    }, maxFrames);
+  }
+  int NumberAt(int x, int y) {
+    GridElement* e = GetTable().Grid()(x, y, Table::CHIP_INDEX);
+    return e != nullptr && e->IsChip() ? e->AsChip()->number : 0;
+  }
+  int ChipCount() {
+    int count = 0;
+    GetTable().ForEachGridElement([&count](GridElement*) { ++count; });
+    return count;
+  }
+
+  // Taps the active button so named (a path "Panel/name" is allowed) through the input queue.
+  bool Tap(const std::string& name) {
+    engine::SceneObject* object = FindActive(name);
+    if (object == nullptr) return false;
+    const engine::Vec2 at = app->GetCamera().ScreenPointOf(*object);
+    context->Frames().GetInput().QueueTap(at);
+    Frame(3);
+    return true;
+  }
+  engine::SceneObject* FindActive(const std::string& name) {
+    engine::SceneObject* found = nullptr;
+    std::function<void(engine::SceneObject*)> walk = [&](engine::SceneObject* o) {
+      if (found != nullptr || !o->ActiveInHierarchy()) return;
+      if (o->Name() == name) {
+        found = o;
+        return;
+      }
+      for (engine::SceneObject* c : o->Children()) walk(c);
+    };
+    for (engine::SceneObject* root : context->GetScene().Roots()) walk(root);
+    return found;
+  }
+
+  // --- the player's files ---
+  std::optional<engine::Json> ReadJson(const std::string& name) {
+    std::ifstream in(data.path / name);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return engine::ParseJson(text, nullptr);
+  }
+  std::filesystem::file_time_type WriteTime(const std::string& name) {
+    return std::filesystem::last_write_time(data.path / name);
+  }
+  bool FileExists(const std::string& name) { return std::filesystem::exists(data.path / name); }
+
+  // Declared first: the game writes into this folder until it is gone.
+  ScratchFolder data;
+  std::optional<engine::DateTime> clockUtc = engine::DateTime::ParseIso("2026-06-01T12:00:00Z");
+  std::unique_ptr<engine::EngineContext> context;
+  std::unique_ptr<GameApplication> app;
+  engine::Vec2 _pointer;
+};
+
+}  // namespace game::gametest
