@@ -9,6 +9,9 @@
 #include "board/Table.h"
 #include "flow/ConfigLoader.h"
 #include "platform/core/Current.h"
+#include "platform/core/DataDirectory.h"
+#include "platform/core/TestFolders.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/Runtime.h"
@@ -135,6 +138,21 @@ TEST_F(DifficultyTest, WithoutADocumentNothingIsApplied) {
   EXPECT_EQ(controller.CurrentDifficulty(), Difficulty::Hard);
   EXPECT_EQ(DifficultyController::TurnTime(), 0.0f);
   EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(DifficultyTest, TheDevelopmentToolsWriteAndReadTheLevels) {
+  coretest::TempFolder folder;
+  ScopedCurrent<engine::DataDirectory> directory(folder.Path());
+  ASSERT_TRUE(controller.LoadFromFile(FiveLevels()));
+  engine::RecordingUrlOpener opener;
+  ASSERT_TRUE(controller.ExtractToFile(&opener));
+  const auto file = folder.Path() / "Resources" / "difficulty_settings.json";
+  ASSERT_EQ(opener.Opened(), (std::vector<std::string>{"file://" + file.string()}));
+  EXPECT_EQ(coretest::Slurp(file), controller.SettingsText());
+  controller.difficultySettings.clear();
+  ASSERT_TRUE(controller.Import());
+  controller.SetDifficulty(Difficulty::Hard);
+  EXPECT_FLOAT_EQ(DifficultyController::TurnTime(), 13.0f);
 }
 
 // The shipped documents, read the way the game reads them at start-up.
