@@ -12,6 +12,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
@@ -22,6 +23,7 @@
 #include "services/RemoteConfig.h"
 #include "ui/ActionsPanel.h"
 #include "ui/BestScoreTodayPanel.h"
+#include "ui/CoinsPanel.h"
 #include "ui/FeverMeterPanel.h"
 #include "ui/GameplayMessagePanel.h"
 #include "ui/TimePanel.h"
@@ -41,24 +43,27 @@ bool RewardVideoReady() {
 // A caption over a value, for the score block.
 engine::TextLabel* MakeScoreColumn(engine::SceneObject* parent, const char* name, const char* caption, engine::Vec2 at,
                                    float valueSize, engine::Color color) {
-  engine::SceneObject* column = ui::MakeObject(std::string(name) + "Block", parent, {0.5f, 1.0f}, at, {320.0f, 170.0f});
-  ui::MakeLabel("caption", column, {0.5f, 1.0f}, {0.0f, -25.0f}, {320.0f, 50.0f}, caption, 34.0f, ui::colors::Slate);
-  return ui::MakeLabel(name, column, {0.5f, 0.5f}, {0.0f, -20.0f}, {320.0f, valueSize * 1.3f}, "0", valueSize, color);
+  engine::SceneObject* column = ui::MakeObject(std::string(name) + "Block", parent, {0.5f, 1.0f}, at, {300.0f, 110.0f});
+  ui::MakeLabel("caption", column, {0.5f, 1.0f}, {0.0f, -18.0f}, {300.0f, 40.0f}, caption, 32.0f, ui::colors::Slate);
+  return ui::MakeLabel(name, column, {0.5f, 0.0f}, {0.0f, 34.0f}, {300.0f, valueSize * 1.3f}, "0", valueSize, color);
 }
 
 // An ability button: a round button with its icon, the number under it, a lock and a burst.
-engine::Button* MakeAbilityButton(const char* name, engine::SceneObject* parent, float x, const char* icon,
+engine::Button* MakeAbilityButton(const char* name, engine::SceneObject* parent, float x, const char* glyph,
                                   engine::Color color) {
   engine::Button* button =
       ui::MakeButton(name, parent, {0.5f, 0.0f}, {x, 150.0f}, {180.0f, 180.0f}, "", color, "circle");
   engine::SceneObject* object = button->Object();
-  ui::MakeImage("abilityIcon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, icon, ui::colors::Paper);
+  ui::MakeLabel("abilityIcon", object, {0.5f, 0.5f}, {0.0f, 8.0f}, {170.0f, 120.0f}, glyph, 84.0f, ui::colors::Paper);
   engine::Image* tag = ui::MakeImage("countTag", object, {0.5f, 0.0f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "pill",
                                      ui::colors::Ink);
   ui::MakeLabel("labelCount", tag->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "", 34.0f,
                 ui::colors::Paper);
   engine::Image* lock = ui::MakeImage("lock", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 180.0f}, "circle",
                                       {0.1f, 0.12f, 0.18f, 0.6f});
+  // A padlock: a ring over a rounded body.
+  ui::MakeImage("shackle", lock->Object(), {0.5f, 0.5f}, {0.0f, 22.0f}, {60.0f, 60.0f}, "ring", ui::colors::Paper);
+  ui::MakeImage("body", lock->Object(), {0.5f, 0.5f}, {0.0f, -18.0f}, {80.0f, 60.0f}, "button", ui::colors::Paper);
   lock->Object()->SetActive(false);
   engine::ParticleEmitter* burst = ui::MakeEmitter("burst", object, {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
   burst->SetSpeed(300.0f);
@@ -84,25 +89,17 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
 
-  panel->_coinsPanel = ui::MakeObject("coinsPanel", object, {1.0f, 1.0f}, {-190.0f, -90.0f}, {300.0f, 100.0f});
-  {
-    auto* background = panel->_coinsPanel->AddComponent<engine::Image>();
-    background->SetSprite("pill");
-    background->SetColor(ui::colors::Mist);
-    background->SetRaycastTarget(false);
-    ui::MakeImage("coinIcon", panel->_coinsPanel, {0.0f, 0.5f}, {50.0f, 0.0f}, {76.0f, 76.0f}, "coin", ui::colors::Sun);
-    panel->_coinsLabel = ui::MakeLabel("valueLabel", panel->_coinsPanel, {0.5f, 0.5f}, {30.0f, 0.0f}, {200.0f, 90.0f},
-                                       "0", 52.0f);
-  }
+  panel->_coinsPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinsPanel");
+  panel->_coinsPanel->Object()->GetRectTransform()->Place({1.0f, 1.0f}, {-165.0f, -90.0f}, {300.0f, 100.0f});
 
   // The score block: best on the left, the score in the middle, today's best on the right.
-  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -90.0f}, {480.0f, 130.0f}, "0", 110.0f);
-  panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-330.0f, -200.0f}, 48.0f, ui::colors::Ink);
+  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -95.0f}, {560.0f, 130.0f}, "0", 110.0f);
+  panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-340.0f, -220.0f}, 48.0f, ui::colors::Ink);
   panel->_labelTodaysBestScoreValue =
-      MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {330.0f, -200.0f}, 48.0f, ui::colors::Ink);
+      MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {340.0f, -220.0f}, 48.0f, ui::colors::Ink);
 
   // The goal counter (standard levels) and the milestone target (infinity) share the middle.
-  panel->_blockReachGoal = ui::MakeObject("blockReachGoal", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {300.0f, 90.0f});
+  panel->_blockReachGoal = ui::MakeObject("blockReachGoal", object, {0.5f, 1.0f}, {0.0f, -215.0f}, {300.0f, 90.0f});
   panel->_imageTargetIcon = ui::MakeImage("imageTargetIcon", panel->_blockReachGoal, {0.5f, 0.5f}, {-60.0f, 0.0f},
                                           {80.0f, 80.0f}, "chip", ui::colors::Grape);
   ui::MakeLabel("label", panel->_imageTargetIcon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, "20", 40.0f,
@@ -110,7 +107,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   panel->_labelTimesGoalReached = ui::MakeLabel("labelTimesGoalReached", panel->_blockReachGoal, {0.5f, 0.5f},
                                                 {60.0f, 0.0f}, {150.0f, 80.0f}, "x 0", 48.0f);
   panel->_blockReachMilestone =
-      ui::MakeObject("blockReachMilestone", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {300.0f, 90.0f});
+      ui::MakeObject("blockReachMilestone", object, {0.5f, 1.0f}, {0.0f, -215.0f}, {300.0f, 90.0f});
   ui::MakeImage("milestoneIcon", panel->_blockReachMilestone, {0.5f, 0.5f}, {-70.0f, 0.0f}, {70.0f, 70.0f}, "star",
                 ui::colors::Sun);
   engine::Image* milestoneChip = ui::MakeImage("milestoneChip", panel->_blockReachMilestone, {0.5f, 0.5f},
@@ -149,14 +146,22 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
     panel->_starBurst->SetSpeed(320.0f);
     panel->_starBurst->SetParticleSize(18.0f);
   }
-  panel->_buttonBonusTime = MakeAbilityButton("buttonBonusTime", object, -125.0f, "ring", ui::colors::Sky);
-  panel->_buttonScissors = MakeAbilityButton("buttonScissors", object, 125.0f, "button", ui::colors::Grass);
+  panel->_buttonBonusTime = MakeAbilityButton("buttonBonusTime", object, -125.0f, "", ui::colors::Sky);
+  {
+    // A stopwatch: a ring with a hand and a crown.
+    engine::SceneObject* button = panel->_buttonBonusTime->Object();
+    engine::Image* dial = ui::MakeImage("clock", button, {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, "ring",
+                                        ui::colors::Paper);
+    ui::MakeImage("hand", dial->Object(), {0.5f, 0.5f}, {0.0f, 14.0f}, {12.0f, 36.0f}, "pill", ui::colors::Paper);
+    ui::MakeImage("crown", dial->Object(), {0.5f, 1.0f}, {0.0f, 8.0f}, {30.0f, 16.0f}, "pill", ui::colors::Paper);
+  }
+  panel->_buttonScissors = MakeAbilityButton("buttonScissors", object, 125.0f, "\xE2\x9C\x82", ui::colors::Grass);
   {
     engine::Image* highlight = ui::MakeImage("highlight", panel->_buttonScissors->Object(), {0.5f, 0.5f},
                                              {0.0f, 0.0f}, {220.0f, 220.0f}, "ring", ui::colors::Sun);
     highlight->Object()->SetActive(false);
   }
-  panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "circle", ui::colors::Coral);
+  panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "\xE2\x9C\xB8", ui::colors::Coral);
 
   // Messages over everything else on the screen.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
@@ -217,11 +222,7 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
     if (_buttonScissors != nullptr) _buttonScissors->Click.Add([this] { OnScissorsButtonClick(); }, this);
     if (_buttonBomb != nullptr) _buttonBomb->Click.Add([this] { OnBombButtonClick(); }, this);
     // 6. The coin counter follows the balance.
-    if (engine::Current<Coins>::TryGet() != nullptr) {
-      _coins = &Coins::Instance();
-      _coinsSubscription = Coins::ValueUpdate().Add([this](int value) { ShowCoins(value); });
-      ShowCoins(Coins::Value());
-    }
+    if (_coinsPanel != nullptr && engine::Current<Coins>::TryGet() != nullptr) _coinsPanel->Init();
   }
 
   // 7. The scissors' highlight: more than one group on the board.
@@ -295,10 +296,12 @@ void GameplayPanel::NewTodaysBestScoreReached() {
   if (_bestScoreTodayPanel != nullptr) _bestScoreTodayPanel->Show();
 }
 
-void GameplayPanel::SetCoinsValue(int value) { ShowCoins(value); }
+void GameplayPanel::SetCoinsValue(int value) {
+  if (_coinsPanel != nullptr) _coinsPanel->SetValue(value);
+}
 
-void GameplayPanel::ShowCoins(int value) {
-  if (_coinsLabel != nullptr) _coinsLabel->SetText(fmt::format("{0}", value));
+engine::TextLabel* GameplayPanel::CoinsLabel() const {
+  return _coinsPanel != nullptr ? _coinsPanel->_valueLabel : nullptr;
 }
 
 void GameplayPanel::SetStarFillValue(float value) {
@@ -316,12 +319,6 @@ engine::SceneObject* GameplayPanel::MakeStarTrail(engine::SceneObject* parent) {
   engine::Image* star = ui::MakeImage("vfxStarTrailEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f},
                                       "star", ui::colors::Sun);
   return star->Object();
-}
-
-engine::SceneObject* GameplayPanel::MakeTimestop(engine::SceneObject* parent) {
-  engine::Image* ring = ui::MakeImage("vfxTimestopEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f},
-                                      "ring", ui::colors::Sky);
-  return ring->Object();
 }
 
 void GameplayPanel::SetStarFillWithEffect(engine::Vec3 position, float value) {
@@ -510,8 +507,6 @@ void GameplayPanel::OnDestroy() {
     if (engine::Scene* scene = GetScene()) scene->ComponentDestroyed.Remove(_tableGoneSubscription);
     _tableGoneSubscription = 0;
   }
-  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
-  _coinsSubscription = 0;
   if (_profile != nullptr && engine::Current<Profile>::TryGet() == _profile) {
     Profile::BonusTimeFreeUsesChange().Remove(_freeUsesSubscriptions[0]);
     Profile::ScissorsFreeUsesChange().Remove(_freeUsesSubscriptions[1]);
