@@ -25,7 +25,9 @@
 #include "ui/BestScoreTodayPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/FeverMeterPanel.h"
+#include "ui/GainedRewardPanel.h"
 #include "ui/GameplayMessagePanel.h"
+#include "ui/RewardVideoPanel.h"
 #include "ui/TimePanel.h"
 #include "ui/UiBuild.h"
 
@@ -163,6 +165,18 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   }
   panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "\xE2\x9C\xB8", ui::colors::Coral);
 
+  // The gained-reward box and the timed reward-video button, at either side under the timer.
+  if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
+    engine::RectTransform* rect = box->Object()->GetRectTransform();
+    rect->Place({0.0f, 1.0f}, {110.0f, -520.0f}, rect->Size());
+    panel->_gainedRewardPanel = box;
+  }
+  if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
+    engine::RectTransform* rect = video->Object()->GetRectTransform();
+    rect->Place({1.0f, 1.0f}, {-110.0f, -520.0f}, rect->Size());
+    panel->_panelRewardVideo = video;
+  }
+
   // Messages over everything else on the screen.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
   panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
@@ -178,11 +192,13 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
   _pause = std::move(Pause);
   _unpause = std::move(Unpause);
   WaitForInput = std::move(waitForInput);
-  // 2. Which claim flow the gained-reward box runs comes with the reward screens.
+  if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) box->Init();
+  // 2. Which claim flow the gained-reward box runs comes with the claim flows.
   // 3. The box and the video button only while a reward video can be shown.
   const bool videoReady = RewardVideoReady();
   if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(videoReady);
   if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(videoReady);
+  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) video->Init();
 
   if (!_initialised) {
     _initialised = true;

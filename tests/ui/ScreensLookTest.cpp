@@ -98,6 +98,15 @@ TEST_F(ScreensLookTest, EveryScreenDrawsWithArtForAllItsSprites) {
   s.gameplay->SetStarsNumber(1);
   RunSeconds(0.4f);
   Draw("gameplay");
+  if (!shots.empty()) {
+    // The reward displays belong to the reward screens; pictured only for a look.
+    s.gameplay->_gainedRewardPanel->SetVisible(true);
+    s.gameplay->_panelRewardVideo->SetVisible(true);
+    Draw("gameplay_rewards");
+    s.gameplay->_gainedRewardPanel->SetVisible(false);
+    s.gameplay->_panelRewardVideo->SetVisible(false);
+    log.Clear();
+  }
   s.gameplay->_gameplayMessagePanel->ViewText("Unlocks after next <b>Play</b>");
   RunSeconds(0.4f);
   Draw("gameplay_message");
