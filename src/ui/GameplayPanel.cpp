@@ -37,6 +37,9 @@ namespace {
 
 constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
 
+// A price from the remote configuration (0 without one).
+int Price(int (*cost)()) { return engine::Current<RemoteConfig>::TryGet() != nullptr ? cost() : 0; }
+
 bool RewardVideoReady() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   return ads != nullptr && ads->GetCanShowAndIsLoaded(REWARD_VIDEO);
@@ -215,23 +218,23 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
     if (engine::Current<Profile>::TryGet() != nullptr) {
       _profile = &Profile::Instance();
       _freeUsesSubscriptions[0] = Profile::BonusTimeFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonBonusTime, uses, RemoteConfig::CostOfBonusTimeAbility(), Profile::BonusTimeLocked());
+        ShowAbilityState(_buttonBonusTime, uses, Price(&RemoteConfig::CostOfBonusTimeAbility), Profile::BonusTimeLocked());
         EmitFrom(_buttonBonusTime);
       });
       _freeUsesSubscriptions[1] = Profile::ScissorsFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonScissors, uses, RemoteConfig::CostOfScissorsAbility(), Profile::ScissorsLocked());
+        ShowAbilityState(_buttonScissors, uses, Price(&RemoteConfig::CostOfScissorsAbility), Profile::ScissorsLocked());
         EmitFrom(_buttonScissors);
       });
       _freeUsesSubscriptions[2] = Profile::BombFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonBomb, uses, RemoteConfig::CostOfBombAbility(), Profile::BombLocked());
+        ShowAbilityState(_buttonBomb, uses, Price(&RemoteConfig::CostOfBombAbility), Profile::BombLocked());
         EmitFrom(_buttonBomb);
       });
-      if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
-        ShowAbilityState(_buttonBonusTime, Profile::BonusTimeFreeUses(), RemoteConfig::CostOfBonusTimeAbility(),
+      {
+        ShowAbilityState(_buttonBonusTime, Profile::BonusTimeFreeUses(), Price(&RemoteConfig::CostOfBonusTimeAbility),
                          Profile::BonusTimeLocked());
-        ShowAbilityState(_buttonScissors, Profile::ScissorsFreeUses(), RemoteConfig::CostOfScissorsAbility(),
+        ShowAbilityState(_buttonScissors, Profile::ScissorsFreeUses(), Price(&RemoteConfig::CostOfScissorsAbility),
                          Profile::ScissorsLocked());
-        ShowAbilityState(_buttonBomb, Profile::BombFreeUses(), RemoteConfig::CostOfBombAbility(), Profile::BombLocked());
+        ShowAbilityState(_buttonBomb, Profile::BombFreeUses(), Price(&RemoteConfig::CostOfBombAbility), Profile::BombLocked());
       }
     }
     if (_buttonBonusTime != nullptr) _buttonBonusTime->Click.Add([this] { OnBonusTimeButtonClick(); }, this);

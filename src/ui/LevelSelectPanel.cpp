@@ -118,6 +118,8 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
       face->GetComponent<engine::Image>()->SetAlpha(tappable ? 1.0f : 0.4f);
     }
   };
+  // Without the remote configuration there are no prices to check.
+  if (engine::Current<RemoteConfig>::TryGet() == nullptr) return;
   apply(_button10, coins >= RemoteConfig::GetCostOfMediumMode());
   apply(_button15, coins >= RemoteConfig::GetCostOfHardMode());
 }
