@@ -195,13 +195,25 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
   _pause = std::move(Pause);
   _unpause = std::move(Unpause);
   WaitForInput = std::move(waitForInput);
-  if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) box->Init();
-  // 2. Which claim flow the gained-reward box runs comes with the claim flows.
+  auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel);
+  if (box != nullptr) box->Init();
+  // 2. The claim flow of the gained-reward box, as the remote configuration says.
+  if (box != nullptr && !_initialised && engine::Current<RemoteConfig>::TryGet() != nullptr) {
+    const std::string type = RemoteConfig::GainedRewardPanelType();
+    if (type == "hidden") {
+      box->ClaimButtonClick.Add([this](GainedRewardPanel&) { HiddenGainedRewardFlow(); }, this);
+    } else if (type == "multiplier") {
+      box->ClaimButtonClick.Add([this](GainedRewardPanel&) { MultiplierGainedRewardFlow(); }, this);
+    }
+  }
   // 3. The box and the video button only while a reward video can be shown.
   const bool videoReady = RewardVideoReady();
   if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(videoReady);
   if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(videoReady);
-  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) video->Init();
+  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) {
+    video->Init();
+    if (!_initialised) video->RewardButtonClick.Add([this](RewardVideoPanel&) { RevealedRewardVideoFlow(); }, this);
+  }
 
   if (!_initialised) {
     _initialised = true;
@@ -446,6 +458,9 @@ void GameplayPanel::PrepareForNewGame() {}
 void GameplayPanel::PlayBonusTimeUnlockAnimation() {}
 void GameplayPanel::PlayScissorsUnlockAnimation() {}
 void GameplayPanel::PlayBombUnlockAnimation() {}
+void GameplayPanel::HiddenGainedRewardFlow() {}
+void GameplayPanel::MultiplierGainedRewardFlow() {}
+void GameplayPanel::RevealedRewardVideoFlow() {}
 void GameplayPanel::OnBonusTimeButtonClick() {}
 void GameplayPanel::OnScissorsButtonClick() {}
 void GameplayPanel::OnBombButtonClick() {}

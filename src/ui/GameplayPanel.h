@@ -55,7 +55,7 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelMilestoneValue = nullptr;
   engine::Image* _imageTargetIcon = nullptr;
   ActionsPanel* _actionsPanel = nullptr;
-  // The gained-reward box and the reward-video button (null until the reward screens exist).
+  // The gained-reward box and the reward-video button (built by Create; a test may put its own).
   IGainedRewardView* _gainedRewardPanel = nullptr;
   BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
   GameplayMessagePanel* _gameplayMessagePanel = nullptr;
@@ -147,6 +147,12 @@ class GameplayPanel final : public Panel {
   void OnDestroy() override;
 
  private:
+  // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
+  // "gained_reward_claim_window_type") and the reward-video button's tap. Not built yet: they do
+  // nothing, so a tap on either shows nothing.
+  void HiddenGainedRewardFlow();
+  void MultiplierGainedRewardFlow();
+  void RevealedRewardVideoFlow();
   // Tap handlers of the ability buttons. Not built yet: they do nothing.
   void OnBonusTimeButtonClick();
   void OnScissorsButtonClick();
