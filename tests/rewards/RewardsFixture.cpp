@@ -194,6 +194,11 @@ Chip* RewardsFixture::PutChip(int x, int y, int number) {
   return chip;
 }
 
+int RewardsFixture::NumberAt(int x, int y) const {
+  auto* chip = dynamic_cast<Chip*>(At(x, y));
+  return chip != nullptr ? chip->number : 0;
+}
+
 int RewardsFixture::ChipCount() const {
   int count = 0;
   table->ForEachGridElement([&count](GridElement*) { ++count; });
@@ -201,7 +206,10 @@ int RewardsFixture::ChipCount() const {
 }
 
 void RewardsFixture::FillColumnAndLose() {
-  for (int y = 0; y < table->Height; ++y) PutChip(0, y, y + 1);
+  for (int y = 0; y < table->Height; ++y) {
+    PutChip(0, y, y + 1);
+    PutChip(1, y, y + 1);
+  }
   table->QueueEndOfTurn(true);
 }
 
@@ -217,7 +225,7 @@ bool RewardsFixture::Settle(float limit) {
   const double end = Now() + limit;
   while (Now() < end) {
     RunFrames(1);
-    if (!table->RecursiveDropdownActive()) return true;
+    if (table->inputEnabled && !table->RecursiveDropdownActive()) return true;
   }
   return false;
 }

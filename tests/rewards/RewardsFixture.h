@@ -86,10 +86,14 @@ class RewardsFixture : public testutil::FrameFixture {
   Chip* PutChip(int x, int y, int number);
   GridElement* At(int x, int y) const { return table->Grid()(x, y, Table::CHIP_INDEX); }
   int ChipCount() const;
-  // A full column 0 (1..8, no pair) and the end of the turn: the next row no longer fits.
+  // The number of the chip at (x, y), 0 for none.
+  int NumberAt(int x, int y) const;
+  // Columns 0 and 1 full, each 1..8 from the bottom (side-by-side pairs keep the board from
+  // pushing rows of its own), and the end of the turn: the next row no longer fits.
   void FillColumnAndLose();
   // Loses again with whatever is on the board: column 0 filled back up to the top.
   void LoseAgain();
+  // Frames until the board is at rest and takes input again.
   bool Settle(float limit = 10.0f);
 
   // --- the mode's side, recorded ---
