@@ -63,6 +63,7 @@ class SdlWindow final {
 
  private:
   SdlWindow() = default;
+  void Render(const DrawList& list, LocalAdNetwork* ads);
   Vec2 ToPixels(float windowX, float windowY) const;
   void Pointer(Input& input, InputRecord::Type type, Vec2 at, PointerButton button, const Camera* camera,
                LocalAdNetwork* ads);
