@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <vector>
 
 #include "persistence/Coins.h"
@@ -36,7 +35,8 @@ class WheelMainMenuTest : public wheeltest::WheelFixture {
   }
 
   void Start() {
-    flow.emplace(*wheelPanel, *claimPanel, coinsPanel);
+    flow = Scene().CreateObject("Application")->AddComponent<MainMenuWheel>();
+    flow->Init(wheelPanel, claimPanel, coinsPanel);
     flow->UpdateWheelPanelState();
   }
   void Open() {
@@ -66,7 +66,7 @@ class WheelMainMenuTest : public wheeltest::WheelFixture {
   WheelPanel* wheelPanel = nullptr;
   ClaimRewardPanel* claimPanel = nullptr;
   CoinsPanel* coinsPanel = nullptr;
-  std::optional<MainMenuWheel> flow;
+  MainMenuWheel* flow = nullptr;
 };
 
 TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelIsOpened) {
@@ -230,8 +230,26 @@ TEST_F(WheelMainMenuTest, ClosingTheWheelDropsItsHandlers) {
   Coins::SetValue(500);
   wheelPanel->SpinButtonPress.Invoke(*wheelPanel);
   EXPECT_EQ(Coins::Value(), 500);
-  flow.reset();
+  Open();
+  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());  // buys three spins
+  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());  // and spins one
+  EXPECT_EQ(Coins::Value(), 400);
+  EXPECT_EQ(wheelPanel->SpinEnd.Count(), 2u);
+  Scene().Destroy(flow->Object());
+  RunFrames(1);
   EXPECT_EQ(wheelPanel->SpinEnd.Count(), 1u) << "only the test's own handler is left";
+  EXPECT_EQ(wheelPanel->SpinButtonPress.Count(), 0u);
+}
+
+TEST_F(WheelMainMenuTest, APanelDestroyedFirstIsLetGo) {
+  Start();
+  Open();
+  Scene().Destroy(wheelPanel->Object());
+  RunFrames(1);
+  flow->OpenWheel();
+  flow->UpdateWheelPanelState();
+  Scene().Destroy(flow->Object());
+  RunFrames(1);
 }
 
 }  // namespace
