@@ -43,9 +43,8 @@ GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* pare
                     wheel_ui::colors::Sun);
   card->_highlightContainer->SetActive(false);
 
-  auto* background = object->AddComponent<engine::Image>();
-  background->SetSprite("panel");
-  background->SetColor(wheel_ui::colors::Paper);
+  // The card itself, drawn over the highlight; it takes the card's taps.
+  engine::Image* background = wheel_ui::Picture("background", object, {}, CARD_SIZE, "panel");
   background->SetRaycastTarget(true);
   card->_button = object->AddComponent<engine::Button>();
 

@@ -9,6 +9,7 @@
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
@@ -176,6 +177,20 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   RunFrames(1);
   EXPECT_EQ(Footer(), "Tap bonus to claim it");
   EXPECT_TRUE(Card(1)->IsHighlightVisible()) << "the view follows while the panel is open";
+}
+
+TEST_F(DailyRewardPanelTest, ARealTapOnTheCardClaimsIt) {
+  Open();
+  engine::Camera* camera = Scene().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*Card(1)->Object()));
+  RunFrames(3);
+  EXPECT_FALSE(panel->IsClaiming()) << "not today's card";
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*Card(0)->Object()));
+  RunFrames(3);
+  EXPECT_TRUE(panel->IsClaiming());
+  RunUntilHidden();
+  EXPECT_EQ(Coins::Value(), 20);
 }
 
 TEST_F(DailyRewardPanelTest, DayThreeGivesItsCoinsFirstThenTheAbilityWithoutUnlockingIt) {

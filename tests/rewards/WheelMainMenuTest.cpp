@@ -9,6 +9,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "ui/ClaimRewardPanel.h"
@@ -216,6 +217,24 @@ TEST_F(WheelMainMenuTest, TheWonRewardIsShownThenGrantedOnClaim) {
   EXPECT_TRUE(Profile::BombLocked());
   // The profile on disk has it all.
   EXPECT_EQ(Profile::CurrentSave().coins, 130);
+}
+
+TEST_F(WheelMainMenuTest, RealTapsSpinTheWheelAndClaimTheReward) {
+  Start();
+  Open();
+  engine::Camera* camera = Scene().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*wheelPanel->_buttonSpin->Object()));
+  RunFrames(3);
+  EXPECT_TRUE(wheelPanel->IsSpinInProgress());
+  RunUntil([&] { return claimPanel->Object()->ActiveSelf(); });
+  RunSeconds(0.5f);
+  ASSERT_EQ(won.size(), 1u);
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*claimPanel->_buttonClaim->Object()));
+  RunSeconds(ClaimRewardPanel::COIN_ANIMATION_END + 0.5f);
+  EXPECT_FALSE(claimPanel->Object()->ActiveSelf());
+  const int granted = Coins::Value() + Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses();
+  EXPECT_EQ(granted, won[0].value);
 }
 
 TEST_F(WheelMainMenuTest, ClosingTheWheelDropsItsHandlers) {
