@@ -150,6 +150,7 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   EXPECT_EQ(Profile::DailyRewardIndex(), 0);
 
   EXPECT_TRUE(TapCard(0));
+  const double tapped = Now();
   EXPECT_TRUE(panel->IsClaiming());
   EXPECT_FALSE(panel->_buttonClose->Object()->ActiveSelf());
   EXPECT_EQ(Profile::DailyRewardIndex(), 1);
@@ -161,6 +162,9 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   EXPECT_EQ(Coins::Value(), 20);
   EXPECT_EQ(coinsPanel->ShownValue(), 20);
   RunUntilHidden();
+  // The coin flight, the checkmark, then the panel's fade-out.
+  EXPECT_NEAR(Now() - tapped, DailyRewardPanel::COIN_FLIGHT_TIME + 0.8 + Panel::HIDE_FADE_TIME, 3 * FRAME);
+  EXPECT_EQ(Played("wheel_spin_tick"), 1);
   EXPECT_EQ(Coins::Value(), 20);
   EXPECT_TRUE(Card(0)->IsCheckmarkVisible());
   EXPECT_FALSE(Card(0)->IsHighlightVisible());
@@ -199,6 +203,7 @@ TEST_F(DailyRewardPanelTest, DayThreeGivesItsCoinsFirstThenTheAbilityWithoutUnlo
   panel->UpdateView();
   Open();
   ASSERT_TRUE(TapCard(2));
+  const double tapped = Now();
   RunSeconds(DailyRewardPanel::COIN_FLIGHT_TIME - 0.1f);
   EXPECT_EQ(Coins::Value(), 45);
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 0) << "the ability waits for the coin flight";
@@ -206,6 +211,9 @@ TEST_F(DailyRewardPanelTest, DayThreeGivesItsCoinsFirstThenTheAbilityWithoutUnlo
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
   EXPECT_GE(panel->_psAbilityVFX->EmittedTotal(), 40u);
   RunUntilHidden();
+  EXPECT_NEAR(Now() - tapped,
+              DailyRewardPanel::COIN_FLIGHT_TIME + DailyRewardPanel::ABILITY_FLIGHT_TIME + 0.8 + Panel::HIDE_FADE_TIME,
+              4 * FRAME);
   EXPECT_TRUE(Profile::BonusTimeLocked());
   EXPECT_EQ(Profile::DailyRewardIndex(), 3);
   EXPECT_EQ(Played("collect_coin"), 1);
