@@ -378,7 +378,9 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   if (amount <= 0.0f) return;
-  const bool second = image->GetFillOrigin() == FillOrigin::Right;  // Right and Top share the value
+  // The far origin of each method: Right for horizontal bars, Top for vertical bars and pies.
+  const FillOrigin origin = image->GetFillOrigin();
+  const bool second = origin == FillOrigin::Right || origin == FillOrigin::Top;
   if (method == FillMethod::Radial360) {
     DrawRadial(art, item.screenCenter, item.screenSize, item.screenRotation, ToSdl(item.color), amount, second,
                image->FillClockwise());
