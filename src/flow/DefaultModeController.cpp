@@ -228,7 +228,8 @@ void DefaultModeController::SelectMode(const std::string& value) {
 }
 
 void DefaultModeController::OnPlayButtonPress() {
-  if (preventMainMenuDoubleClick) return;
+  // A press that lands while the fade into a game runs, or once the game is up, starts nothing.
+  if (preventMainMenuDoubleClick || _fadingIntoGame || isUpdatingGameplay) return;
   preventMainMenuDoubleClick = true;
   auto go = [this] {
     preventMainMenuDoubleClick = false;
@@ -248,8 +249,10 @@ void DefaultModeController::OnPlayButtonPress() {
 }
 
 void DefaultModeController::FadeToNewGame() {
+  _fadingIntoGame = true;
   Transition::Do(
       [this] {
+        _fadingIntoGame = false;
         TryShowAd(AdManager::PLACEMENTS::NEW_GAME);
         CallStateChangeHook("new_game_start");
         StartNewGame(gameStartSettings);
@@ -258,8 +261,10 @@ void DefaultModeController::FadeToNewGame() {
 }
 
 void DefaultModeController::FadeToSavedGame() {
+  _fadingIntoGame = true;
   Transition::Do(
       [this] {
+        _fadingIntoGame = false;
         TryShowAd(AdManager::PLACEMENTS::LOAD_GAME);
         CallStateChangeHook("loaded_game_start");
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER

@@ -133,6 +133,7 @@ class DefaultModeController final : public BaseModeController,
 
   bool _activated = false;
   bool _gameOverHandling = false;
+  bool _fadingIntoGame = false;
 };
 
 }  // namespace game
