@@ -1,0 +1,25 @@
+#pragma once
+// The advertisement screen of the local ad network, as the player sees it: a full-screen card
+// over everything, a countdown, and a close button once the network shows one. The layout is
+// shared by the renderer that draws it and the input paths (window and script) that let the
+// close button be pressed. Positions are canvas pixels (1080 x 1920, origin bottom-left).
+#include "platform/core/Math.h"
+#include "platform/scene/RectTransform.h"
+
+namespace engine {
+
+class Camera;
+class LocalAdNetwork;
+
+struct AdScreenLayout {
+  static Rect CloseButton() { return {1080.0f - 48.0f - 132.0f, 1920.0f - 48.0f - 132.0f, 132.0f, 132.0f}; }
+  static Rect Card() { return {90.0f, 560.0f, 900.0f, 900.0f}; }
+  static Vec2 CountdownCentre() { return {540.0f, 760.0f}; }
+  static constexpr float COUNTDOWN_RADIUS = 96.0f;
+};
+
+// While the advertisement screen is up it takes every press: one on the close button closes it.
+// Returns true when the press was taken (the game must not see it).
+bool AdScreenTakesPress(LocalAdNetwork* network, const Camera* camera, Vec2 screen);
+
+}  // namespace engine

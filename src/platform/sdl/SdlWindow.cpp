@@ -1,0 +1,229 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/render/AdScreenLayout.h"
+#include "platform/scene/DrawList.h"
+#include "platform/sdl/DrawListRenderer.h"
+#include "platform/sdl/PngFile.h"
+
+namespace engine {
+
+Key KeyFromSdl(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    default: return Key::Unknown;
+  }
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindow> {
+    if (error != nullptr) *error = why;
+    return nullptr;
+  };
+  // A window on the dummy driver (tests, golden images) draws in software; do not load GL for it.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("the video system did not start: ") + SDL_GetError());
+  }
+  auto window = std::unique_ptr<SdlWindow>(new SdlWindow());
+  window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (window->_window == nullptr) return fail(std::string("the window did not open: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window->_window, 180, 320);
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (window->_renderer == nullptr) window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (window->_renderer == nullptr) return fail(std::string("no renderer for the window: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window->_renderer, &info);
+  window->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  window->_drawer = std::make_unique<DrawListRenderer>(window->_renderer);
+  return window;
+}
+
+SdlWindow::~SdlWindow() {
+  _drawer.reset();
+  if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+  if (_window != nullptr) SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlWindow::RendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(_renderer, &info) != 0 || info.name == nullptr) return "unknown";
+  return info.name;
+}
+
+bool SdlWindow::IsSoftware() const {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(_renderer, &info);
+  return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Vec2 SdlWindow::OutputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlWindow::ToPixels(float windowX, float windowY) const {
+  // Without a logical size this maps window points to drawable pixels (high-DPI screens).
+  float x = 0.0f, y = 0.0f;
+  SDL_RenderWindowToLogical(_renderer, static_cast<int>(windowX), static_cast<int>(windowY), &x, &y);
+  return {x, y};
+}
+
+void SdlWindow::SetFocus(Input& input, bool focused) {
+  if (focused == _focused) return;
+  _focused = focused;
+  input.QueueFocus(focused);
+}
+
+void SdlWindow::Pointer(Input& input, InputRecord::Type type, Vec2 at, PointerButton button, const Camera* camera,
+                        LocalAdNetwork* ads) {
+  switch (type) {
+    case InputRecord::Type::PointerDown:
+      if (AdScreenTakesPress(ads, camera, at)) return;
+      input.QueuePointerMove(at);
+      input.QueuePointerDown(at, button);
+      break;
+    case InputRecord::Type::PointerUp:
+      input.QueuePointerUp(at, button);
+      break;
+    default:
+      input.QueuePointerMove(at);
+      break;
+  }
+}
+
+bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* ads, bool acceptUserInput) {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: SetFocus(input, false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: SetFocus(input, true); break;
+          default: break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: SetFocus(input, false); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetFocus(input, true); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!acceptUserInput || e.button.which == SDL_TOUCH_MOUSEID) break;
+        const PointerButton button = e.button.button == SDL_BUTTON_RIGHT    ? PointerButton::Right
+                                     : e.button.button == SDL_BUTTON_MIDDLE ? PointerButton::Middle
+                                                                            : PointerButton::Left;
+        Pointer(input, e.type == SDL_MOUSEBUTTONDOWN ? InputRecord::Type::PointerDown : InputRecord::Type::PointerUp,
+                ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), button, camera, ads);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (!acceptUserInput || e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Pointer(input, InputRecord::Type::PointerMove,
+                ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), PointerButton::Left, camera,
+                ads);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (!acceptUserInput) break;
+        // The first finger is the pointer until it lifts; other fingers are ignored.
+        if (e.type == SDL_FINGERDOWN) {
+          if (_fingerDown) break;
+          _fingerDown = true;
+          _finger = e.tfinger.fingerId;
+        } else if (!_fingerDown || e.tfinger.fingerId != _finger) {
+          break;
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        const Vec2 at = ToPixels(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        const InputRecord::Type type = e.type == SDL_FINGERDOWN ? InputRecord::Type::PointerDown
+                                       : e.type == SDL_FINGERUP ? InputRecord::Type::PointerUp
+                                                                : InputRecord::Type::PointerMove;
+        if (e.type == SDL_FINGERUP) _fingerDown = false;
+        Pointer(input, type, at, PointerButton::Left, camera, ads);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (!acceptUserInput || e.key.repeat != 0) break;
+        const Key key = KeyFromSdl(e.key.keysym.sym);
+        if (key == Key::Unknown) break;
+        if (e.type == SDL_KEYDOWN) {
+          input.QueueKeyDown(key);
+        } else {
+          input.QueueKeyUp(key);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads) {
+  _drawer->Render(list, ads);
+  SDL_RenderPresent(_renderer);
+}
+
+std::string SdlWindow::Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads) {
+  _drawer->Render(list, ads);
+  return WriteRendererPng(_renderer, path);
+}
+
+std::string WriteRendererPng(SDL_Renderer* renderer, const std::string& path) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return "the frame has no size";
+  RgbaImage image;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+    return std::string("the frame could not be read: ") + SDL_GetError();
+  }
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // frames are opaque
+  return WritePng(path, image);
+}
+
+}  // namespace engine

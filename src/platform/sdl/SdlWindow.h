@@ -1,0 +1,83 @@
+#pragma once
+// The desktop window: a resizable, high-DPI aware portrait SDL window with a renderer (the
+// GPU one when there is one, else the software one), the draw-list renderer on it, and the event
+// pump that turns SDL's events into the engine's input records.
+//
+// Pointer input: mouse and touch go through one path (SDL also reports each touch as a mouse
+// event; those are ignored), window coordinates are mapped to the renderer's pixels, and the
+// first finger down is the pointer until it lifts. Keys: Escape and the Android back key are the
+// back key; other keys pass through as the engine names them. Focus: losing the window's focus,
+// minimising and going to the background are one "focus lost"; the reverse is "focus gained".
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Input.h"
+
+namespace engine {
+
+class Camera;
+class DrawList;
+class DrawListRenderer;
+class LocalAdNetwork;
+
+// The engine's key for an SDL key, Unknown when it has none.
+Key KeyFromSdl(SDL_Keycode key);
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Merge";
+  bool vsync = true;
+};
+
+class SdlWindow final {
+ public:
+  // Opens the window, or gives null with `error` set (no display, no renderer).
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string* error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* Window() const { return _window; }
+  SDL_Renderer* Renderer() const { return _renderer; }
+  DrawListRenderer& Drawer() { return *_drawer; }
+  // "software", "opengl", ...
+  std::string RendererName() const;
+  bool IsSoftware() const;
+  bool HasVsync() const { return _vsync; }
+  // The drawable size in pixels (larger than the window's size on high-DPI screens).
+  Vec2 OutputSize() const;
+
+  // Hands the pending SDL events to `input` (pointer, keys, focus). `acceptUserInput` false drops
+  // pointer and key events (a script is playing). A press while the advertisement screen is up
+  // goes to the screen instead. Returns false when the window was asked to close.
+  bool PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* ads, bool acceptUserInput = true);
+
+  // Draws the list and shows it.
+  void Present(const DrawList& list, LocalAdNetwork* ads);
+  // Draws the list and writes it as a PNG (the frame is not shown); returns why not, or "".
+  std::string Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads);
+
+ private:
+  SdlWindow() = default;
+  Vec2 ToPixels(float windowX, float windowY) const;
+  void Pointer(Input& input, InputRecord::Type type, Vec2 at, PointerButton button, const Camera* camera,
+               LocalAdNetwork* ads);
+  void SetFocus(Input& input, bool focused);
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<DrawListRenderer> _drawer;
+  bool _vsync = false;
+  bool _focused = true;
+  bool _fingerDown = false;
+  SDL_FingerID _finger = 0;
+};
+
+// Reads the renderer's current target into a PNG (window or offscreen); returns why not, or "".
+std::string WriteRendererPng(SDL_Renderer* renderer, const std::string& path);
+
+}  // namespace engine

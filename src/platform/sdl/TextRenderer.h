@@ -1,0 +1,93 @@
+#pragma once
+// Text with SDL2_ttf and the DejaVu fonts. Each glyph is rendered once per font and pixel size
+// into its own small white texture and tinted when drawn; the layout of a label (line breaks,
+// alignment, the rich-text runs) is kept until its text, size or box changes. So a frame does no
+// font work unless something shows a character at a size it never showed before.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/core/Math.h"
+#include "platform/scene/TextLabel.h"
+
+namespace engine {
+
+struct DrawItem;
+
+class TextRenderer final {
+ public:
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Whether the fonts opened (without them text is not drawn; one error line said why).
+  bool Ready() const { return _ready; }
+
+  // Draws a label's item (its box, colour, alignment and rich-text runs).
+  void Draw(const DrawItem& item, const TextLabel& label);
+  // Draws one line of plain text centred on a screen point (the advertisement screen).
+  void DrawCentred(std::string_view text, Vec2 centre, float pixelSize, bool bold, Color color);
+
+  // Call once a frame: layouts of labels that went away are let go.
+  void EndFrame();
+  std::size_t GlyphCount() const { return _glyphCount; }
+
+  // Font pixel sizes are rounded to these steps (exact up to 64 px).
+  static int Bucket(float pixels);
+
+ private:
+  struct Glyph {
+    SDL_Texture* texture = nullptr;  // null for blanks
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;   // where the texture starts relative to the pen
+    int advance = 0;
+  };
+  struct Font {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    int ascent = 0;
+    int lineSkip = 0;
+    std::unordered_map<std::uint32_t, Glyph> glyphs;
+  };
+  struct PlacedGlyph {
+    const Glyph* glyph;
+    float x, y;      // top-left in layout pixels (unscaled bucket size), from the box's top-left
+    float scale;     // the wanted size over the bucket's
+    Color color;
+    bool ownColor;   // the run set its colour (else the label's applies)
+  };
+  struct Layout {
+    std::string text;
+    float pixelSize = 0.0f;
+    float boxWidth = 0.0f, boxHeight = 0.0f;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wrap = true, bold = false, rich = true;
+    bool valid = false;
+    std::vector<PlacedGlyph> glyphs;
+    std::uint64_t lastUsed = 0;
+  };
+
+  Font* GetFont(bool bold, int size);
+  const Glyph* GetGlyph(Font& font, std::uint32_t codepoint);
+  void BuildLayout(Layout& layout, const TextLabel& label);
+  void DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTopLeft, Vec2 boxCentre, float rotation,
+                  Color labelColor, float opacity);
+
+  SDL_Renderer* _renderer;
+  bool _ready = false;
+  std::string _fontBytes[2];  // regular, bold: the files in memory, opened at each size
+  std::unordered_map<int, std::unique_ptr<Font>> _fonts;  // key: size * 2 + bold
+  std::unordered_map<const TextLabel*, Layout> _layouts;
+  Layout _scratch;
+  std::size_t _glyphCount = 0;
+  std::uint64_t _frame = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The window's frame function: one call is one frame (events in, the game's frame, drawing).
+// Nothing here loops; main() calls Frame() until it returns false, and a browser build can hand
+// the same function to its own main loop.
+//
+// Played by a person, frames take the real time that passed (at most 0.1 s, so a stall does not
+// throw the game forward). Driven by a script, every frame is the fixed 1/60 s step and the
+// person's mouse and keys are ignored, so the run is the same as the headless one; the window
+// closes when the script ends.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/headless/ScriptRunner.h"
+
+namespace engine {
+
+class EngineContext;
+class GameHost;
+class SdlWindow;
+
+class WindowHost final {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  WindowHost(EngineContext& context, GameHost& game, SdlWindow& window, std::optional<Script> script,
+             TimePoint processStart);
+  ~WindowHost();
+
+  // One frame. False once the game is over: the window was closed, the game quit, or the
+  // script ended or failed.
+  bool Frame();
+
+  // 0, or 2 when the script failed (ErrorText names the line).
+  int ExitCode() const { return _exitCode; }
+  const std::string& ErrorText() const { return _error; }
+
+ private:
+  void RunOneFrame(float dt);
+
+  EngineContext& _context;
+  GameHost& _game;
+  SdlWindow& _window;
+  std::unique_ptr<ScriptRunner> _script;
+  TimePoint _processStart;
+  TimePoint _last;
+  bool _firstFrameLogged = false;
+  int _exitCode = 0;
+  std::string _error;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The free-coins offer: on the way from the game-over screen back to the menu, at most once per
+// configured interval, the player may watch a video for coins. The interval's timer is shared by
+// the whole application and runs down every frame, in the menu and in games alike.
+#include <functional>
+
+#include "platform/core/Event.h"
+#include "ui/Panel.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class FreeCoinsPanel final : public Panel {
+ public:
+  using FreeCoinsPanelHandler = std::function<void(FreeCoinsPanel& sender)>;
+
+  engine::Button* _buttonFreeCoins = nullptr;
+  engine::Button* _buttonClose = nullptr;
+  // Seconds before the offer may show again (one for the whole application).
+  inline static float _showTimerCurrent = 0.0f;
+
+  // Raised when the video has been watched to the end.
+  engine::Event<FreeCoinsPanel&> RewardClaimed;
+
+  // Builds the offer, hidden, under `parent`.
+  static FreeCoinsPanel* Create(engine::SceneObject* parent);
+
+  // The timer starts over at "free_coins_timer" seconds.
+  static void ResetTimer();
+  // Runs the timer down by `delta` while it is above 0.
+  static void Timestep(float delta);
+  // The interval has passed and a "FREE_COINS" video is loaded.
+  static bool CanShow();
+
+  // Once at start-up: the timer starts, the free-coins button shows the video, close hides.
+  void Init();
+
+ private:
+  bool _initialised = false;
+};
+
+}  // namespace game

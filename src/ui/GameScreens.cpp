@@ -1,0 +1,51 @@
+#include "ui/GameScreens.h"
+
+#include "ui/ActionsPanel.h"
+#include "ui/AdBreakPanel.h"
+#include "ui/BestScoreTodayPanel.h"
+#include "ui/CongratulationsPanel.h"
+#include "ui/DevPanel.h"
+#include "ui/FeverMeterPanel.h"
+#include "ui/GameplayMessagePanel.h"
+#include "ui/GameplayPanel.h"
+#include "ui/LevelSelectPanel.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MainPanel.h"
+#include "ui/MilestoneCongratulationsPanel.h"
+#include "ui/OkPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/QuitConfirmationPanel.h"
+#include "ui/RateUsPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/TableHighlightPanel.h"
+#include "ui/TimePanel.h"
+
+namespace game {
+
+GameScreens GameScreens::Build(engine::SceneObject* canvas) {
+  GameScreens screens;
+  screens.gameplay = GameplayPanel::Create(canvas);
+  screens.time = screens.gameplay->_timePanel;
+  screens.actions = screens.gameplay->_actionsPanel;
+  screens.gameplayMessage = screens.gameplay->_gameplayMessagePanel;
+  screens.bestScoreToday = screens.gameplay->_bestScoreTodayPanel;
+  if (engine::SceneObject* fever = screens.gameplay->Object()->FindChild("FeverMeterPanel")) {
+    screens.feverMeter = fever->GetComponent<FeverMeterPanel>();
+  }
+  screens.tableHighlight = TableHighlightPanel::Create(canvas);
+  screens.main = MainPanel::Create(canvas);
+  screens.levelSelect = screens.main->_levelSelectPanel;
+  screens.settings = screens.main->_settingsPanel;
+  screens.rateUs = screens.main->_rateUsPanel;
+  screens.pause = PausePanel::Create(canvas);
+  screens.congratulations = CongratulationsPanel::Create(canvas);
+  screens.milestoneCongratulations = MilestoneCongratulationsPanel::Create(canvas);
+  screens.adBreak = AdBreakPanel::Create(canvas);
+  screens.dev = DevPanel::Create(canvas);
+  screens.ok = OkPanel::Create(canvas);
+  screens.quitConfirmation = QuitConfirmationPanel::Create(canvas);
+  screens.loading = LoadingPanel::Create(canvas);
+  return screens;
+}
+
+}  // namespace game

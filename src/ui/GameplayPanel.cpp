@@ -1,0 +1,517 @@
+#include "ui/GameplayPanel.h"
+
+#include <fmt/format.h>
+
+#include "board/Chip.h"
+#include "board/Table.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Current.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/time/Clock.h"
+#include "platform/tween/Shortcuts.h"
+#include "presentation/SoundController.h"
+#include "services/AdManager.h"
+#include "services/RemoteConfig.h"
+#include "ui/ActionsPanel.h"
+#include "ui/BestScoreTodayPanel.h"
+#include "ui/FeverMeterPanel.h"
+#include "ui/GameplayMessagePanel.h"
+#include "ui/TimePanel.h"
+#include "ui/UiBuild.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
+
+bool RewardVideoReady() {
+  AdManager* ads = engine::Current<AdManager>::TryGet();
+  return ads != nullptr && ads->GetCanShowAndIsLoaded(REWARD_VIDEO);
+}
+
+// A caption over a value, for the score block.
+engine::TextLabel* MakeScoreColumn(engine::SceneObject* parent, const char* name, const char* caption, engine::Vec2 at,
+                                   float valueSize, engine::Color color) {
+  engine::SceneObject* column = ui::MakeObject(std::string(name) + "Block", parent, {0.5f, 1.0f}, at, {320.0f, 170.0f});
+  ui::MakeLabel("caption", column, {0.5f, 1.0f}, {0.0f, -25.0f}, {320.0f, 50.0f}, caption, 34.0f, ui::colors::Slate);
+  return ui::MakeLabel(name, column, {0.5f, 0.5f}, {0.0f, -20.0f}, {320.0f, valueSize * 1.3f}, "0", valueSize, color);
+}
+
+// An ability button: a round button with its icon, the number under it, a lock and a burst.
+engine::Button* MakeAbilityButton(const char* name, engine::SceneObject* parent, float x, const char* icon,
+                                  engine::Color color) {
+  engine::Button* button =
+      ui::MakeButton(name, parent, {0.5f, 0.0f}, {x, 150.0f}, {180.0f, 180.0f}, "", color, "circle");
+  engine::SceneObject* object = button->Object();
+  ui::MakeImage("abilityIcon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, icon, ui::colors::Paper);
+  engine::Image* tag = ui::MakeImage("countTag", object, {0.5f, 0.0f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "pill",
+                                     ui::colors::Ink);
+  ui::MakeLabel("labelCount", tag->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "", 34.0f,
+                ui::colors::Paper);
+  engine::Image* lock = ui::MakeImage("lock", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 180.0f}, "circle",
+                                      {0.1f, 0.12f, 0.18f, 0.6f});
+  lock->Object()->SetActive(false);
+  engine::ParticleEmitter* burst = ui::MakeEmitter("burst", object, {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
+  burst->SetSpeed(300.0f);
+  burst->SetParticleSize(16.0f);
+  return button;
+}
+
+}  // namespace
+
+GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
+  engine::SceneObject* object = ui::MakePanelRoot("GameplayPanel", parent);
+  auto* panel = object->AddComponent<GameplayPanel>();
+  // No backdrop: the board shows through, and taps between the bars reach it.
+
+  // Top bar: pause on the left, coins on the right.
+  engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -250.0f}, {1080.0f, 500.0f}, "rect",
+                                        {1.0f, 1.0f, 1.0f, 0.92f});
+  (void)topBar;
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {95.0f, -90.0f}, {120.0f, 120.0f}, "",
+                                       ui::colors::Sky, "circle");
+  ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
+                ui::colors::Paper);
+  ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
+                ui::colors::Paper);
+
+  panel->_coinsPanel = ui::MakeObject("coinsPanel", object, {1.0f, 1.0f}, {-190.0f, -90.0f}, {300.0f, 100.0f});
+  {
+    auto* background = panel->_coinsPanel->AddComponent<engine::Image>();
+    background->SetSprite("pill");
+    background->SetColor(ui::colors::Mist);
+    background->SetRaycastTarget(false);
+    ui::MakeImage("coinIcon", panel->_coinsPanel, {0.0f, 0.5f}, {50.0f, 0.0f}, {76.0f, 76.0f}, "coin", ui::colors::Sun);
+    panel->_coinsLabel = ui::MakeLabel("valueLabel", panel->_coinsPanel, {0.5f, 0.5f}, {30.0f, 0.0f}, {200.0f, 90.0f},
+                                       "0", 52.0f);
+  }
+
+  // The score block: best on the left, the score in the middle, today's best on the right.
+  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -90.0f}, {480.0f, 130.0f}, "0", 110.0f);
+  panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-330.0f, -200.0f}, 48.0f, ui::colors::Ink);
+  panel->_labelTodaysBestScoreValue =
+      MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {330.0f, -200.0f}, 48.0f, ui::colors::Ink);
+
+  // The goal counter (standard levels) and the milestone target (infinity) share the middle.
+  panel->_blockReachGoal = ui::MakeObject("blockReachGoal", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {300.0f, 90.0f});
+  panel->_imageTargetIcon = ui::MakeImage("imageTargetIcon", panel->_blockReachGoal, {0.5f, 0.5f}, {-60.0f, 0.0f},
+                                          {80.0f, 80.0f}, "chip", ui::colors::Grape);
+  ui::MakeLabel("label", panel->_imageTargetIcon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, "20", 40.0f,
+                ui::colors::Paper);
+  panel->_labelTimesGoalReached = ui::MakeLabel("labelTimesGoalReached", panel->_blockReachGoal, {0.5f, 0.5f},
+                                                {60.0f, 0.0f}, {150.0f, 80.0f}, "x 0", 48.0f);
+  panel->_blockReachMilestone =
+      ui::MakeObject("blockReachMilestone", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {300.0f, 90.0f});
+  ui::MakeImage("milestoneIcon", panel->_blockReachMilestone, {0.5f, 0.5f}, {-70.0f, 0.0f}, {70.0f, 70.0f}, "star",
+                ui::colors::Sun);
+  engine::Image* milestoneChip = ui::MakeImage("milestoneChip", panel->_blockReachMilestone, {0.5f, 0.5f},
+                                               {40.0f, 0.0f}, {110.0f, 80.0f}, "chip", ui::colors::Grape);
+  panel->_labelMilestoneValue = ui::MakeLabel("labelMilestoneValue", milestoneChip->Object(), {0.5f, 0.5f},
+                                              {0.0f, 0.0f}, {110.0f, 80.0f}, "", 44.0f, ui::colors::Paper);
+  panel->_blockReachMilestone->SetActive(false);
+
+  // Indicators.
+  panel->_timePanel = TimePanel::Create(object);
+  panel->_timePanel->Object()->SetActive(true);
+  panel->_actionsPanel = ActionsPanel::Create(object);
+  FeverMeterPanel::Create(object);
+
+  // Bottom bar: the star button and the three abilities.
+  ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 150.0f}, {1080.0f, 300.0f}, "rect",
+                {1.0f, 1.0f, 1.0f, 0.92f});
+  panel->_buttonStar = ui::MakeButton("buttonStar", object, {0.5f, 0.0f}, {-375.0f, 150.0f}, {190.0f, 190.0f}, "",
+                                      ui::colors::Mist, "circle");
+  {
+    engine::SceneObject* star = panel->_buttonStar->Object();
+    engine::SceneObject* fill = ui::MakeObject("starFill", star, {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 190.0f});
+    panel->_starFill = fill->AddComponent<engine::Image>();
+    panel->_starFill->SetSprite("circle");
+    panel->_starFill->SetColor(ui::colors::Sun);
+    panel->_starFill->SetRaycastTarget(false);
+    panel->_starFill->SetFillMethod(engine::FillMethod::Radial360);
+    panel->_starFill->SetFillOrigin(engine::FillOrigin::Top);
+    panel->_starFill->SetFillAmount(0.0f);
+    ui::MakeImage("starIcon", star, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}, "star", ui::colors::Paper);
+    engine::Image* tag = ui::MakeImage("starsTag", star, {1.0f, 1.0f}, {-20.0f, -20.0f}, {64.0f, 64.0f}, "circle",
+                                       ui::colors::Coral);
+    panel->_starsNumberLabel = ui::MakeLabel("starsNumber", tag->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f},
+                                             "0", 36.0f, ui::colors::Paper);
+    panel->_starBurst = ui::MakeEmitter("starBurst", star, {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
+    panel->_starBurst->SetSpeed(320.0f);
+    panel->_starBurst->SetParticleSize(18.0f);
+  }
+  panel->_buttonBonusTime = MakeAbilityButton("buttonBonusTime", object, -125.0f, "ring", ui::colors::Sky);
+  panel->_buttonScissors = MakeAbilityButton("buttonScissors", object, 125.0f, "button", ui::colors::Grass);
+  {
+    engine::Image* highlight = ui::MakeImage("highlight", panel->_buttonScissors->Object(), {0.5f, 0.5f},
+                                             {0.0f, 0.0f}, {220.0f, 220.0f}, "ring", ui::colors::Sun);
+    highlight->Object()->SetActive(false);
+  }
+  panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "circle", ui::colors::Coral);
+
+  // Messages over everything else on the screen.
+  panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
+  panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
+  return panel;
+}
+
+void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::function<void()> Unpause,
+                         std::function<void(bool)> waitForInput, engine::Event<int>& SetMaxActions,
+                         engine::Event<int>& SetCurrentActions) {
+  UnsubscribeTable();
+  // 1. What the panel is given.
+  _table = table;
+  _pause = std::move(Pause);
+  _unpause = std::move(Unpause);
+  WaitForInput = std::move(waitForInput);
+  // 2. Which claim flow the gained-reward box runs comes with the reward screens.
+  // 3. The box and the video button only while a reward video can be shown.
+  const bool videoReady = RewardVideoReady();
+  if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(videoReady);
+  if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(videoReady);
+
+  if (!_initialised) {
+    _initialised = true;
+    // 4. Pause and the star.
+    if (_buttonPause != nullptr) _buttonPause->Click.Add([this] { PauseButtonClick.Invoke(*this); }, this);
+    if (_buttonStar != nullptr) {
+      _buttonStar->Click.Add(
+          [this] {
+            if (StarButtonClick) StarButtonClick();
+          },
+          this);
+    }
+    // 5. The ability buttons show their free uses, price and lock.
+    if (engine::Current<Profile>::TryGet() != nullptr) {
+      _profile = &Profile::Instance();
+      _freeUsesSubscriptions[0] = Profile::BonusTimeFreeUsesChange().Add([this](int uses) {
+        ShowAbilityState(_buttonBonusTime, uses, RemoteConfig::CostOfBonusTimeAbility(), Profile::BonusTimeLocked());
+        EmitFrom(_buttonBonusTime);
+      });
+      _freeUsesSubscriptions[1] = Profile::ScissorsFreeUsesChange().Add([this](int uses) {
+        ShowAbilityState(_buttonScissors, uses, RemoteConfig::CostOfScissorsAbility(), Profile::ScissorsLocked());
+        EmitFrom(_buttonScissors);
+      });
+      _freeUsesSubscriptions[2] = Profile::BombFreeUsesChange().Add([this](int uses) {
+        ShowAbilityState(_buttonBomb, uses, RemoteConfig::CostOfBombAbility(), Profile::BombLocked());
+        EmitFrom(_buttonBomb);
+      });
+      if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
+        ShowAbilityState(_buttonBonusTime, Profile::BonusTimeFreeUses(), RemoteConfig::CostOfBonusTimeAbility(),
+                         Profile::BonusTimeLocked());
+        ShowAbilityState(_buttonScissors, Profile::ScissorsFreeUses(), RemoteConfig::CostOfScissorsAbility(),
+                         Profile::ScissorsLocked());
+        ShowAbilityState(_buttonBomb, Profile::BombFreeUses(), RemoteConfig::CostOfBombAbility(), Profile::BombLocked());
+      }
+    }
+    if (_buttonBonusTime != nullptr) _buttonBonusTime->Click.Add([this] { OnBonusTimeButtonClick(); }, this);
+    if (_buttonScissors != nullptr) _buttonScissors->Click.Add([this] { OnScissorsButtonClick(); }, this);
+    if (_buttonBomb != nullptr) _buttonBomb->Click.Add([this] { OnBombButtonClick(); }, this);
+    // 6. The coin counter follows the balance.
+    if (engine::Current<Coins>::TryGet() != nullptr) {
+      _coins = &Coins::Instance();
+      _coinsSubscription = Coins::ValueUpdate().Add([this](int value) { ShowCoins(value); });
+      ShowCoins(Coins::Value());
+    }
+  }
+
+  // 7. The scissors' highlight: more than one group on the board.
+  if (_table != nullptr) {
+    _groupsSubscription = _table->GroupManager().GroupCountChange.Add([this](GroupManager* groups) {
+      if (_buttonScissors == nullptr || groups == nullptr) return;
+      if (engine::SceneObject* highlight = _buttonScissors->Object()->FindChild("highlight")) {
+        highlight->SetActive(groups->groups.size() > 1);
+      }
+    });
+    // The board goes with the scene; stop listening to it when it goes first.
+    if (engine::Scene* scene = GetScene()) {
+      _tableGoneSubscription = scene->ComponentDestroyed.Add([this](engine::Component* component) {
+        if (component == _table) {
+          _table = nullptr;
+          _maxActionsEvent = nullptr;
+          _currentActionsEvent = nullptr;
+          _groupsSubscription = _maxActionsSubscription = _currentActionsSubscription = 0;
+        }
+      });
+    }
+  }
+  // 8. The action counter follows the board's action counts.
+  _maxActionsEvent = &SetMaxActions;
+  _currentActionsEvent = &SetCurrentActions;
+  _maxActionsSubscription = SetMaxActions.Add([this](int max) {
+    if (_actionsPanel != nullptr) _actionsPanel->SetActionCountMax(max);
+  });
+  _currentActionsSubscription = SetCurrentActions.Add([this](int count) {
+    if (_actionsPanel != nullptr) _actionsPanel->SetActionCountCurrent(count);
+  });
+}
+
+void GameplayPanel::SetAbilityImplementation(std::function<void()> starButtonClick,
+                                             AbilityUseHandler scissorsButtonClick,
+                                             BonusTimeHandler bonusTimeButtonClick, AbilityUseHandler bombButtonClick) {
+  StarButtonClick = std::move(starButtonClick);
+  ScissorsButtonClick = std::move(scissorsButtonClick);
+  BonusTimeButtonClick = std::move(bonusTimeButtonClick);
+  BombButtonClick = std::move(bombButtonClick);
+}
+
+// --- values ---
+
+void GameplayPanel::PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score) {
+  if (_labelBestScore != nullptr) _labelBestScore->SetText(fmt::format("{0}", bestScore));
+  if (_labelTodaysBestScoreValue != nullptr) _labelTodaysBestScoreValue->SetText(fmt::format("{0}", todaysBestScore));
+  SetTimesGoalReachedValue(timesGoalReached);
+  SetCurrentScore(score);
+  SetStarFillValue(0.0f);
+  SetStarsNumber(0);
+}
+
+void GameplayPanel::SetCurrentScore(int value) {
+  if (_labelScore != nullptr) _labelScore->SetText(fmt::format("{0}", value));
+}
+
+void GameplayPanel::SetHighScore(int value) {
+  if (_labelBestScore != nullptr) _labelBestScore->SetText(fmt::format("{0}", value));
+}
+
+void GameplayPanel::SetTodaysBestScore(int value) {
+  if (_labelTodaysBestScoreValue != nullptr) _labelTodaysBestScoreValue->SetText(fmt::format("{0}", value));
+}
+
+void GameplayPanel::SetTimesGoalReachedValue(int value) {
+  if (_labelTimesGoalReached != nullptr) _labelTimesGoalReached->SetText(fmt::format("x {0}", value));
+}
+
+void GameplayPanel::NewTodaysBestScoreReached() {
+  if (_bestScoreTodayPanel != nullptr) _bestScoreTodayPanel->Show();
+}
+
+void GameplayPanel::SetCoinsValue(int value) { ShowCoins(value); }
+
+void GameplayPanel::ShowCoins(int value) {
+  if (_coinsLabel != nullptr) _coinsLabel->SetText(fmt::format("{0}", value));
+}
+
+void GameplayPanel::SetStarFillValue(float value) {
+  if (_starFill != nullptr) _starFill->SetFillAmount(value);
+}
+
+float GameplayPanel::StarFill() const { return _starFill != nullptr ? _starFill->FillAmount() : 0.0f; }
+
+void GameplayPanel::SetStarsNumber(int value) {
+  _starsNumber = value;
+  if (_starsNumberLabel != nullptr) _starsNumberLabel->SetText(fmt::format("{0}", value));
+}
+
+engine::SceneObject* GameplayPanel::MakeStarTrail(engine::SceneObject* parent) {
+  engine::Image* star = ui::MakeImage("vfxStarTrailEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f},
+                                      "star", ui::colors::Sun);
+  return star->Object();
+}
+
+engine::SceneObject* GameplayPanel::MakeTimestop(engine::SceneObject* parent) {
+  engine::Image* ring = ui::MakeImage("vfxTimestopEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f},
+                                      "ring", ui::colors::Sky);
+  return ring->Object();
+}
+
+void GameplayPanel::SetStarFillWithEffect(engine::Vec3 position, float value) {
+  engine::SceneObject* effect = _vfxStarTrailEffect ? _vfxStarTrailEffect(Object()) : MakeStarTrail(Object());
+  if (effect == nullptr) {
+    SetStarFillValue(value);
+    return;
+  }
+  effect->SetPosition(position);
+  effect->SetLayerRecursively(engine::RenderLayer::UI);
+  const engine::Vec3 target = _buttonStar != nullptr ? _buttonStar->Object()->Position() : Object()->Position();
+
+  engine::Sequence flight = engine::NewSequence(effect);
+  flight.Insert(0.0f, engine::Tweens::LocalRotate(*effect, 720.0f, 1.0f).SetRelative().SetEase(engine::Ease::InOutSine));
+  flight.Insert(0.0f, engine::Tweens::Move(*effect, target, 0.8f).SetEase(engine::Ease::InOutSine));
+  flight.Insert(0.6f, engine::Tweens::Scale(*effect, 0.75f, 0.2f).SetEase(engine::Ease::InSine));
+  flight.Insert(1.1f, engine::Tweens::Scale(*effect, 1.8f, 0.1f).SetEase(engine::Ease::OutBack));
+  flight.InsertCallback(STAR_FLIGHT_END, [this, effect, value] {
+    SoundController::Instance().PlaySFX("merge_stars_finish");
+    if (_starBurst != nullptr) _starBurst->Emit(20);
+    SetStarFillValue(value);
+    engine::Scene::Get().Destroy(effect);
+  });
+}
+
+void GameplayPanel::SetReachMilestoneUIVisisble(bool visible) {
+  if (_blockReachMilestone != nullptr) _blockReachMilestone->SetActive(visible);
+}
+
+void GameplayPanel::SetReachGoalUIVisible(bool visible) {
+  if (_blockReachGoal != nullptr) _blockReachGoal->SetActive(visible);
+}
+
+void GameplayPanel::SetMilestoneLabelValue(const std::string& text) {
+  if (_labelMilestoneValue != nullptr) _labelMilestoneValue->SetText(text);
+}
+
+void GameplayPanel::SetTargetImageIcon(const std::string& sprite) {
+  if (_imageTargetIcon != nullptr) _imageTargetIcon->SetSprite(sprite);
+}
+
+void GameplayPanel::MoveChipFromBoardToLabel(Chip* chip, std::function<void()> onComplete) {
+  if (chip == nullptr || _labelTimesGoalReached == nullptr) {
+    if (onComplete) onComplete();
+    return;
+  }
+  engine::SceneObject* object = chip->Object();
+  engine::SceneObject* label = _labelTimesGoalReached->Object();
+  // 1. Above the interface while it flies.
+  object->SetLayerRecursively(engine::RenderLayer::UI);
+  SoundController::Instance().PlaySFX("collect_targetNumberStart");
+  // 2. A beat, then into the label.
+  engine::Sequence flight = engine::NewSequence(object);
+  flight.Append(engine::Tweens::Scale(*object, engine::Vec3{2.0f, 2.0f, 2.0f}, 0.25f).SetRelative());
+  flight.Append(engine::Tweens::Scale(*object, engine::Vec3{-2.0f, -2.0f, -2.0f}, 0.25f).SetRelative());
+  flight.AppendCallback([] { SoundController::Instance().PlaySFX("quick_transition"); });
+  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InBack));
+  flight.AppendCallback([object, label, onComplete] {
+    if (onComplete) onComplete();
+    // 3. The label takes the hit.
+    SoundController::Instance().PlaySFX("collect_targetNumber");
+    engine::KillTweens(label);
+    label->SetLocalRotation(0.0f);
+    engine::Tweens::PunchRotation(*label, 45.0f, 1.0f, 10, 1.0f).SetEase(engine::Ease::OutQuad).OnComplete([object, label] {
+      if (!object->IsDestroyed()) object->SetLayerRecursively(engine::RenderLayer::DEFAULT);
+      label->SetLocalRotation(0.0f);
+    });
+  });
+}
+
+// --- the gained-reward box ---
+
+void GameplayPanel::SetGainedProgressValue(float value, std::function<void()> onComplete) {
+  if (_gainedRewardPanel == nullptr) {
+    if (onComplete) onComplete();
+    return;
+  }
+  _gainedRewardPanel->SetProgress(value, std::move(onComplete));
+}
+
+void GameplayPanel::PlayGainedRewardUnlockAnimation(std::function<void()> onComplete) {
+  if (_gainedRewardPanel == nullptr) {
+    if (onComplete) onComplete();
+    return;
+  }
+  _gainedRewardPanel->PlayUnlockAnimation(std::move(onComplete));
+}
+
+void GameplayPanel::PlayGainedRewardLockedAnimation() {
+  if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetAvailable(false);
+}
+
+void GameplayPanel::ForceSetGainedRewardAvailable(bool available) {
+  if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetAvailable(available);
+}
+
+void GameplayPanel::ResetGainedProgress() {
+  if (_gainedRewardPanel == nullptr) return;
+  _gainedRewardPanel->SetAvailable(false);
+  _gainedRewardPanel->SetProgress(0.0f, nullptr);
+}
+
+// --- not built yet ---
+
+void GameplayPanel::PrepareForNewGame() {}
+void GameplayPanel::PlayBonusTimeUnlockAnimation() {}
+void GameplayPanel::PlayScissorsUnlockAnimation() {}
+void GameplayPanel::PlayBombUnlockAnimation() {}
+void GameplayPanel::OnBonusTimeButtonClick() {}
+void GameplayPanel::OnScissorsButtonClick() {}
+void GameplayPanel::OnBombButtonClick() {}
+
+void GameplayPanel::ShowAbilityState(engine::Button* button, int freeUses, int price, bool locked) {
+  if (button == nullptr) return;
+  engine::SceneObject* object = button->Object();
+  if (engine::SceneObject* tag = object->FindChild("countTag")) {
+    tag->SetActive(!locked);
+    if (engine::SceneObject* label = tag->FindChild("labelCount")) {
+      label->GetComponent<engine::TextLabel>()->SetText(fmt::format("{0}", freeUses > 0 ? freeUses : price));
+    }
+    if (auto* image = tag->GetComponent<engine::Image>()) image->SetColor(freeUses > 0 ? ui::colors::Grass : ui::colors::Ink);
+  }
+  if (engine::SceneObject* lock = object->FindChild("lock")) lock->SetActive(locked);
+}
+
+void GameplayPanel::EmitFrom(engine::Button* button) {
+  if (button == nullptr) return;
+  if (engine::SceneObject* burst = button->Object()->FindChild("burst")) {
+    if (auto* emitter = burst->GetComponent<engine::ParticleEmitter>()) emitter->Emit(20);
+  }
+}
+
+double GameplayPanel::RewardVideoTimeLeft() const {
+  if (engine::Current<Profile>::TryGet() == nullptr) return REWARD_VIDEO_INTERVAL_SECONDS;
+  const engine::TimeSpan since = engine::Clock::Instance().UtcNow() - Profile::GetTimestampOfLastRewardVideo();
+  return REWARD_VIDEO_INTERVAL_SECONDS - since.TotalSeconds();
+}
+
+void GameplayPanel::Update(float dt) {
+  // 1. The reward-video button: ready once the wait is (all but) over.
+  const double timeLeft = RewardVideoTimeLeft();
+  if (_panelRewardVideo != nullptr) {
+    _panelRewardVideo->SetAvailable(timeLeft <= 1.0);
+    _panelRewardVideo->SetTimespan(engine::TimeSpan::FromSeconds(timeLeft));
+  }
+  // 2. Look again for a video every 10 s until one is there.
+  if (_rewardedVideoCheckTimer > 0.0f) {
+    _rewardedVideoCheckTimer -= dt;
+    if (_rewardedVideoCheckTimer <= 0.0f) {
+      if (RewardVideoReady()) {
+        if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(true);
+        if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(true);
+      } else {
+        _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+      }
+    }
+  }
+  // 3. Developer keys.
+  if (auto* input = engine::Current<engine::Input>::TryGet()) {
+    if (input->GetKeyDown(engine::Key::T) && engine::Current<Profile>::TryGet() != nullptr) {
+      Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
+    }
+    if (input->GetKeyDown(engine::Key::F6)) SetStarFillValue(1.0f);
+  }
+}
+
+void GameplayPanel::UnsubscribeTable() {
+  if (_table != nullptr && _groupsSubscription != 0) _table->GroupManager().GroupCountChange.Remove(_groupsSubscription);
+  if (_maxActionsEvent != nullptr && _maxActionsSubscription != 0) _maxActionsEvent->Remove(_maxActionsSubscription);
+  if (_currentActionsEvent != nullptr && _currentActionsSubscription != 0) {
+    _currentActionsEvent->Remove(_currentActionsSubscription);
+  }
+  if (_tableGoneSubscription != 0) {
+    if (engine::Scene* scene = GetScene()) scene->ComponentDestroyed.Remove(_tableGoneSubscription);
+  }
+  _groupsSubscription = _maxActionsSubscription = _currentActionsSubscription = _tableGoneSubscription = 0;
+  _maxActionsEvent = nullptr;
+  _currentActionsEvent = nullptr;
+}
+
+void GameplayPanel::OnDestroy() {
+  UnsubscribeTable();
+  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
+  _coinsSubscription = 0;
+  if (_profile != nullptr && engine::Current<Profile>::TryGet() == _profile) {
+    Profile::BonusTimeFreeUsesChange().Remove(_freeUsesSubscriptions[0]);
+    Profile::ScissorsFreeUsesChange().Remove(_freeUsesSubscriptions[1]);
+    Profile::BombFreeUsesChange().Remove(_freeUsesSubscriptions[2]);
+  }
+  Panel::OnDestroy();
+}
+
+}  // namespace game

@@ -1,0 +1,183 @@
+#pragma once
+// The screen around the board during a game: score, best score, today's best, coins, the star
+// meter, the goal counter or the milestone target, the action counter and the turn timer, the
+// pause button, the star button and the three ability buttons.
+//
+// It makes no game decision: the mode feeds it values and answers its two events. What the ability
+// buttons sell, the ability-unlock presentation and the reward claim flows (gained-reward box and
+// reward-video button) are not built yet: their entry points are declared below, marked, and do
+// nothing but keep the caller's chain going.
+#include <functional>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "ui/GameplayViews.h"
+#include "ui/Panel.h"
+
+namespace engine {
+class Button;
+class Image;
+class ParticleEmitter;
+class SceneObject;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+class ActionsPanel;
+class Coins;
+class Profile;
+class BestScoreTodayPanel;
+class Chip;
+class GameplayMessagePanel;
+class Table;
+class TimePanel;
+
+class GameplayPanel final : public Panel {
+ public:
+  using GameplayPanelHandler = std::function<void(GameplayPanel&)>;
+  // A scissors or bomb use: hands back the use's `finished` event, which the panel listens to
+  // until the use is over.
+  using AbilityUseHandler = std::function<engine::Event<>*()>;
+  // The bonus time: hands back the action that starts the bonus time (after the flight).
+  using BonusTimeHandler = std::function<std::function<void()>()>;
+
+  static constexpr float REWARDED_VIDEO_CHECK_TIME = 10.0f;
+  static constexpr double REWARD_VIDEO_INTERVAL_SECONDS = 120.0;
+  static constexpr float STAR_FLIGHT_END = 1.2f;
+  static constexpr float GOAL_FLIGHT_TIME = 1.5f;
+  static constexpr int COINS_DRAWING_ORDER = 20;
+
+  engine::SceneObject* _blockReachMilestone = nullptr;
+  engine::SceneObject* _blockReachGoal = nullptr;
+  engine::TextLabel* _labelMilestoneValue = nullptr;
+  engine::Image* _imageTargetIcon = nullptr;
+  ActionsPanel* _actionsPanel = nullptr;
+  // The gained-reward box and the reward-video button (null until the reward screens exist).
+  IGainedRewardView* _gainedRewardPanel = nullptr;
+  BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
+  GameplayMessagePanel* _gameplayMessagePanel = nullptr;
+  TimePanel* _timePanel = nullptr;
+  IRewardVideoView* _panelRewardVideo = nullptr;
+  engine::TextLabel* _labelScore = nullptr;
+  engine::TextLabel* _labelBestScore = nullptr;
+  engine::TextLabel* _labelTodaysBestScoreValue = nullptr;
+  engine::TextLabel* _labelTimesGoalReached = nullptr;
+  // The coin counter (an icon "coinIcon" and the balance "valueLabel").
+  engine::SceneObject* _coinsPanel = nullptr;
+  engine::Button* _buttonPause = nullptr;
+  // The star button: its fill "starFill", its charges "starsNumber" and its burst "starBurst".
+  engine::Button* _buttonStar = nullptr;
+  engine::Button* _buttonBonusTime = nullptr;
+  engine::Button* _buttonScissors = nullptr;
+  engine::Button* _buttonBomb = nullptr;
+  // The two flights' looks (built by the panel when unset).
+  std::function<engine::SceneObject*(engine::SceneObject* parent)> _vfxTimestopEffect;
+  std::function<engine::SceneObject*(engine::SceneObject* parent)> _vfxStarTrailEffect;
+  Table* _table = nullptr;
+  std::function<void()> _pause;
+  std::function<void()> _unpause;
+  std::function<void(bool)> WaitForInput;
+  std::function<void()> StarButtonClick;
+  AbilityUseHandler ScissorsButtonClick;
+  BonusTimeHandler BonusTimeButtonClick;
+  AbilityUseHandler BombButtonClick;
+
+  engine::Event<GameplayPanel&> PauseButtonClick;
+  engine::Event<GameplayPanel&> ClaimGainedReward;
+
+  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+
+  // Builds the screen, hidden, under `parent`, with its indicators.
+  static GameplayPanel* Create(engine::SceneObject* parent);
+
+  // Once at start-up. The two action-count events are the table's UpdateMaxActionCount and
+  // UpdateCurrentActionCount; the action counter follows them.
+  void Init(Table* table, std::function<void()> Pause, std::function<void()> Unpause,
+            std::function<void(bool)> waitForInput, engine::Event<int>& SetMaxActions,
+            engine::Event<int>& SetCurrentActions);
+  void SetAbilityImplementation(std::function<void()> starButtonClick, AbilityUseHandler scissorsButtonClick,
+                                BonusTimeHandler bonusTimeButtonClick, AbilityUseHandler bombButtonClick);
+
+  // --- values ---
+  void PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score);
+  void SetCurrentScore(int value);
+  void SetHighScore(int value);
+  void SetTodaysBestScore(int value);
+  // "x {0}".
+  void SetTimesGoalReachedValue(int value);
+  void NewTodaysBestScoreReached();
+  void SetCoinsValue(int value);
+  void SetStarFillValue(float value);
+  void SetStarsNumber(int value);
+  // A star flies from `position` (world) to the star button, then the fill becomes `value`.
+  void SetStarFillWithEffect(engine::Vec3 position, float value);
+  void SetReachMilestoneUIVisisble(bool visible);
+  void SetReachGoalUIVisible(bool visible);
+  void SetMilestoneLabelValue(const std::string& text);
+  void SetTargetImageIcon(const std::string& sprite);
+  // A goal chip flies into the goal label; `onComplete` at 1.5 s.
+  void MoveChipFromBoardToLabel(Chip* chip, std::function<void()> onComplete);
+
+  // --- the gained-reward box (forwarded to its view; completions run at once without one) ---
+  void SetGainedProgressValue(float value, std::function<void()> onComplete);
+  void PlayGainedRewardUnlockAnimation(std::function<void()> onComplete);
+  void PlayGainedRewardLockedAnimation();
+  void ForceSetGainedRewardAvailable(bool available);
+  void ResetGainedProgress();
+
+  // --- not built yet: the ability purchase rule, the unlock presentation, the claim flows ---
+  // Ability unlock at a new game. Not built yet: unlocks nothing.
+  void PrepareForNewGame();
+  // Unlock presentations. Not built yet: they do nothing.
+  void PlayBonusTimeUnlockAnimation();
+  void PlayScissorsUnlockAnimation();
+  void PlayBombUnlockAnimation();
+
+  // --- read-outs for scripts and tests ---
+  float StarFill() const;
+  int StarsNumber() const { return _starsNumber; }
+  // Seconds until the next reward video (120 s after the last finished one).
+  double RewardVideoTimeLeft() const;
+  engine::TextLabel* CoinsLabel() const { return _coinsLabel; }
+
+ protected:
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  // Tap handlers of the ability buttons. Not built yet: they do nothing.
+  void OnBonusTimeButtonClick();
+  void OnScissorsButtonClick();
+  void OnBombButtonClick();
+  engine::SceneObject* MakeStarTrail(engine::SceneObject* parent);
+  engine::SceneObject* MakeTimestop(engine::SceneObject* parent);
+  // An ability button's number (free uses, or the price when none are left) and lock.
+  static void ShowAbilityState(engine::Button* button, int freeUses, int price, bool locked);
+  static void EmitFrom(engine::Button* button);
+  void ShowCoins(int value);
+  void UnsubscribeTable();
+
+  engine::Image* _starFill = nullptr;
+  engine::TextLabel* _starsNumberLabel = nullptr;
+  engine::ParticleEmitter* _starBurst = nullptr;
+  engine::TextLabel* _coinsLabel = nullptr;
+  int _starsNumber = 0;
+  bool canActivateBonusTime = true;
+  bool canActivateScissors = true;
+  bool canActivateBomb = true;
+  engine::Event<int>* _maxActionsEvent = nullptr;
+  engine::Event<int>* _currentActionsEvent = nullptr;
+  engine::SubscriptionId _maxActionsSubscription = 0;
+  engine::SubscriptionId _currentActionsSubscription = 0;
+  engine::SubscriptionId _groupsSubscription = 0;
+  engine::SubscriptionId _tableGoneSubscription = 0;
+  Coins* _coins = nullptr;
+  engine::SubscriptionId _coinsSubscription = 0;
+  Profile* _profile = nullptr;
+  engine::SubscriptionId _freeUsesSubscriptions[3] = {0, 0, 0};
+  bool _initialised = false;
+};
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "ui/QuitConfirmationPanel.h"
+
+#include <fmt/format.h>
+
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "ui/UiBuild.h"
+
+namespace game {
+
+QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent) {
+  engine::SceneObject* object = ui::MakePanelRoot("QuitConfirmationPanel", parent);
+  auto* panel = object->AddComponent<QuitConfirmationPanel>();
+  ui::MakeBackdrop("dim", object, ui::colors::Dim);
+  engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 760.0f});
+  panel->_labelHeader =
+      ui::MakeLabel("labelHeader", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}, "Are you sure?", 68.0f);
+
+  panel->_mainGroup = ui::MakeStretched("mainGroup", card);
+  panel->_labelDescription = ui::MakeLabel("labelDescription", panel->_mainGroup, {0.5f, 0.5f}, {0.0f, 70.0f},
+                                           {720.0f, 160.0f}, "Your progress is kept.", 44.0f, ui::colors::Slate, false);
+
+  panel->_gameplayGroup = ui::MakeStretched("gameplayGroup", card);
+  panel->_gameplayGroup->SetActive(false);
+  ui::MakeImage("coinIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {-250.0f, 70.0f}, {90.0f, 90.0f}, "coin",
+                ui::colors::Sun);
+  panel->_labelCoinValue = ui::MakeLabel("labelCoinValue", panel->_gameplayGroup, {0.5f, 0.5f}, {-120.0f, 70.0f},
+                                         {160.0f, 90.0f}, "0", 56.0f);
+  engine::Image* chip = ui::MakeImage("chipIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {90.0f, 70.0f},
+                                      {90.0f, 90.0f}, "chip", ui::colors::Grape);
+  ui::MakeLabel("label", chip->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "20", 44.0f, ui::colors::Paper);
+  panel->_label20Value = ui::MakeLabel("label20Value", panel->_gameplayGroup, {0.5f, 0.5f}, {220.0f, 70.0f},
+                                       {160.0f, 90.0f}, "0", 56.0f);
+
+  panel->_confirmButton = ui::MakeButton("confirmButton", card, {0.5f, 0.0f}, {-185.0f, 130.0f}, {330.0f, 140.0f},
+                                         "Quit", ui::colors::Coral);
+  panel->_labelButtonConfirm = ui::ButtonLabel(panel->_confirmButton);
+  panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.0f}, {185.0f, 130.0f}, {330.0f, 140.0f},
+                                         "Stay", ui::colors::Grass);
+  return panel;
+}
+
+void QuitConfirmationPanel::Init() {
+  if (_confirmButton != nullptr) _confirmButton->Click.Add([this] { ConfirmClick.Invoke(*this); }, this);
+  if (_declineButton != nullptr) _declineButton->Click.Add([this] { DeclineClick.Invoke(*this); }, this);
+}
+
+void QuitConfirmationPanel::ViewMain(const std::string& confirmationButtonText) {
+  if (_mainGroup != nullptr) _mainGroup->SetActive(true);
+  if (_gameplayGroup != nullptr) _gameplayGroup->SetActive(false);
+  if (_labelButtonConfirm != nullptr) _labelButtonConfirm->SetText(confirmationButtonText);
+}
+
+void QuitConfirmationPanel::ViewGameplay(int coinValue, int twentyValue, const std::string& confirmationButtonText) {
+  if (_mainGroup != nullptr) _mainGroup->SetActive(false);
+  if (_gameplayGroup != nullptr) _gameplayGroup->SetActive(true);
+  if (_labelCoinValue != nullptr) _labelCoinValue->SetText(fmt::format("{0}", coinValue));
+  if (_label20Value != nullptr) _label20Value->SetText(fmt::format("{0}", twentyValue));
+  if (_labelButtonConfirm != nullptr) _labelButtonConfirm->SetText(confirmationButtonText);
+}
+
+void QuitConfirmationPanel::Show(PanelHandler onComplete) {
+  isShowing = true;
+  Panel::Show(std::move(onComplete));
+}
+
+void QuitConfirmationPanel::Hide(PanelHandler onComplete) {
+  isShowing = false;
+  Panel::Hide(std::move(onComplete));
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "ui/RewardVideoPanel.h"
+
+#include "fmt/format.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "ui/RewardUi.h"
+
+namespace game {
+
+namespace ui = reward_ui;
+
+RewardVideoPanel* RewardVideoPanel::Create(engine::SceneObject* parent, engine::Vec2 position) {
+  engine::SceneObject* root = ui::Object("RewardVideoPanel", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
+  auto* panel = root->AddComponent<RewardVideoPanel>();
+  panel->_iconRewardAvailable = ui::PushButton("iconRewardAvailable", root, {0.0f, 20.0f}, {170.0f, 170.0f}, "",
+                                               ui::colors::Grass, "circle");
+  ui::Picture("videoIcon", panel->_iconRewardAvailable->Object(), {0.0f, 0.0f}, {90.0f, 90.0f}, "video",
+              ui::colors::Paper);
+  panel->_iconRewardUnavailable = ui::Picture("iconRewardUnavailable", root, {0.0f, 20.0f}, {170.0f, 170.0f}, "circle",
+                                              ui::colors::Slate)->Object();
+  panel->_labelTimer = ui::Label("labelTimer", root, {0.0f, -90.0f}, {200.0f, 60.0f}, "02:00", 44.0f,
+                                 ui::colors::Paper);
+  panel->SetAvailable(false);
+  return panel;
+}
+
+void RewardVideoPanel::Init() {
+  if (!_initialised) {
+    _initialised = true;
+    if (_iconRewardAvailable != nullptr) {
+      _iconRewardAvailable->Click.Add([this] { RewardButtonClick.Invoke(*this); }, this);
+    }
+  }
+  SetAvailable(false);
+}
+
+void RewardVideoPanel::SetAvailable(bool available) {
+  if (_iconRewardAvailable != nullptr) _iconRewardAvailable->Object()->SetActive(available);
+  if (_labelTimer != nullptr) _labelTimer->Object()->SetActive(!available);
+  if (_iconRewardUnavailable != nullptr) _iconRewardUnavailable->SetActive(!available);
+}
+
+void RewardVideoPanel::SetTimespan(engine::TimeSpan span) {
+  if (_labelTimer != nullptr) _labelTimer->SetText(FormatTimespan(span));
+}
+
+void RewardVideoPanel::SetVisible(bool visible) { Object()->SetActive(visible); }
+
+bool RewardVideoPanel::IsAvailable() const {
+  return _iconRewardAvailable != nullptr && _iconRewardAvailable->Object()->ActiveSelf();
+}
+
+std::string RewardVideoPanel::FormatTimespan(engine::TimeSpan span) {
+  const engine::TimeSpan left = span.Duration();
+  return fmt::format("{0:02}:{1:02}", left.Minutes(), left.Seconds());
+}
+
+}  // namespace game

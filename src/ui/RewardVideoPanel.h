@@ -1,0 +1,57 @@
+#pragma once
+// The timed reward-video button on the gameplay screen: every two minutes it offers coins for a
+// video; in between it shows the time left.
+#include <functional>
+#include <string>
+
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/time/TimeSpan.h"
+
+#if __has_include("ui/GameplayViews.h")
+#include "ui/GameplayViews.h"
+#define MERGE_REWARD_VIDEO_VIEW , public IRewardVideoView
+#else
+#define MERGE_REWARD_VIDEO_VIEW
+#endif
+
+namespace engine {
+class Button;
+class SceneObject;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+class RewardVideoPanel final : public engine::Component MERGE_REWARD_VIDEO_VIEW {
+ public:
+  using RewardVideoPanelHandler = std::function<void(RewardVideoPanel& sender)>;
+
+  engine::TextLabel* _labelTimer = nullptr;
+  engine::Button* _iconRewardAvailable = nullptr;
+  engine::SceneObject* _iconRewardUnavailable = nullptr;
+
+  engine::Event<RewardVideoPanel&> RewardButtonClick;
+
+  // Builds the button (active, not available) under `parent` at `position` (canvas pixels).
+  static RewardVideoPanel* Create(engine::SceneObject* parent, engine::Vec2 position = {0.0f, 0.0f});
+
+  // Connects the button; starts not available.
+  void Init();
+  void SetAvailable(bool available);
+  // The timer shows |span| as mm:ss.
+  void SetTimespan(engine::TimeSpan span);
+  void SetVisible(bool visible);
+
+  bool IsAvailable() const;
+  // "mm:ss" of |span|.
+  static std::string FormatTimespan(engine::TimeSpan span);
+
+ private:
+  bool _initialised = false;
+};
+
+}  // namespace game
+
+#undef MERGE_REWARD_VIDEO_VIEW

@@ -1,0 +1,82 @@
+#include "ui/SettingsPanel.h"
+
+#include "platform/core/Current.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GroupOpacity.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/Shortcuts.h"
+#include "presentation/SoundController.h"
+#include "services/EventLogger.h"
+#include "services/WebUtils.h"
+#include "ui/UiBuild.h"
+
+namespace game {
+
+SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
+  engine::SceneObject* object = ui::MakePanelRoot("SettingsPanel", parent);
+  auto* panel = object->AddComponent<SettingsPanel>();
+  ui::MakeBackdrop("dim", object, ui::colors::Dim);
+  engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 980.0f});
+  ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Settings", 72.0f);
+  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-170.0f, 150.0f}, "Sound", ui::colors::Sky);
+  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {170.0f, 150.0f}, "Music", ui::colors::Grape);
+  panel->_rateUsButton =
+      ui::MakeButton("rateUsButton", card, {0.5f, 0.5f}, {0.0f, -130.0f}, {560.0f, 140.0f}, "Rate us", ui::colors::Sun);
+  panel->_buttonFeedback = ui::MakeButton("buttonFeedback", card, {0.5f, 0.5f}, {0.0f, -310.0f}, {560.0f, 140.0f},
+                                          "Feedback", ui::colors::Sky);
+  panel->_closeButton = ui::MakeCloseButton("closeButton", card);
+  return panel;
+}
+
+void SettingsPanel::Init() {
+  RefreshToggles();
+  if (_soundToggle != nullptr) {
+    _soundToggle->Click.Add([](Toggle& toggle) { SoundController::Instance().SetSFX_Enabled(toggle.IsOn()); }, this);
+  }
+  if (_musicToggle != nullptr) {
+    _musicToggle->Click.Add([](Toggle& toggle) { SoundController::Instance().SetMusic_Enabled(toggle.IsOn()); }, this);
+  }
+  if (_closeButton != nullptr) _closeButton->Click.Add([this] { Hide(); }, this);
+  if (_buttonFeedback != nullptr) _buttonFeedback->Click.Add([] { WebUtils::SendContactUs(); }, this);
+  if (_rateUsButton != nullptr) _rateUsButton->Click.Add([] { WebUtils::OpenStorePage(); }, this);
+}
+
+void SettingsPanel::RefreshToggles() {
+  SoundController& sound = SoundController::Instance();
+  if (_soundToggle != nullptr) _soundToggle->SetIsOn(sound.SFX_Enabled());
+  if (_musicToggle != nullptr) _musicToggle->SetIsOn(sound.Music_Enabled());
+}
+
+void SettingsPanel::Show() {
+  EventLogger::Log(EventLogger::Events::SETTINGS_MENU_OPEN);
+  RefreshToggles();
+  engine::SceneObject* object = Object();
+  engine::KillTweens(object);
+  object->SetActive(true);
+  ui::SetScale(object, 2.0f);
+  engine::Tweens::Scale(*object, 1.0f, ANIM_TIME).SetEase(engine::Ease::OutSine);
+  if (auto* group = GetComponent<engine::GroupOpacity>()) {
+    group->SetAlpha(0.0f);
+    engine::Tweens::Fade(*group, 1.0f, ANIM_TIME);
+  }
+}
+
+void SettingsPanel::Hide() {
+  EventLogger::Log(EventLogger::Events::SETTINGS_MENU_CLOSE);
+  engine::SceneObject* object = Object();
+  engine::KillTweens(object);
+  ui::SetScale(object, 1.0f);
+  engine::Tweens::Scale(*object, 2.0f, ANIM_TIME).SetEase(engine::Ease::OutSine).OnComplete([object] {
+    object->SetActive(false);
+  });
+  if (auto* group = GetComponent<engine::GroupOpacity>()) {
+    group->SetAlpha(1.0f);
+    engine::Tweens::Fade(*group, 0.0f, ANIM_TIME);
+  }
+}
+
+void SettingsPanel::OnDestroy() {
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(Object());
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "ui/UiBuild.h"
+
+#include "platform/scene/Button.h"
+#include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+
+namespace game::ui {
+
+engine::SceneObject* MakeObject(std::string name, engine::SceneObject* parent, engine::Vec2 anchor,
+                                engine::Vec2 position, engine::Vec2 size) {
+  engine::SceneObject* object = engine::Scene::Get().CreateUIObject(std::move(name), parent);
+  object->GetRectTransform()->Place(anchor, position, size);
+  return object;
+}
+
+engine::SceneObject* MakeStretched(std::string name, engine::SceneObject* parent) {
+  engine::SceneObject* object = engine::Scene::Get().CreateUIObject(std::move(name), parent);
+  object->GetRectTransform()->Stretch();
+  return object;
+}
+
+engine::SceneObject* MakePanelRoot(std::string name, engine::SceneObject* parent) {
+  engine::SceneObject* object = MakeStretched(std::move(name), parent);
+  object->AddComponent<engine::GroupOpacity>();
+  object->SetActive(false);
+  return object;
+}
+
+engine::Image* MakeImage(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                         engine::Vec2 size, std::string sprite, engine::Color color) {
+  engine::SceneObject* object = MakeObject(std::move(name), parent, anchor, position, size);
+  auto* image = object->AddComponent<engine::Image>();
+  image->SetSprite(std::move(sprite));
+  image->SetColor(color);
+  // Decoration never swallows taps meant for what lies below.
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+engine::Image* MakeBackdrop(std::string name, engine::SceneObject* parent, engine::Color color) {
+  engine::SceneObject* object = MakeStretched(std::move(name), parent);
+  auto* image = object->AddComponent<engine::Image>();
+  image->SetSprite("rect");
+  image->SetColor(color);
+  image->SetRaycastTarget(true);
+  return image;
+}
+
+engine::TextLabel* MakeLabel(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                             engine::Vec2 size, std::string text, float fontSize, engine::Color color, bool bold) {
+  engine::SceneObject* object = MakeObject(std::move(name), parent, anchor, position, size);
+  auto* label = object->AddComponent<engine::TextLabel>();
+  label->SetText(std::move(text));
+  label->SetFontSize(fontSize);
+  label->SetColor(color);
+  label->SetBold(bold);
+  return label;
+}
+
+engine::Button* MakeButton(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                           engine::Vec2 size, std::string text, engine::Color color, std::string sprite,
+                           float fontSize) {
+  engine::SceneObject* object = MakeObject(std::move(name), parent, anchor, position, size);
+  auto* image = object->AddComponent<engine::Image>();
+  image->SetSprite(std::move(sprite));
+  image->SetColor(color);
+  image->SetRaycastTarget(true);
+  auto* button = object->AddComponent<engine::Button>();
+  if (!text.empty()) {
+    engine::SceneObject* labelObject = MakeStretched("label", object);
+    auto* label = labelObject->AddComponent<engine::TextLabel>();
+    label->SetText(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetColor(colors::Paper);
+    label->SetBold(true);
+  }
+  return button;
+}
+
+engine::TextLabel* ButtonLabel(engine::Button* button) {
+  if (button == nullptr) return nullptr;
+  engine::SceneObject* label = button->Object()->FindChild("label");
+  return label != nullptr ? label->GetComponent<engine::TextLabel>() : nullptr;
+}
+
+engine::ParticleEmitter* MakeEmitter(std::string name, engine::SceneObject* parent, engine::Vec2 anchor,
+                                     engine::Vec2 position, engine::Color color) {
+  engine::SceneObject* object = MakeObject(std::move(name), parent, anchor, position, {10.0f, 10.0f});
+  auto* emitter = object->AddComponent<engine::ParticleEmitter>();
+  emitter->SetStartColor(color);
+  emitter->SetSortingLayerName("UI");
+  return emitter;
+}
+
+void SetScale(engine::SceneObject* object, float scale) {
+  if (object != nullptr) object->SetLocalScale({scale, scale, scale});
+}
+
+float ScaleOf(const engine::SceneObject* object) { return object != nullptr ? object->LocalScale().x : 0.0f; }
+
+}  // namespace game::ui
+
+#include "ui/Toggle.h"
+
+namespace game::ui {
+
+Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
+                   engine::Color color) {
+  engine::SceneObject* object = MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, {150.0f, 150.0f});
+  auto* image = object->AddComponent<engine::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(true);
+  auto* toggle = object->AddComponent<Toggle>();
+  toggle->SetSprites(TOGGLE_ON_SPRITE, TOGGLE_OFF_SPRITE);
+  toggle->SetIsOn(true);
+  MakeLabel("caption", object, {0.5f, 0.0f}, {0.0f, -40.0f}, {300.0f, 60.0f}, std::move(caption), 40.0f, colors::Ink);
+  return toggle;
+}
+
+engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position, engine::Vec2 size,
+                              engine::Color color) {
+  engine::SceneObject* card = MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, size);
+  auto* image = card->AddComponent<engine::Image>();
+  image->SetSprite("panel");
+  image->SetColor(color);
+  image->SetRaycastTarget(true);
+  return card;
+}
+
+engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card) {
+  engine::Button* button = MakeButton(std::move(name), card, {1.0f, 1.0f}, {-20.0f, -20.0f}, {120.0f, 120.0f},
+                                      "\xC3\x97", colors::Coral, "circle", 80.0f);
+  return button;
+}
+
+}  // namespace game::ui

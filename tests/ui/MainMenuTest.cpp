@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Errors.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/TextLabel.h"
+#include "ui/LevelSelectPanel.h"
+#include "ui/MainPanel.h"
+#include "ui/RateUsPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/UiFixture.h"
+
+namespace game {
+namespace {
+
+class MainMenuTest : public testutil::UiFixture {
+ protected:
+  void Build(int coins = 0) {
+    Coins::SetValue(coins);
+    menu = MainPanel::Create(canvas);
+    menu->ModeSelect.Add([this](const std::string& mode) { modes.push_back(mode); });
+    menu->PlayButtonPress.Add([this](Panel& sender) {
+      EXPECT_EQ(&sender, menu);
+      ++plays;
+    });
+    menu->Init();
+    menu->Show();
+    RunSeconds(0.4f);
+  }
+  engine::Button* Level(const char* modeId) {
+    engine::SceneObject* object = Find(std::string("Canvas/MainPanel/LevelSelectPanel/button_") + modeId);
+    return object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+  }
+
+  std::vector<std::string> modes;
+  int plays = 0;
+  MainPanel* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, StartsOnEasyWithPlayAndTapsSelectLevelsAndRaisePlay) {
+  Build();
+  EXPECT_EQ(modes, std::vector<std::string>{"easy"}) << "Init selects easy as if tapped";
+  EXPECT_EQ(menu->PlayButtonText(), "Play");
+  EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
+  EXPECT_EQ(menu->_levelSelectPanel->Selected(), Level("easy"));
+  EXPECT_TRUE(Level("easy")->Object()->Child(0)->ActiveSelf()) << "the highlight is the first child";
+  EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, 1.3f);
+  EXPECT_EQ(Events(), std::vector<std::string>{"main_menu_open"});
+
+  Tap(Level("infinity"));
+  EXPECT_EQ(modes.back(), "infinity");
+  EXPECT_FALSE(Level("easy")->Object()->Child(0)->ActiveSelf());
+  EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(Level("infinity")->Object()->LocalScale().x, 1.3f);
+
+  Tap(menu->_buttonPlay);
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(MainMenuTest, ContinueIsOfferedAndSelectedThenTakenAwayAgain) {
+  Build();
+  menu->SetContinueButtonVisibleAndSelected();
+  EXPECT_TRUE(Level("continue")->Object()->ActiveSelf());
+  EXPECT_EQ(modes.back(), "continue");
+  EXPECT_EQ(menu->PlayButtonText(), "Continue");
+  EXPECT_EQ(menu->_buttonPlay->GetComponent<engine::Image>()->Sprite(), menu->_continueButtonSprite);
+
+  menu->SetContinueButtonHiddenAndDeselect();
+  EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
+  EXPECT_EQ(modes.back(), "easy");
+  EXPECT_EQ(menu->PlayButtonText(), "Play");
+  EXPECT_EQ(menu->_buttonPlay->GetComponent<engine::Image>()->Sprite(), menu->_playButtonSprite);
+}
+
+TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
+  Build(30);  // default prices: medium 20, hard 40
+  EXPECT_TRUE(Level("medium")->Interactable());
+  EXPECT_FALSE(Level("hard")->Interactable());
+  Tap(Level("hard"));
+  EXPECT_EQ(modes.back(), "easy") << "a level the player cannot pay for does not take the tap";
+
+  Coins::Add(10);
+  EXPECT_TRUE(Level("hard")->Interactable()) << "follows the balance at once";
+  Tap(Level("hard"));
+  EXPECT_EQ(modes.back(), "hard");
+
+  Coins::SetValue(19);
+  EXPECT_FALSE(Level("medium")->Interactable());
+  EXPECT_TRUE(Level("infinity")->Interactable());
+  // The prices are shown on the entries.
+  EXPECT_EQ(Find("Canvas/MainPanel/LevelSelectPanel/button_hard/price/valueLabel")->GetComponent<engine::TextLabel>()->Text(),
+            "40");
+}
+
+TEST_F(MainMenuTest, ForceSelectActsAsATapAndIgnoresIndexesOutOfRange) {
+  Build();
+  const std::vector<std::string> expected = {"continue", "easy", "medium", "hard", "infinity"};
+  for (int i = 0; i < 5; ++i) {
+    menu->_levelSelectPanel->ForceSelectButton(i);
+    EXPECT_EQ(modes.back(), expected[i]);
+  }
+  const std::size_t count = modes.size();
+  menu->_levelSelectPanel->ForceSelectButton(5);
+  menu->_levelSelectPanel->ForceSelectButton(-1);
+  EXPECT_EQ(modes.size(), count);
+}
+
+TEST_F(MainMenuTest, AButtonNamedOutsideTheFiveModesFails) {
+  Build();
+  engine::SceneObject* stray = Scene().CreateUIObject("button_daily", canvas);
+  auto* button = stray->AddComponent<engine::Button>();
+  try {
+    menu->SelectStartingGameModeButtonClick(*button);
+    FAIL() << "expected a not-implemented error";
+  } catch (const engine::NotImplementedError& error) {
+    EXPECT_STREQ(error.what(), "unexpected value daily");
+  }
+}
+
+TEST_F(MainMenuTest, PriceTagBackgroundsAndCoins) {
+  Build(75);
+  menu->SetGameCost(0);
+  EXPECT_FALSE(menu->_gameCostPanel->ActiveSelf());
+  menu->SetGameCost(20);
+  EXPECT_TRUE(menu->_gameCostPanel->ActiveSelf());
+  EXPECT_EQ(menu->_gameCostValue->Text(), "-20");
+
+  menu->ActivateBackground(2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(menu->_backgrounds[i]->ActiveSelf(), i == 2) << i;
+
+  auto* coins = Find("Canvas/MainPanel/coinPanel/valueLabel")->GetComponent<engine::TextLabel>();
+  EXPECT_EQ(coins->Text(), "75");
+  Coins::Add(-5);
+  EXPECT_EQ(coins->Text(), "70");
+
+  bool dropped = false;
+  menu->DropCoins(10, [&] { dropped = true; });
+  EXPECT_TRUE(dropped);
+}
+
+TEST_F(MainMenuTest, FreeSpinCountdownRunsForThreeHoursAfterTheLastSpin) {
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromSeconds(2 * 3600 + 59 * 60 + 30));
+  Build();
+  RunFrames(1);
+  EXPECT_TRUE(menu->_dailySpinLabelBG->ActiveSelf());
+  EXPECT_EQ(menu->_labelFreeSpinTimer->Text(), "00:00:30");
+  clock.Advance(engine::TimeSpan::FromSeconds(90));  // 3 h 1 min after the spin
+  RunFrames(1);
+  EXPECT_FALSE(menu->_dailySpinLabelBG->ActiveSelf());
+}
+
+TEST_F(MainMenuTest, DailyBonusCountdownShowsOnlyWhileNoBonusIsWaiting) {
+  bool available = true;
+  Build();
+  menu->isDailyBonusAvailable = [&] { return available; };
+  menu->timeUntilNextBonusText = [] { return std::string("05:00:00"); };
+  RunFrames(1);
+  EXPECT_FALSE(menu->_dailyBonusLabelBG->ActiveSelf());
+  available = false;
+  RunFrames(1);
+  EXPECT_TRUE(menu->_dailyBonusLabelBG->ActiveSelf());
+  EXPECT_EQ(menu->_labelDailBonusTimer->Text(), "05:00:00");
+}
+
+TEST_F(MainMenuTest, MenuButtonsRaiseTheirEventsAndFeedbackOpensTheSupportMail) {
+  Build();
+  std::vector<std::string> raised;
+  menu->WheelButtonPress.Add([&](Panel&) { raised.push_back("wheel"); });
+  menu->DailyButtonPress.Add([&](Panel&) { raised.push_back("daily"); });
+  menu->DevButtonPress.Add([&](Panel&) { raised.push_back("dev"); });
+  Tap(menu->_buttonWheel);
+  Tap(menu->_buttonDailyBonus);
+  Tap(menu->_buttonDev);
+  EXPECT_EQ(raised, (std::vector<std::string>{"wheel", "daily", "dev"}));
+  Tap(menu->_buttonFeedback);
+  ASSERT_EQ(urls.Opened().size(), 1u);
+  EXPECT_EQ(urls.Opened()[0].rfind("mailto:support@example.com", 0), 0u) << urls.Opened()[0];
+}
+
+class RatingTest : public MainMenuTest {
+ protected:
+  void Launch(int launches, bool tutorialComplete, bool rated) {
+    ProfileSave& save = Profile::CurrentSave();
+    save.appLaunchCount = launches;
+    save.tutorialComplete = tutorialComplete;
+    save.ratingWasGiven = rated;
+    Build();
+  }
+  bool Offered() { return menu->_rateUsPanel->Object()->ActiveSelf(); }
+};
+
+TEST_F(RatingTest, OfferedFromTheSecondLaunchAfterTheTutorialUntilRated) {
+  struct Case {
+    int launches;
+    bool tutorial;
+    bool rated;
+    bool offered;
+  };
+  for (const Case c : {Case{1, true, false, false}, Case{2, false, false, false}, Case{2, true, true, false},
+                       Case{2, true, false, true}}) {
+    Scene().Clear();
+    canvas = Scene().CreateObject("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    Scene().CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    Launch(c.launches, c.tutorial, c.rated);
+    EXPECT_EQ(Offered(), c.offered) << c.launches << " " << c.tutorial << " " << c.rated;
+  }
+}
+
+TEST_F(RatingTest, ABelowFiveRatingIsLoggedRememberedAndCloses) {
+  Launch(3, true, false);
+  ASSERT_TRUE(Offered());
+  Tap(menu->_rateUsPanel->_doNotRate[2]);
+  EXPECT_EQ(Events().back(), "rate_us_3");
+  EXPECT_TRUE(Profile::CurrentSave().ratingWasGiven);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(Offered());
+  EXPECT_TRUE(urls.Opened().empty());
+}
+
+TEST_F(RatingTest, FiveStarsOpenTheStorePageAndCloseLeavesItForNextTime) {
+  Launch(3, true, false);
+  Tap(menu->_rateUsPanel->_buttonClose);
+  RunSeconds(0.2f);
+  EXPECT_FALSE(Offered());
+  EXPECT_FALSE(Profile::CurrentSave().ratingWasGiven);
+
+  menu->_rateUsPanel->Show();
+  RunSeconds(0.4f);
+  Tap(menu->_rateUsPanel->_5star);
+  EXPECT_EQ(urls.Opened(), std::vector<std::string>{"https://example.com/store"});
+  EXPECT_EQ(Events().back(), "rate_us_5");
+  EXPECT_TRUE(Profile::CurrentSave().ratingWasGiven);
+}
+
+}  // namespace
+}  // namespace game
