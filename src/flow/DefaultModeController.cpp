@@ -5,6 +5,10 @@
 #include "flow/ComboTracker.h"
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/DifficultyController.h"
+#if __has_include("flow/GameOverController.h")
+#include "flow/GameOverController.h"
+#define MERGE_HAS_GAME_OVER_CONTROLLER 1
+#endif
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "flow/TableLifecycle.h"
 #include "flow/Transition.h"
@@ -91,6 +95,36 @@ void DefaultModeController::Activate() {
     MERGE_UI_CALL(gameplayPanel, SetTargetImageIcon(sprite));
   }
   SubscribePanels();
+#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
+  GameOverController::Host host;
+  host.table = table;
+  host.turnController = turnController;
+  host.continueGamePanel = continueGamePanel;
+  host.gameOverPanel = gameOverPanel;
+  host.freeCoinsPanel = freeCoinsPanel;
+  host.isUpdatingGameplay = &isUpdatingGameplay;
+  host.canWatchAdToContinue = &canWatchAdToContinue;
+  host.waitForInput = [this](bool value) { CallWaitForInput(value); };
+  host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
+  host.hideMainMenuContinue = [this] {
+    MERGE_UI_CALL(mainPanel, SetContinueButtonHiddenAndDeselect());
+  };
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
+#endif
+  host.resetDifficultyScore = [this] { MERGE_UI_CALL(difficultyController, IncreaseCurrentScore(0)); };
+  host.clearTableAnimated = [this](std::function<void()> onCleared) {
+    if (table != nullptr) {
+      table_lifecycle::ClearAnimated(*table, std::move(onCleared));
+    } else if (onCleared) {
+      onCleared();
+    }
+  };
+  host.startNewGame = [this] { StartNewGame(gameStartSettings); };
+  host.showMainMenu = [this] { ShowMainPanel(); };
+  gameOverController = std::make_unique<GameOverController>(std::move(host));
+  gameOverController->Activate();
+#endif
 
   gameStartSettings = GameStartSettingsData{};
   if (!Profile::CurrentSave().tutorialComplete) {
@@ -177,6 +211,9 @@ void DefaultModeController::Deactivate() {
     turnController->NewTurnStart.RemoveAll(this);
   }
   if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
+#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
+  if (gameOverController) gameOverController->Deactivate();
+#endif
   isUpdatingGameplay = false;
 }
 
@@ -546,7 +583,13 @@ void DefaultModeController::OnInterventOverlapMerge(Table* source, GridElement* 
 }
 
 void DefaultModeController::OnGameOverConditionMet() {
-  // Until the continue offer and the game-over screen exist, a lost game ends cleanly: the coins
+#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
+  if (gameOverController) {
+    gameOverController->OnGameOverConditionMet();
+    return;
+  }
+#endif
+  // Without the continue offer and the game-over screen, a lost game ends cleanly: the coins
   // picked up on the board are paid out, and the player is back on the main menu.
   if (_gameOverHandling) return;
   _gameOverHandling = true;

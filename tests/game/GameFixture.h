@@ -110,7 +110,13 @@ class GameFixture : public ::testing::Test {
   // (The loading view goes away 0.5 s after its bar is full; it takes the touches until then.)
   bool StartUp() {
     const bool built = RunUntil([this] { return GetMain().IsGameBuilt() && Mode() != nullptr; });
-    return built && RunUntil([this] { return FindActive("Loading") == nullptr; }, 300);
+    if (!built || !RunUntil([this] { return FindActive("Loading") == nullptr; }, 300)) return false;
+    // From the second launch on the menu offers the rating dialog; this player closes it.
+    if (FindActive("RateUsPanel") != nullptr) {
+      Tap("buttonClose");
+      RunUntil([this] { return FindActive("RateUsPanel") == nullptr; }, 120);
+    }
+    return true;
   }
 
   // --- touches ---
