@@ -5,10 +5,8 @@
 #include "flow/ComboTracker.h"
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/DifficultyController.h"
-#if __has_include("flow/GameOverController.h")
 #include "flow/GameOverController.h"
 #define MERGE_HAS_GAME_OVER_CONTROLLER 1
-#endif
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "flow/TableLifecycle.h"
 #include "flow/Transition.h"

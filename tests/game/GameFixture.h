@@ -24,6 +24,7 @@
 #include "flow/GameApplication.h"
 #include "flow/Main.h"
 #include "flow/Transition.h"
+#include "services/AdManager.h"
 #include "flow/TurnController.h"
 #include "flow/TutorialController.h"
 #include "platform/EngineContext.h"
@@ -184,6 +185,15 @@ class GameFixture : public ::testing::Test {
     };
     for (engine::SceneObject* root : context->GetScene().Roots()) walk(root);
     return found;
+  }
+
+  // Frames until no full-screen ad is up or awaited and its overlay has gone.
+  bool WaitForAds() {
+    return RunUntil([this] {
+      AdManager* ads = engine::Current<AdManager>::TryGet();
+      return (ads == nullptr || (!ads->GetIsDisplayingFullScreenAd() && ads->activeAds.size() <= 1)) &&
+             FindActive("LoadingPanel") == nullptr;
+    });
   }
 
   // --- the menu (through its buttons when the screens are built, else through the mode) ---
