@@ -226,8 +226,8 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
 
   // 7. The scissors' highlight: more than one group on the board.
   if (_table != nullptr) {
-    _groupsSubscription = _table->GroupManager().GroupCountChange.Add([this](GroupManager* groups) {
-      if (_buttonScissors == nullptr || groups == nullptr) return;
+    _groupsSubscription = _table->GroupManager().GroupCountChange.Add([this, alive = _alive](GroupManager* groups) {
+      if (!*alive || _buttonScissors == nullptr || groups == nullptr) return;
       if (engine::SceneObject* highlight = _buttonScissors->Object()->FindChild("highlight")) {
         highlight->SetActive(groups->groups.size() > 1);
       }
@@ -247,11 +247,11 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
   // 8. The action counter follows the board's action counts.
   _maxActionsEvent = &SetMaxActions;
   _currentActionsEvent = &SetCurrentActions;
-  _maxActionsSubscription = SetMaxActions.Add([this](int max) {
-    if (_actionsPanel != nullptr) _actionsPanel->SetActionCountMax(max);
+  _maxActionsSubscription = SetMaxActions.Add([this, alive = _alive](int max) {
+    if (*alive && _actionsPanel != nullptr) _actionsPanel->SetActionCountMax(max);
   });
-  _currentActionsSubscription = SetCurrentActions.Add([this](int count) {
-    if (_actionsPanel != nullptr) _actionsPanel->SetActionCountCurrent(count);
+  _currentActionsSubscription = SetCurrentActions.Add([this, alive = _alive](int count) {
+    if (*alive && _actionsPanel != nullptr) _actionsPanel->SetActionCountCurrent(count);
   });
 }
 
@@ -503,7 +503,13 @@ void GameplayPanel::UnsubscribeTable() {
 }
 
 void GameplayPanel::OnDestroy() {
-  UnsubscribeTable();
+  // The board and its events may already be gone in a teardown: leave their handlers in place,
+  // silenced, rather than reach into them.
+  *_alive = false;
+  if (_tableGoneSubscription != 0) {
+    if (engine::Scene* scene = GetScene()) scene->ComponentDestroyed.Remove(_tableGoneSubscription);
+    _tableGoneSubscription = 0;
+  }
   if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
   _coinsSubscription = 0;
   if (_profile != nullptr && engine::Current<Profile>::TryGet() == _profile) {

@@ -8,6 +8,7 @@
 // reward-video button) are not built yet: their entry points are declared below, marked, and do
 // nothing but keep the caller's chain going.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Event.h"
@@ -178,6 +179,8 @@ class GameplayPanel final : public Panel {
   Profile* _profile = nullptr;
   engine::SubscriptionId _freeUsesSubscriptions[3] = {0, 0, 0};
   bool _initialised = false;
+  // False once the panel is destroyed: handlers left on the board's events do nothing then.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace game

@@ -37,6 +37,7 @@ QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent
   panel->_confirmButton = ui::MakeButton("confirmButton", card, {0.5f, 0.0f}, {-185.0f, 130.0f}, {330.0f, 140.0f},
                                          "Quit", ui::colors::Coral);
   panel->_labelButtonConfirm = ui::ButtonLabel(panel->_confirmButton);
+  panel->_labelButtonConfirm->Object()->SetName("labelButtonConfirm");
   panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.0f}, {185.0f, 130.0f}, {330.0f, 140.0f},
                                          "Stay", ui::colors::Grass);
   return panel;

@@ -14,6 +14,7 @@
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/sdl/ShapeCache.h"
+#include "platform/sdl/SoftwareCanvas.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/services/LocalAdNetwork.h"
 
@@ -57,13 +58,29 @@ void LogDrawFailure(const char* what) {
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
     : _renderer(renderer),
+      _software(ShapeCache::ScaleModeFor(renderer) == SDL_ScaleModeNearest),
+      _canvas(std::make_unique<SoftwareCanvas>()),
       _shapes(std::make_unique<ShapeCache>(renderer)),
       _text(std::make_unique<TextRenderer>(renderer)),
       _catalog(SpriteArtCatalog::Shared()) {}
 
 DrawListRenderer::~DrawListRenderer() = default;
 
-void DrawListRenderer::SetClip(const SDL_Rect* rect) { SDL_RenderSetClipRect(_renderer, rect); }
+void DrawListRenderer::SetClip(const SDL_Rect* rect) {
+  SDL_RenderSetClipRect(_renderer, rect);
+  if (_directSurface != nullptr) {
+    _canvas->SetClip(rect != nullptr ? *rect : SDL_Rect{0, 0, _directSurface->w, _directSurface->h});
+  }
+}
+
+bool DrawListRenderer::Direct() {
+  if (!_direct) return false;
+  if (_sdlPending) {
+    SDL_RenderFlush(_renderer);
+    _sdlPending = false;
+  }
+  return true;
+}
 
 void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   int outW = 0, outH = 0;
@@ -72,11 +89,19 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   if (_viewport.width <= 0.0f || _viewport.height <= 0.0f) {
     _viewport = {0.0f, 0.0f, static_cast<float>(outW), static_cast<float>(outH)};
   }
+  _direct = SoftwareCanvas::Supports(_directSurface) && _directSurface->w == outW && _directSurface->h == outH;
+  if (_direct) _canvas->Begin(_directSurface);
+  _sdlPending = false;
+  _text->UseCanvas(_direct ? _canvas.get() : nullptr, this);
   SetClip(nullptr);
   const SDL_Color bg = ToSdl(list.Background());
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(_renderer);
+  if (_direct) {
+    _canvas->Fill({0, 0, outW, outH}, SDL_Color{bg.r, bg.g, bg.b, 255});
+  } else {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(_renderer);
+  }
 
   _viewportClip = {static_cast<int>(std::lround(_viewport.x)), static_cast<int>(std::lround(_viewport.y)),
                    static_cast<int>(std::lround(_viewport.width)), static_cast<int>(std::lround(_viewport.height))};
@@ -93,6 +118,7 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   }
   if (ads != nullptr) DrawAdScreen(*ads);
   SetClip(nullptr);
+  _text->UseCanvas(nullptr, nullptr);
   _shapes->EndFrame();
   _text->EndFrame();
 }
@@ -123,24 +149,46 @@ void DrawListRenderer::DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, f
       const ShapeCache::Kind kind = art.shape == ArtShape::Circle ? ShapeCache::Kind::Disc
                                     : art.shape == ArtShape::Ring ? ShapeCache::Kind::Ring
                                                                   : ShapeCache::Kind::Star;
-      SDL_Texture* texture = _shapes->Get(kind, ShapeCache::Bucket(std::max(size.x, size.y)), art.parameter);
-      DrawTexturedShape(texture, centre, size, rotation, c);
+      // Unturned shapes land on whole pixels; a texture of exactly that size is copied one to one.
+      float side = std::max(size.x, size.y);
+      if (rotation == 0.0f) {
+        side = std::max(std::round(centre.x + size.x * 0.5f) - std::round(centre.x - size.x * 0.5f),
+                        std::round(centre.y + size.y * 0.5f) - std::round(centre.y - size.y * 0.5f));
+      }
+      const int bucket = ShapeCache::Bucket(side);
+      SDL_Texture* texture = _shapes->Get(kind, bucket, art.parameter);
+      DrawTexturedShape(texture, _direct ? _shapes->Mask(kind, bucket, art.parameter) : CoverageMask{}, centre, size,
+                        rotation, c);
       break;
     }
   }
 }
 
-void DrawListRenderer::DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Color c) {
+void DrawListRenderer::SetFillColor(SDL_Color c) {
+  // An opaque fill needs no blending; the software renderer fills several times faster without.
+  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+}
+
+void DrawListRenderer::DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Color c) {
   if (rotation == 0.0f) {
     const int l = static_cast<int>(std::lround(centre.x - size.x * 0.5f));
     const int t = static_cast<int>(std::lround(centre.y - size.y * 0.5f));
     const int r = static_cast<int>(std::lround(centre.x + size.x * 0.5f));
     const int b = static_cast<int>(std::lround(centre.y + size.y * 0.5f));
     const SDL_Rect rect{l, t, r - l, b - t};
-    if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(_renderer, &rect);
+    if (rect.w <= 0 || rect.h <= 0) return;
+    if (Direct()) {
+      _canvas->Fill(rect, c);
+    } else {
+      SetFillColor(c);
+      SDL_RenderFillRect(_renderer, &rect);
+      Sdl();
+    }
     return;
   }
+  SetFillColor(c);
+  Sdl();
   const Turn turn(centre, rotation);
   const float hx = size.x * 0.5f, hy = size.y * 0.5f;
   const SDL_Vertex v[4] = {Vertex(turn(-hx, -hy), c), Vertex(turn(hx, -hy), c), Vertex(turn(hx, hy), c),
@@ -149,7 +197,8 @@ void DrawListRenderer::DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Colo
   if (SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6) != 0) LogDrawFailure("a turned rectangle");
 }
 
-void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, Vec2 centre, Vec2 size, float rotation, SDL_Color c) {
+void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, const CoverageMask& mask, Vec2 centre, Vec2 size,
+                                         float rotation, SDL_Color c) {
   if (texture == nullptr) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -161,9 +210,15 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, Vec2 centre, Vec2
     const float l = std::round(centre.x - size.x * 0.5f);
     const float t = std::round(centre.y - size.y * 0.5f);
     const SDL_FRect dst{l, t, std::round(centre.x + size.x * 0.5f) - l, std::round(centre.y + size.y * 0.5f) - t};
+    if (mask.alpha != nullptr && int(dst.w) == src.w && int(dst.h) == src.h && Direct()) {
+      _canvas->Blit(mask, src, int(dst.x), int(dst.y), c);
+      return;
+    }
+    Sdl();
     SDL_RenderCopyF(_renderer, texture, &src, &dst);
   } else {
     const SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    Sdl();
     SDL_RenderCopyExF(_renderer, texture, &src, &dst, -rotation, nullptr, SDL_FLIP_NONE);
   }
 }
@@ -171,7 +226,8 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, Vec2 centre, Vec2
 void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color c) {
   radius = std::min({radius, size.x * 0.5f, size.y * 0.5f, static_cast<float>(ShapeCache::MAX_SIZE / 2 - 1)});
   int r = static_cast<int>(std::lround(radius));
-  if (rotation == 0.0f) {
+  // On a GPU one mesh a tile is cheaper than seven pieces, and filtering keeps its edges smooth.
+  if (rotation == 0.0f && _software) {
     // Whole pixels: four corner pieces copied one to one, and three bands of plain colour.
     const int l = static_cast<int>(std::lround(centre.x - size.x * 0.5f));
     const int t = static_cast<int>(std::lround(centre.y - size.y * 0.5f));
@@ -185,16 +241,28 @@ void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, flo
       DrawQuad(centre, size, 0.0f, c);
       return;
     }
-    SDL_SetTextureColorMod(corner, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(corner, c.a);
     const SDL_Rect srcTL{0, 0, r, r}, srcTR{r + 2, 0, r, r}, srcBL{0, r + 2, r, r}, srcBR{r + 2, r + 2, r, r};
     const SDL_Rect dstTL{l, t, r, r}, dstTR{rt - r, t, r, r}, dstBL{l, b - r, r, r}, dstBR{rt - r, b - r, r, r};
+    const SDL_Rect bands[3] = {{l, t + r, w, h - 2 * r}, {l + r, t, w - 2 * r, r}, {l + r, b - r, w - 2 * r, r}};
+    if (Direct()) {
+      const CoverageMask mask = _shapes->Mask(ShapeCache::Kind::Corner, 2 * r + 2);
+      _canvas->Blit(mask, srcTL, dstTL.x, dstTL.y, c);
+      _canvas->Blit(mask, srcTR, dstTR.x, dstTR.y, c);
+      _canvas->Blit(mask, srcBL, dstBL.x, dstBL.y, c);
+      _canvas->Blit(mask, srcBR, dstBR.x, dstBR.y, c);
+      for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) _canvas->Fill(band, c);
+      }
+      return;
+    }
+    Sdl();
+    SDL_SetTextureColorMod(corner, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(corner, c.a);
     SDL_RenderCopy(_renderer, corner, &srcTL, &dstTL);
     SDL_RenderCopy(_renderer, corner, &srcTR, &dstTR);
     SDL_RenderCopy(_renderer, corner, &srcBL, &dstBL);
     SDL_RenderCopy(_renderer, corner, &srcBR, &dstBR);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    const SDL_Rect bands[3] = {{l, t + r, w, h - 2 * r}, {l + r, t, w - 2 * r, r}, {l + r, b - r, w - 2 * r, r}};
+    SetFillColor(c);
     for (const SDL_Rect& band : bands) {
       if (band.w > 0 && band.h > 0) SDL_RenderFillRect(_renderer, &band);
     }
@@ -229,6 +297,7 @@ void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, flo
       for (int k : quad) indices[n++] = k;
     }
   }
+  Sdl();
   if (SDL_RenderGeometry(_renderer, corner, v, 16, indices, 54) != 0) LogDrawFailure("a turned tile");
 }
 
@@ -291,6 +360,7 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
     indices.push_back(static_cast<int>(i));
     indices.push_back(static_cast<int>(i + 1));
   }
+  Sdl();
   if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
                          static_cast<int>(indices.size())) != 0) {
     LogDrawFailure("a radial fill");
@@ -308,7 +378,9 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   if (amount <= 0.0f) return;
-  const bool second = image->GetFillOrigin() == FillOrigin::Right;  // Right and Top share the value
+  // The far origin of each method: Right for horizontal bars, Top for vertical bars and pies.
+  const FillOrigin origin = image->GetFillOrigin();
+  const bool second = origin == FillOrigin::Right || origin == FillOrigin::Top;
   if (method == FillMethod::Radial360) {
     DrawRadial(art, item.screenCenter, item.screenSize, item.screenRotation, ToSdl(item.color), amount, second,
                image->FillClockwise());

@@ -18,6 +18,8 @@ class DrawList;
 struct DrawItem;
 class LocalAdNetwork;
 class ShapeCache;
+class SoftwareCanvas;
+struct CoverageMask;
 class TextRenderer;
 
 class DrawListRenderer final {
@@ -26,6 +28,10 @@ class DrawListRenderer final {
   ~DrawListRenderer();
   DrawListRenderer(const DrawListRenderer&) = delete;
   DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+  // The software renderer's target surface, for drawing fills and masks straight into it (null:
+  // everything through SDL). Set it before each Render; a window's surface can change on resize.
+  void SetDirectSurface(SDL_Surface* surface) { _directSurface = surface; }
 
   // Clears the target and draws the list (and the ad network's screens, when given). Does not
   // present: the caller presents, or reads the pixels for a screenshot.
@@ -47,14 +53,26 @@ class DrawListRenderer final {
   void DrawImage(const DrawItem& item);
   void DrawParticles(const DrawItem& item);
   void DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color color);
-  void DrawTexturedShape(SDL_Texture* texture, Vec2 centre, Vec2 size, float rotation, SDL_Color color);
+  void DrawTexturedShape(SDL_Texture* texture, const CoverageMask& mask, Vec2 centre, Vec2 size, float rotation,
+                         SDL_Color color);
+  void SetFillColor(SDL_Color color);
   void DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Color color);
   void DrawAdScreen(LocalAdNetwork& ads);
   Vec2 CanvasToScreen(Vec2 canvas) const;
   float CanvasScale() const { return _viewport.height / 1920.0f; }
   void SetClip(const SDL_Rect* rect);
+ public:
+  // Before writing into the surface ourselves, SDL's queued drawing must have happened.
+  bool Direct();
+  void Sdl() { _sdlPending = true; }
 
+ private:
   SDL_Renderer* _renderer;
+  bool _software;
+  SDL_Surface* _directSurface = nullptr;
+  bool _direct = false;
+  bool _sdlPending = false;
+  std::unique_ptr<SoftwareCanvas> _canvas;
   std::unique_ptr<ShapeCache> _shapes;
   std::unique_ptr<TextRenderer> _text;
   SpriteArtCatalog& _catalog;

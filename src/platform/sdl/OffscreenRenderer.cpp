@@ -24,6 +24,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 void OffscreenRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
+  _drawer->SetDirectSurface(_surface);
   _drawer->Render(list, ads);
   SDL_RenderFlush(_renderer);
 }

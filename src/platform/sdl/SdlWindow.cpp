@@ -202,15 +202,23 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
   return open;
 }
 
-void SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads) {
+void SdlWindow::Render(const DrawList& list, LocalAdNetwork* ads) {
+  // The software renderer draws into the window's own surface, which we may write too.
+  _drawer->SetDirectSurface(IsSoftware() ? SDL_GetWindowSurface(_window) : nullptr);
   _drawer->Render(list, ads);
+}
+
+void SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads) {
+  Render(list, ads);
   SDL_RenderPresent(_renderer);
 }
 
 std::string SdlWindow::Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads) {
-  _drawer->Render(list, ads);
+  Render(list, ads);
   return WriteRendererPng(_renderer, path);
 }
+
+void ShutDownSdl() { SDL_Quit(); }
 
 std::string WriteRendererPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;

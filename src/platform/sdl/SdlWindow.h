@@ -63,6 +63,7 @@ class SdlWindow final {
 
  private:
   SdlWindow() = default;
+  void Render(const DrawList& list, LocalAdNetwork* ads);
   Vec2 ToPixels(float windowX, float windowY) const;
   void Pointer(Input& input, InputRecord::Type type, Vec2 at, PointerButton button, const Camera* camera,
                LocalAdNetwork* ads);
@@ -76,6 +77,10 @@ class SdlWindow final {
   bool _fingerDown = false;
   SDL_FingerID _finger = 0;
 };
+
+// Ends SDL for the process, with what it keeps for the desktop session (its D-Bus link); call
+// once at exit, after every window and device is gone.
+void ShutDownSdl();
 
 // Reads the renderer's current target into a PNG (window or offscreen); returns why not, or "".
 std::string WriteRendererPng(SDL_Renderer* renderer, const std::string& path);

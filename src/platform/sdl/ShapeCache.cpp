@@ -70,6 +70,12 @@ struct Shape {
 
 }  // namespace
 
+SDL_ScaleMode ShapeCache::ScaleModeFor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) return SDL_ScaleModeNearest;
+  return SDL_ScaleModeLinear;
+}
+
 ShapeCache::~ShapeCache() {
   for (auto& [key, entry] : _textures) SDL_DestroyTexture(entry.texture);
 }
@@ -81,7 +87,7 @@ int ShapeCache::Bucket(float pixels) {
   return std::min(p, MAX_SIZE);
 }
 
-SDL_Texture* ShapeCache::Get(Kind kind, int size, float thickness) {
+ShapeCache::Entry* ShapeCache::Find(Kind kind, int size, float thickness) {
   size = std::clamp(size, 2, MAX_SIZE);
   const int thick = static_cast<int>(std::lround(std::clamp(thickness, 0.0f, 1.0f) * 100.0f));
   const std::uint64_t key = (static_cast<std::uint64_t>(kind) << 40) | (static_cast<std::uint64_t>(thick) << 20) |
@@ -89,12 +95,22 @@ SDL_Texture* ShapeCache::Get(Kind kind, int size, float thickness) {
   auto it = _textures.find(key);
   if (it == _textures.end()) {
     Entry entry;
-    entry.texture = Make(kind, size, static_cast<float>(thick) / 100.0f);
-    if (entry.texture == nullptr) return nullptr;
-    it = _textures.emplace(key, entry).first;
+    if (!Make(entry, kind, size, static_cast<float>(thick) / 100.0f)) return nullptr;
+    it = _textures.emplace(key, std::move(entry)).first;
   }
   it->second.lastUsed = _frame;
-  return it->second.texture;
+  return &it->second;
+}
+
+SDL_Texture* ShapeCache::Get(Kind kind, int size, float thickness) {
+  Entry* entry = Find(kind, size, thickness);
+  return entry != nullptr ? entry->texture : nullptr;
+}
+
+CoverageMask ShapeCache::Mask(Kind kind, int size, float thickness) {
+  Entry* entry = Find(kind, size, thickness);
+  if (entry == nullptr) return {};
+  return {entry->side, entry->side, entry->mask.data()};
 }
 
 void ShapeCache::EndFrame() {
@@ -110,11 +126,13 @@ void ShapeCache::EndFrame() {
   }
 }
 
-SDL_Texture* ShapeCache::Make(Kind kind, int size, float thickness) {
+bool ShapeCache::Make(Entry& entry, Kind kind, int size, float thickness) {
   const Shape shape(kind, size, thickness);
   const int pad = kind == Kind::Corner ? 0 : PAD;
   const int full = size + 2 * pad;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(full) * full, 0x00FFFFFFu);
+  entry.mask.assign(static_cast<std::size_t>(full) * full, 0);
+  entry.side = full;
   const float step = 1.0f / SAMPLES;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -126,14 +144,16 @@ SDL_Texture* ShapeCache::Make(Kind kind, int size, float thickness) {
       }
       const std::uint32_t alpha = static_cast<std::uint32_t>(hits * 255 / (SAMPLES * SAMPLES));
       pixels[static_cast<std::size_t>(y + pad) * full + x + pad] = (alpha << 24) | 0x00FFFFFFu;
+      entry.mask[static_cast<std::size_t>(y + pad) * full + x + pad] = static_cast<std::uint8_t>(alpha);
     }
   }
   SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, full, full);
-  if (texture == nullptr) return nullptr;
+  if (texture == nullptr) return false;
   SDL_UpdateTexture(texture, nullptr, pixels.data(), full * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+  SDL_SetTextureScaleMode(texture, _scaleMode);
+  entry.texture = texture;
+  return true;
 }
 
 }  // namespace engine

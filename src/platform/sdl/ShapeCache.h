@@ -4,8 +4,11 @@
 // with any renderer, the software one included (it samples textures without filtering).
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
+
+#include "platform/sdl/SoftwareCanvas.h"
 
 namespace engine {
 
@@ -13,7 +16,11 @@ class ShapeCache final {
  public:
   enum class Kind : std::uint8_t { Disc, Ring, Star, Corner };
 
-  explicit ShapeCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+  explicit ShapeCache(SDL_Renderer* renderer) : _renderer(renderer), _scaleMode(ScaleModeFor(renderer)) {}
+
+  // Linear filtering where the renderer does it in hardware; the software renderer filters only
+  // through temporary surfaces (slow), and our textures are drawn at their own size anyway.
+  static SDL_ScaleMode ScaleModeFor(SDL_Renderer* renderer);
   ~ShapeCache();
   ShapeCache(const ShapeCache&) = delete;
   ShapeCache& operator=(const ShapeCache&) = delete;
@@ -23,6 +30,8 @@ class ShapeCache final {
   // line is `thickness` (0..1) of the radius. Corner is a rounded square of size 2r+2 with
   // radius r = (size-2)/2 and no border.
   SDL_Texture* Get(Kind kind, int size, float thickness = 0.0f);
+  // The same shape's coverage (for drawing straight into a software surface), border included.
+  CoverageMask Mask(Kind kind, int size, float thickness = 0.0f);
 
   // Call once a frame: textures unused for a while are let go (sizes change while things animate).
   void EndFrame();
@@ -37,11 +46,15 @@ class ShapeCache final {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    std::vector<std::uint8_t> mask;
+    int side = 0;  // the texture's width and height, border included
     std::uint64_t lastUsed = 0;
   };
-  SDL_Texture* Make(Kind kind, int size, float thickness);
+  Entry* Find(Kind kind, int size, float thickness);
+  bool Make(Entry& entry, Kind kind, int size, float thickness);
 
   SDL_Renderer* _renderer;
+  SDL_ScaleMode _scaleMode;
   std::unordered_map<std::uint64_t, Entry> _textures;
   std::uint64_t _frame = 0;
 };

@@ -7,6 +7,9 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/scene/DrawList.h"
+#include "platform/sdl/DrawListRenderer.h"
+#include "platform/sdl/ShapeCache.h"
+#include "platform/sdl/SoftwareCanvas.h"
 
 namespace engine {
 
@@ -48,11 +51,12 @@ SDL_Color ToSdl(Color c) {
 int TextRenderer::Bucket(float pixels) {
   int p = static_cast<int>(std::lround(pixels));
   if (p < 6) p = 6;
-  if (p > 64) p = (p + 4) / 8 * 8;
+  if (p > 64) p = p <= 128 ? (p + 2) / 4 * 4 : (p + 4) / 8 * 8;
   return std::min(p, MAX_FONT_PIXELS);
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer)
+    : _renderer(renderer), _scaleMode(ShapeCache::ScaleModeFor(renderer)) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::ErrorF("Text is off: the font library did not start ({})", TTF_GetError());
     return;
@@ -117,10 +121,22 @@ const TextRenderer::Glyph* TextRenderer::GetGlyph(Font& font, std::uint32_t code
         glyph.texture = SDL_CreateTextureFromSurface(_renderer, surface);
         glyph.width = surface->w;
         glyph.height = surface->h;
+        // The coverage, for drawing straight into a software surface.
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+          glyph.mask.resize(static_cast<std::size_t>(argb->w) * argb->h);
+          SDL_LockSurface(argb);
+          for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                     static_cast<std::ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w; ++x) glyph.mask[static_cast<std::size_t>(y) * argb->w + x] = row[x] >> 24;
+          }
+          SDL_UnlockSurface(argb);
+          SDL_FreeSurface(argb);
+        }
         SDL_FreeSurface(surface);
         if (glyph.texture != nullptr) {
           SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
-          SDL_SetTextureScaleMode(glyph.texture, SDL_ScaleModeLinear);
+          SDL_SetTextureScaleMode(glyph.texture, _scaleMode);
         }
       }
     }
@@ -176,7 +192,8 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
     if (wanted < 0.5f) continue;
     const int bucket = Bucket(wanted);
     Font* font = GetFont(layout.bold || run.bold, bucket);
-    const float scale = wanted / static_cast<float>(bucket);
+    // Drawn at the bucket's own size (at most 3% off): glyphs are copied one to one, crisp and fast.
+    const float scale = 1.0f;
     addLineMetrics(lines.back(), *font, scale);
     for (std::size_t i = 0; i < run.text.size();) {
       const std::uint32_t cp = NextCodepoint(run.text, i);
@@ -263,7 +280,13 @@ void TextRenderer::DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTo
       if (g.scale == 1.0f) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
+        if (_canvas != nullptr && !g.glyph->mask.empty() && _owner->Direct()) {
+          const CoverageMask mask{g.glyph->width, g.glyph->height, g.glyph->mask.data()};
+          _canvas->Blit(mask, {0, 0, g.glyph->width, g.glyph->height}, int(dst.x), int(dst.y), sc);
+          continue;
+        }
       }
+      if (_owner != nullptr) _owner->Sdl();
       SDL_RenderCopyF(_renderer, g.glyph->texture, nullptr, &dst);
     } else {
       // The glyph's centre turns about the box's centre; the glyph turns with it.
@@ -272,6 +295,7 @@ void TextRenderer::DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTo
       const float rx = gx * cs + gy * sn;
       const float ry = -gx * sn + gy * cs;
       const SDL_FRect dst{boxCentre.x + rx - w * 0.5f, boxCentre.y + ry - h * 0.5f, w, h};
+      if (_owner != nullptr) _owner->Sdl();
       SDL_RenderCopyExF(_renderer, g.glyph->texture, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
     }
   }
@@ -305,7 +329,7 @@ void TextRenderer::DrawCentred(std::string_view text, Vec2 centre, float pixelSi
   if (!_ready || text.empty()) return;
   const int bucket = Bucket(pixelSize);
   Font* font = GetFont(bold, bucket);
-  const float scale = pixelSize / static_cast<float>(bucket);
+  const float scale = 1.0f;
   _scratch.glyphs.clear();
   float pen = 0.0f;
   for (std::size_t i = 0; i < text.size();) {

@@ -18,6 +18,8 @@
 namespace engine {
 
 struct DrawItem;
+class DrawListRenderer;
+class SoftwareCanvas;
 
 class TextRenderer final {
  public:
@@ -34,11 +36,19 @@ class TextRenderer final {
   // Draws one line of plain text centred on a screen point (the advertisement screen).
   void DrawCentred(std::string_view text, Vec2 centre, float pixelSize, bool bold, Color color);
 
+  // While set, unturned glyphs are drawn straight into the software canvas; `owner` is told
+  // before each such write (so SDL's queued drawing lands first) and after each SDL one.
+  void UseCanvas(SoftwareCanvas* canvas, DrawListRenderer* owner) {
+    _canvas = canvas;
+    _owner = owner;
+  }
+
   // Call once a frame: layouts of labels that went away are let go.
   void EndFrame();
   std::size_t GlyphCount() const { return _glyphCount; }
 
-  // Font pixel sizes are rounded to these steps (exact up to 64 px).
+  // Font pixel sizes are rounded to these steps (exact up to 64 px, then within 3%), and text
+  // is drawn at the rounded size.
   static int Bucket(float pixels);
 
  private:
@@ -48,6 +58,7 @@ class TextRenderer final {
     int height = 0;
     int offsetX = 0;   // where the texture starts relative to the pen
     int advance = 0;
+    std::vector<std::uint8_t> mask;  // the glyph's coverage, width * height
   };
   struct Font {
     TTF_Font* font = nullptr;
@@ -81,6 +92,9 @@ class TextRenderer final {
                   Color labelColor, float opacity);
 
   SDL_Renderer* _renderer;
+  SDL_ScaleMode _scaleMode;
+  SoftwareCanvas* _canvas = nullptr;
+  DrawListRenderer* _owner = nullptr;
   bool _ready = false;
   std::string _fontBytes[2];  // regular, bold: the files in memory, opened at each size
   std::unordered_map<int, std::unique_ptr<Font>> _fonts;  // key: size * 2 + bold

@@ -1,0 +1,339 @@
+#include "ui/GameplayRewardFlows.h"
+
+#include "board/Table.h"
+#include "board/TableData.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Current.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomFactory.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Clock.h"
+#include "platform/time/DateTime.h"
+#include "presentation/SoundController.h"
+#include "rewards/RewardTypeValue.h"
+#include "services/AdManager.h"
+#include "services/RemoteConfig.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
+#include "ui/GainedRewardPanel.h"
+#include "ui/RewardVideoPanel.h"
+
+namespace game {
+
+namespace {
+
+bool RewardVideoLoaded() {
+  return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::REWARD_VIDEO);
+}
+
+}  // namespace
+
+void GameplayRewardFlows::Init(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
+                               GainedRewardPanel* gainedRewardPanel, RewardVideoPanel* rewardVideoPanel,
+                               std::function<void(bool)> waitForInput) {
+  _table = table;
+  _panelClaimReward = claimRewardPanel;
+  _coinsPanel = coinsPanel;
+  _gainedRewardPanel = gainedRewardPanel;
+  _panelRewardVideo = rewardVideoPanel;
+  WaitForInput = std::move(waitForInput);
+  if (_initialised) return;
+  _initialised = true;
+  _random = engine::RandomFactory::CreateFromCurrent();
+
+  if (_gainedRewardPanel != nullptr) {
+    const std::string type = RemoteConfig::GainedRewardPanelType();
+    if (type == "hidden") {
+      _gainedRewardPanel->ClaimButtonClick.Add([this](GainedRewardPanel&) { OnHiddenGainedRewardClick(); }, this);
+    } else if (type == "multiplier") {
+      _gainedRewardPanel->ClaimButtonClick.Add([this](GainedRewardPanel&) { OnMultiplierGainedRewardClick(); }, this);
+    }
+  }
+  SetVideoOffersVisible(RewardVideoLoaded());
+  if (_panelRewardVideo != nullptr) {
+    _panelRewardVideo->Init();
+    _panelRewardVideo->RewardButtonClick.Add([this](RewardVideoPanel&) { OnRewardVideoButtonClick(); }, this);
+  }
+  if (_panelClaimReward != nullptr) {
+    // The window sits between the counter's two drawing orders.
+    auto* canvas = _panelClaimReward->GetComponent<engine::Canvas>();
+    if (canvas == nullptr) canvas = _panelClaimReward->Object()->AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(COINS_DRAWING_ORDER);
+  }
+  SetCoinsDrawingOrder(COINS_DRAWING_ORDER);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame
+
+double GameplayRewardFlows::RewardVideoTimeLeft() {
+  const engine::TimeSpan since = engine::Clock::Instance().UtcNow() - Profile::GetTimestampOfLastRewardVideo();
+  return REWARD_VIDEO_INTERVAL_SECONDS - since.TotalSeconds();
+}
+
+void GameplayRewardFlows::Update(float dt) {
+  const double left = RewardVideoTimeLeft();
+  if (_panelRewardVideo != nullptr) {
+    _panelRewardVideo->SetAvailable(left <= REWARD_VIDEO_READY_SECONDS);
+    _panelRewardVideo->SetTimespan(engine::TimeSpan::FromSeconds(left));
+  }
+  if (_rewardedVideoCheckTimer > 0.0f) {
+    _rewardedVideoCheckTimer -= dt;
+    if (_rewardedVideoCheckTimer <= 0.0f) {
+      if (RewardVideoLoaded()) {
+        SetVideoOffersVisible(true);
+      } else {
+        _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+      }
+    }
+  }
+  // Developer key: the reward video is due at once.
+  if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) {
+    if (runtime->GetInput().GetKeyDown(engine::Key::T)) {
+      Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
+    }
+  }
+}
+
+void GameplayRewardFlows::SetVideoOffersVisible(bool visible) {
+  if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(visible);
+  if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(visible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reward-video button: coins for a video, shown revealed first
+
+void GameplayRewardFlows::OnRewardVideoButtonClick() {
+  const bool loaded = RewardVideoLoaded();
+  if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(loaded);
+  if (!loaded) {
+    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+    return;
+  }
+  ClaimRewardPanel* claim = _panelClaimReward;
+  if (claim == nullptr) return;
+  Wait(true);
+  UnsubscribeClaimWindow();
+  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
+    UnsubscribeClaimWindow();
+    panel.Hide();
+  }, this);
+  claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
+    if (_adPending) return;
+    _adPending = true;
+    SoundController::Instance().SetMute(true);
+    ClaimRewardPanel* shown = &panel;
+    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::REWARD_VIDEO, [this, shown, alive = Alive()](AdShowResult result) {
+      if (alive.expired()) return;
+      _adPending = false;
+      SoundController::Instance().SetMute(false);
+      UnsubscribeClaimWindow();
+      if (result != AdShowResult::Finished) {
+        // Not watched to the end: no reward, the window closes as on a decline.
+        shown->Hide();
+        return;
+      }
+      Profile::SetGetTimestampOfLastRewardVideo(engine::Clock::Instance().UtcNow());
+      SetCoinsDrawingOrder(COINS_DRAWING_ORDER_RAISED);
+      shown->ClaimButtonClick.Add([this](ClaimRewardPanel&) {
+        ClaimingCoins([] { return RemoteConfig::GetRewardVideoCoinValue(); });
+      }, this);
+      shown->Object()->SetActive(true);
+      shown->ViewDefault(RewardType::Coins, RemoteConfig::GetRewardVideoCoinValue());
+      shown->Show();
+    });
+  }, this);
+  claim->ViewRevealed(RewardType::Coins, RemoteConfig::GetRewardVideoCoinValue());
+  ShowClaimWindow();
+}
+
+void GameplayRewardFlows::ClaimingCoins(std::function<int()> coinsToAdd) {
+  ClaimRewardPanel* claim = _panelClaimReward;
+  UnsubscribeClaimWindow();
+  if (claim == nullptr) return;
+  const int value = coinsToAdd();
+  claim->PlayCoinAnimation(_coinsPanel, Coins::Value(), value, [this, claim, alive = Alive()] {
+    if (alive.expired()) return;
+    claim->Hide([this, alive](Panel& hidden) {
+      if (alive.expired()) return;
+      SetCoinsDrawingOrder(COINS_DRAWING_ORDER);
+      hidden.Object()->SetActive(false);
+    });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The gained-reward box, "hidden": a video reveals a mystery reward
+
+void GameplayRewardFlows::OnHiddenGainedRewardClick() {
+  if (!RewardVideoLoaded()) {
+    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+    return;
+  }
+  ClaimRewardPanel* claim = _panelClaimReward;
+  if (claim == nullptr) return;
+  Wait(true);
+  UnsubscribeClaimWindow();
+  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
+    UnsubscribeClaimWindow();
+    panel.Hide();
+  }, this);
+  claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
+    if (_adPending) return;
+    _adPending = true;
+    ClaimRewardPanel* shown = &panel;
+    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
+      if (alive.expired()) return;
+      // Whatever the video did, the box's reward is handed out.
+      _adPending = false;
+      if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
+      UnsubscribeClaimWindow();
+      const RewardType kind = DrawRewardType(_random);
+      _drawnType = kind;
+      int value = 1;
+      if (kind == RewardType::Coins) {
+        value = RemoteConfig::GetRewardVideoCoinValue();
+        shown->ClaimButtonClick.Add([this](ClaimRewardPanel&) {
+          ClaimingCoins([] { return RemoteConfig::GetRewardVideoCoinValue(); });
+        }, this);
+      } else {
+        shown->ClaimButtonClick.Add([this, kind](ClaimRewardPanel& panel) {
+          UnsubscribeClaimWindow();
+          ClaimBonus(kind, 1);
+          panel.Hide();
+        }, this);
+      }
+      _baseValue = value;
+      shown->ViewCustom(kind, value, "Congratulations!", "Claim your reward", "Claim");
+      shown->SetClaimButtonVisible(false);
+      shown->PlayRevealAnimation([this, shown] {
+        ClaimGainedReward.Invoke(*this);
+        shown->SetClaimButtonVisible(true);
+      });
+    });
+  }, this);
+  claim->SetRevealed(false);
+  claim->ViewHidden();
+  ShowClaimWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The gained-reward box, "multiplier": take it, or double and triple it with videos
+
+void GameplayRewardFlows::OnMultiplierGainedRewardClick() {
+  if (!RewardVideoLoaded()) {
+    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+    return;
+  }
+  ClaimRewardPanel* claim = _panelClaimReward;
+  if (claim == nullptr) return;
+  Wait(true);
+  _drawnType = DrawRewardType(_random);
+  _baseValue = _drawnType == RewardType::Coins ? _random.Next(MULTIPLIER_COINS_MIN, MULTIPLIER_COINS_MAX_EXCLUSIVE) : 1;
+  _multiplier = 1;
+
+  UnsubscribeClaimWindow();
+  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
+    // The box stays full.
+    UnsubscribeClaimWindow();
+    panel.Hide();
+  }, this);
+  claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
+    if (_adPending) return;
+    if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
+    UnsubscribeClaimWindow();
+    const int value = _multiplier * _baseValue;
+    // The box is emptied and locked here too, or it would stay ready for another free reward.
+    ClaimGainedReward.Invoke(*this);
+    if (_drawnType == RewardType::Coins) {
+      ClaimingCoins([value] { return value; });
+    } else {
+      ClaimBonus(_drawnType, value);
+      panel.Hide();
+    }
+  }, this);
+  claim->MultiplyButtonClick.Add([this](ClaimRewardPanel& panel) {
+    if (_adPending || _multiplier >= MULTIPLIER_MAX) return;
+    _adPending = true;
+    ClaimRewardPanel* shown = &panel;
+    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
+      if (alive.expired()) return;
+      _adPending = false;
+      const int before = _multiplier;
+      ++_multiplier;
+      shown->SetBodyText(before == 1 ? "Watch video to TRIPLE reward!" : "Maximum reward!");
+      shown->ViewMultiplier(_multiplier + 1);
+      shown->ViewValue(_multiplier * _baseValue);
+      if (_multiplier + 1 > MULTIPLIER_MAX) shown->SetMultiplyButtonVisible(false);
+    });
+  }, this);
+  claim->SetRevealed(false);
+  claim->ViewMultiplyable(_drawnType, _multiplier * _baseValue, _multiplier + 1);
+  ShowClaimWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared pieces
+
+int GameplayRewardFlows::RewardKindCount() {
+  if (Profile::BonusTimeLocked()) return 1;
+  if (Profile::ScissorsLocked()) return 2;
+  if (Profile::BombLocked()) return 3;
+  return 4;
+}
+
+RewardType GameplayRewardFlows::DrawRewardType(engine::Random& random) {
+  return static_cast<RewardType>(random.Next(0, RewardKindCount()));
+}
+
+void GameplayRewardFlows::ClaimBonus(RewardType type, int value) {
+  engine::Log::InfoF("{0} / {1}", RewardTypeName(type), value);
+  switch (type) {
+    case RewardType::Coins: Coins::Add(value); return;
+    case RewardType::BonusTime: Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + value); return;
+    case RewardType::Scissors: Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + value); return;
+    case RewardType::Bomb: Profile::SetBombFreeUses(Profile::BombFreeUses() + value); return;
+  }
+}
+
+void GameplayRewardFlows::UnsubscribeClaimWindow() {
+  if (_panelClaimReward == nullptr) return;
+  _panelClaimReward->HideButtonClick.RemoveAll(this);
+  _panelClaimReward->ClaimButtonClick.RemoveAll(this);
+  _panelClaimReward->MultiplyButtonClick.RemoveAll(this);
+}
+
+void GameplayRewardFlows::ShowClaimWindow() {
+  _panelClaimReward->Object()->SetActive(true);
+  _panelClaimReward->Show();
+}
+
+void GameplayRewardFlows::SetCoinsDrawingOrder(int order) {
+  if (_coinsPanel == nullptr) return;
+  auto* canvas = _coinsPanel->GetComponent<engine::Canvas>();
+  if (canvas == nullptr) canvas = _coinsPanel->Object()->AddComponent<engine::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(order);
+}
+
+void GameplayRewardFlows::Wait(bool wait) {
+  if (WaitForInput) WaitForInput(wait);
+}
+
+void GameplayRewardFlows::OnDestroy() {
+  _alive.reset();
+  UnsubscribeClaimWindow();
+  if (_gainedRewardPanel != nullptr && !_gainedRewardPanel->IsDestroyed()) {
+    _gainedRewardPanel->ClaimButtonClick.RemoveAll(this);
+  }
+  if (_panelRewardVideo != nullptr && !_panelRewardVideo->IsDestroyed()) {
+    _panelRewardVideo->RewardButtonClick.RemoveAll(this);
+  }
+}
+
+}  // namespace game

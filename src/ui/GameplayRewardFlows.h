@@ -1,0 +1,97 @@
+#pragma once
+// The reward flows of the gameplay screen, all ending in a rewarded video and the shared claim
+// window: the timed reward-video button (coins every two minutes), and the gained-reward box in
+// its two styles, "hidden" (watch a video to reveal a mystery reward) and "multiplier" (take the
+// reward, or watch videos to double and triple it first). It also keeps the box and the button
+// visible only while a reward video can be shown, checking again every 10 s while it cannot.
+//
+// The gameplay screen owns one (on its own object), hands it its pieces in Init and forwards its
+// ClaimGainedReward.
+#include <functional>
+#include <memory>
+
+#include "platform/core/Event.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Component.h"
+#include "rewards/RewardType.h"
+
+namespace game {
+
+class ClaimRewardPanel;
+class CoinsPanel;
+class GainedRewardPanel;
+class RewardVideoPanel;
+class Table;
+
+class GameplayRewardFlows final : public engine::Component {
+ public:
+  static constexpr float REWARDED_VIDEO_CHECK_TIME = 10.0f;
+  static constexpr double REWARD_VIDEO_INTERVAL_SECONDS = 120.0;
+  static constexpr double REWARD_VIDEO_READY_SECONDS = 1.0;
+  static constexpr int COINS_DRAWING_ORDER = 20;
+  static constexpr int COINS_DRAWING_ORDER_RAISED = 21;
+  static constexpr int MULTIPLIER_MAX = 3;
+  static constexpr int MULTIPLIER_COINS_MIN = 20;
+  static constexpr int MULTIPLIER_COINS_MAX_EXCLUSIVE = 40;
+
+  Table* _table = nullptr;
+  ClaimRewardPanel* _panelClaimReward = nullptr;
+  CoinsPanel* _coinsPanel = nullptr;
+  GainedRewardPanel* _gainedRewardPanel = nullptr;
+  RewardVideoPanel* _panelRewardVideo = nullptr;
+  std::function<void(bool)> WaitForInput;
+  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+
+  // The gained reward has been handed out: the hidden flow's reward was revealed, or the
+  // multiplier flow's reward was claimed. The mode empties and locks the box.
+  engine::Event<GameplayRewardFlows&> ClaimGainedReward;
+
+  // Once at start-up: the box's flow from "gained_reward_claim_window_type", the first check of
+  // a reward video, the reward-video button and its flow.
+  void Init(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
+            GainedRewardPanel* gainedRewardPanel, RewardVideoPanel* rewardVideoPanel,
+            std::function<void(bool)> waitForInput);
+
+  // The flows, as a tap starts them.
+  void OnRewardVideoButtonClick();
+  void OnHiddenGainedRewardClick();
+  void OnMultiplierGainedRewardClick();
+
+  // How many reward kinds are on offer: 1 (coins) while bonus time is locked, 2 while scissors
+  // are, 3 while the bomb is, else 4.
+  static int RewardKindCount();
+  static RewardType DrawRewardType(engine::Random& random);
+  // Writes "<kind> / <value>" to the log and grants it (coins or free uses).
+  static void ClaimBonus(RewardType type, int value);
+  // Seconds until the next reward video (negative once it is due).
+  static double RewardVideoTimeLeft();
+
+  // The multiplier flow's state (for scripts and tests).
+  int Multiplier() const { return _multiplier; }
+  int BaseValue() const { return _baseValue; }
+  RewardType DrawnType() const { return _drawnType; }
+
+ protected:
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  void SetVideoOffersVisible(bool visible);
+  void ClaimingCoins(std::function<int()> coinsToAdd);
+  void UnsubscribeClaimWindow();
+  void ShowClaimWindow();
+  void SetCoinsDrawingOrder(int order);
+  void Wait(bool wait);
+
+  // Ad results and timed steps check it, so none reaches a destroyed component.
+  std::weak_ptr<bool> Alive() const { return _alive; }
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  engine::Random _random{0};
+  bool _initialised = false;
+  bool _adPending = false;
+  int _multiplier = 1;
+  int _baseValue = 0;
+  RewardType _drawnType = RewardType::Coins;
+};
+
+}  // namespace game

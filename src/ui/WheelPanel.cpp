@@ -1,0 +1,417 @@
+#include "ui/WheelPanel.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "persistence/Profile.h"
+#include "platform/core/Current.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomFactory.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/time/Clock.h"
+#include "platform/tween/Shortcuts.h"
+#include "platform/tween/TweenEngine.h"
+#include "presentation/SoundController.h"
+#include "ui/TextImageEntry.h"
+#include "ui/WheelPanelBuild.h"
+
+namespace game {
+
+namespace {
+
+constexpr float WHEEL_SIZE = 900.0f;
+constexpr float SECTOR_RADIUS = 330.0f;
+constexpr float LIGHTS_RADIUS = 470.0f;
+constexpr engine::Color LIGHT_ON = wheel_ui::colors::Sun;
+constexpr engine::Color LIGHT_OFF{0.35f, 0.30f, 0.45f, 1.0f};
+constexpr float PI = 3.14159265358979323846f;
+
+float Normalised(float degrees) {
+  float z = std::fmod(degrees, 360.0f);
+  if (z < 0.0f) z += 360.0f;
+  if (z >= 360.0f || !std::isfinite(z)) z = 0.0f;
+  return z;
+}
+
+engine::Vec3 RotatedAboutCentre(engine::Vec3 p, float degrees) {
+  const float r = degrees * PI / 180.0f;
+  const float c = std::cos(r);
+  const float s = std::sin(r);
+  return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+}
+
+// One sector's label: the reward's icon with its amount under it, reading outwards.
+TextImageEntry* MakeSector(int index, engine::SceneObject* parent) {
+  engine::SceneObject* object = wheel_ui::Object("sector" + std::to_string(index), parent, {0.0f, SECTOR_RADIUS},
+                                                 {170.0f, 200.0f});
+  engine::Image* icon = wheel_ui::Picture("sprite", object, {0.0f, 40.0f}, {110.0f, 110.0f}, "");
+  engine::TextLabel* value =
+      wheel_ui::Label("labelValue", object, {0.0f, -60.0f}, {170.0f, 70.0f}, "", 54.0f, wheel_ui::colors::Paper);
+  auto* entry = object->AddComponent<TextImageEntry>();
+  entry->SetParts(icon, value);
+  return entry;
+}
+
+}  // namespace
+
+WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
+  engine::SceneObject* root = wheel_ui::PanelRoot("WheelPanel", parent);
+  auto* panel = root->AddComponent<WheelPanel>();
+
+  // Backdrop, headers, countdown and buttons: what fades in after the wheel has grown.
+  panel->_fadeGroup = wheel_ui::Group("fadeGroup", root);
+  engine::SceneObject* fade = panel->_fadeGroup->Object();
+  wheel_ui::Backdrop("background", fade);
+
+  panel->_panelHeaderSpins = wheel_ui::Object("panelHeaderSpins", fade, {0.0f, -230.0f}, {760.0f, 180.0f}, {0.5f, 1.0f});
+  wheel_ui::Picture("banner", panel->_panelHeaderSpins, {}, {760.0f, 180.0f}, "panel", wheel_ui::colors::Grape);
+  wheel_ui::Label("title", panel->_panelHeaderSpins, {0.0f, 35.0f}, {700.0f, 80.0f}, "WHEEL OF REWARDS", 60.0f,
+                  wheel_ui::colors::Paper);
+  panel->_labelSpins = wheel_ui::Label("labelSpins", panel->_panelHeaderSpins, {0.0f, -45.0f}, {700.0f, 70.0f},
+                                       "0 SPIN", 52.0f, wheel_ui::colors::Sun);
+
+  panel->_panelHeaderAd = wheel_ui::Object("panelHeaderAd", fade, {0.0f, -230.0f}, {760.0f, 180.0f}, {0.5f, 1.0f});
+  wheel_ui::Picture("banner", panel->_panelHeaderAd, {}, {760.0f, 180.0f}, "panel", wheel_ui::colors::Coral);
+  wheel_ui::Label("title", panel->_panelHeaderAd, {}, {700.0f, 120.0f}, "LUCKY WHEEL!", 72.0f, wheel_ui::colors::Paper);
+  panel->_panelHeaderAd->SetActive(false);
+
+  panel->_labelTimer = wheel_ui::Label("labelTimer", fade, {0.0f, -420.0f}, {900.0f, 70.0f}, "", 44.0f,
+                                       wheel_ui::colors::Paper);
+  panel->_labelTimer->Object()->SetActive(false);
+
+  panel->_buttonSpin = wheel_ui::PushButton("buttonSpin", fade, {0.0f, -720.0f}, {620.0f, 190.0f},
+                                            wheel_ui::colors::Grass);
+  panel->_labelSpinButton = wheel_ui::Label("labelSpinButton", panel->_buttonSpin->Object(), {}, {560.0f, 160.0f},
+                                            "Press to spin", 64.0f, wheel_ui::colors::Paper);
+  panel->_containerSpinCost =
+      wheel_ui::Object("containerSpinCost", panel->_buttonSpin->Object(), {190.0f, 0.0f}, {200.0f, 120.0f});
+  wheel_ui::Picture("coinIcon", panel->_containerSpinCost, {-50.0f, 0.0f}, {80.0f, 80.0f}, "coin",
+                    wheel_ui::colors::Sun);
+  panel->_labelSpinCost = wheel_ui::Label("labelSpinCost", panel->_containerSpinCost, {40.0f, 0.0f},
+                                          {110.0f, 90.0f}, "", 56.0f, wheel_ui::colors::Paper);
+  panel->_containerSpinCost->SetActive(false);
+  panel->_containerSpinAd =
+      wheel_ui::Object("containerSpinAd", panel->_buttonSpin->Object(), {230.0f, 0.0f}, {110.0f, 110.0f});
+  wheel_ui::Picture("videoIcon", panel->_containerSpinAd, {}, {100.0f, 80.0f}, "video", wheel_ui::colors::Paper);
+  panel->_containerSpinAd->SetActive(false);
+
+  panel->_buttonClose = wheel_ui::PushButton("buttonClose", fade, {-90.0f, -90.0f}, {120.0f, 120.0f},
+                                             wheel_ui::colors::Coral, "circle");
+  {
+    // Top right corner of the screen.
+    engine::SceneObject* close = panel->_buttonClose->Object();
+    close->GetRectTransform()->Place({1.0f, 1.0f}, {-90.0f, -90.0f}, {120.0f, 120.0f});
+    wheel_ui::Label("label", close, {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f, wheel_ui::colors::Paper);
+  }
+
+  // The wheel: it turns, its labels ride on it, the ring of lights and the pointer stay put.
+  panel->_wheelGroup = wheel_ui::Object("wheelGroup", root, {0.0f, 60.0f}, {WHEEL_SIZE, WHEEL_SIZE})
+                           ->AddComponent<engine::GroupOpacity>();
+  engine::SceneObject* wheel = panel->_wheelGroup->Object();
+  panel->_wheelHome = wheel->LocalPosition();
+  wheel_ui::Picture("rim", wheel, {}, {WHEEL_SIZE + 80.0f, WHEEL_SIZE + 80.0f}, "circle", wheel_ui::colors::Ink);
+  panel->_rotatingSprite = wheel_ui::Picture("rotatingSprite", wheel, {}, {WHEEL_SIZE, WHEEL_SIZE}, panel->_12sectors,
+                                             wheel_ui::colors::Paper);
+  panel->_entriesRoot = wheel_ui::Object("entriesRoot", wheel, {}, {WHEEL_SIZE, WHEEL_SIZE});
+  panel->_lightsRoot = wheel_ui::Object("lightsRoot", wheel, {}, {WHEEL_SIZE, WHEEL_SIZE});
+  for (int k = 0; k < LIGHT_COUNT; ++k) {
+    // Light 0 at the top, then round clockwise.
+    const float angle = 90.0f - 360.0f * static_cast<float>(k) / LIGHT_COUNT;
+    const float r = angle * PI / 180.0f;
+    engine::Image* light = wheel_ui::Picture("light" + std::to_string(k), panel->_lightsRoot,
+                                             {LIGHTS_RADIUS * std::cos(r), LIGHTS_RADIUS * std::sin(r)}, {44.0f, 44.0f},
+                                             "circle", LIGHT_OFF);
+    panel->_lightImages.push_back(light);
+  }
+  panel->_lightStates.assign(LIGHT_COUNT, false);
+  wheel_ui::Picture("hub", wheel, {}, {150.0f, 150.0f}, "circle", wheel_ui::colors::Sun);
+  wheel_ui::Picture("pointer", wheel, {0.0f, WHEEL_SIZE / 2.0f + 20.0f}, {90.0f, 110.0f}, "pointer",
+                    wheel_ui::colors::Coral);
+
+  panel->_spritesDataset = {
+      {RewardType::Coins, "icon_reward_coins"},
+      {RewardType::BonusTime, "icon_reward_bonus_time"},
+      {RewardType::Scissors, "icon_reward_scissors"},
+      {RewardType::Bomb, "icon_reward_bomb"},
+  };
+  return panel;
+}
+
+void WheelPanel::Init() {
+  if (_initialised) {
+    engine::Log::Warning("The wheel panel is initialised once; a second Init is ignored");
+    return;
+  }
+  _initialised = true;
+  _random.emplace(engine::RandomFactory::CreateFromCurrent());
+  if (_buttonClose != nullptr) _buttonClose->Click.Add([this] { Hide(); }, this);
+  if (_buttonSpin != nullptr) _buttonSpin->Click.Add([this] { SpinButtonPress.Invoke(*this); }, this);
+  IdleBlink();
+  if (_entriesRoot != nullptr) {
+    for (int i = 0; i < SECTOR_INSTANCES; ++i) {
+      TextImageEntry* entry = MakeSector(i, _entriesRoot);
+      entry->Object()->SetActive(false);
+      _sectorInstances.push_back(entry);
+    }
+    _basePos = _sectorInstances.front()->Object()->LocalPosition();
+  }
+}
+
+void WheelPanel::SetDailyState() {
+  PopulateWheel(WheelPopulationData::Daily());
+  if (_panelHeaderSpins != nullptr) _panelHeaderSpins->SetActive(true);
+  SetTimespanVisible(true);
+  if (_panelHeaderAd != nullptr) _panelHeaderAd->SetActive(false);
+  _updateTimer = true;
+  SetSpinButtonText("Press to spin", engine::TextAlignment::MiddleCenter);
+  SetCustomSpinButtonIcon(SpinButtonUniqueElements::None);
+  SetButtonsVisible(true);
+}
+
+void WheelPanel::SetGameplayWheelSpinState() {
+  PopulateWheel(WheelPopulationData::Gameplay());
+  if (_panelHeaderAd != nullptr) _panelHeaderAd->SetActive(true);
+  if (_panelHeaderSpins != nullptr) _panelHeaderSpins->SetActive(false);
+  SetTimespanVisible(false);
+  _updateTimer = false;
+  SetButtonsVisible(true);
+  SetSpinButtonText("TAP TO STOP", engine::TextAlignment::MiddleCenter);
+}
+
+void WheelPanel::PopulateWheel(const WheelPopulationData& data) {
+  SetWheelRotation(0.0f);
+  for (TextImageEntry* entry : _sectorInstances) entry->Object()->SetActive(false);
+
+  const int n = static_cast<int>(data.entries.size());
+  float labelScale = 1.0f;
+  if (n == 12) {
+    if (_rotatingSprite != nullptr) _rotatingSprite->SetSprite(_12sectors);
+  } else if (n == 6) {
+    if (_rotatingSprite != nullptr) _rotatingSprite->SetSprite(_4sectors);
+    labelScale = 1.2f;
+  }
+  if (n > static_cast<int>(_sectorInstances.size())) {
+    engine::Log::ErrorF("The wheel has {0} sector labels; a layout of {1} shows only the first ones",
+                        _sectorInstances.size(), n);
+  }
+  for (int i = 0; i < n && i < static_cast<int>(_sectorInstances.size()); ++i) {
+    const WheelPopulationData::EntryData& item = data.entries[i];
+    TextImageEntry* entry = _sectorInstances[i];
+    std::string icon;
+    for (const SpriteEntry& sprite : _spritesDataset) {
+      if (sprite.id == item.id) {
+        icon = sprite.sprite;
+        break;
+      }
+    }
+    entry->SetSpriteAndText(icon, std::to_string(item.value));
+    if (entry->SpriteImage() != nullptr) entry->SpriteImage()->Object()->SetActive(!icon.empty());
+    const float angle = 360.0f / static_cast<float>(n) * static_cast<float>(i);
+    engine::SceneObject* object = entry->Object();
+    object->SetLocalPosition(RotatedAboutCentre(_basePos, angle));
+    object->SetLocalRotation(angle);
+    wheel_ui::SetScale(object, labelScale);
+    object->SetActive(true);
+  }
+  _populationData = data;
+}
+
+void WheelPanel::SetSpinButtonText(const std::string& text, engine::TextAlignment alignment) {
+  if (_labelSpinButton == nullptr) return;
+  _labelSpinButton->SetText(text);
+  _labelSpinButton->SetAlignment(alignment);
+}
+
+void WheelPanel::SetCustomSpinButtonIcon(SpinButtonUniqueElements element) {
+  if (_containerSpinCost != nullptr) _containerSpinCost->SetActive(element == SpinButtonUniqueElements::CoinPrice);
+  if (_containerSpinAd != nullptr) _containerSpinAd->SetActive(element == SpinButtonUniqueElements::AdVideo);
+}
+
+void WheelPanel::SetSpinsPurchaseCost(int value) {
+  if (_labelSpinCost != nullptr) _labelSpinCost->SetText(std::to_string(value));
+}
+
+void WheelPanel::SetSpinCounter(int spins) {
+  if (_labelSpins != nullptr) _labelSpins->SetText(fmt::format("{0} SPIN", spins));
+}
+
+void WheelPanel::SetTimespanVisible(bool visible) {
+  if (_labelTimer != nullptr) _labelTimer->Object()->SetActive(visible);
+}
+
+void WheelPanel::SetTimespan(engine::TimeSpan span) {
+  if (_labelTimer == nullptr) return;
+  _labelTimer->SetText("Next free spin in <color=green>" + wheel_ui::HoursMinutesSeconds(span.Ticks()) + "</color>");
+}
+
+void WheelPanel::SetSpinning(bool spinning) { _currentSpinSpeed = spinning ? SPIN_SPEED_MAX : 0.0f; }
+
+void WheelPanel::StartSpin() {
+  if (IsSpinInProgress()) {
+    // A second spin on top of a running one would pay out twice.
+    engine::Log::Warning("The wheel is already spinning; the new spin is ignored");
+    return;
+  }
+  Spin();
+  StartLights(Lights::Running);
+}
+
+bool WheelPanel::IsSpinInProgress() const { return _spinSeq.IsActive(); }
+
+void WheelPanel::Spin() {
+  SpinStart.Invoke(*this);
+  const float hold = static_cast<float>(_random ? _random->Next(10, 20) : 10) / 10.0f;
+  auto speed = [this] { return _currentSpinSpeed; };
+  auto setSpeed = [this](float v) { _currentSpinSpeed = v; };
+  engine::Tween speedUp = engine::TweenTo<float>(this, speed, setSpeed, SPIN_SPEED_MAX, SPIN_UP_TIME);
+  engine::Tween slowDown =
+      engine::TweenTo<float>(this, speed, setSpeed, 0.0f, SPIN_DOWN_TIME).SetEase(engine::Ease::OutQuad);
+  _spinSeq = engine::NewSequence(this);
+  _spinSeq.Append(speedUp)
+      .AppendInterval(hold)
+      .Append(slowDown)
+      .AppendCallback([this] {
+        _currentSpinSpeed = 0.0f;
+        SoundController::Instance().PlaySFX("wheel_spin_reward");
+        StartLights(Lights::Win);
+      })
+      .AppendInterval(REWARD_WAIT_TIME)
+      .AppendCallback([this] { FinishSpin(); });
+}
+
+void WheelPanel::FinishSpin() {
+  std::optional<WheelPopulationData::EntryData> result = CurrentResult();
+  if (!result) {
+    engine::Log::Error("The wheel stopped without a layout; no reward");
+    return;
+  }
+  engine::Log::Info(">>> " + result->ToString());
+  SpinEnd.Invoke(result->id, result->value);
+}
+
+std::optional<WheelPopulationData::EntryData> WheelPanel::CurrentResult() const {
+  if (!_populationData || _populationData->entries.empty()) return std::nullopt;
+  const int n = static_cast<int>(_populationData->entries.size());
+  return _populationData->entries[WheelPopulationData::ResultIndex(_wheelAngle, n)];
+}
+
+void WheelPanel::SetWheelRotation(float degrees) {
+  _wheelAngle = Normalised(degrees);
+  if (_rotatingSprite != nullptr) _rotatingSprite->Object()->SetLocalRotation(_wheelAngle);
+  if (_entriesRoot != nullptr) _entriesRoot->SetLocalRotation(_wheelAngle);
+}
+
+void WheelPanel::SetButtonsVisible(bool visible) {
+  if (_buttonSpin != nullptr) _buttonSpin->Object()->SetActive(visible);
+  if (_buttonClose != nullptr) _buttonClose->Object()->SetActive(visible);
+}
+
+void WheelPanel::SetButtonsInteractable(bool interactable) {
+  if (_buttonSpin != nullptr) _buttonSpin->SetInteractable(interactable);
+  if (_buttonClose != nullptr) _buttonClose->SetInteractable(interactable);
+}
+
+void WheelPanel::ShowFromPosition(engine::Vec3 worldPosition) {
+  if (_wheelGroup == nullptr || _fadeGroup == nullptr) return;
+  engine::SceneObject* wheel = _wheelGroup->Object();
+  SetButtonsInteractable(false);
+  _fadeGroup->SetAlpha(0.0f);
+  _wheelGroup->SetAlpha(1.0f);
+  _showSeq.Kill();
+  engine::KillTweens(wheel);
+  wheel->SetPosition(worldPosition);
+  wheel->SetLocalScale({0.0f, 0.0f, 1.0f});
+
+  // A small wobble, then into the middle at full size, then the backdrop.
+  _showSeq = engine::NewSequence(this);
+  _showSeq.Append(engine::Tweens::Scale(*wheel, engine::Vec3{0.1f, 0.25f, 1.0f}, 0.1f))
+      .Append(engine::Tweens::Scale(*wheel, engine::Vec3{0.25f, 0.1f, 1.0f}, 0.1f))
+      .Append(engine::Tweens::Scale(*wheel, engine::Vec3{0.1f, 0.15f, 1.0f}, 0.1f))
+      .Append(engine::Tweens::Scale(*wheel, engine::Vec3{0.15f, 0.1f, 1.0f}, 0.1f))
+      .Append(engine::Tweens::Scale(*wheel, engine::Vec3{0.15f, 0.15f, 1.0f}, 0.25f).SetEase(engine::Ease::OutSine))
+      .Append(engine::Tweens::LocalMove(*wheel, _wheelHome, 1.0f))
+      .Join(engine::Tweens::Scale(*wheel, engine::Vec3{1.0f, 1.0f, 1.0f}, 1.0f))
+      .Append(engine::Tweens::Fade(*_fadeGroup, 1.0f, 0.5f))
+      .AppendCallback([this] { SetButtonsInteractable(true); });
+}
+
+void WheelPanel::IdleBlink() { StartLights(Lights::Idle); }
+
+void WheelPanel::StartLights(Lights pattern) {
+  _lightsSeq.Kill();
+  _lights = pattern;
+  _lightsStep = 0;
+  StepLights();
+  const float step = pattern == Lights::Idle ? IDLE_LIGHTS_STEP
+                                             : (pattern == Lights::Running ? RUNNING_LIGHTS_STEP : WIN_LIGHTS_STEP);
+  _lightsSeq = engine::NewSequence(this);
+  _lightsSeq.AppendInterval(step).AppendCallback([this] { StepLights(); }).SetLoops(-1);
+}
+
+void WheelPanel::StepLights() {
+  const int count = static_cast<int>(_lightImages.size());
+  switch (_lights) {
+    case Lights::Idle:
+      // Even and odd lights by turns.
+      for (int k = 0; k < count; ++k) SetLight(k, (k + _lightsStep) % 2 == 0);
+      _lightsStep = (_lightsStep + 1) % 2;
+      break;
+    case Lights::Running:
+      // A head running round the ring with three lights behind it.
+      for (int k = 0; k < count; ++k) {
+        const int behind = ((_lightsStep - k) % count + count) % count;
+        SetLight(k, behind <= RUNNING_LIGHTS_TAIL);
+      }
+      _lightsStep = count > 0 ? (_lightsStep + 1) % count : 0;
+      break;
+    case Lights::Win:
+      // All together, on first.
+      for (int k = 0; k < count; ++k) SetLight(k, _lightsStep == 0);
+      _lightsStep = (_lightsStep + 1) % 2;
+      break;
+  }
+}
+
+void WheelPanel::SetLight(int index, bool on) {
+  _lightStates[index] = on;
+  _lightImages[index]->SetColor(on ? LIGHT_ON : LIGHT_OFF);
+}
+
+bool WheelPanel::IsLightOn(int index) const {
+  return index >= 0 && index < static_cast<int>(_lightStates.size()) && _lightStates[index];
+}
+
+void WheelPanel::Update(float dt) {
+  const float turned = _currentSpinSpeed * dt;
+  _distanceRotated += turned;
+  // The wheel turns clockwise: its angle shrinks.
+  if (turned != 0.0f) SetWheelRotation(_wheelAngle - turned);
+  if (_populationData && !_populationData->entries.empty() &&
+      _distanceRotated > 360.0f / static_cast<float>(_populationData->entries.size())) {
+    _distanceRotated = 0.0f;
+    SoundController::Instance().PlaySFX("wheel_spin_tick");
+  }
+  if (_updateTimer) UpdateCountdown();
+}
+
+void WheelPanel::UpdateCountdown() {
+  const engine::DateTime now = engine::Clock::Instance().UtcNow();
+  const engine::TimeSpan elapsed = now - Profile::DailyWheelSpinDate().ToUniversalTime();
+  const bool visible = elapsed.TotalHours() <= FREE_SPIN_HOURS;
+  SetTimespanVisible(visible);
+  if (visible) SetTimespan(elapsed - engine::TimeSpan::FromHours(FREE_SPIN_HOURS));
+}
+
+void WheelPanel::OnDestroy() {
+  // The light, spin and growth timelines call back into this panel.
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
+  Panel::OnDestroy();
+}
+
+}  // namespace game

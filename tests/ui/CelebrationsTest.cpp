@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/TextLabel.h"
+#include "ui/CongratulationsPanel.h"
+#include "ui/MilestoneCongratulationsPanel.h"
+#include "ui/UiFixture.h"
+
+namespace game {
+namespace {
+
+class CelebrationsTest : public testutil::UiFixture {};
+
+TEST_F(CelebrationsTest, FifteenAndGoalMessagesBurstAndPlayOnRunsTheContinuation) {
+  CongratulationsPanel* congratulations = CongratulationsPanel::Create(canvas);
+  congratulations->Init();
+  congratulations->Show();
+  congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
+  EXPECT_EQ(congratulations->_labelNumberValue->Text(), "15");
+  EXPECT_EQ(congratulations->_labelDescription->Text(), "Try to make it to");
+  EXPECT_EQ(congratulations->_psConfetiGlobal->EmittedTotal(), 50u);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"confeti_explosion", "congratulations_1"}));
+
+  RunSeconds(0.4f);
+  Tap(congratulations->_buttonPlayOn);  // nothing pending yet: nothing happens
+  int first = 0;
+  int second = 0;
+  congratulations->WaitForButtonClick([&] { ++first; });
+  congratulations->WaitForButtonClick([&] { ++second; });
+  Tap(congratulations->_buttonPlayOn);
+  Tap(congratulations->_buttonPlayOn);
+  EXPECT_EQ(first, 0) << "replaced";
+  EXPECT_EQ(second, 2) << "stays set after use";
+
+  congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::TargetNumber);
+  EXPECT_EQ(congratulations->_labelNumberValue->Text(), "20");
+  EXPECT_EQ(congratulations->_labelDescription->Text(), "Keep colleting");
+  congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::None);
+  EXPECT_EQ(congratulations->_labelNumberValue->Text(), "20") << "None leaves the texts";
+  EXPECT_EQ(congratulations->_psConfetiGlobal->EmittedTotal(), 150u);
+}
+
+TEST_F(CelebrationsTest, ShinesTurnAtTheirOwnPace) {
+  CongratulationsPanel* congratulations = CongratulationsPanel::Create(canvas);
+  congratulations->Init();
+  RunSeconds(4.5f);
+  EXPECT_NEAR(congratulations->_shine1->LocalRotation(), 180.0f, 2.0f);
+  EXPECT_NEAR(congratulations->_shine2->LocalRotation(), 360.0f * 4.5f / 16.0f, 2.0f);
+}
+
+class MilestoneTest : public testutil::UiFixture {
+ protected:
+  MilestoneTest() {
+    milestone = MilestoneCongratulationsPanel::Create(canvas);
+    milestone->Init();
+    milestone->Show();
+    RunSeconds(0.4f);
+  }
+  MilestoneCongratulationsPanel* milestone = nullptr;
+};
+
+TEST_F(MilestoneTest, TextsAndTheMainButton) {
+  milestone->SetReachedGoal("25");
+  milestone->SetNextGoal("30");
+  milestone->SetFooter("Next target");
+  milestone->SetMainButtonLabelText("Claim");
+  milestone->SetRewardImageAndValue("coin", 150);
+  EXPECT_EQ(milestone->_labelReachedValue->Text(), "25");
+  EXPECT_EQ(milestone->_labelNextGoalValue->Text(), "30");
+  EXPECT_EQ(milestone->_labelFooter->Text(), "Next target");
+  EXPECT_EQ(milestone->_labelMainButton->Text(), "Claim");
+  EXPECT_EQ(milestone->_labelRewardValue->Text(), "150");
+  EXPECT_EQ(milestone->RewardIconImage()->Sprite(), "coin");
+
+  int clicks = 0;
+  milestone->MainButtonClick.Add([&](Panel& p) {
+    EXPECT_EQ(&p, milestone);
+    ++clicks;
+  });
+  milestone->SetMainButtonVisible(true, false);
+  Tap(milestone->_buttonMain);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(MilestoneTest, ElementsPopInAndOutOverASecondAndHideAllIsImmediate) {
+  milestone->HideAllElements();
+  for (engine::SceneObject* o : {milestone->_shine0, milestone->_shine1, milestone->_shine2, milestone->_imageReachedGoal,
+                                 milestone->_imageRewardIcon, milestone->_nextRewardBlock, milestone->_buttonMain->Object()}) {
+    EXPECT_FALSE(o->ActiveSelf()) << o->Name();
+  }
+
+  milestone->SetReachedGoalVisible(true);
+  EXPECT_TRUE(milestone->_imageReachedGoal->ActiveSelf());
+  EXPECT_TRUE(milestone->_shine1->ActiveSelf());
+  EXPECT_FLOAT_EQ(milestone->_imageReachedGoal->LocalScale().x, 0.0f);
+  EXPECT_EQ(milestone->_psConfetiGlobal->EmittedTotal(), 50u);
+  RunSeconds(1.05f);
+  EXPECT_FLOAT_EQ(milestone->_imageReachedGoal->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(milestone->_shine2->LocalScale().x, 1.0f);
+
+  milestone->SetRewardBlockVisible(true, false);
+  EXPECT_TRUE(milestone->_imageRewardIcon->ActiveSelf());
+  milestone->SetRewardBlockVisible(false, true);
+  RunSeconds(0.8f);
+  EXPECT_TRUE(milestone->_imageRewardIcon->ActiveSelf()) << "visible while it shrinks";
+  EXPECT_LT(milestone->_imageRewardIcon->LocalScale().x, 0.8f);
+  RunSeconds(0.25f);
+  EXPECT_FALSE(milestone->_imageRewardIcon->ActiveSelf());
+
+  milestone->SetNextRewardAtBlockVisible(true, false);
+  EXPECT_TRUE(milestone->_nextRewardBlock->ActiveSelf());
+  milestone->SetNextRewardAtBlockVisible(false, false);
+  EXPECT_FALSE(milestone->_nextRewardBlock->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game

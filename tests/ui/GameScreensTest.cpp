@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Button.h"
+#include "ui/ActionsPanel.h"
+#include "ui/AdBreakPanel.h"
+#include "ui/BestScoreTodayPanel.h"
+#include "ui/CongratulationsPanel.h"
+#include "ui/DevPanel.h"
+#include "ui/FeverMeterPanel.h"
+#include "ui/GameScreens.h"
+#include "ui/GameplayMessagePanel.h"
+#include "ui/GameplayPanel.h"
+#include "ui/LevelSelectPanel.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MainPanel.h"
+#include "ui/MilestoneCongratulationsPanel.h"
+#include "ui/OkPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/QuitConfirmationPanel.h"
+#include "ui/RateUsPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/TableHighlightPanel.h"
+#include "ui/TimePanel.h"
+#include "ui/UiFixture.h"
+
+namespace game {
+namespace {
+
+class GameScreensTest : public testutil::UiFixture {};
+
+TEST_F(GameScreensTest, EveryScreenIsBuiltHiddenAndFoundByItsNames) {
+  GameScreens screens = GameScreens::Build(canvas);
+  const std::vector<std::pair<engine::Component*, std::string>> roots = {
+      {screens.gameplay, "Canvas/GameplayPanel"},
+      {screens.time, "Canvas/GameplayPanel/TimePanel"},
+      {screens.actions, "Canvas/GameplayPanel/ActionsPanel"},
+      {screens.gameplayMessage, "Canvas/GameplayPanel/GameplayMessagePanel"},
+      {screens.bestScoreToday, "Canvas/GameplayPanel/BestScoreTodayPanel"},
+      {screens.feverMeter, "Canvas/GameplayPanel/FeverMeterPanel"},
+      {screens.tableHighlight, "Canvas/TableHighlightPanel"},
+      {screens.main, "Canvas/MainPanel"},
+      {screens.levelSelect, "Canvas/MainPanel/LevelSelectPanel"},
+      {screens.settings, "Canvas/MainPanel/SettingsPanel"},
+      {screens.rateUs, "Canvas/MainPanel/RateUsPanel"},
+      {screens.pause, "Canvas/PausePanel"},
+      {screens.congratulations, "Canvas/CongratulationsPanel"},
+      {screens.milestoneCongratulations, "Canvas/MilestoneCongratulationsPanel"},
+      {screens.adBreak, "Canvas/AdBreakPanel"},
+      {screens.dev, "Canvas/DevPanel"},
+      {screens.ok, "Canvas/OkPanel"},
+      {screens.quitConfirmation, "Canvas/QuitConfirmationPanel"},
+      {screens.loading, "Canvas/LoadingPanel"},
+  };
+  for (const auto& [component, path] : roots) {
+    ASSERT_NE(component, nullptr) << path;
+    EXPECT_EQ(Find(path), component->Object()) << path;
+  }
+  for (const char* top : {"GameplayPanel", "MainPanel", "PausePanel", "QuitConfirmationPanel", "LoadingPanel",
+                          "TableHighlightPanel", "OkPanel", "AdBreakPanel", "DevPanel"}) {
+    EXPECT_FALSE(Find(std::string("Canvas/") + top)->ActiveSelf()) << top << " starts hidden";
+  }
+  // Named fields and named entries.
+  for (const char* path : {"Canvas/MainPanel/buttonPlay", "Canvas/MainPanel/settingsButton",
+                           "Canvas/MainPanel/buttonWheel", "Canvas/MainPanel/buttonDailyBonus",
+                           "Canvas/MainPanel/buttonFeedback", "Canvas/MainPanel/buttonDev",
+                           "Canvas/MainPanel/LevelSelectPanel/button_continue",
+                           "Canvas/MainPanel/LevelSelectPanel/button_easy",
+                           "Canvas/MainPanel/LevelSelectPanel/button_medium",
+                           "Canvas/MainPanel/LevelSelectPanel/button_hard",
+                           "Canvas/MainPanel/LevelSelectPanel/button_infinity",
+                           "Canvas/GameplayPanel/buttonPause", "Canvas/GameplayPanel/buttonStar",
+                           "Canvas/GameplayPanel/buttonBonusTime", "Canvas/GameplayPanel/buttonScissors",
+                           "Canvas/GameplayPanel/buttonBomb"}) {
+    engine::SceneObject* object = Find(path);
+    ASSERT_NE(object, nullptr) << path;
+    EXPECT_NE(object->GetComponent<engine::Button>(), nullptr) << path;
+  }
+  for (const char* name : {"closeButton", "restartButton", "mainButton", "bgmToggle", "sfxToggle"}) {
+    EXPECT_NE(Find("Canvas/PausePanel")->FindDescendant(name), nullptr) << name;
+  }
+  for (const char* name : {"confirmButton", "declineButton", "labelButtonConfirm", "mainGroup", "gameplayGroup"}) {
+    EXPECT_NE(Find("Canvas/QuitConfirmationPanel")->FindDescendant(name), nullptr) << name;
+  }
+  EXPECT_EQ(LoadingPanel::Singleton(), screens.loading);
+}
+
+TEST_F(GameScreensTest, TheMenuAndThePauseScreenRunTogetherThroughFrames) {
+  GameScreens screens = GameScreens::Build(canvas);
+  screens.main->Init();
+  screens.pause->Init();
+  screens.quitConfirmation->Init();
+  screens.main->Show();
+  RunSeconds(0.5f);
+  Tap(screens.main->_settingsButton);
+  RunSeconds(0.3f);
+  EXPECT_TRUE(screens.settings->Object()->ActiveInHierarchy());
+  // The settings screen lies over the menu: Play under it takes no tap.
+  int plays = 0;
+  screens.main->PlayButtonPress.Add([&](Panel&) { ++plays; });
+  Tap(screens.main->_buttonPlay);
+  EXPECT_EQ(plays, 0);
+  Tap(screens.settings->_closeButton);
+  RunSeconds(0.3f);
+  Tap(screens.main->_buttonPlay);
+  EXPECT_EQ(plays, 1);
+}
+
+}  // namespace
+}  // namespace game
