@@ -157,6 +157,10 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   ClaimRewardPanel* claimRewardPanel = ClaimRewardPanel::Create(canvas);
   below(claimRewardPanel->Object(), dialogs);
 #endif
+#ifdef MERGE_HAS_WHEEL_PANEL
+  WheelPanel* wheelPanel = WheelPanel::Create(canvas);
+  below(wheelPanel->Object(), dialogs);
+#endif
   (void)below;
   (void)dialogs;
 
@@ -203,6 +207,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
 #endif
 #ifdef MERGE_HAS_FREE_COINS_PANEL
   _main->_freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
+#endif
+#ifdef MERGE_HAS_WHEEL_PANEL
+  _main->_wheelPanel = _links->wheelPanel = wheelPanel;
 #endif
 #ifdef MERGE_HAS_CLAIM_REWARD_PANEL
   _main->_claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
