@@ -317,6 +317,21 @@ TEST_F(GameFlowScenario, TheRemasterShellReplacesTheDefaultModeAndOnlyCounts) {
   EXPECT_THROW(GetMain().ActivateMode("arcade"), engine::NotImplementedError);
 }
 
+TEST_F(GameFlowScenario, AnAdvertisingServiceThatNeverAnswersDoesNotHoldUpStartUp) {
+  ReturningPlayer();
+  engine::LocalServicesOptions services = FastServices();
+  services.ads.initDelaySeconds = 3600.0;
+  Launch(services);
+  // Five seconds of frames, then the game goes on without the advertising service.
+  RunSeconds(4.5f);
+  EXPECT_FALSE(GetMain().IsGameBuilt());
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(GetMain().TimedOutTasks(), (std::vector<std::string>{"advertising"}));
+  EXPECT_NE(FindActive("MainPanel"), nullptr);
+  ASSERT_TRUE(PlayAndWait());
+  EXPECT_TRUE(Mode()->isUpdatingGameplay);
+}
+
 TEST_F(GameFlowScenario, AnUnknownLevelIsRefused) {
   ReturningPlayer();
   Launch();
