@@ -192,8 +192,11 @@ void GameOverController::ResumeAfterExplosion(bool waitForTouch) {
   if (waitForTouch && _host.waitForInput) _host.waitForInput(true);
   if (_host.turnController != nullptr) _host.turnController->ResetCurrentTurnTime();
   if (Table* table = _host.table) {
-    table->inputEnabled = true;
+    // The queued end of turn is dropped while input is still off, so dropping it cannot push a
+    // row while the rows above the blast are still falling; the resolve ends with the usual check.
+    table->inputEnabled = false;
     table->QueueEndOfTurn(false);
+    table->inputEnabled = true;
     table->DropdownAndMerge(MergeSource::Auto);
   }
 }

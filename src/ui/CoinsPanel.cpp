@@ -5,6 +5,7 @@
 
 #include "persistence/Coins.h"
 #include "platform/core/Current.h"
+#include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/Scene.h"
@@ -47,6 +48,12 @@ engine::Vec3 CoinsPanel::CoinIconPosition() const {
 void CoinsPanel::SetValue(int value) {
   _shown = value;
   if (_valueLabel != nullptr) _valueLabel->SetText(std::to_string(value));
+}
+
+void CoinsPanel::SetInteractable(bool interactable) {
+  auto* group = GetComponent<engine::GroupOpacity>();
+  if (group == nullptr) group = Object()->AddComponent<engine::GroupOpacity>();
+  group->SetInteractable(interactable);
 }
 
 void CoinsPanel::PlayCoinEffect() {

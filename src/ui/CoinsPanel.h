@@ -53,6 +53,9 @@ class CoinsPanel final : public engine::Component {
   // The same on the first counter in the scene (none: nothing).
   static void PlayCoinAnimationOnFirstInstance(int startingCoins, int coinsToAdd);
 
+  // Whether taps on the counter reach it (off while a game runs).
+  void SetInteractable(bool interactable);
+
   // The number shown (for scripts and tests).
   int ShownValue() const { return _shown; }
 

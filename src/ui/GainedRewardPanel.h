@@ -7,13 +7,7 @@
 #include "platform/core/Math.h"
 #include "ui/Panel.h"
 
-// The gameplay screen reaches the box through its small view interface when that is built in.
-#if __has_include("ui/GameplayViews.h")
 #include "ui/GameplayViews.h"
-#define MERGE_GAINED_REWARD_VIEW , public IGainedRewardView
-#else
-#define MERGE_GAINED_REWARD_VIEW
-#endif
 
 namespace engine {
 class Button;
@@ -24,7 +18,7 @@ class SceneObject;
 
 namespace game {
 
-class GainedRewardPanel final : public Panel MERGE_GAINED_REWARD_VIEW {
+class GainedRewardPanel final : public Panel, public IGainedRewardView {
  public:
   using GainedRewardPanelHandler = std::function<void(GainedRewardPanel& sender)>;
 
@@ -49,12 +43,12 @@ class GainedRewardPanel final : public Panel MERGE_GAINED_REWARD_VIEW {
   // Starts the looping decorations and connects the claim button.
   void Init();
   // The bar fills (or empties) to `value` over 0.5 s, then onComplete.
-  void SetProgress(float value, std::function<void()> onComplete = nullptr);
-  void SetAvailable(bool available);
+  void SetProgress(float value, std::function<void()> onComplete = nullptr) override;
+  void SetAvailable(bool available) override;
   void Emit();
   // On the next animation update: the sound, ready, the burst, then onComplete.
-  void PlayUnlockAnimation(std::function<void()> onComplete = nullptr);
-  void SetVisible(bool visible);
+  void PlayUnlockAnimation(std::function<void()> onComplete = nullptr) override;
+  void SetVisible(bool visible) override;
 
   float Progress() const;
   bool IsAvailable() const;
@@ -67,5 +61,3 @@ class GainedRewardPanel final : public Panel MERGE_GAINED_REWARD_VIEW {
 };
 
 }  // namespace game
-
-#undef MERGE_GAINED_REWARD_VIEW

@@ -170,9 +170,7 @@ void GameOverPanel::ShowResult(const GameOverData& data) {
       .OnUpdate([this, data] { ShowCounts(data, _countProgress); });
 
   if (_buttonMultiplyReward == nullptr) return;
-  const bool offer = data.earnedCoins > 0 &&
-                     AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS);
-  _buttonMultiplyReward->Object()->SetActive(offer);
+  _buttonMultiplyReward->Object()->SetActive(false);
   _buttonMultiplyReward->Click.RemoveAll(this);
   const int earned = data.earnedCoins;
   _buttonMultiplyReward->Click.Add([this, earned] {
@@ -181,6 +179,17 @@ void GameOverPanel::ShowResult(const GameOverData& data) {
       if (_buttonMultiplyReward != nullptr) _buttonMultiplyReward->Object()->SetActive(false);
     });
   }, this);
+  _multiplyOfferPending = data.earnedCoins > 0;
+  TryOfferMultiply();
+}
+
+void GameOverPanel::TryOfferMultiply() {
+  if (!_multiplyOfferPending || _buttonMultiplyReward == nullptr) return;
+  AdManager& ads = AdManager::Instance();
+  // The game-over interstitial may still be on screen; the offer waits for it to close.
+  if (ads.GetIsDisplayingFullScreenAd()) return;
+  _multiplyOfferPending = false;
+  _buttonMultiplyReward->Object()->SetActive(ads.GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS));
 }
 
 void GameOverPanel::ShowCounts(const GameOverData& data, float fraction) {
@@ -194,6 +203,7 @@ void GameOverPanel::SetFireworks(bool on) {
 }
 
 void GameOverPanel::Update(float dt) {
+  TryOfferMultiply();
   if (!_fireworksOn || _psFireworks == nullptr) return;
   _fireworksTimer -= dt;
   if (_fireworksTimer <= 0.0f) {

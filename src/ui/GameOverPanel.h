@@ -91,8 +91,11 @@ class GameOverPanel final : public Panel {
   void ShowResult(const GameOverData& data);
   void ShowCounts(const GameOverData& data, float fraction);
   void SetFireworks(bool on);
+  void TryOfferMultiply();
 
   engine::Button* _selectedLevel = nullptr;
+  // The multiply offer is decided once no full-screen ad covers the screen.
+  bool _multiplyOfferPending = false;
   bool _fireworksOn = false;
   float _fireworksTimer = 0.0f;
   float _countProgress = 0.0f;

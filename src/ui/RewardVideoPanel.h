@@ -9,12 +9,7 @@
 #include "platform/scene/Component.h"
 #include "platform/time/TimeSpan.h"
 
-#if __has_include("ui/GameplayViews.h")
 #include "ui/GameplayViews.h"
-#define MERGE_REWARD_VIDEO_VIEW , public IRewardVideoView
-#else
-#define MERGE_REWARD_VIDEO_VIEW
-#endif
 
 namespace engine {
 class Button;
@@ -24,7 +19,7 @@ class TextLabel;
 
 namespace game {
 
-class RewardVideoPanel final : public engine::Component MERGE_REWARD_VIDEO_VIEW {
+class RewardVideoPanel final : public engine::Component, public IRewardVideoView {
  public:
   using RewardVideoPanelHandler = std::function<void(RewardVideoPanel& sender)>;
 
@@ -39,10 +34,10 @@ class RewardVideoPanel final : public engine::Component MERGE_REWARD_VIDEO_VIEW 
 
   // Connects the button; starts not available.
   void Init();
-  void SetAvailable(bool available);
+  void SetAvailable(bool available) override;
   // The timer shows |span| as mm:ss.
-  void SetTimespan(engine::TimeSpan span);
-  void SetVisible(bool visible);
+  void SetTimespan(engine::TimeSpan span) override;
+  void SetVisible(bool visible) override;
 
   bool IsAvailable() const;
   // "mm:ss" of |span|.
@@ -53,5 +48,3 @@ class RewardVideoPanel final : public engine::Component MERGE_REWARD_VIDEO_VIEW 
 };
 
 }  // namespace game
-
-#undef MERGE_REWARD_VIDEO_VIEW

@@ -167,6 +167,10 @@ TEST_F(RendererTest, FillsShowOnlyTheirPart) {
   pie->SetFillMethod(FillMethod::Radial360);
   pie->SetFillOrigin(FillOrigin::Top);
   pie->SetFillAmount(0.75f);  // clockwise from the top: the upper left quarter stays empty
+  Image* quarter = UiImage(ui, {300.0f, -400.0f}, {160.0f, 160.0f}, GREEN, "circle");
+  quarter->SetFillMethod(FillMethod::Radial360);
+  quarter->SetFillOrigin(FillOrigin::Right);
+  quarter->SetFillAmount(0.25f);  // clockwise from the right: the lower right quarter
   Image* empty = UiImage(ui, {0.0f, -400.0f}, {200.0f, 200.0f}, RED);
   empty->SetFillMethod(FillMethod::Horizontal);
   empty->SetFillAmount(0.0f);
@@ -185,6 +189,9 @@ TEST_F(RendererTest, FillsShowOnlyTheirPart) {
   EXPECT_EQ(At(Cv(200.0f, -50.0f)), Bytes(GREEN));   // lower left
   EXPECT_EQ(At(Cv(200.0f, 50.0f)), Bytes(BACKGROUND));  // upper left
   EXPECT_EQ(At(Cv(0.0f, -400.0f)), Bytes(BACKGROUND));
+  EXPECT_EQ(At(Cv(330.0f, -430.0f)), Bytes(GREEN));
+  EXPECT_EQ(At(Cv(330.0f, -370.0f)), Bytes(BACKGROUND));
+  EXPECT_EQ(At(Cv(270.0f, -430.0f)), Bytes(BACKGROUND));
 }
 
 TEST_F(RendererTest, GroupOpacityAndTheLayerOrder) {

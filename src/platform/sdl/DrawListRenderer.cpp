@@ -302,7 +302,7 @@ void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, flo
 }
 
 void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, SDL_Color c,
-                                  float amount, bool fromTop, bool clockwise) {
+                                  float amount, FillOrigin origin, bool clockwise) {
   if (amount <= 0.0f) return;
   if (amount >= 0.9999f) {
     // A whole turn: the plain shape, without the seam where a fan would close.
@@ -330,7 +330,10 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
   }
   const float hx = size.x * 0.5f, hy = size.y * 0.5f;
   // Angles in the screen's sense (0 pointing right, growing clockwise since y points down).
-  const float start = fromTop ? -PI * 0.5f : PI * 0.5f;
+  const float start = origin == FillOrigin::Top     ? -PI * 0.5f
+                      : origin == FillOrigin::Right ? 0.0f
+                      : origin == FillOrigin::Left  ? PI
+                                                    : PI * 0.5f;
   const float sweep = amount * 2.0f * PI * (clockwise ? 1.0f : -1.0f);
   std::vector<float> angles;
   const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (PI / 60.0f))));
@@ -378,11 +381,9 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   if (amount <= 0.0f) return;
-  // The far origin of each method: Right for horizontal bars, Top for vertical bars and pies.
   const FillOrigin origin = image->GetFillOrigin();
-  const bool second = origin == FillOrigin::Right || origin == FillOrigin::Top;
   if (method == FillMethod::Radial360) {
-    DrawRadial(art, item.screenCenter, item.screenSize, item.screenRotation, ToSdl(item.color), amount, second,
+    DrawRadial(art, item.screenCenter, item.screenSize, item.screenRotation, ToSdl(item.color), amount, origin,
                image->FillClockwise());
     return;
   }
@@ -392,10 +393,10 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
   Vec2 offset{};
   if (method == FillMethod::Horizontal) {
     partSize.x = size.x * amount;
-    offset.x = (second ? 1.0f : -1.0f) * (size.x - partSize.x) * 0.5f;  // Right fills from the right
+    offset.x = (origin == FillOrigin::Right ? 1.0f : -1.0f) * (size.x - partSize.x) * 0.5f;
   } else {
     partSize.y = size.y * amount;
-    offset.y = (second ? -1.0f : 1.0f) * (size.y - partSize.y) * 0.5f;  // Bottom fills from the bottom
+    offset.y = (origin == FillOrigin::Top ? -1.0f : 1.0f) * (size.y - partSize.y) * 0.5f;
   }
   if (item.screenRotation != 0.0f) {
     const Turn turn(item.screenCenter, item.screenRotation);
@@ -468,8 +469,8 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   DrawShape({ArtShape::Ring, 0.18f}, ringCentre, {d, d}, 0.0f, Color::FromBytes(0xE3, 0xE8, 0xEC));
   const float left = static_cast<float>(std::clamp(screen.secondsLeft / _adTotalSeconds, 0.0, 1.0));
   if (left > 0.0f) {
-    DrawRadial({ArtShape::Ring, 0.18f}, ringCentre, {d, d}, 0.0f, ToSdl(Color::FromBytes(0x29, 0x79, 0xFF)), left, true,
-               true);
+    DrawRadial({ArtShape::Ring, 0.18f}, ringCentre, {d, d}, 0.0f, ToSdl(Color::FromBytes(0x29, 0x79, 0xFF)), left,
+               FillOrigin::Top, true);
   }
   const std::string seconds =
       screen.secondsLeft > 0.0 ? fmt::format("{}", static_cast<int>(std::ceil(screen.secondsLeft))) : "\xE2\x9C\x93";

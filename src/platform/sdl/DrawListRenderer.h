@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/SpriteArt.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/RectTransform.h"
 
 namespace engine {
@@ -44,9 +45,9 @@ class DrawListRenderer final {
   // A shape centred on a screen point, `size` pixels (before rotation), turned `rotation`
   // degrees counter-clockwise as seen. Used for items and for the advertisement screen.
   void DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, Color color);
-  // The part `amount` (0..1) of a shape, as a pie from the top or the bottom.
+  // The part `amount` (0..1) of a shape, as a pie starting at the `origin` side.
   void DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, SDL_Color color, float amount,
-                  bool fromTop, bool clockwise);
+                  FillOrigin origin, bool clockwise);
 
  private:
   void DrawSprite(const DrawItem& item);

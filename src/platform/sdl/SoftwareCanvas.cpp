@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -39,7 +43,23 @@ void SoftwareCanvas::Fill(SDL_Rect rect, SDL_Color color) {
     if (color.a == 255) {
       std::fill_n(row, r.w, opaque);
     } else {
-      for (int x = 0; x < r.w; ++x) {
+      int x = 0;
+#if defined(__SSE2__)
+      // Four pixels at a time, each channel in 16 bits: the same sums as the loop below.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i inverse = _mm_set1_epi16(static_cast<short>(ia));
+      const auto sb = static_cast<short>(color.b * a), sg = static_cast<short>(color.g * a),
+                 sr = static_cast<short>(color.r * a);
+      const __m128i source = _mm_set_epi16(0, sr, sg, sb, 0, sr, sg, sb);
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      for (; x + 4 <= r.w; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inverse), source), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inverse), source), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+      }
+#endif
+      for (; x < r.w; ++x) {
         const std::uint32_t d = row[x];
         row[x] = 0xFF000000u | (((srcRB + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu) |
                  (((srcG + (d & 0x00FF00u) * ia) >> 8) & 0x00FF00u);

@@ -1,0 +1,284 @@
+// The claim window and the flows behind it: its views, the counter's count-up, the coin flight
+// that credits a reward, the gained-reward box's multiplier and hidden flows, the timed
+// reward-video button and the free-coins offer.
+#include <gtest/gtest.h>
+
+#include "board/TableData.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "rewards/RewardsFixture.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
+#include "ui/FreeCoinsPanel.h"
+#include "ui/GainedRewardPanel.h"
+#include "ui/GameplayRewardFlows.h"
+#include "ui/RewardVideoPanel.h"
+
+namespace game::rewardstest {
+namespace {
+
+bool Shown(const engine::Component* c) { return c != nullptr && c->Object()->ActiveInHierarchy(); }
+bool Shown(const engine::SceneObject* o) { return o != nullptr && o->ActiveInHierarchy(); }
+std::string Text(const engine::TextLabel* label) { return label != nullptr ? label->Text() : "<none>"; }
+
+using ClaimWindowTest = RewardsFixture;
+
+TEST_F(ClaimWindowTest, Views) {
+  claimPanel->Object()->SetActive(true);
+  claimPanel->ViewDefault(RewardType::Bomb, 3);
+  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 3");
+  EXPECT_EQ(Text(claimPanel->_labelHeader), "CONGRATULATIONS");
+  EXPECT_EQ(Text(claimPanel->_labelBody), "Claim your reward!");
+  EXPECT_EQ(Text(claimPanel->_labelClaimText), "Claim");
+  EXPECT_EQ(claimPanel->_imageReward->Sprite(), "icon_bomb");
+  EXPECT_FALSE(Shown(claimPanel->_buttonClose));
+  EXPECT_FALSE(Shown(claimPanel->_buttonMultiply));
+  EXPECT_TRUE(Shown(claimPanel->_containerRevealed));
+
+  claimPanel->ViewMultiplyable(RewardType::Coins, 30, 2);
+  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 30");
+  EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x2");
+  EXPECT_EQ(Text(claimPanel->_labelBody), "Watch video to DOUBLE reward!");
+  EXPECT_TRUE(Shown(claimPanel->_buttonMultiply));
+
+  claimPanel->ViewHidden();
+  EXPECT_TRUE(Shown(claimPanel->_buttonClose));
+  EXPECT_TRUE(Shown(claimPanel->_containerHidden));
+  EXPECT_FALSE(Shown(claimPanel->_containerRevealed));
+  EXPECT_EQ(Text(claimPanel->_labelHeader), "Congratulations");
+  EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to reveal reward");
+  EXPECT_EQ(Text(claimPanel->_labelClaimText), "Watch");
+  EXPECT_EQ(Text(claimPanel->_labelBottom),
+            "there is a 25% chance to get one of the 3 boosters or up to 25 coins!");
+
+  claimPanel->ViewRevealed(RewardType::Scissors, 1);
+  EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to get reward!");
+  EXPECT_EQ(Text(claimPanel->_labelBottom), "");
+  EXPECT_EQ(claimPanel->_imageReward->Sprite(), "icon_scissors");
+
+  // A kind without an icon keeps the last one.
+  claimPanel->_rewardEntries.clear();
+  claimPanel->ViewCustom(RewardType::Coins, 5, "Congratulations!", "Claim your reward", "Claim");
+  EXPECT_EQ(claimPanel->_imageReward->Sprite(), "icon_scissors");
+  EXPECT_EQ(Text(claimPanel->_labelHeader), "Congratulations!");
+}
+
+TEST_F(ClaimWindowTest, TheCounterCountsUpOnItsOwn) {
+  Coins::SetValue(150);
+  coinsPanel->PlayCoinAnimation(100, 50);
+  std::vector<int> shown{coinsPanel->ShownValue()};
+  for (int i = 0; i < 4; ++i) {
+    RunSeconds(0.25f);
+    shown.push_back(coinsPanel->ShownValue());
+  }
+  EXPECT_EQ(shown.front(), 100);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_GT(shown[2], 100);
+  EXPECT_LT(shown[2], 150);
+  EXPECT_EQ(shown.back(), 150);
+  EXPECT_EQ(Coins::Value(), 150);  // the display only
+}
+
+TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardOnTheWay) {
+  Coins::SetValue(100);
+  std::vector<int> balances;
+  Coins::ValueUpdate().Add([&balances](int value) { balances.push_back(value); });
+  claimPanel->Object()->SetActive(true);
+  bool done = false;
+  const double start = Now();
+  claimPanel->PlayCoinAnimation(coinsPanel, 100, 25, [&] { done = true; });
+  RunSeconds(2.05f);
+  EXPECT_EQ(Coins::Value(), 100);  // the count starts at 2.1 s
+  EXPECT_TRUE(Shown(claimPanel->_coinContainer));
+  RunUntil([&] { return done; });
+  EXPECT_NEAR(Now() - start, ClaimRewardPanel::COIN_ANIMATION_END, 0.03);
+  EXPECT_EQ(Coins::Value(), 125);
+  EXPECT_FALSE(Shown(claimPanel->_coinContainer));
+  ASSERT_GE(balances.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(balances.begin(), balances.end()));
+  EXPECT_EQ(balances.back(), 125);
+}
+
+// --- the gained-reward box, "multiplier" ---
+
+class MultiplierFlowTest : public RewardsFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  MultiplierFlowTest()
+      : RewardsFixture(engine::AdBehaviour::Cancel, R"({"gained_reward_claim_window_type": "multiplier"})") {}
+};
+
+TEST_P(MultiplierFlowTest, EachVideoRaisesTheRewardUpToThreeTimes) {
+  const int videos = GetParam() - 1;
+  ASSERT_TRUE(WaitForRewardedVideo());
+  Coins::SetValue(0);
+  table->currentTableData->gainRewardProgress = 1.0f;
+  gainedPanel->SetAvailable(true);
+  gainedPanel->SetVisible(true);
+  Tap(gainedPanel->_buttonClaim);
+  RunSeconds(0.4f);
+  ASSERT_TRUE(Shown(claimPanel));
+  // Every ability is locked in a fresh profile: the reward is coins, 20..39.
+  EXPECT_EQ(flows->DrawnType(), RewardType::Coins);
+  const int base = flows->BaseValue();
+  EXPECT_GE(base, 20);
+  EXPECT_LE(base, 39);
+  EXPECT_EQ(Text(claimPanel->_labelValue), "+ " + std::to_string(base));
+  EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x2");
+
+  const char* bodies[] = {"Watch video to TRIPLE reward!", "Maximum reward!"};
+  for (int i = 0; i < videos; ++i) {
+    Tap(claimPanel->_buttonMultiply);
+    // A cancelled video counts as well.
+    ASSERT_TRUE(RunUntilReal([&] { return flows->Multiplier() == i + 2; }));
+    EXPECT_EQ(Text(claimPanel->_labelValue), "+ " + std::to_string((i + 2) * base));
+    EXPECT_EQ(Text(claimPanel->_labelBody), bodies[i]);
+    EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x" + std::to_string(i + 3));
+    RunFrames(2);
+  }
+  EXPECT_EQ(Shown(claimPanel->_buttonMultiply), GetParam() < 3);
+
+  Tap(claimPanel->_buttonClaim);
+  EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
+  EXPECT_FALSE(gainedPanel->IsAvailable());
+  RunSeconds(4.5f);
+  EXPECT_EQ(Coins::Value(), GetParam() * base);
+  EXPECT_FALSE(Shown(claimPanel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Multipliers, MultiplierFlowTest, ::testing::Values(1, 2, 3));
+
+// --- the gained-reward box, "hidden" ---
+
+class HiddenFlowTest : public RewardsFixture {
+ protected:
+  HiddenFlowTest() : RewardsFixture(engine::AdBehaviour::Cancel) {}
+};
+
+TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
+  ASSERT_TRUE(WaitForRewardedVideo());
+  Profile::SetBonusTimeLocked(false);  // coins or bonus time
+  table->currentTableData->gainRewardProgress = 1.0f;
+  gainedPanel->SetAvailable(true);
+  gainedPanel->SetVisible(true);
+  Tap(gainedPanel->_buttonClaim);
+  RunSeconds(0.4f);
+  ASSERT_TRUE(Shown(claimPanel));
+  EXPECT_TRUE(Shown(claimPanel->_containerHidden));
+  EXPECT_EQ(Text(claimPanel->_labelClaimText), "Watch");
+  EXPECT_EQ(waits, std::vector<bool>{true});
+
+  Tap(claimPanel->_buttonClaim);
+  ASSERT_TRUE(RunUntilReal([&] { return Text(claimPanel->_labelHeader) == "Congratulations!"; }));
+  EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
+  EXPECT_FALSE(Shown(claimPanel->_buttonClaim));
+  RunSeconds(1.7f);  // the reveal
+  EXPECT_TRUE(Shown(claimPanel->_buttonClaim));
+  EXPECT_TRUE(Shown(claimPanel->_containerRevealed));
+  EXPECT_FALSE(gainedPanel->IsAvailable());  // emptied when the reward was revealed
+
+  const int coinsBefore = Coins::Value();
+  const int usesBefore = Profile::BonusTimeFreeUses();
+  const RewardType kind = flows->DrawnType();
+  Tap(claimPanel->_buttonClaim);
+  RunSeconds(4.5f);
+  if (kind == RewardType::Coins) {
+    EXPECT_EQ(Coins::Value(), coinsBefore + 25);
+  } else {
+    EXPECT_EQ(kind, RewardType::BonusTime);
+    EXPECT_EQ(Profile::BonusTimeFreeUses(), usesBefore + 1);
+  }
+  EXPECT_FALSE(Shown(claimPanel));
+}
+
+TEST(RewardDraw, TheKindsOnOfferFollowTheUnlockedAbilities) {
+  testutil::ScratchFolder folder("reward_draw");
+  engine::EngineOptions options;
+  options.dataDir = folder.path.string();
+  engine::EngineContext context(std::move(options));
+  ProfileContext profile;
+  EXPECT_EQ(GameplayRewardFlows::RewardKindCount(), 1);
+  Profile::SetBonusTimeLocked(false);
+  EXPECT_EQ(GameplayRewardFlows::RewardKindCount(), 2);
+  Profile::SetScissorsLocked(false);
+  EXPECT_EQ(GameplayRewardFlows::RewardKindCount(), 3);
+  Profile::SetBombLocked(false);
+  EXPECT_EQ(GameplayRewardFlows::RewardKindCount(), 4);
+  engine::Random random(7);
+  int seen[4] = {};
+  for (int i = 0; i < 400; ++i) ++seen[static_cast<int>(GameplayRewardFlows::DrawRewardType(random))];
+  for (int count : seen) EXPECT_GT(count, 60);
+}
+
+// --- the timed reward-video button ---
+
+using RewardVideoTest = RewardsFixture;
+
+TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
+  // No video had loaded when the screen started: the button comes with the 10 s check.
+  EXPECT_FALSE(Shown(rewardVideoPanel));
+  ASSERT_TRUE(WaitForRewardedVideo());
+  RunSeconds(GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  ASSERT_TRUE(Shown(rewardVideoPanel));
+  ASSERT_TRUE(Shown(gainedPanel));
+  ASSERT_TRUE(rewardVideoPanel->IsAvailable());  // a fresh profile: due at once
+  Coins::SetValue(0);
+  Tap(rewardVideoPanel->_iconRewardAvailable);
+  RunSeconds(0.4f);
+  ASSERT_TRUE(Shown(claimPanel));
+  EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to get reward!");
+  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 25");
+  Tap(claimPanel->_buttonClaim);
+  ASSERT_TRUE(RunUntilReal([&] { return Text(claimPanel->_labelBody) == "Claim your reward!"; }));
+  EXPECT_EQ(Profile::GetTimestampOfLastRewardVideo(), clock.UtcNow());
+  RunFrames(1);
+  EXPECT_FALSE(rewardVideoPanel->IsAvailable());
+  Tap(claimPanel->_buttonClaim);
+  RunSeconds(4.5f);
+  EXPECT_EQ(Coins::Value(), 25);
+  EXPECT_FALSE(Shown(claimPanel));
+
+  clock.Advance(engine::TimeSpan::FromSeconds(30));
+  RunFrames(1);
+  EXPECT_EQ(Text(rewardVideoPanel->_labelTimer), "01:30");
+  clock.Advance(engine::TimeSpan::FromSeconds(88));
+  RunFrames(1);
+  EXPECT_FALSE(rewardVideoPanel->IsAvailable());
+  clock.Advance(engine::TimeSpan::FromSeconds(1));  // 119 s
+  RunFrames(1);
+  EXPECT_TRUE(rewardVideoPanel->IsAvailable());
+}
+
+TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
+  ASSERT_TRUE(WaitForRewardedVideo());
+  RunSeconds(GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  Coins::SetValue(0);
+  Tap(rewardVideoPanel->_iconRewardAvailable);
+  RunSeconds(0.4f);
+  Tap(claimPanel->_buttonClose);
+  RunSeconds(0.3f);
+  EXPECT_FALSE(Shown(claimPanel));
+  EXPECT_EQ(Coins::Value(), 0);
+  EXPECT_EQ(Profile::GetTimestampOfLastRewardVideo(), engine::DateTime::MinValue());
+}
+
+TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
+  ASSERT_TRUE(RunUntilReal([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+  Coins::SetValue(5);
+  freeCoinsPanel->Show();
+  RunSeconds(0.4f);
+  Tap(freeCoinsPanel->_buttonFreeCoins);
+  ASSERT_TRUE(RunUntilReal([&] { return Shown(claimPanel) && !Shown(freeCoinsPanel); }));
+  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 25");
+  RunSeconds(0.4f);
+  Tap(claimPanel->_buttonClaim);
+  RunSeconds(4.5f);
+  EXPECT_EQ(Coins::Value(), 30);
+  EXPECT_FALSE(Shown(claimPanel));
+}
+
+}  // namespace
+}  // namespace game::rewardstest

@@ -1,0 +1,233 @@
+#include "rewards/RewardsFixture.h"
+
+#include <fstream>
+
+#include "board/Chip.h"
+#include "board/TableData.h"
+#include "flow/TableLifecycle.h"
+#include "flow/Transition.h"
+#include "persistence/Coins.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenEngine.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
+#include "ui/ContinueGamePanel.h"
+#include "ui/FreeCoinsPanel.h"
+#include "ui/GainedRewardPanel.h"
+#include "ui/GameOverPanel.h"
+#include "ui/GameplayRewardFlows.h"
+#include "ui/RewardVideoPanel.h"
+
+namespace game::rewardstest {
+
+namespace {
+
+// The remote configuration's completions, delivered once a frame as the application does.
+class RemoteConfigTicker final : public engine::Component {
+ protected:
+  void Update(float) override { RemoteConfig::Update(); }
+};
+
+engine::LocalConsentOptions FastConsent() {
+  engine::LocalConsentOptions options;
+  options.delaySeconds = 0.0;
+  return options;
+}
+
+std::filesystem::path WriteRemote(const std::filesystem::path& folder, const std::string& json) {
+  if (!json.empty()) std::ofstream(folder / "remote_config.json") << json;
+  return folder;
+}
+
+}  // namespace
+
+RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remoteConfigJson)
+    : remoteService(WriteRemote(data.path, remoteConfigJson)),
+      remote(remoteService),
+      network(FastAds(ads)),
+      consent(FastConsent()),
+      logger(network) {
+  engine::Camera* camera = Scene().MainCamera();
+  camera->SetOrthographicSize(6.0f);
+  camera->Object()->SetPosition({2.75f, 3.85f, 0.0f});
+  Scene().CreateObject("RemoteConfigTicker")->AddComponent<RemoteConfigTicker>();
+  if (!remoteConfigJson.empty()) {
+    RemoteConfig::FetchDataAsync();
+    EXPECT_TRUE(RunUntilReal([] { return RemoteConfig::GainedRewardPanelType() != "hidden"; }, 3.0));
+  }
+
+  adManager = Scene().CreateObject("AdManager")->AddComponent<AdManager>(network, consent);
+  bool started = false;
+  adManager->Init(AdvertisementConfig::BuiltIn(), [&started] { started = true; });
+  EXPECT_TRUE(RunUntilReal([&started] { return started; }));
+  adManager->SetShowAds(true);
+
+  EXPECT_TRUE(bank->Load("default"));
+  hooks->addCoins = [](int coins) { Coins::Add(coins); };
+  table = Scene().CreateObject("Table")->AddComponent<Table>();
+  table->highlightTemplate = bank->SelectionHighlightTemplate();
+  table->mergeEffectTemplate = bank->MergeEffectTemplate();
+  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
+  controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
+  table->SetGridElementProcessor(controller.get());
+  table->Init();
+  table->SetupTable();
+  table->inputEnabled = true;
+  turnController.PrepareToStartFromTurnOne();
+
+  Transition::Create(canvas);
+  coinsPanel = CoinsPanel::Create(canvas, {300.0f, 850.0f});
+  coinsPanel->Init();
+  gainedPanel = GainedRewardPanel::Create(canvas, {-380.0f, 820.0f});
+  gainedPanel->Init();
+  rewardVideoPanel = RewardVideoPanel::Create(canvas, {-380.0f, 560.0f});
+  claimPanel = ClaimRewardPanel::Create(canvas);
+  claimPanel->Init();
+  continuePanel = ContinueGamePanel::Create(canvas);
+  continuePanel->Init();
+  gameOverPanel = GameOverPanel::Create(canvas);
+  gameOverPanel->Init();
+  freeCoinsPanel = FreeCoinsPanel::Create(canvas);
+  freeCoinsPanel->Init();
+  flows = Scene().CreateObject("GameplayRewardFlows")->AddComponent<GameplayRewardFlows>();
+  flows->Init(table, claimPanel, coinsPanel, gainedPanel, rewardVideoPanel, [this](bool wait) { waits.push_back(wait); });
+
+  GameOverController::Host host;
+  host.table = table;
+  host.turnController = &turnController;
+  host.continueGamePanel = continuePanel;
+  host.gameOverPanel = gameOverPanel;
+  host.freeCoinsPanel = freeCoinsPanel;
+  host.isUpdatingGameplay = &isUpdatingGameplay;
+  host.canWatchAdToContinue = &canWatchAdToContinue;
+  host.waitForInput = [this](bool wait) { waits.push_back(wait); };
+  host.activateBomb = [this](int pivotY, int rowsDelta, std::function<void()> onComplete) {
+    // The bomb's band at the bottom: every chip of rows 0 .. 2 x delta bursts after 0.7 s, the
+    // use completes at 0.9 s.
+    ++bombs;
+    bombRowsDeltas.push_back(rowsDelta);
+    EXPECT_EQ(pivotY, 0);
+    engine::DelayedCall(0.7f, [this, rowsDelta] {
+      for (int y = 0; y <= 2 * rowsDelta && y < table->Height; ++y) {
+        for (int x = 0; x < table->Width; ++x) {
+          if (GridElement* element = At(x, y)) {
+            table->CreateDestroyParticle(element);
+            table->CleanDespawn(element);
+          }
+        }
+      }
+    });
+    engine::DelayedCall(0.9f, std::move(onComplete));
+  };
+  host.gameEndPoint = [this](std::function<void()> onComplete) {
+    steps.push_back("GameEndPoint");
+    isUpdatingGameplay = false;
+    if (onComplete) onComplete();
+  };
+  host.hideMainMenuContinue = [this] { steps.push_back("HideMainMenuContinue"); };
+  host.invalidateSave = [this] { steps.push_back("InvalidateSave"); };
+  host.resetDifficultyScore = [this] { steps.push_back("IncreaseCurrentScore(0)"); };
+  host.clearTableAnimated = [this](std::function<void()> onCleared) {
+    steps.push_back("ClearTable");
+    table_lifecycle::ClearAnimated(*table, std::move(onCleared));
+  };
+  host.startNewGame = [this] { steps.push_back("StartNewGame"); };
+  host.showMainMenu = [this] { steps.push_back("ShowMainMenu"); };
+  gameOver = std::make_unique<GameOverController>(host);
+  gameOver->Activate();
+  table->GameOverConditionMet.Add([this](Table*) { gameOver->OnGameOverConditionMet(); });
+
+  InGameRewards::Host rewards;
+  rewards.table = table;
+  rewards.coinsPanel = coinsPanel;
+  rewards.claimRewardPanel = claimPanel;
+  rewards.freeCoinsPanel = freeCoinsPanel;
+  rewards.gainedRewardPanel = gainedPanel;
+  inGame = std::make_unique<InGameRewards>(rewards);
+  inGame->Activate();
+  flows->ClaimGainedReward.Add([this](GameplayRewardFlows&) { inGame->OnClaimGainedReward(); });
+}
+
+RewardsFixture::~RewardsFixture() {
+  gameOver.reset();
+  inGame.reset();
+  table->SetGridElementProcessor(nullptr);
+  Scene().Clear();
+  controller.reset();
+}
+
+bool RewardsFixture::WaitForRewardedVideo() {
+  return RunUntilReal([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::REWARD_VIDEO); });
+}
+
+void RewardsFixture::Tap(const engine::SceneObject* object) {
+  ASSERT_NE(object, nullptr);
+  ASSERT_TRUE(object->ActiveInHierarchy()) << object->Path();
+  context.Frames().GetInput().QueueTap(Scene().MainCamera()->ScreenPointOf(*object));
+  RunFrames(3);
+}
+
+void RewardsFixture::Drag(int fromX, int fromY, int toX, int toY) {
+  engine::Camera* camera = Scene().MainCamera();
+  engine::Input& input = context.Frames().GetInput();
+  const engine::Vec3 from = table->GridToWorldPosition(fromX, fromY);
+  const engine::Vec3 to = table->GridToWorldPosition(toX, toY);
+  input.QueuePointerDown(camera->WorldToScreen(from));
+  RunFrames(1);
+  constexpr int STEPS = 10;
+  for (int i = 1; i <= STEPS; ++i) {
+    const float t = static_cast<float>(i) / STEPS;
+    input.QueuePointerMove(camera->WorldToScreen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, 0.0f}));
+    RunFrames(1);
+  }
+  input.QueuePointerUp(camera->WorldToScreen(to));
+  RunFrames(1);
+}
+
+Chip* RewardsFixture::PutChip(int x, int y, int number) {
+  ++Table::GRID_ELEMENT_ID_COUNTER;
+  Chip* chip = controller->SpawnNumber(number);
+  table->Place(chip, {x, y});
+  return chip;
+}
+
+int RewardsFixture::NumberAt(int x, int y) const {
+  auto* chip = dynamic_cast<Chip*>(At(x, y));
+  return chip != nullptr ? chip->number : 0;
+}
+
+int RewardsFixture::ChipCount() const {
+  int count = 0;
+  table->ForEachGridElement([&count](GridElement*) { ++count; });
+  return count;
+}
+
+void RewardsFixture::FillColumnAndLose() {
+  for (int y = 0; y < table->Height; ++y) {
+    PutChip(0, y, y + 1);
+    PutChip(1, y, y + 1);
+  }
+  table->QueueEndOfTurn(true);
+}
+
+void RewardsFixture::LoseAgain() {
+  int next = 20;
+  for (int y = 0; y < table->Height; ++y) {
+    if (At(0, y) == nullptr) PutChip(0, y, next++);
+  }
+  table->QueueEndOfTurn(true);
+}
+
+bool RewardsFixture::Settle(float limit) {
+  const double end = Now() + limit;
+  while (Now() < end) {
+    RunFrames(1);
+    if (table->inputEnabled && !table->RecursiveDropdownActive()) return true;
+  }
+  return false;
+}
+
+}  // namespace game::rewardstest
