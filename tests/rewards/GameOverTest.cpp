@@ -14,6 +14,7 @@
 #include "ui/ContinueGamePanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
+#include "ui/LevelSelectPanel.h"
 
 namespace game::rewardstest {
 namespace {
@@ -247,7 +248,9 @@ TEST_F(GameOverTest, PlayAgainClearsTheBoardAndStartsTheChosenLevel) {
   Lose();
   ASSERT_TRUE(OnGameOverScreen());
   EXPECT_EQ(modes, std::vector<std::string>{"easy"});
-  Tap(gameOverPanel->_levelButtons[3]);
+  Coins::SetValue(10000);  // hard is offered to those who can pay for it
+  RunFrames(1);
+  Tap(gameOverPanel->_levelSelectPanel->_button15);
   EXPECT_EQ(modes.back(), "hard");
   RunSeconds(1.2f);
   steps.clear();
