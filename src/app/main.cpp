@@ -113,8 +113,11 @@ int main(int argc, char** argv) {
       return 3;
     case CommandLine::Mode::Headless:
       return RunHeadless(line);
-    case CommandLine::Mode::Window:
-      return RunWindow(line, start);
+    case CommandLine::Mode::Window: {
+      const int code = RunWindow(line, start);
+      ShutDownSdl();
+      return code;
+    }
   }
   return 0;
 }

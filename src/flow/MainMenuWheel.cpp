@@ -3,21 +3,54 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
 #include "rewards/RewardUtils.h"
 #include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"
 
 namespace game {
 
-MainMenuWheel::MainMenuWheel(WheelPanel& wheelPanel, ClaimRewardPanel& claimRewardPanel, CoinsPanel* coinsPanel)
-    : _wheelPanel(&wheelPanel), _claimRewardPanel(&claimRewardPanel), _coinsPanel(coinsPanel) {}
+void MainMenuWheel::Init(WheelPanel* wheelPanel, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel) {
+  Release();
+  _wheelPanel = wheelPanel;
+  _claimRewardPanel = claimRewardPanel;
+  _coinsPanel = coinsPanel;
+  if (_wheelPanel == nullptr || _claimRewardPanel == nullptr) {
+    engine::Log::Error("The main menu's wheel needs the wheel panel and the claim panel; the wheel is not offered");
+    _wheelPanel = nullptr;
+    _claimRewardPanel = nullptr;
+    return;
+  }
+  // A panel that goes before this flow is let go of, never touched again.
+  _destroyedSubscription = GetScene()->ComponentDestroyed.Add(
+      [this](engine::Component* component) {
+        if (component == _wheelPanel || component == _claimRewardPanel) {
+          Release();
+          _wheelPanel = nullptr;
+          _claimRewardPanel = nullptr;
+        }
+        if (component == _coinsPanel) _coinsPanel = nullptr;
+      },
+      this);
+}
 
-MainMenuWheel::~MainMenuWheel() {
-  Unsubscribe();
-  _wheelPanel->SpinEnd.RemoveAll(this);
-  _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
+void MainMenuWheel::Release() {
+  if (_wheelPanel != nullptr) {
+    Unsubscribe();
+    _wheelPanel->SpinEnd.RemoveAll(this);
+  }
+  if (_claimRewardPanel != nullptr) _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
+}
+
+void MainMenuWheel::OnDestroy() {
+  Release();
+  if (_destroyedSubscription != 0) GetScene()->ComponentDestroyed.Remove(_destroyedSubscription);
+  _wheelPanel = nullptr;
+  _claimRewardPanel = nullptr;
+  _coinsPanel = nullptr;
 }
 
 bool MainMenuWheel::FreeSpinPeriodOver() {
@@ -28,6 +61,7 @@ bool MainMenuWheel::FreeSpinPeriodOver() {
 }
 
 void MainMenuWheel::UpdateWheelPanelState() {
+  if (_wheelPanel == nullptr) return;
   _wheelPanel->SetSpinCounter(Profile::WheelSpins());
   if (FreeSpinPeriodOver()) {
     if (!Profile::DailyWheelSpinAdded()) {
@@ -49,6 +83,7 @@ void MainMenuWheel::UpdateWheelPanelState() {
 }
 
 void MainMenuWheel::OpenWheel() {
+  if (_wheelPanel == nullptr) return;
   _wheelPanel->SetDailyState();
   UpdateWheelPanelState();
   // Opening again before the panel has closed must not double the handlers.
@@ -59,12 +94,13 @@ void MainMenuWheel::OpenWheel() {
 }
 
 void MainMenuWheel::Unsubscribe() {
+  if (_wheelPanel == nullptr) return;
   _wheelPanel->HideAnimationEnd.RemoveAll(this);
   _wheelPanel->SpinButtonPress.RemoveAll(this);
 }
 
 void MainMenuWheel::OnSpinButtonPress() {
-  if (_wheelPanel->IsSpinInProgress()) return;
+  if (_wheelPanel == nullptr || _wheelPanel->IsSpinInProgress()) return;
   if (Profile::WheelSpins() > 0) {
     _wheelPanel->SpinEnd.RemoveAll(this);
     _wheelPanel->SpinEnd.Add([this](RewardType type, int value) { OnSpinEnd(type, value); }, this);
@@ -81,6 +117,7 @@ void MainMenuWheel::OnSpinButtonPress() {
 }
 
 void MainMenuWheel::OnSpinEnd(RewardType type, int value) {
+  if (_wheelPanel == nullptr || _claimRewardPanel == nullptr) return;
   if (Profile::DailyWheelSpinAdded()) Profile::SetDailyWheelSpinAdded(false);
   // A spin within the period (a bought or a saved spin) keeps the period running.
   if (FreeSpinPeriodOver()) Profile::SetDailyWheelSpinDate(engine::Clock::Instance().UtcNow());
@@ -94,11 +131,12 @@ void MainMenuWheel::OnSpinEnd(RewardType type, int value) {
 }
 
 void MainMenuWheel::OnClaim(RewardType type, int value) {
+  if (_wheelPanel == nullptr || _claimRewardPanel == nullptr) return;
   // One claim per reward.
   _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
   auto finish = [this, alive] {
-    if (alive.expired()) return;
+    if (alive.expired() || _wheelPanel == nullptr || _claimRewardPanel == nullptr) return;
     _claimRewardPanel->Hide();
     _wheelPanel->IdleBlink();
   };

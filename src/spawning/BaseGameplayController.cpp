@@ -221,18 +221,10 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
   return result;
 }
 
-void BaseGameplayController::TrySpawnConnections(Table& /*source*/, int /*maxConnectionHeight*/, int /*connectionsToSpawn*/) {}
 
-// SpawnSavedChips and SpawnSavedConnections: SavedGameSpawning.cpp.
+// SpawnSavedChips and SpawnSavedConnections: SavedGameSpawning.cpp. TrySpawnConnections, its
+// candidate searches and the desktop linking tool: ConnectionSpawning.cpp.
 
-void BaseGameplayController::OnGridElementRightClick(GridElement* element) {
-  if (creatConnectionFrom == nullptr) {
-    creatConnectionFrom = element;
-    return;
-  }
-  // Linking the two by hand comes with the group feature; the pair is forgotten either way.
-  creatConnectionFrom = nullptr;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Falls

@@ -11,6 +11,8 @@
 #include "board/Chip.h"
 #include "board/GridElement.h"
 #include "board/IGridElementProcessor.h"
+#include "board/GroupManager.h"
+#include "board/NodeConnection.h"
 #include "board/Unique.h"
 #include "flow/ITickable.h"
 #include "flow/ITimeProvider.h"
@@ -61,7 +63,8 @@ class BaseGameplayController : public ITickable, public IGridElementProcessor {
 
   // --- the board's seam ---
   Array2D<GridElement*> SpawnRows(Table& source, int rowsToSpawn) override;
-  // Linking chips of new rows into groups comes with the group feature; for now rows stay unlinked.
+  // Links chips of the rows just pushed in: new two-element groups, then more links for existing
+  // groups, with the difficulty's chances and limits (connectionsToSpawn is not consulted).
   void TrySpawnConnections(Table& source, int maxConnectionHeight, int connectionsToSpawn) override;
   void SpawnSavedChips(Table& source, const GameSave& save) override;
   void SpawnSavedConnections(Table& source, const std::vector<GroupSave>& save) override;
@@ -71,6 +74,22 @@ class BaseGameplayController : public ITickable, public IGridElementProcessor {
                      OverlapsMergeDataResult& passMergeData, MergeSource mergeSource) override;
   // The base chip's number + 1.
   virtual int CalculateNextNumberOnMerge(const Chip* baseChip, const Chip* overlapChip, MergeSource source);
+
+  // --- linking (ConnectionSpawning.cpp) ---
+  // Pairs for new groups starting in the rows below maxHeight (shuffled by TrySpawnConnections).
+  std::vector<NodeConnection> CollectPotentialNewGroups(Table& source, int maxHeight);
+  // Links that extend the existing groups into the rows below heightLimit, in a fixed order.
+  std::vector<NodeConnection> CollectPotentialConnectionsToAdd(Table& source, int heightLimit);
+  void CollectPotentialConnectionsToAdd(Table& table, ElementsGroup& group, int heightLimit,
+                                        std::vector<NodeConnection>& potentialConnections);
+  bool CanCreateGroup(Table& source, int fromX, int fromY, int toX, int toY);
+  // A new group in the board's manager, linking the elements of the two cells.
+  ElementsGroup* SpawnGroup(Table& source, const NodeConnection& connection);
+  // One more link within connection.group.
+  ElementsGroup* SpawnConnection(Table& source, const NodeConnection& connection);
+  void SpawnNodeConnections(Table& source, const std::vector<NodeConnection>& connections);
+  // The desktop linking tool's second click: links the two without any rule of spawning.
+  void ForceCreateConnectionBetween(GridElement* from, GridElement* to);
 
   // --- state, for the mode, the tools and the tests ---
   int ChanceOfStar() const { return _chanceOfStar; }

@@ -1,5 +1,8 @@
 #include "ui/BestScoreTodayPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Current.h"
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
@@ -28,7 +31,7 @@ BestScoreTodayPanel* BestScoreTodayPanel::Create(engine::SceneObject* parent) {
   ui::MakeImage("stem", panel->_trophy, {0.5f, 0.0f}, {0.0f, -20.0f}, {70.0f, 80.0f}, "rect", ui::colors::Sun);
   ui::MakeImage("base", panel->_trophy, {0.5f, 0.0f}, {0.0f, -60.0f}, {180.0f, 40.0f}, "pill", ui::colors::Sun);
   ui::MakeImage("starIcon", panel->_trophy, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, "star", ui::colors::Paper);
-  engine::Image* shine = ui::MakeImage("overlay", panel->_trophy, {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, TROPHY_SIZE},
+  engine::Image* shine = ui::MakeImage("overlay", panel->_trophy, {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, TROPHY_SIZE * 0.7f},
                                        "rect", {1.0f, 1.0f, 1.0f, 0.45f});
   panel->_shine = shine->Object();
   panel->_shine->SetLocalRotation(-20.0f);
@@ -46,7 +49,10 @@ BestScoreTodayPanel* BestScoreTodayPanel::Create(engine::SceneObject* parent) {
 void BestScoreTodayPanel::SetOverlayOffset(float x) {
   _overlayOffset = x;
   // The shine crosses the trophy as the offset goes from 2 to -2.
-  if (_shine != nullptr) _shine->SetLocalPosition({-x * TROPHY_SIZE * 0.25f, 0.0f, 0.0f});
+  // It is brightest over the middle and gone at either edge.
+  if (_shine == nullptr) return;
+  _shine->SetLocalPosition({-x * TROPHY_SIZE * 0.2f, 0.0f, 0.0f});
+  if (auto* image = _shine->GetComponent<engine::Image>()) image->SetAlpha(0.5f * std::max(0.0f, 1.0f - std::abs(x) / 2.0f));
 }
 
 void BestScoreTodayPanel::Show(PanelHandler onComplete) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
@@ -22,8 +23,11 @@
 #include "services/RemoteConfig.h"
 #include "ui/ActionsPanel.h"
 #include "ui/BestScoreTodayPanel.h"
+#include "ui/CoinsPanel.h"
 #include "ui/FeverMeterPanel.h"
+#include "ui/GainedRewardPanel.h"
 #include "ui/GameplayMessagePanel.h"
+#include "ui/RewardVideoPanel.h"
 #include "ui/TimePanel.h"
 #include "ui/UiBuild.h"
 
@@ -33,6 +37,9 @@ namespace {
 
 constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
 
+// A price from the remote configuration (0 without one).
+int Price(int (*cost)()) { return engine::Current<RemoteConfig>::TryGet() != nullptr ? cost() : 0; }
+
 bool RewardVideoReady() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   return ads != nullptr && ads->GetCanShowAndIsLoaded(REWARD_VIDEO);
@@ -41,24 +48,27 @@ bool RewardVideoReady() {
 // A caption over a value, for the score block.
 engine::TextLabel* MakeScoreColumn(engine::SceneObject* parent, const char* name, const char* caption, engine::Vec2 at,
                                    float valueSize, engine::Color color) {
-  engine::SceneObject* column = ui::MakeObject(std::string(name) + "Block", parent, {0.5f, 1.0f}, at, {320.0f, 170.0f});
-  ui::MakeLabel("caption", column, {0.5f, 1.0f}, {0.0f, -25.0f}, {320.0f, 50.0f}, caption, 34.0f, ui::colors::Slate);
-  return ui::MakeLabel(name, column, {0.5f, 0.5f}, {0.0f, -20.0f}, {320.0f, valueSize * 1.3f}, "0", valueSize, color);
+  engine::SceneObject* column = ui::MakeObject(std::string(name) + "Block", parent, {0.5f, 1.0f}, at, {300.0f, 110.0f});
+  ui::MakeLabel("caption", column, {0.5f, 1.0f}, {0.0f, -18.0f}, {300.0f, 40.0f}, caption, 32.0f, ui::colors::Slate);
+  return ui::MakeLabel(name, column, {0.5f, 0.0f}, {0.0f, 34.0f}, {300.0f, valueSize * 1.3f}, "0", valueSize, color);
 }
 
 // An ability button: a round button with its icon, the number under it, a lock and a burst.
-engine::Button* MakeAbilityButton(const char* name, engine::SceneObject* parent, float x, const char* icon,
+engine::Button* MakeAbilityButton(const char* name, engine::SceneObject* parent, float x, const char* glyph,
                                   engine::Color color) {
   engine::Button* button =
       ui::MakeButton(name, parent, {0.5f, 0.0f}, {x, 150.0f}, {180.0f, 180.0f}, "", color, "circle");
   engine::SceneObject* object = button->Object();
-  ui::MakeImage("abilityIcon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, icon, ui::colors::Paper);
+  ui::MakeLabel("abilityIcon", object, {0.5f, 0.5f}, {0.0f, 8.0f}, {170.0f, 120.0f}, glyph, 84.0f, ui::colors::Paper);
   engine::Image* tag = ui::MakeImage("countTag", object, {0.5f, 0.0f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "pill",
                                      ui::colors::Ink);
   ui::MakeLabel("labelCount", tag->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "", 34.0f,
                 ui::colors::Paper);
   engine::Image* lock = ui::MakeImage("lock", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 180.0f}, "circle",
                                       {0.1f, 0.12f, 0.18f, 0.6f});
+  // A padlock: a ring over a rounded body.
+  ui::MakeImage("shackle", lock->Object(), {0.5f, 0.5f}, {0.0f, 22.0f}, {60.0f, 60.0f}, "ring", ui::colors::Paper);
+  ui::MakeImage("body", lock->Object(), {0.5f, 0.5f}, {0.0f, -18.0f}, {80.0f, 60.0f}, "button", ui::colors::Paper);
   lock->Object()->SetActive(false);
   engine::ParticleEmitter* burst = ui::MakeEmitter("burst", object, {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
   burst->SetSpeed(300.0f);
@@ -84,25 +94,17 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
 
-  panel->_coinsPanel = ui::MakeObject("coinsPanel", object, {1.0f, 1.0f}, {-190.0f, -90.0f}, {300.0f, 100.0f});
-  {
-    auto* background = panel->_coinsPanel->AddComponent<engine::Image>();
-    background->SetSprite("pill");
-    background->SetColor(ui::colors::Mist);
-    background->SetRaycastTarget(false);
-    ui::MakeImage("coinIcon", panel->_coinsPanel, {0.0f, 0.5f}, {50.0f, 0.0f}, {76.0f, 76.0f}, "coin", ui::colors::Sun);
-    panel->_coinsLabel = ui::MakeLabel("valueLabel", panel->_coinsPanel, {0.5f, 0.5f}, {30.0f, 0.0f}, {200.0f, 90.0f},
-                                       "0", 52.0f);
-  }
+  panel->_coinsPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinsPanel");
+  panel->_coinsPanel->Object()->GetRectTransform()->Place({1.0f, 1.0f}, {-165.0f, -90.0f}, {300.0f, 100.0f});
 
   // The score block: best on the left, the score in the middle, today's best on the right.
-  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -90.0f}, {480.0f, 130.0f}, "0", 110.0f);
-  panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-330.0f, -200.0f}, 48.0f, ui::colors::Ink);
+  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -95.0f}, {560.0f, 130.0f}, "0", 110.0f);
+  panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-340.0f, -220.0f}, 48.0f, ui::colors::Ink);
   panel->_labelTodaysBestScoreValue =
-      MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {330.0f, -200.0f}, 48.0f, ui::colors::Ink);
+      MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {340.0f, -220.0f}, 48.0f, ui::colors::Ink);
 
   // The goal counter (standard levels) and the milestone target (infinity) share the middle.
-  panel->_blockReachGoal = ui::MakeObject("blockReachGoal", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {300.0f, 90.0f});
+  panel->_blockReachGoal = ui::MakeObject("blockReachGoal", object, {0.5f, 1.0f}, {0.0f, -215.0f}, {300.0f, 90.0f});
   panel->_imageTargetIcon = ui::MakeImage("imageTargetIcon", panel->_blockReachGoal, {0.5f, 0.5f}, {-60.0f, 0.0f},
                                           {80.0f, 80.0f}, "chip", ui::colors::Grape);
   ui::MakeLabel("label", panel->_imageTargetIcon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, "20", 40.0f,
@@ -110,7 +112,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   panel->_labelTimesGoalReached = ui::MakeLabel("labelTimesGoalReached", panel->_blockReachGoal, {0.5f, 0.5f},
                                                 {60.0f, 0.0f}, {150.0f, 80.0f}, "x 0", 48.0f);
   panel->_blockReachMilestone =
-      ui::MakeObject("blockReachMilestone", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {300.0f, 90.0f});
+      ui::MakeObject("blockReachMilestone", object, {0.5f, 1.0f}, {0.0f, -215.0f}, {300.0f, 90.0f});
   ui::MakeImage("milestoneIcon", panel->_blockReachMilestone, {0.5f, 0.5f}, {-70.0f, 0.0f}, {70.0f, 70.0f}, "star",
                 ui::colors::Sun);
   engine::Image* milestoneChip = ui::MakeImage("milestoneChip", panel->_blockReachMilestone, {0.5f, 0.5f},
@@ -149,14 +151,34 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
     panel->_starBurst->SetSpeed(320.0f);
     panel->_starBurst->SetParticleSize(18.0f);
   }
-  panel->_buttonBonusTime = MakeAbilityButton("buttonBonusTime", object, -125.0f, "ring", ui::colors::Sky);
-  panel->_buttonScissors = MakeAbilityButton("buttonScissors", object, 125.0f, "button", ui::colors::Grass);
+  panel->_buttonBonusTime = MakeAbilityButton("buttonBonusTime", object, -125.0f, "", ui::colors::Sky);
+  {
+    // A stopwatch: a ring with a hand and a crown.
+    engine::SceneObject* button = panel->_buttonBonusTime->Object();
+    engine::Image* dial = ui::MakeImage("clock", button, {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, "ring",
+                                        ui::colors::Paper);
+    ui::MakeImage("hand", dial->Object(), {0.5f, 0.5f}, {0.0f, 14.0f}, {12.0f, 36.0f}, "pill", ui::colors::Paper);
+    ui::MakeImage("crown", dial->Object(), {0.5f, 1.0f}, {0.0f, 8.0f}, {30.0f, 16.0f}, "pill", ui::colors::Paper);
+  }
+  panel->_buttonScissors = MakeAbilityButton("buttonScissors", object, 125.0f, "\xE2\x9C\x82", ui::colors::Grass);
   {
     engine::Image* highlight = ui::MakeImage("highlight", panel->_buttonScissors->Object(), {0.5f, 0.5f},
                                              {0.0f, 0.0f}, {220.0f, 220.0f}, "ring", ui::colors::Sun);
     highlight->Object()->SetActive(false);
   }
-  panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "circle", ui::colors::Coral);
+  panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "\xE2\x9C\xB8", ui::colors::Coral);
+
+  // The gained-reward box and the timed reward-video button, at either side under the timer.
+  if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
+    engine::RectTransform* rect = box->Object()->GetRectTransform();
+    rect->Place({0.0f, 1.0f}, {110.0f, -520.0f}, rect->Size());
+    panel->_gainedRewardPanel = box;
+  }
+  if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
+    engine::RectTransform* rect = video->Object()->GetRectTransform();
+    rect->Place({1.0f, 1.0f}, {-110.0f, -520.0f}, rect->Size());
+    panel->_panelRewardVideo = video;
+  }
 
   // Messages over everything else on the screen.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
@@ -173,11 +195,25 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
   _pause = std::move(Pause);
   _unpause = std::move(Unpause);
   WaitForInput = std::move(waitForInput);
-  // 2. Which claim flow the gained-reward box runs comes with the reward screens.
+  auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel);
+  if (box != nullptr) box->Init();
+  // 2. The claim flow of the gained-reward box, as the remote configuration says.
+  if (box != nullptr && !_initialised && engine::Current<RemoteConfig>::TryGet() != nullptr) {
+    const std::string type = RemoteConfig::GainedRewardPanelType();
+    if (type == "hidden") {
+      box->ClaimButtonClick.Add([this](GainedRewardPanel&) { HiddenGainedRewardFlow(); }, this);
+    } else if (type == "multiplier") {
+      box->ClaimButtonClick.Add([this](GainedRewardPanel&) { MultiplierGainedRewardFlow(); }, this);
+    }
+  }
   // 3. The box and the video button only while a reward video can be shown.
   const bool videoReady = RewardVideoReady();
   if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(videoReady);
   if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(videoReady);
+  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) {
+    video->Init();
+    if (!_initialised) video->RewardButtonClick.Add([this](RewardVideoPanel&) { RevealedRewardVideoFlow(); }, this);
+  }
 
   if (!_initialised) {
     _initialised = true;
@@ -194,34 +230,30 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
     if (engine::Current<Profile>::TryGet() != nullptr) {
       _profile = &Profile::Instance();
       _freeUsesSubscriptions[0] = Profile::BonusTimeFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonBonusTime, uses, RemoteConfig::CostOfBonusTimeAbility(), Profile::BonusTimeLocked());
+        ShowAbilityState(_buttonBonusTime, uses, Price(&RemoteConfig::CostOfBonusTimeAbility), Profile::BonusTimeLocked());
         EmitFrom(_buttonBonusTime);
       });
       _freeUsesSubscriptions[1] = Profile::ScissorsFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonScissors, uses, RemoteConfig::CostOfScissorsAbility(), Profile::ScissorsLocked());
+        ShowAbilityState(_buttonScissors, uses, Price(&RemoteConfig::CostOfScissorsAbility), Profile::ScissorsLocked());
         EmitFrom(_buttonScissors);
       });
       _freeUsesSubscriptions[2] = Profile::BombFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonBomb, uses, RemoteConfig::CostOfBombAbility(), Profile::BombLocked());
+        ShowAbilityState(_buttonBomb, uses, Price(&RemoteConfig::CostOfBombAbility), Profile::BombLocked());
         EmitFrom(_buttonBomb);
       });
-      if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
-        ShowAbilityState(_buttonBonusTime, Profile::BonusTimeFreeUses(), RemoteConfig::CostOfBonusTimeAbility(),
+      {
+        ShowAbilityState(_buttonBonusTime, Profile::BonusTimeFreeUses(), Price(&RemoteConfig::CostOfBonusTimeAbility),
                          Profile::BonusTimeLocked());
-        ShowAbilityState(_buttonScissors, Profile::ScissorsFreeUses(), RemoteConfig::CostOfScissorsAbility(),
+        ShowAbilityState(_buttonScissors, Profile::ScissorsFreeUses(), Price(&RemoteConfig::CostOfScissorsAbility),
                          Profile::ScissorsLocked());
-        ShowAbilityState(_buttonBomb, Profile::BombFreeUses(), RemoteConfig::CostOfBombAbility(), Profile::BombLocked());
+        ShowAbilityState(_buttonBomb, Profile::BombFreeUses(), Price(&RemoteConfig::CostOfBombAbility), Profile::BombLocked());
       }
     }
     if (_buttonBonusTime != nullptr) _buttonBonusTime->Click.Add([this] { OnBonusTimeButtonClick(); }, this);
     if (_buttonScissors != nullptr) _buttonScissors->Click.Add([this] { OnScissorsButtonClick(); }, this);
     if (_buttonBomb != nullptr) _buttonBomb->Click.Add([this] { OnBombButtonClick(); }, this);
     // 6. The coin counter follows the balance.
-    if (engine::Current<Coins>::TryGet() != nullptr) {
-      _coins = &Coins::Instance();
-      _coinsSubscription = Coins::ValueUpdate().Add([this](int value) { ShowCoins(value); });
-      ShowCoins(Coins::Value());
-    }
+    if (_coinsPanel != nullptr && engine::Current<Coins>::TryGet() != nullptr) _coinsPanel->Init();
   }
 
   // 7. The scissors' highlight: more than one group on the board.
@@ -295,10 +327,12 @@ void GameplayPanel::NewTodaysBestScoreReached() {
   if (_bestScoreTodayPanel != nullptr) _bestScoreTodayPanel->Show();
 }
 
-void GameplayPanel::SetCoinsValue(int value) { ShowCoins(value); }
+void GameplayPanel::SetCoinsValue(int value) {
+  if (_coinsPanel != nullptr) _coinsPanel->SetValue(value);
+}
 
-void GameplayPanel::ShowCoins(int value) {
-  if (_coinsLabel != nullptr) _coinsLabel->SetText(fmt::format("{0}", value));
+engine::TextLabel* GameplayPanel::CoinsLabel() const {
+  return _coinsPanel != nullptr ? _coinsPanel->_valueLabel : nullptr;
 }
 
 void GameplayPanel::SetStarFillValue(float value) {
@@ -316,12 +350,6 @@ engine::SceneObject* GameplayPanel::MakeStarTrail(engine::SceneObject* parent) {
   engine::Image* star = ui::MakeImage("vfxStarTrailEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f},
                                       "star", ui::colors::Sun);
   return star->Object();
-}
-
-engine::SceneObject* GameplayPanel::MakeTimestop(engine::SceneObject* parent) {
-  engine::Image* ring = ui::MakeImage("vfxTimestopEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f},
-                                      "ring", ui::colors::Sky);
-  return ring->Object();
 }
 
 void GameplayPanel::SetStarFillWithEffect(engine::Vec3 position, float value) {
@@ -430,6 +458,9 @@ void GameplayPanel::PrepareForNewGame() {}
 void GameplayPanel::PlayBonusTimeUnlockAnimation() {}
 void GameplayPanel::PlayScissorsUnlockAnimation() {}
 void GameplayPanel::PlayBombUnlockAnimation() {}
+void GameplayPanel::HiddenGainedRewardFlow() {}
+void GameplayPanel::MultiplierGainedRewardFlow() {}
+void GameplayPanel::RevealedRewardVideoFlow() {}
 void GameplayPanel::OnBonusTimeButtonClick() {}
 void GameplayPanel::OnScissorsButtonClick() {}
 void GameplayPanel::OnBombButtonClick() {}
@@ -510,8 +541,6 @@ void GameplayPanel::OnDestroy() {
     if (engine::Scene* scene = GetScene()) scene->ComponentDestroyed.Remove(_tableGoneSubscription);
     _tableGoneSubscription = 0;
   }
-  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
-  _coinsSubscription = 0;
   if (_profile != nullptr && engine::Current<Profile>::TryGet() == _profile) {
     Profile::BonusTimeFreeUsesChange().Remove(_freeUsesSubscriptions[0]);
     Profile::ScissorsFreeUsesChange().Remove(_freeUsesSubscriptions[1]);

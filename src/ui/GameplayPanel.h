@@ -27,7 +27,7 @@ class TextLabel;
 namespace game {
 
 class ActionsPanel;
-class Coins;
+class CoinsPanel;
 class Profile;
 class BestScoreTodayPanel;
 class Chip;
@@ -55,7 +55,7 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelMilestoneValue = nullptr;
   engine::Image* _imageTargetIcon = nullptr;
   ActionsPanel* _actionsPanel = nullptr;
-  // The gained-reward box and the reward-video button (null until the reward screens exist).
+  // The gained-reward box and the reward-video button (built by Create; a test may put its own).
   IGainedRewardView* _gainedRewardPanel = nullptr;
   BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
   GameplayMessagePanel* _gameplayMessagePanel = nullptr;
@@ -65,8 +65,7 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelBestScore = nullptr;
   engine::TextLabel* _labelTodaysBestScoreValue = nullptr;
   engine::TextLabel* _labelTimesGoalReached = nullptr;
-  // The coin counter (an icon "coinIcon" and the balance "valueLabel").
-  engine::SceneObject* _coinsPanel = nullptr;
+  CoinsPanel* _coinsPanel = nullptr;
   engine::Button* _buttonPause = nullptr;
   // The star button: its fill "starFill", its charges "starsNumber" and its burst "starBurst".
   engine::Button* _buttonStar = nullptr;
@@ -141,29 +140,32 @@ class GameplayPanel final : public Panel {
   int StarsNumber() const { return _starsNumber; }
   // Seconds until the next reward video (120 s after the last finished one).
   double RewardVideoTimeLeft() const;
-  engine::TextLabel* CoinsLabel() const { return _coinsLabel; }
+  engine::TextLabel* CoinsLabel() const;
 
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
+  // "gained_reward_claim_window_type") and the reward-video button's tap. Not built yet: they do
+  // nothing, so a tap on either shows nothing.
+  void HiddenGainedRewardFlow();
+  void MultiplierGainedRewardFlow();
+  void RevealedRewardVideoFlow();
   // Tap handlers of the ability buttons. Not built yet: they do nothing.
   void OnBonusTimeButtonClick();
   void OnScissorsButtonClick();
   void OnBombButtonClick();
   engine::SceneObject* MakeStarTrail(engine::SceneObject* parent);
-  engine::SceneObject* MakeTimestop(engine::SceneObject* parent);
   // An ability button's number (free uses, or the price when none are left) and lock.
   static void ShowAbilityState(engine::Button* button, int freeUses, int price, bool locked);
   static void EmitFrom(engine::Button* button);
-  void ShowCoins(int value);
   void UnsubscribeTable();
 
   engine::Image* _starFill = nullptr;
   engine::TextLabel* _starsNumberLabel = nullptr;
   engine::ParticleEmitter* _starBurst = nullptr;
-  engine::TextLabel* _coinsLabel = nullptr;
   int _starsNumber = 0;
   bool canActivateBonusTime = true;
   bool canActivateScissors = true;
@@ -174,8 +176,6 @@ class GameplayPanel final : public Panel {
   engine::SubscriptionId _currentActionsSubscription = 0;
   engine::SubscriptionId _groupsSubscription = 0;
   engine::SubscriptionId _tableGoneSubscription = 0;
-  Coins* _coins = nullptr;
-  engine::SubscriptionId _coinsSubscription = 0;
   Profile* _profile = nullptr;
   engine::SubscriptionId _freeUsesSubscriptions[3] = {0, 0, 0};
   bool _initialised = false;

@@ -36,14 +36,15 @@ constexpr Entry ENTRIES[LevelSelectPanel::BUTTON_COUNT] = {
 engine::Button* MakeEntry(engine::SceneObject* parent, const Entry& entry) {
   engine::SceneObject* object =
       ui::MakeObject(std::string("button_") + entry.modeId, parent, {0.5f, 0.5f}, entry.position, entry.size);
-  // The highlight is the entry's first child: a ring drawn around it while it is selected.
+  const char* shape = entry.size.x > entry.size.y ? "pill" : "button";
+  // The highlight is the entry's first child: a white rim drawn behind the face while selected.
   engine::Image* highlight = ui::MakeImage("highlight", object, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                           {entry.size.x + 26.0f, entry.size.y + 26.0f},
-                                           entry.size.x > entry.size.y ? "pill" : "button", ui::colors::Paper);
+                                           {entry.size.x + 26.0f, entry.size.y + 26.0f}, shape, ui::colors::Paper);
   highlight->Object()->SetActive(false);
-  auto* image = object->AddComponent<engine::Image>();
-  image->SetSprite(entry.size.x > entry.size.y ? "pill" : "button");
-  image->SetColor(entry.color);
+  engine::SceneObject* faceObject = ui::MakeStretched("face", object);
+  auto* face = faceObject->AddComponent<engine::Image>();
+  face->SetSprite(shape);
+  face->SetColor(entry.color);
   auto* button = object->AddComponent<engine::Button>();
   ui::MakeLabel("label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, entry.size, entry.caption,
                 entry.size.x > entry.size.y ? 52.0f : 40.0f, ui::colors::Paper);
@@ -113,8 +114,12 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
     if (button == nullptr) return;
     button->SetInteractable(tappable);
     // An entry the player cannot pay for is drawn faded.
-    if (auto* image = button->GetComponent<engine::Image>()) image->SetAlpha(tappable ? 1.0f : 0.4f);
+    if (engine::SceneObject* face = button->Object()->FindChild("face")) {
+      face->GetComponent<engine::Image>()->SetAlpha(tappable ? 1.0f : 0.4f);
+    }
   };
+  // Without the remote configuration there are no prices to check.
+  if (engine::Current<RemoteConfig>::TryGet() == nullptr) return;
   apply(_button10, coins >= RemoteConfig::GetCostOfMediumMode());
   apply(_button15, coins >= RemoteConfig::GetCostOfHardMode());
 }

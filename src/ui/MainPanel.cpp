@@ -4,18 +4,19 @@
 
 #include <fmt/format.h>
 
-#include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/Shortcuts.h"
 #include "services/EventLogger.h"
 #include "services/WebUtils.h"
+#include "ui/CoinsPanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
@@ -83,16 +84,8 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
   left->Object()->SetLocalRotation(8.0f);
 
   // Top bar: coins on the left, settings and feedback on the right.
-  panel->_coinPanel = ui::MakeObject("coinPanel", object, {0.0f, 1.0f}, {190.0f, -90.0f}, {300.0f, 100.0f});
-  {
-    auto* background = panel->_coinPanel->AddComponent<engine::Image>();
-    background->SetSprite("pill");
-    background->SetColor(ui::colors::Paper);
-    background->SetRaycastTarget(false);
-    ui::MakeImage("coinIcon", panel->_coinPanel, {0.0f, 0.5f}, {50.0f, 0.0f}, {76.0f, 76.0f}, "coin", ui::colors::Sun);
-    panel->_coinsLabel = ui::MakeLabel("valueLabel", panel->_coinPanel, {0.5f, 0.5f}, {30.0f, 0.0f}, {200.0f, 90.0f},
-                                       "0", 52.0f);
-  }
+  panel->_coinPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinPanel");
+  panel->_coinPanel->Object()->GetRectTransform()->Place({0.0f, 1.0f}, {190.0f, -90.0f}, {320.0f, 110.0f});
   panel->_settingsButton =
       MakeIconButton("settingsButton", object, {1.0f, 1.0f}, {-100.0f, -95.0f}, "ring", ui::colors::Slate, "");
   panel->_settingsButton->Object()->GetRectTransform()->SetSize({130.0f, 130.0f});
@@ -161,9 +154,8 @@ void MainPanel::Init() {
   if (_settingsButton != nullptr && _settingsPanel != nullptr) {
     _settingsButton->Click.Add([this] { _settingsPanel->Show(); }, this);
   }
-  _coins = &Coins::Instance();
-  _coinsSubscription = Coins::ValueUpdate().Add([this](int value) { ShowCoins(value); });
-  ShowCoins(Coins::Value());
+  // The counter shows the balance and follows it.
+  if (_coinPanel != nullptr) _coinPanel->Init();
   const ProfileSave& profile = Profile::CurrentSave();
   if (profile.appLaunchCount > 1 && !profile.ratingWasGiven && profile.tutorialComplete && _rateUsPanel != nullptr) {
     _rateUsPanel->Show();
@@ -259,10 +251,6 @@ std::string MainPanel::FreeSpinCountdownText(double secondsSinceSpin) {
   return HoursMinutesSeconds(left);
 }
 
-void MainPanel::ShowCoins(int value) {
-  if (_coinsLabel != nullptr) _coinsLabel->SetText(fmt::format("{0}", value));
-}
-
 void MainPanel::Update(float /*dt*/) {
   // The free spin comes back three hours after the last one.
   if (_labelFreeSpinTimer != nullptr && engine::Current<Profile>::TryGet() != nullptr) {
@@ -285,8 +273,6 @@ void MainPanel::Update(float /*dt*/) {
 }
 
 void MainPanel::OnDestroy() {
-  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
-  _coinsSubscription = 0;
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet(); tweens != nullptr && _cornerIconImage != nullptr) {
     tweens->Kill(_cornerIconImage->Object());
   }

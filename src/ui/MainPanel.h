@@ -18,7 +18,7 @@ class TextLabel;
 
 namespace game {
 
-class Coins;
+class CoinsPanel;
 class LevelSelectPanel;
 class RateUsPanel;
 class SettingsPanel;
@@ -48,8 +48,7 @@ class MainPanel final : public Panel {
   std::string _continueButtonSprite = "button_continue";
   engine::SceneObject* _gameCostPanel = nullptr;
   engine::TextLabel* _gameCostValue = nullptr;
-  // The coin counter (an icon and the balance; "valueLabel" shows the number).
-  engine::SceneObject* _coinPanel = nullptr;
+  CoinsPanel* _coinPanel = nullptr;
   // One background per mode: 0 easy, 1 medium, 2 hard, 3 infinity.
   std::vector<engine::SceneObject*> _backgrounds;
   engine::Image* _eventBanner = nullptr;
@@ -99,11 +98,7 @@ class MainPanel final : public Panel {
   void OnDestroy() override;
 
  private:
-  void ShowCoins(int value);
   engine::TextLabel* _labelPlay = nullptr;
-  engine::TextLabel* _coinsLabel = nullptr;
-  Coins* _coins = nullptr;
-  engine::SubscriptionId _coinsSubscription = 0;
   engine::SubscriptionId _selectSubscription = 0;
 };
 

@@ -143,7 +143,9 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbShowsTheBoard) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string script = Script("xvfb.txt", "wait 0.5\nscreenshot " + (folder / "x.png") + "\ndump " +
                                                     (folder / "x.json") + "\n");
-  const auto result = RunCommand(QUIET + " xvfb-run -a -s " + Quote("-screen 0 1080x1920x24"),
+  // In sanitizer builds: the X11, Mesa and D-Bus libraries of the real desktop stack keep a few
+  // allocations to the end of the process; they are not the game's, so leaks are not checked here.
+  const auto result = RunCommand(QUIET + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s " + Quote("-screen 0 1080x1920x24"),
                           Exe() + " --script " + Quote(script) + Common(), folder);
   ASSERT_EQ(result.status, 0) << result.output;
   std::string error;

@@ -37,6 +37,7 @@ class PlayedBoardSave : public BoardSaveTest {
     Table::GRID_ELEMENT_ID_COUNTER = 61;
     config.id = "default";
     turns.PrepareToStartTurn(7);
+    difficulty.SetStartingDifficulty(game::Difficulty::Easy);
     playClock.seconds = 95.51667f;
     return b;
   }

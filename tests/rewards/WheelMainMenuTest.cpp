@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <vector>
 
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "ui/ClaimRewardPanel.h"
@@ -36,7 +36,8 @@ class WheelMainMenuTest : public wheeltest::WheelFixture {
   }
 
   void Start() {
-    flow.emplace(*wheelPanel, *claimPanel, coinsPanel);
+    flow = Scene().CreateObject("Application")->AddComponent<MainMenuWheel>();
+    flow->Init(wheelPanel, claimPanel, coinsPanel);
     flow->UpdateWheelPanelState();
   }
   void Open() {
@@ -66,7 +67,7 @@ class WheelMainMenuTest : public wheeltest::WheelFixture {
   WheelPanel* wheelPanel = nullptr;
   ClaimRewardPanel* claimPanel = nullptr;
   CoinsPanel* coinsPanel = nullptr;
-  std::optional<MainMenuWheel> flow;
+  MainMenuWheel* flow = nullptr;
 };
 
 TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelIsOpened) {
@@ -218,6 +219,24 @@ TEST_F(WheelMainMenuTest, TheWonRewardIsShownThenGrantedOnClaim) {
   EXPECT_EQ(Profile::CurrentSave().coins, 130);
 }
 
+TEST_F(WheelMainMenuTest, RealTapsSpinTheWheelAndClaimTheReward) {
+  Start();
+  Open();
+  engine::Camera* camera = Scene().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*wheelPanel->_buttonSpin->Object()));
+  RunFrames(3);
+  EXPECT_TRUE(wheelPanel->IsSpinInProgress());
+  RunUntil([&] { return claimPanel->Object()->ActiveSelf(); });
+  RunSeconds(0.5f);
+  ASSERT_EQ(won.size(), 1u);
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*claimPanel->_buttonClaim->Object()));
+  RunSeconds(ClaimRewardPanel::COIN_ANIMATION_END + 0.5f);
+  EXPECT_FALSE(claimPanel->Object()->ActiveSelf());
+  const int granted = Coins::Value() + Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses();
+  EXPECT_EQ(granted, won[0].value);
+}
+
 TEST_F(WheelMainMenuTest, ClosingTheWheelDropsItsHandlers) {
   Profile::SetDailyWheelSpinDate(UtcNow());
   Start();
@@ -230,8 +249,26 @@ TEST_F(WheelMainMenuTest, ClosingTheWheelDropsItsHandlers) {
   Coins::SetValue(500);
   wheelPanel->SpinButtonPress.Invoke(*wheelPanel);
   EXPECT_EQ(Coins::Value(), 500);
-  flow.reset();
+  Open();
+  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());  // buys three spins
+  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());  // and spins one
+  EXPECT_EQ(Coins::Value(), 400);
+  EXPECT_EQ(wheelPanel->SpinEnd.Count(), 2u);
+  Scene().Destroy(flow->Object());
+  RunFrames(1);
   EXPECT_EQ(wheelPanel->SpinEnd.Count(), 1u) << "only the test's own handler is left";
+  EXPECT_EQ(wheelPanel->SpinButtonPress.Count(), 0u);
+}
+
+TEST_F(WheelMainMenuTest, APanelDestroyedFirstIsLetGo) {
+  Start();
+  Open();
+  Scene().Destroy(wheelPanel->Object());
+  RunFrames(1);
+  flow->OpenWheel();
+  flow->UpdateWheelPanelState();
+  Scene().Destroy(flow->Object());
+  RunFrames(1);
 }
 
 }  // namespace

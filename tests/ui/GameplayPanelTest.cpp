@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Chip.h"
+#include "board/Table.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Button.h"
@@ -260,6 +261,32 @@ TEST_F(GameplayPanelTest, GainedRewardCallsGoToTheBoxAndCompletionsRunWithoutOne
   panel->PlayGainedRewardUnlockAnimation([&] { ++done; });
   panel->ResetGainedProgress();
   EXPECT_EQ(done, 4) << "the chain goes on without a box";
+}
+
+TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheBoardGoesFirst) {
+  Build(false);
+  engine::SceneObject* tableObject = Scene().CreateObject("Table");
+  Table* table = tableObject->AddComponent<Table>();
+  panel->Init(table, nullptr, nullptr, nullptr, table->UpdateMaxActionCount, table->UpdateCurrentActionCount);
+  table->UpdateMaxActionCount.Invoke(2);
+  EXPECT_FALSE(panel->_actionsPanel->_root->Child(2)->ActiveSelf());
+
+  engine::SceneObject* highlight = panel->_buttonScissors->Object()->FindChild("highlight");
+  GroupManager& groups = table->GroupManager();
+  groups.AddGroup(std::make_unique<ElementsGroup>([]() -> engine::SceneObject* { return nullptr; }));
+  groups.GroupCountChange.Invoke(&groups);
+  EXPECT_FALSE(highlight->ActiveSelf()) << "one group: no highlight";
+  groups.AddGroup(std::make_unique<ElementsGroup>([]() -> engine::SceneObject* { return nullptr; }));
+  groups.GroupCountChange.Invoke(&groups);
+  EXPECT_TRUE(highlight->ActiveSelf());
+  groups.Reset();
+  EXPECT_FALSE(highlight->ActiveSelf());
+
+  // The board is destroyed before the screen: the screen must not reach into it afterwards.
+  Scene().Destroy(tableObject);
+  RunFrames(2);
+  Scene().Destroy(panel->Object());
+  RunFrames(2);
 }
 
 }  // namespace

@@ -218,6 +218,8 @@ std::string SdlWindow::Screenshot(const std::string& path, const DrawList& list,
   return WriteRendererPng(_renderer, path);
 }
 
+void ShutDownSdl() { SDL_Quit(); }
+
 std::string WriteRendererPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return "the frame has no size";

@@ -78,6 +78,10 @@ class SdlWindow final {
   SDL_FingerID _finger = 0;
 };
 
+// Ends SDL for the process, with what it keeps for the desktop session (its D-Bus link); call
+// once at exit, after every window and device is gone.
+void ShutDownSdl();
+
 // Reads the renderer's current target into a PNG (window or offscreen); returns why not, or "".
 std::string WriteRendererPng(SDL_Renderer* renderer, const std::string& path);
 

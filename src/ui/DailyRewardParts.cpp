@@ -1,0 +1,217 @@
+#include "ui/DailyRewardParts.h"
+
+#include "platform/core/Current.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/tween/Shortcuts.h"
+#include "platform/tween/TweenEngine.h"
+#include "presentation/SoundController.h"
+#include "ui/WheelPanelBuild.h"
+
+namespace game {
+
+namespace {
+
+constexpr engine::Vec2 CARD_SIZE{280.0f, 340.0f};
+constexpr engine::Vec2 BOX_SIZE{260.0f, 260.0f};
+
+void Show(engine::SceneObject* object, bool visible) {
+  if (object != nullptr) object->SetActive(visible);
+}
+
+void ShowIcon(engine::Image* image, const std::string& icon) {
+  if (image == nullptr) return;
+  image->SetSprite(icon);
+  // A kind without an icon shows none rather than a blank square.
+  image->Object()->SetActive(!icon.empty());
+}
+
+}  // namespace
+
+// --- GeneralReward -------------------------------------------------------------------------
+
+GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
+  engine::SceneObject* object = wheel_ui::Object(std::move(name), parent, position, CARD_SIZE);
+  auto* card = object->AddComponent<GeneralReward>();
+  // The highlight sits behind the card and turns.
+  card->_highlightContainer = wheel_ui::Object("highlightContainer", object, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f});
+  wheel_ui::Picture("rays", card->_highlightContainer, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f}, "rays",
+                    wheel_ui::colors::Sun);
+  card->_highlightContainer->SetActive(false);
+
+  // The card itself, drawn over the highlight; it takes the card's taps.
+  engine::Image* background = wheel_ui::Picture("background", object, {}, CARD_SIZE, "panel");
+  background->SetRaycastTarget(true);
+  card->_button = object->AddComponent<engine::Button>();
+
+  card->_labelDay = wheel_ui::Label("labelDay", object, {0.0f, 125.0f}, {260.0f, 70.0f}, "", 44.0f);
+
+  card->_singleRewardContainer = wheel_ui::Object("singleRewardContainer", object, {0.0f, -20.0f}, {260.0f, 260.0f});
+  card->_imageSingleReward = wheel_ui::Picture("imageSingleReward", card->_singleRewardContainer, {0.0f, 20.0f},
+                                               {140.0f, 140.0f}, "");
+  card->_labelSingleRewardValue = wheel_ui::Label("labelSingleRewardValue", card->_singleRewardContainer,
+                                                  {0.0f, -90.0f}, {240.0f, 70.0f}, "", 50.0f);
+
+  card->_doubleRewardContainer = wheel_ui::Object("doubleRewardContainer", object, {0.0f, -20.0f}, {260.0f, 260.0f});
+  card->_imageDoubleRewardCoin = wheel_ui::Picture("imageDoubleRewardCoin", card->_doubleRewardContainer,
+                                                   {-65.0f, 20.0f}, {100.0f, 100.0f}, "");
+  card->_labelDoubleRewardCoinValue = wheel_ui::Label("labelDoubleRewardCoinValue", card->_doubleRewardContainer,
+                                                      {-65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
+  card->_imageDoubleRewardAbility = wheel_ui::Picture("imageDoubleRewardAbility", card->_doubleRewardContainer,
+                                                      {65.0f, 20.0f}, {100.0f, 100.0f}, "");
+  card->_labelDoubleRewardAbilityValue = wheel_ui::Label(
+      "labelDoubleRewardAbilityValue", card->_doubleRewardContainer, {65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
+  card->_doubleRewardContainer->SetActive(false);
+
+  engine::SceneObject* check = wheel_ui::Object("checkmarkContainer", object, {}, CARD_SIZE);
+  card->_checkmarkContainer = check->AddComponent<engine::GroupOpacity>();
+  wheel_ui::Picture("shade", check, {}, CARD_SIZE, "panel", wheel_ui::colors::Dim);
+  card->_imageCheckmark = wheel_ui::Picture("imageCheckmark", check, {}, {160.0f, 160.0f}, "checkmark",
+                                            wheel_ui::colors::Grass);
+  check->SetActive(false);
+  return card;
+}
+
+void GeneralReward::Init() {
+  if (_initialised) return;
+  _initialised = true;
+  if (_button != nullptr) _button->Click.Add([this] { Select.Invoke(*this); }, this);
+}
+
+void GeneralReward::SetSingleReward(const std::string& header, const std::string& icon, int value) {
+  if (_labelDay != nullptr) _labelDay->SetText(header);
+  Show(_singleRewardContainer, true);
+  Show(_doubleRewardContainer, false);
+  ShowIcon(_imageSingleReward, icon);
+  if (_labelSingleRewardValue != nullptr) _labelSingleRewardValue->SetText(std::to_string(value));
+}
+
+void GeneralReward::SetDoubleReward(const std::string& header, const std::string& coinIcon, int coinValue,
+                                    const std::string& abilityIcon, int abilityValue) {
+  if (_labelDay != nullptr) _labelDay->SetText(header);
+  Show(_doubleRewardContainer, true);
+  Show(_singleRewardContainer, false);
+  ShowIcon(_imageDoubleRewardCoin, coinIcon);
+  ShowIcon(_imageDoubleRewardAbility, abilityIcon);
+  if (_labelDoubleRewardCoinValue != nullptr) _labelDoubleRewardCoinValue->SetText(std::to_string(coinValue));
+  if (_labelDoubleRewardAbilityValue != nullptr) _labelDoubleRewardAbilityValue->SetText(std::to_string(abilityValue));
+}
+
+void GeneralReward::SetCheckmarkVisible(bool visible) {
+  if (_checkmarkContainer == nullptr) return;
+  _checkmarkContainer->Object()->SetActive(visible);
+  if (visible) _checkmarkContainer->SetAlpha(1.0f);
+  if (visible && _imageCheckmark != nullptr) wheel_ui::SetScale(_imageCheckmark->Object(), 1.0f);
+}
+
+void GeneralReward::SetHighlightVisible(bool visible) {
+  if (_highlightContainer == nullptr) return;
+  engine::KillTweens(_highlightContainer);
+  _highlightContainer->SetActive(visible);
+  if (visible) {
+    engine::Tweens::LocalRotate(*_highlightContainer, -360.0f, HIGHLIGHT_TURN_TIME)
+        .SetRelative()
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Incremental);
+  }
+  wheel_ui::SetScale(Object(), visible ? HIGHLIGHT_SCALE : 1.0f);
+}
+
+void GeneralReward::PlayCheckmarkVisibleAnimation(std::function<void()> onComplete) {
+  if (_checkmarkContainer == nullptr || _imageCheckmark == nullptr) {
+    if (onComplete) onComplete();
+    return;
+  }
+  engine::SceneObject* check = _checkmarkContainer->Object();
+  check->SetActive(true);
+  _checkmarkContainer->SetAlpha(0.0f);
+  engine::SceneObject* mark = _imageCheckmark->Object();
+  wheel_ui::SetScale(mark, 0.0f);
+  engine::Sequence sequence = engine::NewSequence(this);
+  sequence.Append(engine::Tweens::Fade(*_checkmarkContainer, 1.0f, 0.3f))
+      .Insert(0.15f, engine::Tweens::Scale(*mark, 1.0f, 0.4f).SetEase(engine::Ease::OutBounce))
+      .InsertCallback(0.55f, [] { SoundController::Instance().PlaySFX("wheel_spin_tick"); })
+      .InsertCallback(0.8f, [onComplete] {
+        if (onComplete) onComplete();
+      });
+}
+
+bool GeneralReward::IsHighlightVisible() const {
+  return _highlightContainer != nullptr && _highlightContainer->ActiveSelf();
+}
+
+bool GeneralReward::IsCheckmarkVisible() const {
+  return _checkmarkContainer != nullptr && _checkmarkContainer->Object()->ActiveSelf();
+}
+
+void GeneralReward::OnDestroy() {
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
+}
+
+// --- HiddenReward --------------------------------------------------------------------------
+
+HiddenReward* HiddenReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
+  engine::SceneObject* object = wheel_ui::Object(std::move(name), parent, position, BOX_SIZE);
+  auto* box = object->AddComponent<HiddenReward>();
+  box->_highlightContainer = wheel_ui::Object("highlightContainer", object, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f});
+  wheel_ui::Picture("glow", box->_highlightContainer, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f}, "circle",
+                    wheel_ui::colors::Sun);
+  box->_highlightContainer->SetActive(false);
+  box->_buttonClaim = wheel_ui::PushButton("buttonClaim", object, {}, BOX_SIZE, wheel_ui::colors::Grape, "panel");
+
+  box->_containerHidden = wheel_ui::Object("containerHidden", object, {}, BOX_SIZE);
+  wheel_ui::Picture("box", box->_containerHidden, {}, {180.0f, 180.0f}, "gift", wheel_ui::colors::Coral);
+  wheel_ui::Label("questionmark", box->_containerHidden, {}, {180.0f, 180.0f}, "?", 110.0f, wheel_ui::colors::Paper);
+  box->_imageVideo = wheel_ui::Picture("imageVideo", box->_containerHidden, {80.0f, 80.0f}, {70.0f, 56.0f}, "video");
+  box->_imageVideo->Object()->SetActive(false);
+
+  box->_containerRevealed = wheel_ui::Object("containerRevealed", object, {}, BOX_SIZE);
+  box->_imageRevealed = wheel_ui::Picture("imageRevealed", box->_containerRevealed, {0.0f, 25.0f}, {140.0f, 140.0f}, "");
+  box->_labelRevealedValue = wheel_ui::Label("labelRevealedValue", box->_containerRevealed, {0.0f, -85.0f},
+                                             {240.0f, 70.0f}, "", 52.0f, wheel_ui::colors::Paper);
+  box->_containerRevealed->SetActive(false);
+  box->_explosionVFX = wheel_ui::Emitter("explosionVFX", object, {}, wheel_ui::colors::Sun);
+  return box;
+}
+
+void HiddenReward::Init() {
+  if (_initialised) return;
+  _initialised = true;
+  if (_buttonClaim != nullptr) _buttonClaim->Click.Add([this] { RewardClick.Invoke(*this); }, this);
+}
+
+void HiddenReward::SetHighlightVisible(bool visible) { Show(_highlightContainer, visible); }
+
+void HiddenReward::SetInteractable(bool interactable) {
+  if (_buttonClaim != nullptr) _buttonClaim->SetInteractable(interactable);
+}
+
+void HiddenReward::SetRewardVideoImageVisible(bool visible) {
+  if (_imageVideo != nullptr) _imageVideo->Object()->SetActive(visible);
+}
+
+void HiddenReward::SetRevealed(bool revealed) {
+  Show(_containerRevealed, revealed);
+  Show(_containerHidden, !revealed);
+}
+
+void HiddenReward::SetRevealValues(const std::string& icon, int value) {
+  ShowIcon(_imageRevealed, icon);
+  if (_labelRevealedValue != nullptr) _labelRevealedValue->SetText(std::to_string(value));
+}
+
+void HiddenReward::Emit() {
+  if (_explosionVFX != nullptr) _explosionVFX->Emit(EXPLOSION_PARTICLES);
+}
+
+bool HiddenReward::IsRevealed() const { return _containerRevealed != nullptr && _containerRevealed->ActiveSelf(); }
+
+bool HiddenReward::IsHighlightVisible() const {
+  return _highlightContainer != nullptr && _highlightContainer->ActiveSelf();
+}
+
+}  // namespace game

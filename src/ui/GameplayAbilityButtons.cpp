@@ -1,0 +1,380 @@
+#include "ui/GameplayAbilityButtons.h"
+
+#include "abilities/AbilityController.h"
+#include "board/GroupManager.h"
+#include "board/Table.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/Shortcuts.h"
+#include "platform/tween/TweenEngine.h"
+#include "services/RemoteConfig.h"
+#include "ui/AbilityUnlockPanel.h"
+#include "ui/AbilityWidgets.h"
+#include "ui/GameplayAbilityPanel.h"
+#include "ui/StarButton.h"
+
+namespace game {
+
+using namespace abilityui;
+
+namespace {
+constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
+}  // namespace
+
+GameplayAbilityButtons* GameplayAbilityButtons::Create(engine::SceneObject* parent,
+                                                       engine::SceneObject* dialogParent) {
+  engine::SceneObject* root = MakeStretched("abilityButtons", parent);
+  auto* corner = root->AddComponent<GameplayAbilityButtons>();
+  // Along the bottom of the screen, under the board: star, bonus time, scissors, bomb.
+  corner->_buttonStar = StarButton::Create(root, {0.5f, 0.0f}, {-390.0f, 150.0f});
+  corner->_buttonBonusTime =
+      GameplayAbilityPanel::Create("buttonBonusTime", root, {0.5f, 0.0f}, {-130.0f, 150.0f}, "hourglass", SKY);
+  corner->_buttonScissors =
+      GameplayAbilityPanel::Create("buttonScissors", root, {0.5f, 0.0f}, {130.0f, 150.0f}, "scissors", GRASS);
+  corner->_buttonBomb = GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, 150.0f}, "bomb", CORAL);
+  corner->_abilityUnlockPanel = AbilityUnlockPanel::Create(dialogParent != nullptr ? dialogParent : parent);
+  corner->_effectParent = parent;
+  return corner;
+}
+
+void GameplayAbilityButtons::Init(Table* table, std::function<void()> pause, std::function<void()> unpause,
+                                  std::function<void(bool)> waitForInput) {
+  _table = table;
+  _pause = std::move(pause);
+  _unpause = std::move(unpause);
+  WaitForInput = std::move(waitForInput);
+  canActivateBonusTime = canActivateScissors = canActivateBomb = true;
+  if (_initialised) return;
+  _initialised = true;
+
+  if (_buttonStar != nullptr) {
+    _buttonStar->Click.Add(
+        [this](StarButton*) {
+          if (StarButtonClick) StarButtonClick();
+        },
+        this);
+  }
+
+  struct Wiring {
+    Kind kind;
+    Profile::ProfileIntHandler& change;
+  };
+  const Wiring wirings[] = {{Kind::BonusTime, Profile::BonusTimeFreeUsesChange()},
+                            {Kind::Scissors, Profile::ScissorsFreeUsesChange()},
+                            {Kind::Bomb, Profile::BombFreeUsesChange()}};
+  for (const Wiring& wiring : wirings) {
+    GameplayAbilityPanel* button = Button(wiring.kind);
+    if (button == nullptr) continue;
+    wiring.change.Add(
+        [button](int value) {
+          button->SetFreeUses(value);
+          button->Emit();
+        },
+        this);
+    button->Init(Price(wiring.kind), FreeUses(wiring.kind));
+    button->SetLocked(IsLocked(wiring.kind));
+    const Kind kind = wiring.kind;
+    button->Click.Add([this, kind](GameplayAbilityPanel*) { OnAbilityButtonClick(kind); }, this);
+  }
+
+  if (_table != nullptr) {
+    _groupsTable = _table;
+    _table->GroupManager().GroupCountChange.Add([this](GroupManager*) { UpdateScissorsHighlight(); }, this);
+    UpdateScissorsHighlight();
+  }
+  if (_abilityUnlockPanel != nullptr) _abilityUnlockPanel->Init();
+}
+
+void GameplayAbilityButtons::SetAbilityImplementation(std::function<void()> starButtonClick,
+                                                      AbilityUseHandler scissorsButtonClick,
+                                                      BonusTimeHandler bonusTimeButtonClick,
+                                                      AbilityUseHandler bombButtonClick) {
+  StarButtonClick = std::move(starButtonClick);
+  ScissorsButtonClick = std::move(scissorsButtonClick);
+  BonusTimeButtonClick = std::move(bonusTimeButtonClick);
+  BombButtonClick = std::move(bombButtonClick);
+}
+
+GameplayAbilityPanel* GameplayAbilityButtons::Button(Kind kind) const {
+  switch (kind) {
+    case Kind::BonusTime: return _buttonBonusTime;
+    case Kind::Scissors: return _buttonScissors;
+    case Kind::Bomb: return _buttonBomb;
+  }
+  return nullptr;
+}
+
+bool GameplayAbilityButtons::IsLocked(Kind kind) const {
+  switch (kind) {
+    case Kind::BonusTime: return Profile::BonusTimeLocked();
+    case Kind::Scissors: return Profile::ScissorsLocked();
+    case Kind::Bomb: return Profile::BombLocked();
+  }
+  return true;
+}
+
+int GameplayAbilityButtons::FreeUses(Kind kind) const {
+  switch (kind) {
+    case Kind::BonusTime: return Profile::BonusTimeFreeUses();
+    case Kind::Scissors: return Profile::ScissorsFreeUses();
+    case Kind::Bomb: return Profile::BombFreeUses();
+  }
+  return 0;
+}
+
+void GameplayAbilityButtons::SetFreeUses(Kind kind, int value) const {
+  switch (kind) {
+    case Kind::BonusTime: Profile::SetBonusTimeFreeUses(value); return;
+    case Kind::Scissors: Profile::SetScissorsFreeUses(value); return;
+    case Kind::Bomb: Profile::SetBombFreeUses(value); return;
+  }
+}
+
+int GameplayAbilityButtons::Price(Kind kind) const {
+  switch (kind) {
+    case Kind::BonusTime: return RemoteConfig::CostOfBonusTimeAbility();
+    case Kind::Scissors: return RemoteConfig::CostOfScissorsAbility();
+    case Kind::Bomb: return RemoteConfig::CostOfBombAbility();
+  }
+  return 0;
+}
+
+bool& GameplayAbilityButtons::CanActivate(Kind kind) {
+  switch (kind) {
+    case Kind::BonusTime: return canActivateBonusTime;
+    case Kind::Scissors: return canActivateScissors;
+    case Kind::Bomb: break;
+  }
+  return canActivateBomb;
+}
+
+bool GameplayAbilityButtons::HasImplementation(Kind kind) const {
+  switch (kind) {
+    case Kind::BonusTime: return static_cast<bool>(BonusTimeButtonClick);
+    case Kind::Scissors: return static_cast<bool>(ScissorsButtonClick);
+    case Kind::Bomb: return static_cast<bool>(BombButtonClick);
+  }
+  return false;
+}
+
+void GameplayAbilityButtons::OnAbilityButtonClick(Kind kind) {
+  if (IsLocked(kind)) {
+    if (ShowMessage) ShowMessage(LOCKED_MESSAGE, LOCKED_MESSAGE_TIME);
+    return;
+  }
+  if (!CanActivate(kind)) return;
+  if (kind == Kind::Scissors && (_table == nullptr || _table->GroupManager().groups.empty())) return;
+  if (kind == Kind::BonusTime) {
+    // One bonus time at a time: a second one bought while the first still holds the timer
+    // would keep the timer stopped for the rest of the game.
+    AbilityController* abilities = AbilityController::TryInstance();
+    if (abilities != nullptr && abilities->BonusTime().IsPrepared()) return;
+  }
+  const int price = Price(kind);
+  const int freeUses = FreeUses(kind);
+  if (Coins::Value() < price && freeUses <= 0) return;
+  if (!HasImplementation(kind)) {
+    // Nothing would start: take nothing.
+    engine::Log::Error("No ability implementation set for this button");
+    return;
+  }
+  CanActivate(kind) = false;
+  Pay(kind);
+  StartUse(kind);
+}
+
+void GameplayAbilityButtons::Pay(Kind kind) {
+  const int freeUses = FreeUses(kind);
+  if (freeUses <= 0) {
+    const int price = Price(kind);
+    if (Coins::Value() >= price) Coins::Add(-static_cast<std::int64_t>(price));
+  } else {
+    SetFreeUses(kind, freeUses - 1);
+  }
+}
+
+void GameplayAbilityButtons::StartUse(Kind kind) {
+  if (kind == Kind::BonusTime) {
+    std::function<void()> start = BonusTimeButtonClick();
+    PlayTimestopFlight(std::move(start));
+    return;
+  }
+  Ability::UseDataPtr use = kind == Kind::Scissors ? ScissorsButtonClick() : BombButtonClick();
+  if (use == nullptr) {
+    CanActivate(kind) = true;
+    return;
+  }
+  // The record holds itself only through this handler; removing the handler lets it go.
+  std::weak_ptr<Ability::UseData> weak = use;
+  auto id = std::make_shared<engine::SubscriptionId>(0);
+  *id = use->finished.Add(
+      [this, kind, weak, id] {
+        if (auto record = weak.lock()) record->finished.Remove(*id);
+        CanActivate(kind) = true;
+        if (kind == Kind::Bomb) engine::Log::Info(BOMB_AGAIN_LOG);
+      },
+      this);
+}
+
+engine::SceneObject* GameplayAbilityButtons::MakeTimestopEffect(engine::SceneObject* parent) const {
+  if (_vfxTimestopEffect) return _vfxTimestopEffect(parent);
+  engine::Image* image = MakeImage("vfxTimestopEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f},
+                                   "hourglass", TIMESTOP_COLOR);
+  MakeImage("ring", image->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, "ring", TIMESTOP_COLOR);
+  return image->Object();
+}
+
+void GameplayAbilityButtons::PlayTimestopFlight(std::function<void()> startBonusTime) {
+  engine::SceneObject* parent = _effectParent != nullptr ? _effectParent : Object();
+  engine::SceneObject* effect = MakeTimestopEffect(parent);
+  auto finish = [this, effect, startBonusTime = std::move(startBonusTime)] {
+    if (startBonusTime) startBonusTime();
+    canActivateBonusTime = true;
+    if (EmitFromHourglass) EmitFromHourglass();
+    if (effect != nullptr) effect->GetScene()->Destroy(effect);
+  };
+  if (effect == nullptr) {
+    engine::DelayedCall(TIMESTOP_FLIGHT_TIME, std::move(finish), this);
+    return;
+  }
+  if (_buttonBonusTime != nullptr) effect->SetPosition(_buttonBonusTime->Object()->Position());
+  SetScale(effect, 1.0f);
+  engine::Sequence scale = engine::NewSequence(effect);
+  scale.Append(engine::Tweens::Scale(*effect, 1.6f, 0.6f).SetEase(engine::Ease::InOutSine));
+  scale.AppendInterval(1.1f);
+  scale.Append(engine::Tweens::Scale(*effect, 2.3f, 0.2f).SetEase(engine::Ease::InOutSine));
+  scale.Append(engine::Tweens::Scale(*effect, 0.1f, 0.2f).SetEase(engine::Ease::InOutSine));
+  const engine::Vec3 target = TimerIconPosition ? TimerIconPosition() : effect->Position();
+  engine::Tweens::Move(*effect, target, TIMESTOP_FLIGHT_TIME)
+      .SetEase(engine::Ease::InOutSine)
+      .OnComplete(std::move(finish));
+}
+
+void GameplayAbilityButtons::PrepareForNewGame() {
+  const int gamesPlayed = Profile::GamesPlayed();
+  if (gamesPlayed > 0 && Profile::BonusTimeLocked()) {
+    Profile::SetBonusTimeLocked(false);
+    Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + UNLOCK_FREE_USES);
+    PlayBonusTimeUnlockAnimation();
+    return;
+  }
+  if (gamesPlayed > 1 && Profile::ScissorsLocked()) {
+    Profile::SetScissorsLocked(false);
+    Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + UNLOCK_FREE_USES);
+    PlayScissorsUnlockAnimation();
+    return;
+  }
+  if (gamesPlayed > 2 && Profile::BombLocked()) {
+    Profile::SetBombLocked(false);
+    Profile::SetBombFreeUses(Profile::BombFreeUses() + UNLOCK_FREE_USES);
+    PlayBombUnlockAnimation();
+  }
+}
+
+void GameplayAbilityButtons::PlayBonusTimeUnlockAnimation() {
+  PlayAbilityUnlockAnimation(BONUS_TIME_TITLE, _buttonBonusTime, [this] {
+    if (_buttonBonusTime != nullptr) _buttonBonusTime->SetFreeUses(Profile::BonusTimeFreeUses());
+  });
+}
+
+void GameplayAbilityButtons::PlayScissorsUnlockAnimation() {
+  PlayAbilityUnlockAnimation(SCISSORS_TITLE, _buttonScissors, [this] {
+    if (_buttonScissors != nullptr) _buttonScissors->SetFreeUses(Profile::ScissorsFreeUses());
+  });
+}
+
+void GameplayAbilityButtons::PlayBombUnlockAnimation() {
+  PlayAbilityUnlockAnimation(BOMB_TITLE, _buttonBomb, [this] {
+    if (_buttonBomb != nullptr) _buttonBomb->SetFreeUses(Profile::BombFreeUses());
+  });
+}
+
+void GameplayAbilityButtons::PlayAbilityUnlockAnimation(const std::string& title, GameplayAbilityPanel* button,
+                                                        std::function<void()> onComplete) {
+  PendingUnlock unlock{title, button, std::move(onComplete)};
+  if (_presenting) {
+    // One dialog: the next presentation waits for this one's icon to be home.
+    _pendingUnlocks.push_back(std::move(unlock));
+    return;
+  }
+  StartUnlockPresentation(std::move(unlock));
+}
+
+void GameplayAbilityButtons::StartUnlockPresentation(PendingUnlock unlock) {
+  _presenting = true;
+  if (_pause) _pause();
+  GameplayAbilityPanel* button = unlock.button;
+  AbilityUnlockPanel* dialog = _abilityUnlockPanel;
+  std::function<void()> onComplete = std::move(unlock.onComplete);
+
+  auto done = [this, button, onComplete] {
+    if (onComplete) onComplete();
+    if (button != nullptr) button->Emit();
+    if (_unpause) _unpause();
+    _presenting = false;
+    if (!_pendingUnlocks.empty()) {
+      PendingUnlock next = std::move(_pendingUnlocks.front());
+      _pendingUnlocks.pop_front();
+      StartUnlockPresentation(std::move(next));
+    }
+  };
+
+  engine::SceneObject* icon = button != nullptr ? button->AbilityIcon() : nullptr;
+  if (dialog == nullptr || icon == nullptr) {
+    // Nothing to present with: the unlock still completes.
+    if (button != nullptr) button->SetLocked(false);
+    if (WaitForInput) WaitForInput(true);
+    done();
+    return;
+  }
+
+  dialog->Display(unlock.title, button->AbilityIconSprite());
+  button->HideText();
+  button->SetLocked(false);
+  engine::TweenEngine::Instance().Kill(icon);
+  if (engine::SceneObject* dialogIcon = dialog->AbilityIcon()) icon->SetPosition(dialogIcon->Position());
+  SetScale(icon, UNLOCK_ICON_SCALE);
+
+  auto subscription = std::make_shared<engine::SubscriptionId>(0);
+  *subscription = dialog->GotItClick.Add(
+      [this, dialog, icon, subscription, done](AbilityUnlockPanel*) {
+        dialog->GotItClick.Remove(*subscription);
+        dialog->Hide([this, icon, done](Panel&) {
+          engine::Tweens::Scale(*icon, 1.0f, UNLOCK_SCALE_BACK_TIME).SetEase(engine::Ease::InSine);
+          engine::Tweens::LocalMove(*icon, {0.0f, 0.0f, 0.0f}, UNLOCK_MOVE_BACK_TIME).OnComplete(done);
+          if (WaitForInput) WaitForInput(true);
+        });
+      },
+      this);
+  dialog->Show();
+}
+
+void GameplayAbilityButtons::SetStarFillValue(float value) {
+  if (_buttonStar != nullptr) _buttonStar->SetStarFillValue(value);
+}
+
+void GameplayAbilityButtons::SetStarsNumber(int value) {
+  if (_buttonStar != nullptr) _buttonStar->SetStarsCharges(value);
+}
+
+void GameplayAbilityButtons::UpdateScissorsHighlight() {
+  if (_buttonScissors == nullptr || _table == nullptr) return;
+  _buttonScissors->SetHighlightVisible(_table->GroupManager().groups.size() > 1);
+}
+
+void GameplayAbilityButtons::OnDestroy() {
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
+  if (engine::Current<Profile>::TryGet() != nullptr) {
+    Profile::BonusTimeFreeUsesChange().RemoveAll(this);
+    Profile::ScissorsFreeUsesChange().RemoveAll(this);
+    Profile::BombFreeUsesChange().RemoveAll(this);
+  }
+  // The board lives as long as the scene; in a teardown it goes in the same flush, still readable.
+  if (_groupsTable != nullptr) _groupsTable->GroupManager().GroupCountChange.RemoveAll(this);
+}
+
+}  // namespace game
