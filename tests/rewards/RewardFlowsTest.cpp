@@ -282,3 +282,25 @@ TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
 
 }  // namespace
 }  // namespace game::rewardstest
+
+namespace game::rewardstest {
+namespace {
+
+// A gameplay screen that keeps its own check and subscriptions uses the flows only.
+TEST_F(RewardVideoTest, AttachedFlowsLeaveTheScreenToItsOwner) {
+  adManager->SetShowGameAds(false);
+  auto* attached = Scene().CreateObject("AttachedFlows")->AddComponent<GameplayRewardFlows>();
+  int restarts = 0;
+  attached->Attach(table, claimPanel, coinsPanel, nullptr, [&restarts] { ++restarts; });
+  attached->OnHiddenGainedRewardClick();
+  attached->OnMultiplierGainedRewardClick();
+  attached->OnRewardVideoButtonClick();
+  EXPECT_EQ(restarts, 3);
+  EXPECT_FLOAT_EQ(attached->_rewardedVideoCheckTimer, GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown(claimPanel));
+  EXPECT_FLOAT_EQ(attached->_rewardedVideoCheckTimer, GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+}
+
+}  // namespace
+}  // namespace game::rewardstest
