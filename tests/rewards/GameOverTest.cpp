@@ -166,6 +166,20 @@ TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {
   EXPECT_EQ(Coins::Value(), 50);
 }
 
+TEST_F(GameOverTest, ABalanceBelowThePriceAtTheTapBuysNothing) {
+  adManager->SetShowGameAds(false);
+  Coins::SetValue(100);
+  Lose();
+  WaitForOffer();
+  ASSERT_TRUE(Shown(continuePanel->_payCoinsButton));
+  Coins::SetValue(60);  // spent elsewhere while the offer was open
+  Tap(continuePanel->_payCoinsButton);
+  RunSeconds(0.2f);
+  EXPECT_EQ(Coins::Value(), 60);
+  EXPECT_EQ(bombs, 0);
+  EXPECT_TRUE(OnGameOverScreen());
+}
+
 TEST_F(GameOverTest, TheCountdownDeclinesByItself) {
   Coins::SetValue(100);
   Lose();

@@ -101,6 +101,14 @@ TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardOnTheWay) {
   ASSERT_GE(balances.size(), 3u);
   EXPECT_TRUE(std::is_sorted(balances.begin(), balances.end()));
   EXPECT_EQ(balances.back(), 125);
+
+  // Coins that arrive from elsewhere during a flight are kept.
+  done = false;
+  claimPanel->PlayCoinAnimation(coinsPanel, 125, 10, [&] { done = true; });
+  RunSeconds(2.5f);
+  Coins::Add(3);
+  RunUntil([&] { return done; });
+  EXPECT_EQ(Coins::Value(), 138);
 }
 
 // --- the gained-reward box, "multiplier" ---
