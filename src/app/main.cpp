@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/StartupScene.h"
+#include "flow/MergeGameHost.h"
 #include "platform/EngineContext.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Log.h"
@@ -22,7 +23,7 @@ namespace {
 using namespace engine;
 
 // The game this executable runs. The game's own host takes the start-up scene's place here.
-std::unique_ptr<GameHost> MakeGameHost() { return std::make_unique<app::StartupScene>(); }
+std::unique_ptr<GameHost> MakeGameHost() { return std::make_unique<game::MergeGameHost>(); }
 
 int RunHeadless(const CommandLine& line) {
   ScriptParseResult parsed = LoadScript(*line.script);

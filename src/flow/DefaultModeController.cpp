@@ -5,6 +5,8 @@
 #include "flow/ComboTracker.h"
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/DifficultyController.h"
+#include "flow/GameOverController.h"
+#define MERGE_HAS_GAME_OVER_CONTROLLER 1
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "flow/TableLifecycle.h"
 #include "flow/Transition.h"
@@ -91,6 +93,36 @@ void DefaultModeController::Activate() {
     MERGE_UI_CALL(gameplayPanel, SetTargetImageIcon(sprite));
   }
   SubscribePanels();
+#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
+  GameOverController::Host host;
+  host.table = table;
+  host.turnController = turnController;
+  host.continueGamePanel = continueGamePanel;
+  host.gameOverPanel = gameOverPanel;
+  host.freeCoinsPanel = freeCoinsPanel;
+  host.isUpdatingGameplay = &isUpdatingGameplay;
+  host.canWatchAdToContinue = &canWatchAdToContinue;
+  host.waitForInput = [this](bool value) { CallWaitForInput(value); };
+  host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
+  host.hideMainMenuContinue = [this] {
+    MERGE_UI_CALL(mainPanel, SetContinueButtonHiddenAndDeselect());
+  };
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
+#endif
+  host.resetDifficultyScore = [this] { MERGE_UI_CALL(difficultyController, IncreaseCurrentScore(0)); };
+  host.clearTableAnimated = [this](std::function<void()> onCleared) {
+    if (table != nullptr) {
+      table_lifecycle::ClearAnimated(*table, std::move(onCleared));
+    } else if (onCleared) {
+      onCleared();
+    }
+  };
+  host.startNewGame = [this] { StartNewGame(gameStartSettings); };
+  host.showMainMenu = [this] { ShowMainPanel(); };
+  gameOverController = std::make_unique<GameOverController>(std::move(host));
+  gameOverController->Activate();
+#endif
 
   gameStartSettings = GameStartSettingsData{};
   if (!Profile::CurrentSave().tutorialComplete) {
@@ -177,6 +209,9 @@ void DefaultModeController::Deactivate() {
     turnController->NewTurnStart.RemoveAll(this);
   }
   if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
+#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
+  if (gameOverController) gameOverController->Deactivate();
+#endif
   isUpdatingGameplay = false;
 }
 
@@ -228,7 +263,8 @@ void DefaultModeController::SelectMode(const std::string& value) {
 }
 
 void DefaultModeController::OnPlayButtonPress() {
-  if (preventMainMenuDoubleClick) return;
+  // A press that lands while the fade into a game runs, or once the game is up, starts nothing.
+  if (preventMainMenuDoubleClick || _fadingIntoGame || isUpdatingGameplay) return;
   preventMainMenuDoubleClick = true;
   auto go = [this] {
     preventMainMenuDoubleClick = false;
@@ -248,8 +284,10 @@ void DefaultModeController::OnPlayButtonPress() {
 }
 
 void DefaultModeController::FadeToNewGame() {
+  _fadingIntoGame = true;
   Transition::Do(
       [this] {
+        _fadingIntoGame = false;
         TryShowAd(AdManager::PLACEMENTS::NEW_GAME);
         CallStateChangeHook("new_game_start");
         StartNewGame(gameStartSettings);
@@ -258,8 +296,10 @@ void DefaultModeController::FadeToNewGame() {
 }
 
 void DefaultModeController::FadeToSavedGame() {
+  _fadingIntoGame = true;
   Transition::Do(
       [this] {
+        _fadingIntoGame = false;
         TryShowAd(AdManager::PLACEMENTS::LOAD_GAME);
         CallStateChangeHook("loaded_game_start");
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
@@ -541,7 +581,13 @@ void DefaultModeController::OnInterventOverlapMerge(Table* source, GridElement* 
 }
 
 void DefaultModeController::OnGameOverConditionMet() {
-  // Until the continue offer and the game-over screen exist, a lost game ends cleanly: the coins
+#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
+  if (gameOverController) {
+    gameOverController->OnGameOverConditionMet();
+    return;
+  }
+#endif
+  // Without the continue offer and the game-over screen, a lost game ends cleanly: the coins
   // picked up on the board are paid out, and the player is back on the main menu.
   if (_gameOverHandling) return;
   _gameOverHandling = true;

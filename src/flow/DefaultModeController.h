@@ -20,6 +20,7 @@
 namespace game {
 
 class BaseGameplayController;
+class GameOverController;
 struct GameSave;
 
 class DefaultModeController final : public BaseModeController,
@@ -64,6 +65,9 @@ class DefaultModeController final : public BaseModeController,
   GameStartSettingsData gameStartSettings;
   std::unique_ptr<MergeResultProcessor> mergeResultProcessor;
   float secondsPlayed = 0.0f;
+
+  // The lost game's flow: the continue offer, the game-over screen, play again and home.
+  std::unique_ptr<GameOverController> gameOverController;
 
   // The developer panel's choice: the next new game is configured by it instead of by its level.
   std::optional<GameConfig> pendingDevConfig;
@@ -133,6 +137,7 @@ class DefaultModeController final : public BaseModeController,
 
   bool _activated = false;
   bool _gameOverHandling = false;
+  bool _fadingIntoGame = false;
 };
 
 }  // namespace game

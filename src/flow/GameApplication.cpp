@@ -132,6 +132,38 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   }
 #endif
 
+  // The screens of a lost game and of the rewards, under the dialogs and the loading overlay.
+  auto below = [canvas](engine::SceneObject* object, engine::SceneObject* anchor) {
+    if (object == nullptr || anchor == nullptr || anchor->Parent() != canvas) return;
+    object->SetSiblingIndex(anchor->SiblingIndex());
+  };
+  engine::SceneObject* dialogs = nullptr;
+#ifdef MERGE_HAS_GAME_SCREENS
+  if (_screens->quitConfirmation != nullptr) dialogs = _screens->quitConfirmation->Object();
+#endif
+#ifdef MERGE_HAS_GAME_OVER_PANEL
+  GameOverPanel* gameOverPanel = GameOverPanel::Create(canvas);
+  below(gameOverPanel->Object(), dialogs);
+#endif
+#ifdef MERGE_HAS_CONTINUE_GAME_PANEL
+  ContinueGamePanel* continueGamePanel = ContinueGamePanel::Create(canvas);
+  below(continueGamePanel->Object(), dialogs);
+#endif
+#ifdef MERGE_HAS_FREE_COINS_PANEL
+  FreeCoinsPanel* freeCoinsPanel = FreeCoinsPanel::Create(canvas);
+  below(freeCoinsPanel->Object(), dialogs);
+#endif
+#ifdef MERGE_HAS_CLAIM_REWARD_PANEL
+  ClaimRewardPanel* claimRewardPanel = ClaimRewardPanel::Create(canvas);
+  below(claimRewardPanel->Object(), dialogs);
+#endif
+#ifdef MERGE_HAS_WHEEL_PANEL
+  WheelPanel* wheelPanel = WheelPanel::Create(canvas);
+  below(wheelPanel->Object(), dialogs);
+#endif
+  (void)below;
+  (void)dialogs;
+
   Loading* loading = BuildLoadingView(scene);
   Transition::Create(nullptr);
 
@@ -166,6 +198,21 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_devPanel = s.dev;
   _main->_quitPanel = s.quitConfirmation;
   _main->_loadingPanel = s.loading;
+#endif
+#ifdef MERGE_HAS_GAME_OVER_PANEL
+  _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;
+#endif
+#ifdef MERGE_HAS_CONTINUE_GAME_PANEL
+  _main->_continueGamePanel = _links->continueGamePanel = continueGamePanel;
+#endif
+#ifdef MERGE_HAS_FREE_COINS_PANEL
+  _main->_freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
+#endif
+#ifdef MERGE_HAS_WHEEL_PANEL
+  _main->_wheelPanel = _links->wheelPanel = wheelPanel;
+#endif
+#ifdef MERGE_HAS_CLAIM_REWARD_PANEL
+  _main->_claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
 #endif
   _main->services.ads = &_services->ads;
   _main->services.consent = &_services->consent;

@@ -299,6 +299,8 @@ void Main::ModeStateHook(const std::string& stateId) {
 // Every frame
 
 void Main::Update(float dt) {
+  // The remote configuration's fetch completes on the main thread, here.
+  RemoteConfig::Update();
   if (TimeManager) TimeManager->Tick(dt);
   if (!_turnController) return;
   if (_isUpdating && !_isWatingForClick) {

@@ -4,29 +4,9 @@
 #include <string>
 #include <vector>
 
-#if __has_include("flow/GameConfig.h")
 #include "flow/GameConfig.h"
-#else
-#include <optional>
-namespace game {
-struct GameConfig {
-  static constexpr const char* GOAL_REACH_SINGLE_NUMBER = "reachSingleNumber";
-  static constexpr const char* GOAL_REACH_MILESTONE = "reachMilestone";
-  std::optional<std::string> id = std::string("default");
-  std::string goal = GOAL_REACH_SINGLE_NUMBER;
-  int targetNumber = 20;
-  bool IsMilestoneGoal() const { return goal == GOAL_REACH_MILESTONE; }
-};
-}  // namespace game
-#endif
 
-#if __has_include("flow/Difficulty.h")
 #include "flow/Difficulty.h"
-#else
-namespace game {
-enum class Difficulty { VeryEasy = 0, Easy = 1, Medium = 2, Hard = 3, VeryHard = 4 };
-}  // namespace game
-#endif
 
 #include "rewards/RewardType.h"
 

@@ -1,6 +1,7 @@
 #include "flow/TableLifecycle.h"
 
 #include "board/GridElement.h"
+#include "board/TableState.h"
 #include "platform/core/Current.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
@@ -80,17 +81,9 @@ void ClearNow(Table& table) { ClearNowImpl(table); }
 void ClearAnimated(Table& table, std::function<void()> onComplete) { ClearAnimatedImpl(table, std::move(onComplete)); }
 
 void LoadLayout(Table& table, const std::vector<LayoutChip>& chips) {
-  table.currentTableData = std::make_shared<TableData>();
-  table.SetupTable();
-  IGridElementProcessor* processor = table.GridElementProcessor();
-  if (processor != nullptr) {
-    for (const LayoutChip& chip : chips) {
-      Chip* element = processor->SpawnNumber(chip.number);
-      if (element == nullptr) continue;
-      table.Place(element, {chip.x, chip.y});
-    }
-  }
-  table.inputEnabled = true;
+  TableState state;
+  for (const LayoutChip& chip : chips) state.chips.push_back(TableChip{chip.number, chip.x, chip.y});
+  table.LoadCustomTableState(state);
 }
 
 }  // namespace game::table_lifecycle

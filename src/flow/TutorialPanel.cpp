@@ -1,6 +1,5 @@
 #include "flow/TutorialPanel.h"
 
-#ifdef MERGE_FLOW_TUTORIAL_PANEL
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/RectTransform.h"
@@ -77,4 +76,3 @@ void TutorialPanel::OnPointerClick(const engine::PointerEventData& /*data*/) {
 }
 
 }  // namespace game
-#endif

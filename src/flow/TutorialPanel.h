@@ -1,10 +1,6 @@
 #pragma once
 // The tutorial's overlay: transparent while the steps run, then the closing message inviting the
 // player to merge up to the goal number; once it takes taps, a tap anywhere raises Click.
-#if __has_include("ui/TutorialPanel.h")
-#include "ui/TutorialPanel.h"
-#else
-#define MERGE_FLOW_TUTORIAL_PANEL 1
 #include <string>
 
 #include "platform/core/Event.h"
@@ -40,4 +36,3 @@ class TutorialPanel final : public Panel, public engine::IPointerClickHandler {
 };
 
 }  // namespace game
-#endif

@@ -1,77 +1,42 @@
 #pragma once
-// The screens and controllers the flow drives, each included when this build has it (see UiCall.h).
-#if __has_include("ui/MainPanel.h")
+// The screens and controllers the flow drives. The few not built yet are included once they exist
+// (and the calls to them are skipped until then, see UiCall.h).
 #include "ui/MainPanel.h"
 #define MERGE_HAS_MAIN_PANEL 1
-#endif
-#if __has_include("ui/GameplayPanel.h")
 #include "ui/GameplayPanel.h"
 #define MERGE_HAS_GAMEPLAY_PANEL 1
-#endif
-#if __has_include("ui/PausePanel.h")
 #include "ui/PausePanel.h"
 #define MERGE_HAS_PAUSE_PANEL 1
-#endif
-#if __has_include("ui/TimePanel.h")
 #include "ui/TimePanel.h"
 #define MERGE_HAS_TIME_PANEL 1
-#endif
-#if __has_include("ui/TableHighlightPanel.h")
 #include "ui/TableHighlightPanel.h"
 #define MERGE_HAS_TABLE_HIGHLIGHT_PANEL 1
-#endif
-#if __has_include("ui/CongratulationsPanel.h")
 #include "ui/CongratulationsPanel.h"
 #define MERGE_HAS_CONGRATULATIONS_PANEL 1
-#endif
-#if __has_include("ui/MilestoneCongratulationsPanel.h")
 #include "ui/MilestoneCongratulationsPanel.h"
 #define MERGE_HAS_MILESTONE_CONGRATULATIONS_PANEL 1
-#endif
-#if __has_include("ui/QuitConfirmationPanel.h")
 #include "ui/QuitConfirmationPanel.h"
 #define MERGE_HAS_QUIT_CONFIRMATION_PANEL 1
-#endif
-#if __has_include("ui/LoadingPanel.h")
 #include "ui/LoadingPanel.h"
 #define MERGE_HAS_LOADING_PANEL 1
-#endif
-#if __has_include("ui/AdBreakPanel.h")
 #include "ui/AdBreakPanel.h"
 #define MERGE_HAS_AD_BREAK_PANEL 1
-#endif
-#if __has_include("ui/DevPanel.h")
 #include "ui/DevPanel.h"
 #define MERGE_HAS_DEV_PANEL 1
-#endif
-#if __has_include("ui/FeverMeterPanel.h")
 #include "ui/FeverMeterPanel.h"
 #define MERGE_HAS_FEVER_METER_PANEL 1
-#endif
-#if __has_include("ui/GameScreens.h")
 #include "ui/GameScreens.h"
 #define MERGE_HAS_GAME_SCREENS 1
-#endif
-#if __has_include("ui/CoinsPanel.h")
 #include "ui/CoinsPanel.h"
 #define MERGE_HAS_COINS_PANEL 1
-#endif
-#if __has_include("ui/GameOverPanel.h")
 #include "ui/GameOverPanel.h"
 #define MERGE_HAS_GAME_OVER_PANEL 1
-#endif
-#if __has_include("ui/FreeCoinsPanel.h")
 #include "ui/FreeCoinsPanel.h"
 #define MERGE_HAS_FREE_COINS_PANEL 1
-#endif
-#if __has_include("ui/ContinueGamePanel.h")
 #include "ui/ContinueGamePanel.h"
 #define MERGE_HAS_CONTINUE_GAME_PANEL 1
-#endif
-#if __has_include("ui/ClaimRewardPanel.h")
 #include "ui/ClaimRewardPanel.h"
 #define MERGE_HAS_CLAIM_REWARD_PANEL 1
-#endif
 #if __has_include("ui/WheelPanel.h")
 #include "ui/WheelPanel.h"
 #define MERGE_HAS_WHEEL_PANEL 1
@@ -88,8 +53,6 @@
 #include "abilities/BonusTime.h"
 #define MERGE_HAS_BONUS_TIME 1
 #endif
-#if __has_include("persistence/GameSaveManager.h")
 #include "persistence/GameSaveManager.h"
 #define MERGE_HAS_GAME_SAVE_MANAGER 1
-#endif
 #include "flow/UiCall.h"

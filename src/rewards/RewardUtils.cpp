@@ -7,10 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 
-#if __has_include("ui/CoinsPanel.h")
 #include "ui/CoinsPanel.h"
-#define MERGE_HAS_COINS_PANEL 1
-#endif
 
 namespace game {
 
@@ -19,14 +16,12 @@ void RewardUtils::ClaimReward(RewardType type, int value) {
     case RewardType::Coins: {
       const int before = Coins::Value();
       Coins::SetValue(static_cast<std::int64_t>(before) + value);
-#ifdef MERGE_HAS_COINS_PANEL
       if constexpr (requires { CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value); }) {
         CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
       } else if (auto* scene = engine::Current<engine::Scene>::TryGet()) {
         CoinsPanel* first = scene->FindFirst<CoinsPanel>();
         MERGE_UI_CALL(first, PlayCoinAnimation(before, value));
       }
-#endif
       return;
     }
     case RewardType::BonusTime:

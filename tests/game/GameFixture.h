@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "flow/DefaultModeController.h"
 #include "flow/GameApplication.h"
 #include "flow/Main.h"
+#include "flow/Transition.h"
+#include "services/AdManager.h"
 #include "flow/TurnController.h"
 #include "flow/TutorialController.h"
 #include "platform/EngineContext.h"
@@ -108,7 +111,13 @@ class GameFixture : public ::testing::Test {
   // (The loading view goes away 0.5 s after its bar is full; it takes the touches until then.)
   bool StartUp() {
     const bool built = RunUntil([this] { return GetMain().IsGameBuilt() && Mode() != nullptr; });
-    return built && RunUntil([this] { return FindActive("Loading") == nullptr; }, 300);
+    if (!built || !RunUntil([this] { return FindActive("Loading") == nullptr; }, 300)) return false;
+    // From the second launch on the menu offers the rating dialog; this player closes it.
+    if (FindActive("RateUsPanel") != nullptr) {
+      Tap("buttonClose");
+      RunUntil([this] { return FindActive("RateUsPanel") == nullptr; }, 120);
+    }
+    return true;
   }
 
   // --- touches ---
@@ -178,7 +187,44 @@ class GameFixture : public ::testing::Test {
     return found;
   }
 
+  // Frames until no full-screen ad is up or awaited and its overlay has gone.
+  bool WaitForAds() {
+    return RunUntil([this] {
+      AdManager* ads = engine::Current<AdManager>::TryGet();
+      return (ads == nullptr || (!ads->GetIsDisplayingFullScreenAd() && ads->activeAds.size() <= 1)) &&
+             FindActive("LoadingPanel") == nullptr;
+    });
+  }
+
+  // --- the menu (through its buttons when the screens are built, else through the mode) ---
+  void ChooseLevel(const std::string& id) {
+    if (!Tap("button_" + id)) Mode()->SelectMode(id);
+  }
+  void PressPlay() {
+    if (!Tap("buttonPlay")) Mode()->OnPlayButtonPress();
+  }
+  // Play, and frames until the fade has put the game up.
+  bool PlayAndWait() {
+    PressPlay();
+    return RunUntil([this] { return Mode()->isUpdatingGameplay && !Transitioning(); }, 600);
+  }
+  bool Transitioning();
+
   // --- the player's files ---
+  void WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream out(data.path / name);
+    out << text;
+  }
+  // The analytics events written so far, by name.
+  int CountEvents(const std::string& name) {
+    std::ifstream in(data.path / "analytics.jsonl");
+    int count = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (auto json = engine::ParseJson(line, nullptr); json && json->value("name", std::string()) == name) ++count;
+    }
+    return count;
+  }
   std::optional<engine::Json> ReadJson(const std::string& name) {
     std::ifstream in(data.path / name);
     if (!in) return std::nullopt;
@@ -197,5 +243,10 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<GameApplication> app;
   engine::Vec2 _pointer;
 };
+
+inline bool GameFixture::Transitioning() {
+  Transition* transition = Transition::INST();
+  return transition != nullptr && transition->IsRunning();
+}
 
 }  // namespace game::gametest

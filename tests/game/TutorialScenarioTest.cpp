@@ -29,6 +29,15 @@ TEST_F(TutorialScenario, FirstLaunchPlaysTheSixStepsAndEndsInAnEasyGame) {
   ASSERT_NE(Turns()->CurrentTurn(), nullptr);
   EXPECT_TRUE(Turns()->IsBlocked());
 
+  // The hand shows the move from the cell in play, and the cell is lifted above the dimmed board.
+  engine::SceneObject* hand = FindActive("TutorialHand");
+  ASSERT_NE(hand, nullptr);
+  RunSeconds(0.6f);
+  EXPECT_GT(hand->Position().y, 0.5f);  // lifting over the chips in its way
+  EXPECT_EQ(GetTable().Grid()(0, 0, Table::CHIP_INDEX)->Object()->Layer(), "Highlight");
+  EXPECT_EQ(GetTable().Grid()(1, 0, Table::CHIP_INDEX)->Object()->Layer(), "Default");
+  EXPECT_NE(FindActive("TableHighlightPanel"), nullptr);
+
   // Step 0: only (0, 0) takes a touch; a drop on empty space puts the 2 back.
   Press(5, 1);
   Release();
@@ -69,6 +78,7 @@ TEST_F(TutorialScenario, FirstLaunchPlaysTheSixStepsAndEndsInAnEasyGame) {
   EXPECT_EQ(NumberAt(4, 0), 7);
   EXPECT_EQ(tutorial.StepIndex(), 6);
 
+  EXPECT_EQ(FindActive("TutorialHand"), nullptr);
   // The closing message: the clock still waits, and the profile still says "not done".
   EXPECT_TRUE(Turns()->IsBlocked());
   EXPECT_FALSE(ReadJson("profile_save.json").value()["tutorialComplete"].get<bool>());

@@ -1,0 +1,162 @@
+#include "flow/MergeGameHost.h"
+
+#include "board/Chip.h"
+#include "board/ChipAttachment.h"
+#include "board/Table.h"
+#include "board/Unique.h"
+#include "flow/DefaultModeController.h"
+#include "flow/GameApplication.h"
+#include "flow/Main.h"
+#include "flow/TurnController.h"
+#include "flow/TutorialController.h"
+#include "persistence/Coins.h"
+#include "persistence/GameSave.h"
+#include "platform/core/JsonWriter.h"
+#include "platform/scene/SceneObject.h"
+
+namespace game {
+
+MergeGameHost::MergeGameHost() = default;
+MergeGameHost::~MergeGameHost() = default;
+
+void MergeGameHost::Start(engine::EngineContext& context, const engine::HostOptions& options) {
+  GameApplicationOptions appOptions;
+  if (options.ads) appOptions.services.ads.behaviour = *options.ads;
+  _app = std::make_unique<GameApplication>(context, appOptions);
+}
+
+void MergeGameHost::Stop() { _app.reset(); }
+
+engine::Vec3 MergeGameHost::CellToWorld(float column, float row) const {
+  if (!_app) return GameHost::CellToWorld(column, row);
+  const float spacing = _app->GetTable().NodeSpacing();
+  return {column * spacing, row * spacing, 0.0f};
+}
+
+engine::LocalAdNetwork* MergeGameHost::AdNetwork() { return _app ? &_app->Services().ads : nullptr; }
+
+namespace {
+
+void WriteBoard(engine::JsonWriter& out, Table& table) {
+  out.BeginObject();
+  out.Key("width").Int(table.Width);
+  out.Key("height").Int(table.Height);
+  out.Key("inputEnabled").Bool(table.inputEnabled);
+  out.Key("settling").Bool(table.RecursiveDropdownActive());
+  auto writeElement = [&out, &table](GridElement* e, int x, int y) {
+    out.BeginObject();
+    out.Key("x").Int(x);
+    out.Key("y").Int(y);
+    if (e->IsChip()) {
+      out.Key("type").String("number");
+      out.Key("number").Int(e->AsChip()->number);
+    } else if (e->IsStar()) {
+      out.Key("type").String("star");
+    } else if (e->IsInfinity()) {
+      out.Key("type").String("infinity");
+      out.Key("timesMerged").Int(e->AsInfinity()->timesMerged);
+    } else {
+      out.Key("type").String("unique");
+    }
+    out.Key("id").Int(e->id);
+    out.Key("badge");
+    ChipAttachment* badge = e->Object() != nullptr ? e->Object()->GetComponentInChildren<ChipAttachment>() : nullptr;
+    if (badge == nullptr) {
+      out.Null();
+    } else {
+      switch (badge->AttachmentType()) {
+        case ChipAttachmentType::Coin: out.String("coin"); break;
+        case ChipAttachmentType::WheelSpin: out.String("wheel"); break;
+        case ChipAttachmentType::Bell: out.String("bell"); break;
+      }
+    }
+    int group = -1;
+    const auto& groups = table.GroupManager().groups;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (groups[i]->Contains(e)) group = static_cast<int>(i);
+    }
+    out.Key("group").Int(group);
+    out.EndObject();
+  };
+  out.Key("chips").BeginArray();
+  const auto& grid = table.Grid();
+  for (int x = 0; x < grid.Width(); ++x) {
+    for (int y = 0; y < grid.Height(); ++y) {
+      if (GridElement* e = grid(x, y, Table::CHIP_INDEX)) writeElement(e, x, y);
+    }
+  }
+  out.EndArray();
+  out.Key("overlaps").BeginArray();
+  for (int x = 0; x < grid.Width(); ++x) {
+    for (int y = 0; y < grid.Height(); ++y) {
+      if (GridElement* e = grid(x, y, Table::OVERLAP_INDEX)) writeElement(e, x, y);
+    }
+  }
+  out.EndArray();
+  out.EndObject();
+}
+
+}  // namespace
+
+bool MergeGameHost::WriteDumpMember(std::string_view name, engine::JsonWriter& out) {
+  if (!_app) return false;
+  Main& main = _app->GetMain();
+  if (name == "coins") {
+    out.Int(Coins::Value());
+    return true;
+  }
+  if (name == "waitingForInput") {
+    out.Bool(main._isWatingForClick);
+    return true;
+  }
+  if (name == "mode") {
+    BaseModeController* mode = main.CurrentMode();
+    if (mode == nullptr) {
+      out.Null();
+      return true;
+    }
+    out.BeginObject();
+    out.Key("id").String(mode->ModeId());
+    if (DefaultModeController* game = _app->Mode()) {
+      out.Key("level").OptionalString(game->gameStartSettings.startMode);
+      out.Key("playing").Bool(game->isUpdatingGameplay);
+      out.Key("continueSelected").Bool(game->gameStartSettings.loadLastSave);
+      out.Key("startPrice").Int(game->gameStartSettings.startPrice);
+      out.Key("secondsPlayed").Float(game->secondsPlayed);
+    }
+    out.Key("tutorialStep");
+    if (_app->Tutorial().IsRunning()) {
+      out.Int(_app->Tutorial().StepIndex());
+    } else {
+      out.Null();
+    }
+    out.Key("adBreakCounter").Int(main.AdBreakCounter());
+    out.EndObject();
+    return true;
+  }
+  if (name == "turn") {
+    TurnController* turns = main.GetTurnController();
+    if (turns == nullptr || turns->CurrentTurn() == nullptr) {
+      out.Null();
+      return true;
+    }
+    out.BeginObject();
+    out.Key("id").Int(turns->CurrentTurn()->id);
+    out.Key("timeCurrent").Float(turns->CurrentTurn()->timeCurrent);
+    out.Key("timeMax").Float(turns->CurrentTurn()->timeMax);
+    out.Key("blocked").Bool(turns->IsBlocked());
+    out.EndObject();
+    return true;
+  }
+  if (name == "tableData") {
+    WriteTableData(out, *_app->GetTable().currentTableData);
+    return true;
+  }
+  if (name == "board") {
+    WriteBoard(out, _app->GetTable());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace game

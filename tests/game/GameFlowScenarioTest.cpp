@@ -1,0 +1,347 @@
+// Later launches: the menu's level choice and prices, Play, the saved game, saving, unlocks by
+// turn, today's best, ad breaks, and what the player's files hold afterwards.
+#include <fstream>
+
+#include "GameFixture.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Errors.h"
+#include "platform/scene/Input.h"
+#include "services/AdManager.h"
+
+namespace game::gametest {
+
+class GameFlowScenario : public GameFixture {
+ protected:
+  // A player who has done the tutorial, with some coins.
+  void ReturningPlayer(int coins = 100, const std::string& more = "") {
+    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": " + std::to_string(coins) +
+                                       (more.empty() ? "" : ", " + more) + "}");
+  }
+  // Pushes rows until the turn counter reads `id` (each push saves and starts the next turn).
+  void PlayToTurn(int id) {
+    while (Turns()->CurrentTurn()->id < id) Turns()->ForceNextTurn();
+  }
+  engine::Json Save() { return ReadJson("table_save.json").value_or(engine::Json()); }
+};
+
+TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTouched) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_FALSE(Mode()->gameStartSettings.loadLastSave);
+  EXPECT_EQ(Mode()->gameStartSettings.startMode.value_or(""), "easy");
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  // A row push saves the game (the turn it ended), then starts turn 2.
+  Turns()->TimeoutTurn();
+  ASSERT_TRUE(RunUntil([this] { return Turns()->CurrentTurn()->id == 2; }, 600));
+  ASSERT_TRUE(Settle());
+  engine::Json saved = Save();
+  ASSERT_TRUE(saved.value("isValid", false));
+  const int savedTurn = saved["currentTurn"].get<int>();
+  EXPECT_EQ(savedTurn, 1);
+  EXPECT_EQ(saved["mode"].get<std::string>(), "easy");
+  std::vector<int> numbers;
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 8; ++y) numbers.push_back(NumberAt(x, y));
+  const int score = GetTable().currentTableData->score;
+  Close();
+
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_TRUE(Mode()->gameStartSettings.loadLastSave);
+  EXPECT_EQ(Mode()->gameStartSettings.startPrice, 0);
+  EXPECT_EQ(Mode()->gameStartSettings.startMode.value_or(""), "easy");
+  ASSERT_TRUE(PlayAndWait());
+  std::vector<int> loaded;
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 8; ++y) loaded.push_back(NumberAt(x, y));
+  EXPECT_EQ(loaded, numbers);
+  EXPECT_EQ(GetTable().currentTableData->score, score);
+  EXPECT_EQ(Turns()->CurrentTurn()->id, savedTurn);
+  // Frozen: the mode is not ticked, so neither the play clock nor the turn moves.
+  EXPECT_TRUE(GetMain()._isWatingForClick);
+  const float played = Mode()->secondsPlayed;
+  RunSeconds(2.0f);
+  EXPECT_EQ(Mode()->secondsPlayed, played);
+  // Touching a chip lets it run.
+  int x = 0;
+  while (x < 6 && NumberAt(x, 0) == 0) ++x;
+  ASSERT_LT(x, 6);
+  Press(static_cast<float>(x), 0);
+  Release();
+  EXPECT_FALSE(GetMain()._isWatingForClick);
+  RunSeconds(1.0f);
+  EXPECT_GT(Mode()->secondsPlayed, played);
+  EXPECT_EQ(CountEvents("game_load"), 1);
+}
+
+TEST_F(GameFlowScenario, PlayPressedTwiceStartsOneGameAndChargesOnce) {
+  ReturningPlayer(100);
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ChooseLevel("medium");
+  EXPECT_EQ(Mode()->gameStartSettings.startPrice, 20);
+  PressPlay();
+  PressPlay();
+  ASSERT_TRUE(RunUntil([this] { return Mode()->isUpdatingGameplay && !Transitioning(); }, 600));
+  PressPlay();
+  RunSeconds(3.5f);
+  EXPECT_EQ(Coins::Value(), 80);
+  EXPECT_EQ(CountEvents("game_start"), 1);
+  EXPECT_EQ(ReadJson("profile_save.json").value()["coins"].get<int>(), 80);
+}
+
+TEST_F(GameFlowScenario, HardOpensWithFourRowsAndARestartChargesAgain) {
+  ReturningPlayer(100);
+  WriteFile("remote_config.json", "{\"cost_of_hard_mode\": 40}");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ChooseLevel("hard");
+  ASSERT_TRUE(PlayAndWait());
+  EXPECT_EQ(Coins::Value(), 60);
+  EXPECT_EQ(Mode()->gameStartSettings.difficulty, Difficulty::Hard);
+  EXPECT_EQ(GetTable().currentTableData->averageNumber, 15);
+  for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < 4; ++y) EXPECT_NE(GetTable().Grid()(x, y, Table::CHIP_INDEX), nullptr) << x << "," << y;
+    for (int y = 4; y < 8; ++y) EXPECT_EQ(GetTable().Grid()(x, y, Table::CHIP_INDEX), nullptr) << x << "," << y;
+  }
+  ASSERT_TRUE(Settle());
+  Mode()->Restart();
+  ASSERT_TRUE(RunUntil([this] { return Coins::Value() == 20; }, 300));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ChipCount(), 24);
+  // A restart is no game started from the menu: no state hook, no second "game_start" hook reset.
+  EXPECT_EQ(CountEvents("game_start"), 2);
+}
+
+TEST_F(GameFlowScenario, AbilitiesUnlockAtTurnsSixThirteenAndTwentyOneOnePerTurn) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  PlayToTurn(5);
+  EXPECT_TRUE(Profile::BonusTimeLocked());
+  PlayToTurn(6);
+  EXPECT_FALSE(Profile::BonusTimeLocked());
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 2);
+  PlayToTurn(12);
+  EXPECT_TRUE(Profile::ScissorsLocked());
+  PlayToTurn(13);
+  EXPECT_FALSE(Profile::ScissorsLocked());
+  PlayToTurn(20);
+  EXPECT_TRUE(Profile::BombLocked());
+  PlayToTurn(21);
+  EXPECT_FALSE(Profile::BombLocked());
+  engine::Json profile = ReadJson("profile_save.json").value();
+  EXPECT_FALSE(profile["bonusTimeLocked"].get<bool>());
+  EXPECT_FALSE(profile["scissorsLocked"].get<bool>());
+  EXPECT_FALSE(profile["bombLocked"].get<bool>());
+  EXPECT_EQ(profile["bombUseCount"].get<int>(), 2);
+}
+
+TEST_F(GameFlowScenario, AGameLoadedAtTurnTwentyOneUnlocksOneAbilityPerTurn) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  Turns()->TimeoutTurn();
+  ASSERT_TRUE(RunUntil([this] { return Turns()->CurrentTurn()->id == 2; }, 600));
+  ASSERT_TRUE(Settle());
+  Close();
+  // The player's save, as if they had played on to turn 21 in an older version.
+  engine::Json saved = Save();
+  saved["currentTurn"] = 21;
+  WriteFile("table_save.json", saved.dump(2));
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(Mode()->gameStartSettings.loadLastSave);
+  ASSERT_TRUE(PlayAndWait());
+  EXPECT_FALSE(Profile::BonusTimeLocked());
+  EXPECT_TRUE(Profile::ScissorsLocked());
+  EXPECT_TRUE(Profile::BombLocked());
+  Turns()->ForceNextTurn();
+  EXPECT_FALSE(Profile::ScissorsLocked());
+  EXPECT_TRUE(Profile::BombLocked());
+  Turns()->ForceNextTurn();
+  EXPECT_FALSE(Profile::BombLocked());
+}
+
+TEST_F(GameFlowScenario, SettledMovesSaveOnlyWhenTheBoardChanged) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  Turns()->TimeoutTurn();
+  ASSERT_TRUE(RunUntil([this] { return Turns()->CurrentTurn()->id == 2; }, 600));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(FileExists("table_save.json"));
+  const std::string before = Save().dump();
+
+  // A settling with nothing to merge and nothing to fall: the file stays as it was.
+  GetTable().isDirty = false;
+  GetTable().RecursiveCheckFinish.Invoke(&GetTable());
+  EXPECT_EQ(Save().dump(), before);
+  // One that changed the board writes it.
+  GetTable().currentTableData->score += 5;
+  GetTable().isDirty = true;
+  GetTable().RecursiveCheckFinish.Invoke(&GetTable());
+  EXPECT_EQ(Save()["data"]["score"].get<int>(), GetTable().currentTableData->score);
+}
+
+TEST_F(GameFlowScenario, TodaysBestFreezesOncePerGame) {
+  ReturningPlayer(100, "\"bestScore\": 300, \"bestScoreDate\": \"2026-06-01T00:00:00\"");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  Table& table = GetTable();
+  table.OnScoreUpdate(TableScoreUpdateData(0, 300));
+  EXPECT_FALSE(GetMain()._isWatingForClick);
+  EXPECT_EQ(Profile::BestScore(), 300);
+  table.OnScoreUpdate(TableScoreUpdateData(300, 301));
+  EXPECT_TRUE(GetMain()._isWatingForClick);
+  EXPECT_EQ(Profile::BestScore(), 301);
+  EXPECT_FALSE(table.currentTableData->canShowTodaysBestScore);
+  GetMain().WaitForInput(false);
+  table.OnScoreUpdate(TableScoreUpdateData(301, 400));
+  EXPECT_FALSE(GetMain()._isWatingForClick);
+  EXPECT_EQ(ReadJson("profile_save.json").value()["bestScore"].get<int>(), 400);
+  EXPECT_EQ(ReadJson("profile_save.json").value()["highScore"].get<int>(), 400);
+  EXPECT_TRUE(table.currentTableData->gainedNewHighScore);
+}
+
+TEST_F(GameFlowScenario, AdBreaksComeEveryIntervalTurnsOfAGameFromTheMenu) {
+  ReturningPlayer();
+  WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 3}");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded("BLOCKS_MERGE"); }));
+  EXPECT_EQ(GetMain().AdBreakCounter(), -1);
+  ASSERT_TRUE(PlayAndWait());
+  EXPECT_EQ(GetMain().AdBreakCounter(), 3);
+  std::vector<int> breaks;
+  for (int turn = 2; turn <= 10; ++turn) {
+    ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded("BLOCKS_MERGE"); }));
+    GetMain().WaitForInput(false);
+    Turns()->ForceNextTurn();
+    if (!GetMain()._isWatingForClick) continue;
+    breaks.push_back(turn);
+    // Let the ad break (and its ad) play out before the next turn.
+    RunSeconds(3.0f);
+    RunUntil([] { return !AdManager::Instance().GetIsDisplayingFullScreenAd() && AdManager::Instance().activeAds.empty(); });
+  }
+  EXPECT_EQ(breaks, (std::vector<int>{4, 7, 10}));
+}
+
+TEST_F(GameFlowScenario, NoAdBreakWithAdsSwitchedOffOrAZeroInterval) {
+  ReturningPlayer();
+  WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 0}");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  for (int turn = 2; turn <= 6; ++turn) {
+    Turns()->ForceNextTurn();
+    EXPECT_FALSE(GetMain()._isWatingForClick) << turn;
+  }
+}
+
+TEST_F(GameFlowScenario, OldSettingsMoveIntoTheProfileAndSkipTheTutorial) {
+  {
+    engine::EngineOptions options;
+    options.dataDir = data.path.string();
+    engine::EngineContext old(std::move(options));
+    old.Settings().SetInt("coins", 250);
+    old.Settings().SetInt("best_score", 1200);
+    old.Settings().SetInt("tutorial_complete", 1);
+  }
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_FALSE(app->Tutorial().IsRunning());
+  EXPECT_FALSE(Mode()->isUpdatingGameplay);
+  engine::Json profile = ReadJson("profile_save.json").value();
+  EXPECT_EQ(profile["coins"].get<int>(), 250);
+  EXPECT_EQ(profile["highScore"].get<int>(), 1200);
+  EXPECT_TRUE(profile["tutorialComplete"].get<bool>());
+  EXPECT_EQ(profile["appLaunchCount"].get<int>(), 1);
+  EXPECT_FALSE(context->Settings().HasKey("coins"));
+  EXPECT_FALSE(context->Settings().HasKey("best_score"));
+  EXPECT_FALSE(context->Settings().HasKey("tutorial_complete"));
+}
+
+TEST_F(GameFlowScenario, EachRetentionCheckpointIsReportedOnce) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(CountEvents("Retention_D0"), 1);
+  Close();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(CountEvents("Retention_D0"), 1);
+  Close();
+  clockUtc = engine::DateTime::ParseIso("2026-06-02T13:00:00Z");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  Close();
+  clockUtc = engine::DateTime::ParseIso("2026-06-02T20:00:00Z");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(CountEvents("Retention_D1"), 1);
+  Close();
+  clockUtc = engine::DateTime::ParseIso("2026-06-04T13:00:00Z");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(CountEvents("Retention_D3"), 1);
+  engine::Json retention = ReadJson("retention.json").value();
+  EXPECT_EQ(retention["firstLaunchDate"].get<std::string>().substr(0, 10), "2026-06-01");
+  EXPECT_EQ(retention["recordedRetentionDays"], engine::Json::parse("[0, 1, 3]"));
+  // The analytics task enables push tokens only from the second launch on.
+  EXPECT_GE(ReadJson("profile_save.json").value()["appLaunchCount"].get<int>(), 5);
+}
+
+TEST_F(GameFlowScenario, TheRemasterShellReplacesTheDefaultModeAndOnlyCounts) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  EXPECT_GT(ChipCount(), 0);
+  BaseModeController* remaster = GetMain().ActivateMode("remaster");
+  EXPECT_EQ(remaster->ModeId(), "remaster");
+  EXPECT_EQ(ChipCount(), 0);
+  EXPECT_EQ(GetTable().GridElementProcessor(), nullptr);
+  RunSeconds(60.5f);
+  EXPECT_EQ(remaster->GetMinutes(), 1);
+  EXPECT_THROW(GetMain().ActivateMode("arcade"), engine::NotImplementedError);
+}
+
+TEST_F(GameFlowScenario, AnAdvertisingServiceThatNeverAnswersDoesNotHoldUpStartUp) {
+  ReturningPlayer();
+  engine::LocalServicesOptions services = FastServices();
+  services.ads.initDelaySeconds = 3600.0;
+  Launch(services);
+  // Five seconds of frames, then the game goes on without the advertising service.
+  RunSeconds(4.5f);
+  EXPECT_FALSE(GetMain().IsGameBuilt());
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(GetMain().TimedOutTasks(), (std::vector<std::string>{"advertising"}));
+  EXPECT_NE(FindActive("MainPanel"), nullptr);
+  ASSERT_TRUE(PlayAndWait());
+  EXPECT_TRUE(Mode()->isUpdatingGameplay);
+}
+
+TEST_F(GameFlowScenario, AnUnknownLevelIsRefused) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  try {
+    Mode()->SelectMode("expert");
+    FAIL() << "no error";
+  } catch (const engine::NotImplementedError& error) {
+    EXPECT_STREQ(error.what(), "unexpected value 'expert'");
+  }
+}
+
+}  // namespace game::gametest
