@@ -3,6 +3,7 @@
 #include "board/Chip.h"
 #include "board/Table.h"
 #include "flow/ComboTracker.h"
+#include "flow/ConfigLoader.h"
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/DifficultyController.h"
 #include "flow/GameOverController.h"
@@ -327,7 +328,7 @@ void DefaultModeController::SetupGameConfig(const std::string& mode) {
     pendingDevConfig.reset();
   } else {
     currentGameConfig =
-        mode_config::LoadGameConfig(mode == "infinity" ? mode_config::MILESTONE_CONFIG : mode_config::DEFAULT_CONFIG);
+        ConfigLoader::Load(mode == "infinity" ? mode_config::MILESTONE_CONFIG : mode_config::DEFAULT_CONFIG);
   }
   if (gameplayController) gameplayController->MaxChipNumber = currentGameConfig.targetNumber;
   if (currentGameConfig.IsMilestoneGoal()) {

@@ -5,6 +5,7 @@
 #include "board/Table.h"
 #include "flow/BaseModeController.h"
 #include "flow/ComboTracker.h"
+#include "flow/ConfigLoader.h"
 #include "flow/DefaultModeController.h"
 #include "flow/DefaultModeLinks.h"
 #include "flow/DifficultyController.h"
@@ -206,13 +207,7 @@ void Main::InitGame() {
 #ifdef MERGE_HAS_DEV_PANEL
   if (_devPanel != nullptr) {
     _devPanel->Init([this](const DevPanel::ChosenConfig& chosen) {
-      GameConfig config;
-      std::string error;
-      if (!mode_config::ParseGameConfig(chosen.document.dump(), config, &error)) {
-        engine::Log::ErrorF("Developer configuration '{0}' is not a game configuration: {1}", chosen.resourceName, error);
-        return;
-      }
-      ApplyDevConfig(config);
+      ApplyDevConfig(ConfigLoader::FromJson(chosen.document.dump(), chosen.resourceName));
     });
   }
 #endif

@@ -9,16 +9,6 @@ namespace game::mode_config {
 
 namespace {
 
-GameConfig BuiltInConfig(const std::string& name) {
-  GameConfig config;
-  config.id = name;
-  if (name == MILESTONE_CONFIG) {
-    config.goal = GameConfig::GOAL_REACH_MILESTONE;
-    config.targetNumber = 99;
-  }
-  return config;
-}
-
 std::optional<std::string> ResourceText(const std::string& path) {
   engine::Resources* resources = engine::Current<engine::Resources>::TryGet();
   if (resources == nullptr) return std::nullopt;
@@ -26,44 +16,6 @@ std::optional<std::string> ResourceText(const std::string& path) {
 }
 
 }  // namespace
-
-bool ParseGameConfig(const std::string& text, GameConfig& out, std::string* error) {
-  std::optional<engine::Json> json = engine::ParseJson(text, error);
-  if (!json) return false;
-  if (!json->is_object()) {
-    if (error) *error = "not an object";
-    return false;
-  }
-  GameConfig config;
-  std::string problem;
-  if (auto it = json->find("id"); it != json->end() && !engine::JsonToValue(*it, config.id, &problem)) {
-    engine::Log::ErrorF("Game configuration member \"id\": {0}", problem);
-  }
-  if (auto it = json->find("goal"); it != json->end() && !engine::JsonToValue(*it, config.goal, &problem)) {
-    engine::Log::ErrorF("Game configuration member \"goal\": {0}", problem);
-  }
-  if (auto it = json->find("targetNumber"); it != json->end() && !engine::JsonToValue(*it, config.targetNumber, &problem)) {
-    engine::Log::ErrorF("Game configuration member \"targetNumber\": {0}", problem);
-  }
-  out = config;
-  return true;
-}
-
-GameConfig LoadGameConfig(const std::string& name) {
-  const std::string path = std::string("configs/") + name;
-  std::optional<std::string> text = ResourceText(path);
-  if (!text) {
-    engine::Log::ErrorF("Game configuration \"{0}\" is missing; using the built-in one", path);
-    return BuiltInConfig(name);
-  }
-  GameConfig config;
-  std::string error;
-  if (!ParseGameConfig(*text, config, &error)) {
-    engine::Log::ErrorF("Game configuration \"{0}\" is broken ({1}); using the built-in one", path, error);
-    return BuiltInConfig(name);
-  }
-  return config;
-}
 
 std::vector<TargetNumberData> ParseTargetNumberDatas(const std::string& text) {
   std::vector<TargetNumberData> list;
