@@ -19,7 +19,7 @@ Bomb::Bomb(Table* table, TargetSelectMode* targetSelectMode, TurnController* tur
 }
 
 Bomb::~Bomb() {
-  if (_clickSubscription != 0 && _targetSelectMode != nullptr) _targetSelectMode->Click.Remove(_clickSubscription);
+  if (_clickSubscription != 0 && !_targetSelectModeLifetime.expired()) _targetSelectMode->Click.Remove(_clickSubscription);
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
 }
 
@@ -44,6 +44,7 @@ void Bomb::Activate(int rowsDelta, std::function<void()> onComplete) {
   if (_turnController != nullptr) _turnController->Pause(this);
   if (_targetSelectMode == nullptr) return;
   if (_clickSubscription != 0) _targetSelectMode->Click.Remove(_clickSubscription);
+  _targetSelectModeLifetime = _targetSelectMode->Lifetime();
   _clickSubscription = _targetSelectMode->Click.Add(
       [this](TargetSelectMode*, engine::Vec3 worldPosition) { OnTargetClick(worldPosition); }, this);
   _targetSelectMode->Activate();

@@ -4,6 +4,7 @@
 // bottom row. Every chip of the band shakes for 0.7 s and then bursts; the use completes 0.9 s
 // after the band was set off.
 #include <functional>
+#include <memory>
 
 #include "abilities/Ability.h"
 #include "platform/core/Event.h"
@@ -57,6 +58,7 @@ class Bomb final : public Ability {
   int _rowsDelta = 0;
   engine::Vec3 _clickPos;
   engine::SubscriptionId _clickSubscription = 0;
+  std::weak_ptr<const int> _targetSelectModeLifetime;
 };
 
 }  // namespace game

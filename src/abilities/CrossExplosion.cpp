@@ -16,7 +16,7 @@ CrossExplosion::CrossExplosion(Table* table, TargetSelectMode* targetSelectMode)
     : _table(table), _targetSelectMode(targetSelectMode) {}
 
 CrossExplosion::~CrossExplosion() {
-  if (_clickSubscription != 0 && _targetSelectMode != nullptr) _targetSelectMode->Click.Remove(_clickSubscription);
+  if (_clickSubscription != 0 && !_targetSelectModeLifetime.expired()) _targetSelectMode->Click.Remove(_clickSubscription);
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
 }
 
@@ -29,6 +29,7 @@ void CrossExplosion::Activate(std::function<void()> onComplete) {
   OnComplete = std::move(onComplete);
   if (_targetSelectMode == nullptr) return;
   if (_clickSubscription != 0) _targetSelectMode->Click.Remove(_clickSubscription);
+  _targetSelectModeLifetime = _targetSelectMode->Lifetime();
   _clickSubscription = _targetSelectMode->Click.Add(
       [this](TargetSelectMode*, engine::Vec3 worldPosition) { OnTargetClick(worldPosition); }, this);
   _targetSelectMode->Activate();

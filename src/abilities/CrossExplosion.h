@@ -3,6 +3,7 @@
 // outwards from the tapped cell one cell every 0.15 s. Paid with a collected star by the mode;
 // the turn timer keeps running while the target is picked.
 #include <functional>
+#include <memory>
 
 #include "abilities/Ability.h"
 #include "platform/core/Event.h"
@@ -38,6 +39,7 @@ class CrossExplosion final : public Ability {
   Table* _table;
   TargetSelectMode* _targetSelectMode;
   engine::SubscriptionId _clickSubscription = 0;
+  std::weak_ptr<const int> _targetSelectModeLifetime;
 };
 
 }  // namespace game

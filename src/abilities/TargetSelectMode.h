@@ -4,6 +4,7 @@
 // is handed to the waiting ability as a world position. The ability decides whether the tap
 // counts; there is no cancel.
 #include <functional>
+#include <memory>
 
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -50,6 +51,9 @@ class TargetSelectMode final : public engine::Component {
 
   // Whether the overlay's fade-out is still running.
   bool IsFadingOut() const { return _fade.IsActive(); }
+  // Expires when the mode is freed: the abilities outlive the scene and must know whether
+  // there is still a mode to unsubscribe from.
+  std::weak_ptr<const int> Lifetime() const { return _lifetime; }
 
  protected:
   void Update(float dt) override;
@@ -58,6 +62,7 @@ class TargetSelectMode final : public engine::Component {
  private:
   engine::Tween _fade;
   bool _pointerWasHeld = false;
+  std::shared_ptr<const int> _lifetime = std::make_shared<const int>(0);
 };
 
 }  // namespace game

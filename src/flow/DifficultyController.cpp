@@ -214,15 +214,21 @@ void DifficultyController::LoadTriggers() {
   difficultyTriggers = std::move(points);
 }
 
-void DifficultyController::Init(Table& table) {
-  // The board may outlive the controller or the other way round: the handler checks a token
-  // that dies with the controller, and the controller never reaches back into the board.
-  auto alive = std::make_shared<DifficultyController*>(this);
-  _alive = alive;
-  _table = &table;
-  _scoreSubscription = table.ScoreUpdate.Add([weak = std::weak_ptr<DifficultyController*>(alive)](TableScoreUpdateData data) {
-    if (auto self = weak.lock()) (*self)->IncreaseCurrentScore(data.newValue);
-  });
+void DifficultyController::Init(Table& table) { Init(&table); }
+
+void DifficultyController::Init(Table* table) {
+  if (table != nullptr) {
+    // The board may outlive the controller or the other way round: the handler checks a token
+    // that dies with the controller, and the controller never reaches back into the board.
+    auto alive = std::make_shared<DifficultyController*>(this);
+    _alive = alive;
+    _table = table;
+    _scoreSubscription = table->ScoreUpdate.Add([weak = std::weak_ptr<DifficultyController*>(alive)](TableScoreUpdateData data) {
+      if (auto self = weak.lock()) (*self)->IncreaseCurrentScore(data.newValue);
+    });
+  } else {
+    engine::Log::Error("The difficulty controller has no board: the level will not follow the score");
+  }
   LoadTriggers();
   engine::Resources* resources = CurrentResources();
   std::optional<std::string> text = resources != nullptr ? resources->LoadText(SETTINGS_RESOURCE) : std::nullopt;

@@ -63,6 +63,9 @@ class DifficultyController {
   // points and the start-up level come from "difficulty_triggers", the levels from
   // "difficulty_settings"; then the start-up level is applied.
   void Init(Table& table);
+  // The same with the board the application holds; without a board (null) the documents are
+  // still read and the level applied, with an error line.
+  void Init(Table* table);
 
   // Replaces the levels with a settings document. An empty text is ignored (true, nothing
   // changes). A text that is not a valid document (not JSON, not a list of levels, no level at

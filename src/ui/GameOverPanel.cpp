@@ -17,6 +17,7 @@
 #include "presentation/SoundController.h"
 #include "services/AdManager.h"
 #include "services/EventLogger.h"
+#include "ui/LevelSelectPanel.h"
 #include "ui/RewardUi.h"
 
 namespace game {
@@ -24,10 +25,6 @@ namespace game {
 namespace ui = reward_ui;
 
 namespace {
-
-constexpr std::array<const char*, GameOverPanel::LEVEL_BUTTONS> LEVEL_IDS = {"continue", "easy", "medium", "hard",
-                                                                             "infinity"};
-constexpr const char* LEVEL_PREFIX = "button_";
 
 int WholeShare(float fraction, int total) {
   return static_cast<int>(std::lround(static_cast<double>(fraction) * total));
@@ -53,18 +50,8 @@ GameOverPanel* GameOverPanel::Create(engine::SceneObject* parent) {
   panel->_buttonMultiplyReward = ui::PushButton("buttonMultiplyReward", result, {0.0f, 130.0f}, {560.0f, 130.0f},
                                                 "Multiply coins", ui::colors::Grape);
 
-  panel->_levelSelectPanel = ui::Object("levelSelectPanel", result, {0.5f, 0.5f}, {0.0f, -120.0f}, {1000.0f, 180.0f});
-  const std::array<engine::Color, LEVEL_BUTTONS> levelColors = {ui::colors::Slate, ui::colors::Grass, ui::colors::Sky,
-                                                                ui::colors::Coral, ui::colors::Grape};
-  const std::array<const char*, LEVEL_BUTTONS> levelTexts = {"Continue", "Easy", "Medium", "Hard", "Infinity"};
-  for (int i = 0; i < LEVEL_BUTTONS; ++i) {
-    const float x = -375.0f + 250.0f * static_cast<float>(i - 1);
-    panel->_levelButtons[static_cast<std::size_t>(i)] =
-        ui::PushButton(std::string(LEVEL_PREFIX) + LEVEL_IDS[static_cast<std::size_t>(i)], panel->_levelSelectPanel,
-                       {i == 0 ? 0.0f : x + 125.0f, 0.0f}, {220.0f, 150.0f}, levelTexts[static_cast<std::size_t>(i)],
-                       levelColors[static_cast<std::size_t>(i)]);
-  }
-  panel->_levelButtons[0]->Object()->SetActive(false);
+  panel->_levelSelectPanel = LevelSelectPanel::Create(result);
+  panel->_levelSelectPanel->Object()->SetLocalPosition({0.0f, -120.0f, 0.0f});
 
   panel->_buttonPlay = ui::PushButton("buttonPlay", result, {0.0f, -420.0f}, {620.0f, 180.0f}, "Play",
                                       ui::colors::Grass);
@@ -92,19 +79,15 @@ GameOverPanel* GameOverPanel::Create(engine::SceneObject* parent) {
 void GameOverPanel::Init() {
   if (_initialised) return;
   _initialised = true;
-  for (engine::Button* button : _levelButtons) {
-    if (button == nullptr) continue;
-    button->Click.Add([this, button] { LevelButtonClick(*button); }, this);
+  if (_levelSelectPanel != nullptr) {
+    _levelSelectPanel->ButtonClick.Add([this](engine::Button& button) { LevelButtonClick(button); }, this);
+    _levelSelectPanel->Init();
   }
   if (_buttonHome != nullptr) _buttonHome->Click.Add([this] { HomeButtonPress.Invoke(*this); }, this);
   if (_buttonPlay != nullptr) _buttonPlay->Click.Add([this] { PlayButtonPress.Invoke(*this); }, this);
 }
 
 void GameOverPanel::LevelButtonClick(engine::Button& button) {
-  _selectedLevel = &button;
-  for (engine::Button* other : _levelButtons) {
-    if (other != nullptr) ui::SetScale(other->Object(), other == &button ? 1.2f : 1.0f);
-  }
   const std::string& name = button.Object()->Name();
   const std::string modeId = name.size() > 7 ? name.substr(7) : std::string();
   ModeSelect.Invoke(modeId);
@@ -117,7 +100,7 @@ void GameOverPanel::SetGameCost(int value) {
 
 void GameOverPanel::PopulateView(const GameOverData& data) {
   // 1. "easy" is the level of the next game unless the player picks another.
-  if (_levelButtons[1] != nullptr) LevelButtonClick(*_levelButtons[1]);
+  if (_levelSelectPanel != nullptr) _levelSelectPanel->ForceSelectButton(EASY_LEVEL_INDEX);
   // 2.
   if (_buttonMultiplyReward != nullptr) _buttonMultiplyReward->Object()->SetActive(true);
   EventLogger::Log(EventLogger::Events::GAME_OVER_MENU_OPEN);
@@ -213,6 +196,7 @@ void GameOverPanel::Update(float dt) {
 }
 
 void GameOverPanel::OnDestroy() {
+  if (_levelSelectPanel != nullptr && !_levelSelectPanel->IsDestroyed()) _levelSelectPanel->ButtonClick.RemoveAll(this);
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
   Panel::OnDestroy();
 }

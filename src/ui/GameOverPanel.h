@@ -2,7 +2,6 @@
 // The game-over screen: the score and the earned coins count up, a new best score is celebrated
 // with trophies and fireworks first, the earned coins can be multiplied for a video, and the
 // player plays again (at the level chosen here, "easy" unless another is picked) or goes home.
-#include <array>
 #include <functional>
 #include <string>
 
@@ -18,6 +17,8 @@ class TextLabel;
 }  // namespace engine
 
 namespace game {
+
+class LevelSelectPanel;
 
 class GameOverPanel final : public Panel {
  public:
@@ -42,12 +43,11 @@ class GameOverPanel final : public Panel {
   static constexpr float FIREWORKS_INTERVAL = 0.4f;
   static constexpr int FIREWORKS_PARTICLES = 40;
   static constexpr const char* TROPHY_SOUND = "congratulations_1";
-  static constexpr int LEVEL_BUTTONS = 5;
+  static constexpr int EASY_LEVEL_INDEX = 1;
 
-  // The level choice: continue (kept hidden here), easy, medium, hard, infinity; each button
-  // is named "button_" followed by its level id.
-  engine::SceneObject* _levelSelectPanel = nullptr;
-  std::array<engine::Button*, LEVEL_BUTTONS> _levelButtons{};
+  // The level choice, like the main menu's: each button is named "button_" followed by its
+  // level id.
+  LevelSelectPanel* _levelSelectPanel = nullptr;
   engine::TextLabel* _labelCurrentScore = nullptr;
   engine::TextLabel* _labelBestScore = nullptr;
   engine::TextLabel* _labelEarnedCoins = nullptr;
@@ -78,9 +78,8 @@ class GameOverPanel final : public Panel {
   // Prepares the screen for a finished game and starts its animations.
   void PopulateView(const GameOverData& data);
 
-  // A level button was pressed: it is highlighted and ModeSelect is raised with its level id.
+  // A level button was pressed: ModeSelect is raised with its level id.
   void LevelButtonClick(engine::Button& button);
-  engine::Button* SelectedLevel() const { return _selectedLevel; }
   bool FireworksOn() const { return _fireworksOn; }
 
  protected:
@@ -93,7 +92,6 @@ class GameOverPanel final : public Panel {
   void SetFireworks(bool on);
   void TryOfferMultiply();
 
-  engine::Button* _selectedLevel = nullptr;
   // The multiply offer is decided once no full-screen ad covers the screen.
   bool _multiplyOfferPending = false;
   bool _fireworksOn = false;

@@ -176,6 +176,11 @@ void GameplayAbilityButtons::OnAbilityButtonClick(Kind kind) {
   }
   const int price = Price(kind);
   const int freeUses = FreeUses(kind);
+  if (price < 0) {
+    // A price below zero would pay the player for the use: such a value sells nothing for coins.
+    engine::Log::ErrorF("Ability coin cost {0} is negative; only free uses are offered", price);
+    if (freeUses <= 0) return;
+  }
   if (Coins::Value() < price && freeUses <= 0) return;
   if (!HasImplementation(kind)) {
     // Nothing would start: take nothing.
@@ -191,7 +196,7 @@ void GameplayAbilityButtons::Pay(Kind kind) {
   const int freeUses = FreeUses(kind);
   if (freeUses <= 0) {
     const int price = Price(kind);
-    if (Coins::Value() >= price) Coins::Add(-static_cast<std::int64_t>(price));
+    if (price > 0 && Coins::Value() >= price) Coins::Add(-static_cast<std::int64_t>(price));
   } else {
     SetFreeUses(kind, freeUses - 1);
   }
@@ -333,8 +338,8 @@ void GameplayAbilityButtons::StartUnlockPresentation(PendingUnlock unlock) {
   }
 
   dialog->Display(unlock.title, button->AbilityIconSprite());
-  button->HideText();
   button->SetLocked(false);
+  button->HideText();  // the free uses show when the icon is home
   engine::TweenEngine::Instance().Kill(icon);
   if (engine::SceneObject* dialogIcon = dialog->AbilityIcon()) icon->SetPosition(dialogIcon->Position());
   SetScale(icon, UNLOCK_ICON_SCALE);

@@ -71,8 +71,13 @@ void GameplayAbilityPanel::Init(int price, int freeUses) {
 }
 
 void GameplayAbilityPanel::SetFreeUses(int value) {
-  if (_bonusUseKnob != nullptr) _bonusUseKnob->SetActive(value > 0);
+  _freeUses = value;
   if (_labelBonusUseValue != nullptr) _labelBonusUseValue->SetText(fmt::format("{0}", value));
+  if (_locked) {
+    HideText();
+    return;
+  }
+  if (_bonusUseKnob != nullptr) _bonusUseKnob->SetActive(value > 0);
   if (_coinCostContainer != nullptr) _coinCostContainer->SetActive(value <= 0);
 }
 
@@ -82,8 +87,15 @@ void GameplayAbilityPanel::HideText() {
 }
 
 void GameplayAbilityPanel::SetLocked(bool isLocked) {
+  const bool wasLocked = _locked;
+  _locked = isLocked;
   if (_lockedIcon != nullptr) _lockedIcon->SetActive(isLocked);
   if (_abilityContainer != nullptr) _abilityContainer->SetActive(!isLocked);
+  if (isLocked) {
+    HideText();
+  } else if (wasLocked) {
+    SetFreeUses(_freeUses);
+  }
 }
 
 void GameplayAbilityPanel::SetHighlightVisible(bool visible) {

@@ -46,10 +46,12 @@ class GameplayAbilityPanel final : public engine::Component {
 
   // Highlight off, the free uses or the price shown, taps connected to Click.
   void Init(int price, int freeUses);
-  // The badge with `value` while it is above 0, else the price tag.
+  // The badge with `value` while it is above 0, else the price tag (neither while locked).
   void SetFreeUses(int value);
   // Neither badge nor price tag.
   void HideText();
+  // The padlock instead of the ability; a locked button shows no price or free uses, and
+  // unlocking shows the last ones set.
   void SetLocked(bool isLocked);
   void SetHighlightVisible(bool visible);
   // A burst of 20 particles.
@@ -71,6 +73,8 @@ class GameplayAbilityPanel final : public engine::Component {
  private:
   engine::Image* _iconImage = nullptr;
   engine::SubscriptionId _clickSubscription = 0;
+  int _freeUses = 0;
+  bool _locked = true;
 };
 
 }  // namespace game

@@ -43,6 +43,7 @@ void GameplayRewardFlows::Init(Table* table, ClaimRewardPanel* claimRewardPanel,
   WaitForInput = std::move(waitForInput);
   if (_initialised) return;
   _initialised = true;
+  _drivesScreen = true;
   _random = engine::RandomFactory::CreateFromCurrent();
 
   if (_gainedRewardPanel != nullptr) {
@@ -58,6 +59,10 @@ void GameplayRewardFlows::Init(Table* table, ClaimRewardPanel* claimRewardPanel,
     _panelRewardVideo->Init();
     _panelRewardVideo->RewardButtonClick.Add([this](RewardVideoPanel&) { OnRewardVideoButtonClick(); }, this);
   }
+  PrepareDrawingOrders();
+}
+
+void GameplayRewardFlows::PrepareDrawingOrders() {
   if (_panelClaimReward != nullptr) {
     // The window sits between the counter's two drawing orders.
     auto* canvas = _panelClaimReward->GetComponent<engine::Canvas>();
@@ -66,6 +71,28 @@ void GameplayRewardFlows::Init(Table* table, ClaimRewardPanel* claimRewardPanel,
     canvas->SetSortingOrder(COINS_DRAWING_ORDER);
   }
   SetCoinsDrawingOrder(COINS_DRAWING_ORDER);
+}
+
+void GameplayRewardFlows::Attach(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
+                                 std::function<void(bool)> waitForInput, std::function<void()> restartVideoCheck) {
+  _table = table;
+  _panelClaimReward = claimRewardPanel;
+  _coinsPanel = coinsPanel;
+  WaitForInput = std::move(waitForInput);
+  _restartVideoCheck = std::move(restartVideoCheck);
+  if (_initialised) return;
+  _initialised = true;
+  _drivesScreen = false;
+  _random = engine::RandomFactory::CreateFromCurrent();
+  PrepareDrawingOrders();
+}
+
+void GameplayRewardFlows::RestartVideoCheck() {
+  if (_restartVideoCheck) {
+    _restartVideoCheck();
+  } else {
+    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,6 +104,7 @@ double GameplayRewardFlows::RewardVideoTimeLeft() {
 }
 
 void GameplayRewardFlows::Update(float dt) {
+  if (!_drivesScreen) return;
   const double left = RewardVideoTimeLeft();
   if (_panelRewardVideo != nullptr) {
     _panelRewardVideo->SetAvailable(left <= REWARD_VIDEO_READY_SECONDS);
@@ -112,7 +140,7 @@ void GameplayRewardFlows::OnRewardVideoButtonClick() {
   const bool loaded = RewardVideoLoaded();
   if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(loaded);
   if (!loaded) {
-    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+    RestartVideoCheck();
     return;
   }
   ClaimRewardPanel* claim = _panelClaimReward;
@@ -172,7 +200,7 @@ void GameplayRewardFlows::ClaimingCoins(std::function<int()> coinsToAdd) {
 
 void GameplayRewardFlows::OnHiddenGainedRewardClick() {
   if (!RewardVideoLoaded()) {
-    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+    RestartVideoCheck();
     return;
   }
   ClaimRewardPanel* claim = _panelClaimReward;
@@ -227,7 +255,7 @@ void GameplayRewardFlows::OnHiddenGainedRewardClick() {
 
 void GameplayRewardFlows::OnMultiplierGainedRewardClick() {
   if (!RewardVideoLoaded()) {
-    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+    RestartVideoCheck();
     return;
   }
   ClaimRewardPanel* claim = _panelClaimReward;

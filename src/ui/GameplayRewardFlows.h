@@ -5,8 +5,10 @@
 // reward, or watch videos to double and triple it first). It also keeps the box and the button
 // visible only while a reward video can be shown, checking again every 10 s while it cannot.
 //
-// The gameplay screen owns one (on its own object), hands it its pieces in Init and forwards its
-// ClaimGainedReward.
+// Two ways to use it: Init() lets it drive the box and the button itself (subscriptions and the
+// per-frame update); Attach() gives it only the flows, for a gameplay screen that keeps the
+// subscriptions and the per-frame update and calls the three On...Click entry points. Either
+// way the screen forwards ClaimGainedReward.
 #include <functional>
 #include <memory>
 
@@ -52,6 +54,11 @@ class GameplayRewardFlows final : public engine::Component {
             GainedRewardPanel* gainedRewardPanel, RewardVideoPanel* rewardVideoPanel,
             std::function<void(bool)> waitForInput);
 
+  // Only the flows: no subscriptions, no per-frame work. `restartVideoCheck` is called where a
+  // tap found no video (the screen's own 10 s check starts again).
+  void Attach(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
+              std::function<void(bool)> waitForInput, std::function<void()> restartVideoCheck);
+
   // The flows, as a tap starts them.
   void OnRewardVideoButtonClick();
   void OnHiddenGainedRewardClick();
@@ -82,12 +89,16 @@ class GameplayRewardFlows final : public engine::Component {
   void ShowClaimWindow();
   void SetCoinsDrawingOrder(int order);
   void Wait(bool wait);
+  void RestartVideoCheck();
+  void PrepareDrawingOrders();
 
   // Ad results and timed steps check it, so none reaches a destroyed component.
   std::weak_ptr<bool> Alive() const { return _alive; }
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   engine::Random _random{0};
   bool _initialised = false;
+  bool _drivesScreen = false;
+  std::function<void()> _restartVideoCheck;
   bool _adPending = false;
   int _multiplier = 1;
   int _baseValue = 0;

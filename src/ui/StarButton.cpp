@@ -120,7 +120,7 @@ void StarButton::StartAttention() {
   // A white shine grows outwards and fades.
   sequence.InsertCallback(1.2f, [shine, this] {
     abilityui::SetScale(shine, 1.0f);
-    _shineOutwardsImage->SetAlpha(0.6f);
+    _shineOutwardsImage->SetAlpha(0.35f);
   });
   sequence.Insert(1.2f, engine::Tweens::Scale(*shine, 2.5f, 0.8f).SetEase(engine::Ease::OutSine));
   sequence.Insert(1.2f, engine::Tweens::Fade(*_shineOutwardsImage, 0.0f, 0.8f));

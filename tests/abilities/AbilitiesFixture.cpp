@@ -1,5 +1,9 @@
 #include "AbilitiesFixture.h"
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "board/GroupManager.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Canvas.h"
@@ -31,7 +35,11 @@ engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
   return options;
 }
 
-AbilitiesFixture::AbilitiesFixture(int width, int height) : context(Options(data)) {
+AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& remoteConfigText)
+    : context(Options(data)) {
+  if (!remoteConfigText.empty()) {
+    std::ofstream(data.path / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
+  }
   EXPECT_TRUE(bank->Load("default"));
   hooks->addCoins = [](int) {};
   hooks->logNumberReach = [](int, int) {};
@@ -197,6 +205,16 @@ bool AbilitiesFixture::Settle(float limitSeconds) {
 void AbilitiesFixture::ExpectBoardSound() {
   ASSERT_TRUE(Settle()) << "the board did not settle";
   EXPECT_TRUE(testing::BoardInvariantsHold(*table, pools.get()));
+}
+
+bool AbilitiesFixture::WaitForRemote(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < end) {
+    RemoteConfig::Update();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
 }
 
 std::vector<std::string> AbilitiesFixture::LoggedEvents() const {

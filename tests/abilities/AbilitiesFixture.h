@@ -80,8 +80,11 @@ class ControllerPools final : public testing::IElementPoolInspector {
 
 class AbilitiesFixture : public ::testing::Test {
  protected:
-  // A board of width x height cells.
-  explicit AbilitiesFixture(int width = 6, int height = 8);
+  // A board of width x height cells; `remoteConfig` is the remote file's text, if any.
+  explicit AbilitiesFixture(int width = 6, int height = 8, const std::string& remoteConfigText = "");
+  // Runs the remote configuration's update until `done` holds (its fetch completes on another
+  // thread and is delivered by the update).
+  bool WaitForRemote(const std::function<bool()>& done);
   ~AbilitiesFixture() override;
 
   // --- the board ---

@@ -25,6 +25,16 @@ class AbilityPanelsTest : public AbilitiesFixture {
 
 TEST_F(AbilityPanelsTest, AButtonShowsItsFreeUsesOrItsPrice) {
   GameplayAbilityPanel* button = buttons->Button(Kind::Bomb);
+  // Locked: the padlock, and neither price nor free uses.
+  EXPECT_TRUE(button->LockedShown());
+  EXPECT_FALSE(button->_abilityContainer->ActiveSelf());
+  EXPECT_FALSE(button->PriceShown());
+  EXPECT_FALSE(button->FreeUsesShown());
+  button->SetLocked(false);
+  EXPECT_FALSE(button->LockedShown());
+  EXPECT_TRUE(button->_abilityContainer->ActiveSelf());
+  EXPECT_EQ(button->PriceText(), "80");
+
   button->SetFreeUses(0);
   EXPECT_TRUE(button->PriceShown());
   EXPECT_FALSE(button->FreeUsesShown());
@@ -35,9 +45,6 @@ TEST_F(AbilityPanelsTest, AButtonShowsItsFreeUsesOrItsPrice) {
   button->HideText();
   EXPECT_FALSE(button->PriceShown());
   EXPECT_FALSE(button->FreeUsesShown());
-  button->SetLocked(false);
-  EXPECT_FALSE(button->LockedShown());
-  EXPECT_TRUE(button->_abilityContainer->ActiveSelf());
 
   // The profile's free uses drive the badge, with a burst.
   const auto before = button->_ps->EmittedTotal();

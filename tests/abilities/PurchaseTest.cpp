@@ -6,6 +6,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
+#include "services/RemoteConfig.h"
 #include "ui/GameplayAbilityPanel.h"
 
 namespace game::abilitiestest {
@@ -206,6 +207,30 @@ TEST_F(PurchaseTest, ScissorsNeedAGroupAndHighlightFromTwo) {
   EXPECT_FALSE(buttons->Button(Kind::Scissors)->HighlightShown());
   EXPECT_EQ(CountLogged("use_scissors"), 1);
   ExpectBoardSound();
+}
+
+class NegativePriceTest : public AbilitiesFixture {
+ protected:
+  NegativePriceTest() : AbilitiesFixture(6, 8, R"({"ability_bomb_coin_cost": -100})") {}
+};
+
+TEST_F(NegativePriceTest, ANegativePriceSellsNothingForCoins) {
+  ASSERT_TRUE(WaitForRemote([] { return RemoteConfig::CostOfBombAbility() == -100; }));
+  Layout({{1, 2, 3, 4, 5, 6}});
+  Profile::SetBombLocked(false);
+  buttons->Button(Kind::Bomb)->SetLocked(false);
+  Coins::SetValue(10);
+  engine::LogCapture log;
+  TapButton(Kind::Bomb);
+  EXPECT_FALSE(abilities->Bomb().IsWaitingForTarget());
+  EXPECT_EQ(Coins::Value(), 10);
+  EXPECT_TRUE(log.ContainsSubstring("is negative"));
+
+  Profile::SetBombFreeUses(1);  // a free use is still honoured
+  TapButton(Kind::Bomb);
+  EXPECT_TRUE(abilities->Bomb().IsWaitingForTarget());
+  EXPECT_EQ(Profile::BombFreeUses(), 0);
+  EXPECT_EQ(Coins::Value(), 10);
 }
 
 }  // namespace

@@ -137,6 +137,17 @@ TEST_F(PlayedBoardSave, AnElementWithoutASavedFormLeavesThePreviousFile) {
 }
 
 TEST_F(PlayedBoardSave, PumpkinsAreWrittenButNotRestored) {
+  game::Pumpkin* grown = runtime.GetScene().CreateObject("Pumpkin")->AddComponent<game::Pumpkin>();
+  grown->level = 2;
+  grown->SetId(9);
+  table->Place(grown, {4, 4});
+  std::optional<GameSave> written = table->GetSaveData();
+  ASSERT_TRUE(written.has_value());
+  ASSERT_EQ(written->chips.size(), 1u);
+  EXPECT_EQ(written->chips[0].chipType, "unique");
+  EXPECT_EQ(written->chips[0].payload, R"({"level":2,"uniqueId":"pumpkin"})");
+  table->Grid()(4, 4, Table::CHIP_INDEX) = nullptr;
+
   GameSave save;
   save.isValid = true;
   save.data = std::make_shared<game::TableData>();

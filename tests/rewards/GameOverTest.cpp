@@ -14,6 +14,7 @@
 #include "ui/ContinueGamePanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
+#include "ui/LevelSelectPanel.h"
 
 namespace game::rewardstest {
 namespace {
@@ -165,6 +166,20 @@ TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {
   EXPECT_EQ(Coins::Value(), 50);
 }
 
+TEST_F(GameOverTest, ABalanceBelowThePriceAtTheTapBuysNothing) {
+  adManager->SetShowGameAds(false);
+  Coins::SetValue(100);
+  Lose();
+  WaitForOffer();
+  ASSERT_TRUE(Shown(continuePanel->_payCoinsButton));
+  Coins::SetValue(60);  // spent elsewhere while the offer was open
+  Tap(continuePanel->_payCoinsButton);
+  RunSeconds(0.2f);
+  EXPECT_EQ(Coins::Value(), 60);
+  EXPECT_EQ(bombs, 0);
+  EXPECT_TRUE(OnGameOverScreen());
+}
+
 TEST_F(GameOverTest, TheCountdownDeclinesByItself) {
   Coins::SetValue(100);
   Lose();
@@ -247,7 +262,9 @@ TEST_F(GameOverTest, PlayAgainClearsTheBoardAndStartsTheChosenLevel) {
   Lose();
   ASSERT_TRUE(OnGameOverScreen());
   EXPECT_EQ(modes, std::vector<std::string>{"easy"});
-  Tap(gameOverPanel->_levelButtons[3]);
+  Coins::SetValue(10000);  // hard is offered to those who can pay for it
+  RunFrames(1);
+  Tap(gameOverPanel->_levelSelectPanel->_button15);
   EXPECT_EQ(modes.back(), "hard");
   RunSeconds(1.2f);
   steps.clear();

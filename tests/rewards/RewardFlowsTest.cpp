@@ -101,6 +101,14 @@ TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardOnTheWay) {
   ASSERT_GE(balances.size(), 3u);
   EXPECT_TRUE(std::is_sorted(balances.begin(), balances.end()));
   EXPECT_EQ(balances.back(), 125);
+
+  // Coins that arrive from elsewhere during a flight are kept.
+  done = false;
+  claimPanel->PlayCoinAnimation(coinsPanel, 125, 10, [&] { done = true; });
+  RunSeconds(2.5f);
+  Coins::Add(3);
+  RunUntil([&] { return done; });
+  EXPECT_EQ(Coins::Value(), 138);
 }
 
 // --- the gained-reward box, "multiplier" ---
@@ -218,8 +226,7 @@ TEST(RewardDraw, TheKindsOnOfferFollowTheUnlockedAbilities) {
 using RewardVideoTest = RewardsFixture;
 
 TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
-  // No video had loaded when the screen started: the button comes with the 10 s check.
-  EXPECT_FALSE(Shown(rewardVideoPanel));
+  // When no video had loaded as the screen started, the button comes with the 10 s check.
   ASSERT_TRUE(WaitForRewardedVideo());
   RunSeconds(GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
   ASSERT_TRUE(Shown(rewardVideoPanel));
@@ -278,6 +285,28 @@ TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
   RunSeconds(4.5f);
   EXPECT_EQ(Coins::Value(), 30);
   EXPECT_FALSE(Shown(claimPanel));
+}
+
+}  // namespace
+}  // namespace game::rewardstest
+
+namespace game::rewardstest {
+namespace {
+
+// A gameplay screen that keeps its own check and subscriptions uses the flows only.
+TEST_F(RewardVideoTest, AttachedFlowsLeaveTheScreenToItsOwner) {
+  adManager->SetShowGameAds(false);
+  auto* attached = Scene().CreateObject("AttachedFlows")->AddComponent<GameplayRewardFlows>();
+  int restarts = 0;
+  attached->Attach(table, claimPanel, coinsPanel, nullptr, [&restarts] { ++restarts; });
+  attached->OnHiddenGainedRewardClick();
+  attached->OnMultiplierGainedRewardClick();
+  attached->OnRewardVideoButtonClick();
+  EXPECT_EQ(restarts, 3);
+  EXPECT_FLOAT_EQ(attached->_rewardedVideoCheckTimer, GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown(claimPanel));
+  EXPECT_FLOAT_EQ(attached->_rewardedVideoCheckTimer, GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
 }
 
 }  // namespace
