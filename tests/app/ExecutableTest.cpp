@@ -105,6 +105,33 @@ std::optional<std::string> FindMerge(const Json& board) {
   return std::nullopt;
 }
 
+using Rgb = std::array<int, 3>;
+
+Rgb PixelAt(const engine::RgbaImage& image, std::pair<int, int> p) {
+  if (p.first < 0 || p.second < 0 || p.first >= image.width || p.second >= image.height) {
+    ADD_FAILURE() << "pixel " << p.first << "," << p.second << " is outside the frame";
+    return {-1000, -1000, -1000};
+  }
+  const std::uint8_t* c = image.At(p.first, p.second);
+  return {c[0], c[1], c[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 6) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  }
+  return true;
+}
+
+// Many colours, nothing like a single flat fill.
+std::size_t CountColours(const engine::RgbaImage& frame) {
+  std::map<Rgb, int> colours;
+  for (int y = 0; y < frame.height; y += 4) {
+    for (int x = 0; x < frame.width; x += 4) ++colours[PixelAt(frame, {x, y})];
+  }
+  return colours.size();
+}
+
 TEST_F(ExecutableTest, HeadlessRunsRepeatWithTheSameSeed) {
   // A game from the menu, a merge, and a whole turn so that the next turn deals a new row.
   const std::string script =
@@ -149,6 +176,32 @@ TEST_F(ExecutableTest, ScriptErrorsExitWithTwoNamingTheLine) {
   result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(shot) + Common(), folder);
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.output.find("shot.txt:1: screenshot needs a window or --offscreen"), std::string::npos);
+}
+
+// The README's examples, run as it says from a working folder: the plain one on a first launch,
+// the menu opening with its pictures on a returning player's data folder.
+TEST_F(ExecutableTest, TheExamplesRun) {
+  const std::filesystem::path examples = apptest::SourceDir() / "examples";
+  const std::string first = folder / "first";
+  std::filesystem::create_directories(first);
+  auto result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(first) + " && exec \"$0\" \"$@\""),
+                           Exe() + " --headless --script " + Quote((examples / "opening.txt").string()) +
+                               " --data-dir " + Quote(first + "/data") + " --seed 8",
+                           folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(Json::parse(apptest::Slurp(first + "/out/opening.json"))["mode"]["tutorialStep"].is_number(), true);
+
+  const std::string data = FreshDataDir();
+  result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(folder.Path().string()) + " && exec \"$0\" \"$@\""),
+                      Exe() + " --headless --offscreen --script " +
+                          Quote((examples / "menu-play-merge.txt").string()) + " --data-dir " + Quote(data) +
+                          " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
+                      folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_GT(ReadJson("out/opening.json")["tableData"]["score"].get<int>(), 0);
+  for (const char* picture : {"out/opening-menu.png", "out/opening-merge.png", "out/opening-pause.png"}) {
+    EXPECT_GT(CountColours(ReadFrame(picture)), 20u) << picture;
+  }
 }
 
 TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {
@@ -210,33 +263,6 @@ struct View {
   // Canvas units from the top left.
   std::pair<int, int> CanvasToScreen(float cx, float cy) const { return {int(vx + cx * vw / 1080.0f), int(vy + cy * vh / 1920.0f)}; }
 };
-
-using Rgb = std::array<int, 3>;
-
-Rgb PixelAt(const engine::RgbaImage& image, std::pair<int, int> p) {
-  if (p.first < 0 || p.second < 0 || p.first >= image.width || p.second >= image.height) {
-    ADD_FAILURE() << "pixel " << p.first << "," << p.second << " is outside the frame";
-    return {-1000, -1000, -1000};
-  }
-  const std::uint8_t* c = image.At(p.first, p.second);
-  return {c[0], c[1], c[2]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance = 6) {
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(a[i] - b[i]) > tolerance) return false;
-  }
-  return true;
-}
-
-// Many colours, nothing like a single flat fill.
-std::size_t CountColours(const engine::RgbaImage& frame) {
-  std::map<Rgb, int> colours;
-  for (int y = 0; y < frame.height; y += 4) {
-    for (int x = 0; x < frame.width; x += 4) ++colours[PixelAt(frame, {x, y})];
-  }
-  return colours.size();
-}
 
 // The board in a frame against the dump taken with it: every empty cell shows the one cell
 // colour and the gaps between cells do not, and each chip's body has the bank's colour for its
