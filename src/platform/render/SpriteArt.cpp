@@ -24,6 +24,8 @@ SpriteArtCatalog::SpriteArtCatalog() {
       {"coin", {ArtShape::Circle, 0.0f}},         {"badge", {ArtShape::Circle, 0.0f}},
       {"ring", {ArtShape::Ring, 0.25f}},          {"selection", {ArtShape::Ring, 0.12f}},
       {"wheel", {ArtShape::Ring, 0.3f}},          {"star", {ArtShape::Star, 0.0f}},
+      // The tutorial's pointing finger is shown as a fingertip disc; the goal icon as a target ring.
+      {"hand", {ArtShape::Circle, 0.0f}},         {"target", {ArtShape::Ring, 0.3f}},
   };
   for (const auto& [id, art] : builtIn) _byId.emplace(id, art);
 }
