@@ -32,6 +32,7 @@
 #include "platform/services/AttributionService.h"
 #include "platform/services/PushMessagingService.h"
 #include "presentation/ThemesManager.h"
+#include "rewards/DailyBonusController.h"
 #include "services/AdManager.h"
 #include "services/AdvertisementConfig.h"
 #include "services/AttributionManager.h"
@@ -226,6 +227,10 @@ void Main::InitGame() {
   MERGE_UI_CALL(_targetSelectMode, SetTable(_table));
 
   MERGE_UI_CALL(_wheelPanel, Init());
+  if (_mainMenuWheel != nullptr) {
+    _mainMenuWheel->Init(_wheelPanel, _claimRewardPanel, _coinsPanel);
+    _mainMenuWheel->UpdateWheelPanelState();
+  }
   MERGE_UI_CALL(_quitPanel, Init());
 
   _turnController = std::make_unique<TurnController>();
@@ -246,12 +251,25 @@ void Main::InitGame() {
   }
 #endif
   MERGE_UI_CALL(_pausePanel, Init());
-  auto openWheel = [this](auto&&...) { MERGE_UI_CALL(_wheelPanel, Show()); };
-  auto openDaily = [this](auto&&...) { MERGE_UI_CALL(_panelDailyReward, Show()); };
+  auto openWheel = [this](auto&&...) {
+    if (_mainMenuWheel != nullptr) {
+      _mainMenuWheel->OpenWheel();
+    } else {
+      MERGE_UI_CALL(_wheelPanel, Show());
+    }
+  };
+  auto openDaily = [this](auto&&...) {
+    MERGE_UI_CALL(_panelDailyReward, UpdateView());
+    MERGE_UI_CALL(_panelDailyReward, Show());
+  };
   auto openDev = [this](auto&&...) { MERGE_UI_CALL(_devPanel, Show()); };
   MERGE_UI_SUB(_mainPanel, WheelButtonPress, openWheel, this);
   MERGE_UI_SUB(_mainPanel, DailyButtonPress, openDaily, this);
   MERGE_UI_SUB(_mainPanel, DevButtonPress, openDev, this);
+  if (_mainPanel != nullptr) {
+    _mainPanel->isDailyBonusAvailable = &DailyBonusController::IsDailyBonusAvailable;
+    _mainPanel->timeUntilNextBonusText = &DailyBonusController::GetTimeUntilNextBonusText;
+  }
   MERGE_UI_CALL(_mainPanel, Init());
   MERGE_UI_CALL(_feverMeterPanel, Init());
 

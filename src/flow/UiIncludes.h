@@ -37,18 +37,14 @@
 #define MERGE_HAS_CONTINUE_GAME_PANEL 1
 #include "ui/ClaimRewardPanel.h"
 #define MERGE_HAS_CLAIM_REWARD_PANEL 1
-#if __has_include("ui/WheelPanel.h")
 #include "ui/WheelPanel.h"
 #define MERGE_HAS_WHEEL_PANEL 1
-#endif
-#if __has_include("ui/DailyRewardPanel.h")
 #include "ui/DailyRewardPanel.h"
 #define MERGE_HAS_DAILY_REWARD_PANEL 1
-#endif
-#if __has_include("abilities/AbilityController.h")
+#include "flow/MainMenuWheel.h"
+#define MERGE_HAS_MAIN_MENU_WHEEL 1
 #include "abilities/AbilityController.h"
 #define MERGE_HAS_ABILITY_CONTROLLER 1
-#endif
 #if __has_include("abilities/BonusTime.h")
 #include "abilities/BonusTime.h"
 #define MERGE_HAS_BONUS_TIME 1
