@@ -41,11 +41,12 @@ namespace game {
 
 namespace {
 
-// The board's centre in world units (6 x 8 cells 1.1 apart), a little above the screen's centre
-// to leave room for the action bar below it.
+// The camera frames the 6 x 8 board (cells 1.1 apart, so 8.8 units from the bottom edge to the
+// top edge) in the band between the score header (the top quarter of the screen) and the ability
+// bar (the bottom sixth), so no row hides behind either.
 constexpr float CAMERA_X = 2.75f;
-constexpr float CAMERA_Y = 3.6f;
-constexpr float CAMERA_SIZE = 6.4f;
+constexpr float CAMERA_Y = 4.65f;
+constexpr float CAMERA_SIZE = 7.75f;
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
