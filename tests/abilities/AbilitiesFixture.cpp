@@ -16,18 +16,6 @@
 
 namespace game::abilitiestest {
 
-void ControllerPools::ForEachFetched(const std::function<void(GridElement*)>& visit) const {
-  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
-    if (fetched) visit(e);
-  });
-}
-
-void ControllerPools::ForEachAvailable(const std::function<void(GridElement*)>& visit) const {
-  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
-    if (!fetched) visit(e);
-  });
-}
-
 engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
   engine::EngineOptions options;
   options.dataDir = folder.path.string();
@@ -62,7 +50,7 @@ AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& rem
   table->mergeEffectTemplate = bank->MergeEffectTemplate();
   table->destroyEffectTemplate = bank->DestroyEffectTemplate();
   controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
-  pools = std::make_unique<ControllerPools>(*controller);
+  pools = std::make_unique<testing::ControllerPools>(*controller);
   table->SetGridElementProcessor(controller.get());
   table->Width = width;
   table->Height = height;

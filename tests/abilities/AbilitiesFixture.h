@@ -34,6 +34,7 @@
 #include "spawning/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
+#include "support/ControllerPools.h"
 #include "ui/GameplayAbilityButtons.h"
 
 namespace game::abilitiestest {
@@ -65,17 +66,6 @@ class FrameDriver final : public engine::Component {
   void Update(float dt) override {
     if (tick) tick(dt);
   }
-};
-
-// The controller's pools as the invariant checks see them.
-class ControllerPools final : public testing::IElementPoolInspector {
- public:
-  explicit ControllerPools(const BaseGameplayController& controller) : _controller(controller) {}
-  void ForEachFetched(const std::function<void(GridElement*)>& visit) const override;
-  void ForEachAvailable(const std::function<void(GridElement*)>& visit) const override;
-
- private:
-  const BaseGameplayController& _controller;
 };
 
 class AbilitiesFixture : public ::testing::Test {
@@ -128,7 +118,7 @@ class AbilitiesFixture : public ::testing::Test {
   engine::ScopedCurrent<DifficultyController> difficulty;
   TurnController turns;
   std::unique_ptr<BaseGameplayController> controller;
-  std::unique_ptr<ControllerPools> pools;
+  std::unique_ptr<testing::ControllerPools> pools;
   std::unique_ptr<AbilityController> abilities;
 
   engine::Camera* camera = nullptr;
