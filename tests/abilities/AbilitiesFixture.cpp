@@ -16,9 +16,9 @@
 
 namespace game::abilitiestest {
 
-engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
+engine::EngineOptions AbilitiesFixture::Options(const testsupport::TempFolder& folder) {
   engine::EngineOptions options;
-  options.dataDir = folder.path.string();
+  options.dataDir = folder.Path().string();
   options.seed = 7;
   return options;
 }
@@ -26,7 +26,7 @@ engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
 AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& remoteConfigText)
     : context(Options(data)) {
   if (!remoteConfigText.empty()) {
-    std::ofstream(data.path / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
+    std::ofstream(data.Path() / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
   }
   EXPECT_TRUE(bank->Load("default"));
   hooks->addCoins = [](int) {};
