@@ -6,6 +6,9 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 BENCH_BUILD ?= build-bench
 CMAKE_FLAGS ?=
+# ccache in preprocessor mode: its direct mode can reuse a stale object when a header that a
+# __has_include test looks for appears later.
+export CCACHE_NODIRECT := 1
 
 .PHONY: run test test-sanitize bench build deps test-deps clean
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/StartupScene.h"
 #include "flow/MergeGameHost.h"
 #include "platform/EngineContext.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -22,7 +21,7 @@ namespace {
 
 using namespace engine;
 
-// The game this executable runs. The game's own host takes the start-up scene's place here.
+// The game this executable runs, the same in the window and in the headless runner.
 std::unique_ptr<GameHost> MakeGameHost() { return std::make_unique<game::MergeGameHost>(); }
 
 int RunHeadless(const CommandLine& line) {

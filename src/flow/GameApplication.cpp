@@ -41,11 +41,12 @@ namespace game {
 
 namespace {
 
-// The board's centre in world units (6 x 8 cells 1.1 apart), a little above the screen's centre
-// to leave room for the action bar below it.
+// The camera frames the 6 x 8 board (cells 1.1 apart, so 8.8 units from the bottom edge to the
+// top edge) in the band between the score header (the top quarter of the screen) and the ability
+// bar (the bottom sixth), so no row hides behind either.
 constexpr float CAMERA_X = 2.75f;
-constexpr float CAMERA_Y = 3.6f;
-constexpr float CAMERA_SIZE = 6.4f;
+constexpr float CAMERA_Y = 4.65f;
+constexpr float CAMERA_SIZE = 7.75f;
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
@@ -153,16 +154,14 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   FreeCoinsPanel* freeCoinsPanel = FreeCoinsPanel::Create(canvas);
   below(freeCoinsPanel->Object(), dialogs);
 #endif
-#ifdef MERGE_HAS_CLAIM_REWARD_PANEL
-  ClaimRewardPanel* claimRewardPanel = ClaimRewardPanel::Create(canvas);
-  below(claimRewardPanel->Object(), dialogs);
-#endif
-#ifdef MERGE_HAS_WHEEL_PANEL
+  // The menu's reward windows. The claim window comes after the wheel: a reward won on the wheel
+  // is shown over it, and the claim window's dimmer keeps the wheel's buttons from taps.
+  DailyRewardPanel* dailyRewardPanel = DailyRewardPanel::Create(canvas);
+  below(dailyRewardPanel->Object(), dialogs);
   WheelPanel* wheelPanel = WheelPanel::Create(canvas);
   below(wheelPanel->Object(), dialogs);
-#endif
-  (void)below;
-  (void)dialogs;
+  ClaimRewardPanel* claimRewardPanel = ClaimRewardPanel::Create(canvas);
+  below(claimRewardPanel->Object(), dialogs);
 
   Loading* loading = BuildLoadingView(scene);
   Transition::Create(nullptr);
@@ -198,6 +197,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_devPanel = s.dev;
   _main->_quitPanel = s.quitConfirmation;
   _main->_loadingPanel = s.loading;
+  // The main menu's coin counter: where the menu's rewards fly their coins to.
+  if (s.main != nullptr) _main->_coinsPanel = s.main->_coinPanel;
 #endif
 #ifdef MERGE_HAS_GAME_OVER_PANEL
   _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;
@@ -208,12 +209,11 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
 #ifdef MERGE_HAS_FREE_COINS_PANEL
   _main->_freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
 #endif
-#ifdef MERGE_HAS_WHEEL_PANEL
   _main->_wheelPanel = _links->wheelPanel = wheelPanel;
-#endif
-#ifdef MERGE_HAS_CLAIM_REWARD_PANEL
   _main->_claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
-#endif
+  _main->_panelDailyReward = dailyRewardPanel;
+  // The wheel as the main menu offers it; start-up initialises it with the panels.
+  _main->_mainMenuWheel = applicationObject->AddComponent<MainMenuWheel>();
   _main->services.ads = &_services->ads;
   _main->services.consent = &_services->consent;
   _main->services.attribution = &_services->attribution;

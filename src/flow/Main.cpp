@@ -33,6 +33,7 @@
 #include "platform/services/AttributionService.h"
 #include "platform/services/PushMessagingService.h"
 #include "presentation/ThemesManager.h"
+#include "rewards/DailyBonusController.h"
 #include "services/AdManager.h"
 #include "services/AdvertisementConfig.h"
 #include "services/AttributionManager.h"
@@ -227,6 +228,10 @@ void Main::InitGame() {
   if (_targetSelectMode != nullptr) _targetSelectMode->Init(_table);
 
   if (_wheelPanel != nullptr) _wheelPanel->Init();
+  if (_mainMenuWheel != nullptr) {
+    _mainMenuWheel->Init(_wheelPanel, _claimRewardPanel, _coinsPanel);
+    _mainMenuWheel->UpdateWheelPanelState();
+  }
   if (_quitPanel != nullptr) _quitPanel->Init();
 
   _turnController = std::make_unique<TurnController>();
@@ -247,12 +252,25 @@ void Main::InitGame() {
   }
 #endif
   if (_pausePanel != nullptr) _pausePanel->Init();
-  auto openWheel = [this](auto&&...) { if (_wheelPanel != nullptr) _wheelPanel->Show(); };
-  auto openDaily = [this](auto&&...) { if (_panelDailyReward != nullptr) _panelDailyReward->Show(); };
+  auto openWheel = [this](auto&&...) {
+    if (_mainMenuWheel != nullptr) {
+      _mainMenuWheel->OpenWheel();
+    } else {
+      if (_wheelPanel != nullptr) _wheelPanel->Show();
+    }
+  };
+  auto openDaily = [this](auto&&...) {
+    if (_panelDailyReward != nullptr) _panelDailyReward->UpdateView();
+    if (_panelDailyReward != nullptr) _panelDailyReward->Show();
+  };
   auto openDev = [this](auto&&...) { if (_devPanel != nullptr) _devPanel->Show(); };
   if (_mainPanel != nullptr) _mainPanel->WheelButtonPress.Add(openWheel, this);
   if (_mainPanel != nullptr) _mainPanel->DailyButtonPress.Add(openDaily, this);
   if (_mainPanel != nullptr) _mainPanel->DevButtonPress.Add(openDev, this);
+  if (_mainPanel != nullptr) {
+    _mainPanel->isDailyBonusAvailable = &DailyBonusController::IsDailyBonusAvailable;
+    _mainPanel->timeUntilNextBonusText = &DailyBonusController::GetTimeUntilNextBonusText;
+  }
   if (_mainPanel != nullptr) _mainPanel->Init();
   if (_feverMeterPanel != nullptr) _feverMeterPanel->Init();
 

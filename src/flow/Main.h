@@ -37,6 +37,7 @@ class TimeManager;
 class TasksSequence;
 class DefaultModeLinks;
 class DailyRewardPanel;
+class MainMenuWheel;
 class QuitConfirmationPanel;
 class PanelContinue;
 class LoadingPanel;
@@ -102,6 +103,8 @@ class Main final : public engine::Component {
   // The retention checkpoints reported so far (kept in RETENTION_FILE with the first launch's date).
   std::vector<int> recordedRetentionDays;
   inline static const std::vector<int> retentionDays{0, 1, 3, 7, 10, 30, 90};
+  // The wheel of rewards as the main menu offers it (on the same object, set by the application).
+  MainMenuWheel* _mainMenuWheel = nullptr;
 
   // Set by the application before Begin.
   MainServices services;

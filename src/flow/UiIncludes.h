@@ -41,6 +41,8 @@
 #define MERGE_HAS_WHEEL_PANEL 1
 #include "ui/DailyRewardPanel.h"
 #define MERGE_HAS_DAILY_REWARD_PANEL 1
+#include "flow/MainMenuWheel.h"
+#define MERGE_HAS_MAIN_MENU_WHEEL 1
 #include "abilities/AbilityController.h"
 #include "persistence/GameSaveManager.h"
 #define MERGE_HAS_GAME_SAVE_MANAGER 1

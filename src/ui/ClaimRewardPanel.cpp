@@ -17,47 +17,49 @@
 #include "platform/tween/TweenEngine.h"
 #include "services/RemoteConfig.h"
 #include "ui/CoinsPanel.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
-namespace ui = reward_ui;
-
 ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = ui::PanelRoot("ClaimRewardPanel", parent);
+  engine::SceneObject* root = ui::MakePanelRoot("ClaimRewardPanel", parent);
   auto* panel = root->AddComponent<ClaimRewardPanel>();
-  ui::Backdrop("dimmer", root);
-  engine::SceneObject* card = ui::Card("card", root, {0.0f, 0.0f}, {900.0f, 1100.0f});
-  panel->_buttonClose = ui::PushButton("buttonClose", card, {390.0f, 490.0f}, {120.0f, 120.0f}, "X",
-                                       ui::colors::Coral, "circle");
-  panel->_labelHeader = ui::Label("labelHeader", card, {0.0f, 420.0f}, {760.0f, 110.0f}, "", 72.0f);
-  panel->_labelBody = ui::Label("labelBody", card, {0.0f, 300.0f}, {800.0f, 100.0f}, "", 48.0f);
+  ui::MakeBackdrop("dimmer", root, ui::colors::Dim);
+  engine::SceneObject* card = ui::MakeCard("card", root, {0.0f, 0.0f}, {900.0f, 1100.0f});
+  panel->_buttonClose = ui::MakeButton("buttonClose", card, {0.5f, 0.5f}, {390.0f, 490.0f}, {120.0f, 120.0f}, "X",
+                                       ui::colors::Coral, "circle", 48.0f);
+  panel->_labelHeader = ui::MakeLabel("labelHeader", card, {0.5f, 0.5f}, {0.0f, 420.0f}, {760.0f, 110.0f}, "", 72.0f);
+  panel->_labelBody = ui::MakeLabel("labelBody", card, {0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 100.0f}, "", 48.0f);
 
-  panel->_containerRevealed = ui::Group("containerRevealed", card, {0.0f, 40.0f}, {500.0f, 400.0f});
-  panel->_imageReward = ui::Picture("imageReward", panel->_containerRevealed, {0.0f, 40.0f}, {260.0f, 260.0f}, "coin",
-                                    ui::colors::Sun);
-  panel->_labelValue = ui::Label("labelValue", panel->_containerRevealed, {0.0f, -150.0f}, {400.0f, 100.0f}, "",
-                                 72.0f);
-  panel->_containerHidden = ui::Group("containerHidden", card, {0.0f, 40.0f}, {500.0f, 400.0f});
-  panel->_imageQuestionmark = ui::Picture("imageQuestionmark", panel->_containerHidden, {0.0f, 0.0f},
-                                          {300.0f, 300.0f}, "questionmark", ui::colors::Grape)->Object();
+  panel->_containerRevealed = ui::MakeGroup("containerRevealed", card, {0.0f, 40.0f}, {500.0f, 400.0f});
+  panel->_imageReward = ui::MakeImage("imageReward", panel->_containerRevealed, {0.5f, 0.5f}, {0.0f, 40.0f},
+                                      {260.0f, 260.0f}, "coin", ui::colors::Sun);
+  panel->_labelValue = ui::MakeLabel("labelValue", panel->_containerRevealed, {0.5f, 0.5f}, {0.0f, -150.0f},
+                                     {400.0f, 100.0f}, "", 72.0f);
+  panel->_containerHidden = ui::MakeGroup("containerHidden", card, {0.0f, 40.0f}, {500.0f, 400.0f});
+  panel->_imageQuestionmark = ui::MakeImage("imageQuestionmark", panel->_containerHidden, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                            {300.0f, 300.0f}, "questionmark", ui::colors::Grape)
+                                  ->Object();
   panel->_containerHidden->SetActive(false);
 
-  panel->_buttonClaim = ui::PushButton("buttonClaim", card, {0.0f, -300.0f}, {520.0f, 150.0f}, "Claim",
-                                       ui::colors::Grass);
+  panel->_buttonClaim = ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -300.0f}, {520.0f, 150.0f}, "Claim",
+                                       ui::colors::Grass, "button", 60.0f);
   panel->_labelClaimText = ui::ButtonLabel(panel->_buttonClaim);
-  panel->_buttonMultiply = ui::PushButton("buttonMultiply", card, {0.0f, -470.0f}, {420.0f, 130.0f}, "x2",
-                                          ui::colors::Sky);
+  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -470.0f}, {420.0f, 130.0f}, "x2",
+                                          ui::colors::Sky, "button", 52.0f);
   panel->_labelMultiplyValue = ui::ButtonLabel(panel->_buttonMultiply);
-  panel->_labelBottom = ui::Label("labelBottom", card, {0.0f, -150.0f}, {820.0f, 90.0f}, "", 32.0f, ui::colors::Slate);
+  panel->_labelBottom =
+      ui::MakeLabel("labelBottom", card, {0.5f, 0.5f}, {0.0f, -150.0f}, {820.0f, 90.0f}, "", 32.0f, ui::colors::Slate);
 
-  panel->_coinContainer = ui::Object("coinContainer", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {100.0f, 100.0f});
+  panel->_coinContainer = ui::MakeObject("coinContainer", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {100.0f, 100.0f});
   for (int i = 0; i < COIN_IMAGES; ++i) {
-    ui::Picture(fmt::format("coin{0}", i), panel->_coinContainer, {0.0f, 0.0f}, {90.0f, 90.0f}, "coin",
-                ui::colors::Sun)->Object()->SetActive(false);
+    ui::MakeImage(fmt::format("coin{0}", i), panel->_coinContainer, {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "coin",
+                  ui::colors::Sun)
+        ->Object()
+        ->SetActive(false);
   }
   panel->_coinContainer->SetActive(false);
-  panel->_revealPS = ui::Emitter("revealPS", card, {0.0f, 40.0f}, ui::colors::Sun);
+  panel->_revealPS = ui::MakeEmitter("revealPS", card, {0.5f, 0.5f}, {0.0f, 40.0f}, ui::colors::Sun);
 
   panel->_rewardEntries = {{RewardType::Coins, "icon_coins"},
                            {RewardType::BonusTime, "icon_bonus_time"},

@@ -13,20 +13,20 @@
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
 CoinsPanel* CoinsPanel::Create(engine::SceneObject* parent, engine::Vec2 position, std::string name) {
-  engine::SceneObject* root = reward_ui::Object(std::move(name), parent, {0.5f, 0.5f}, position, {320.0f, 110.0f});
+  engine::SceneObject* root = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, {320.0f, 110.0f});
   auto* panel = root->AddComponent<CoinsPanel>();
-  reward_ui::Picture("background", root, {0.0f, 0.0f}, {320.0f, 110.0f}, "pill", reward_ui::colors::Dim);
-  panel->_coinIcon = reward_ui::Picture("coinIcon", root, {-105.0f, 0.0f}, {90.0f, 90.0f}, "coin",
-                                        reward_ui::colors::Sun)->Object();
-  panel->_valueLabel = reward_ui::Label("valueLabel", root, {40.0f, 0.0f}, {200.0f, 90.0f}, "0", 56.0f,
-                                        reward_ui::colors::Paper);
-  panel->_psIcon = reward_ui::Emitter("psIcon", root, {-105.0f, 0.0f}, reward_ui::colors::Sun);
-  panel->_psLabel = reward_ui::Emitter("psLabel", root, {40.0f, 0.0f}, reward_ui::colors::Sun);
+  ui::MakeImage("background", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 110.0f}, "pill", ui::colors::Dim);
+  panel->_coinIcon =
+      ui::MakeImage("coinIcon", root, {0.5f, 0.5f}, {-105.0f, 0.0f}, {90.0f, 90.0f}, "coin", ui::colors::Sun)->Object();
+  panel->_valueLabel =
+      ui::MakeLabel("valueLabel", root, {0.5f, 0.5f}, {40.0f, 0.0f}, {200.0f, 90.0f}, "0", 56.0f, ui::colors::Paper);
+  panel->_psIcon = ui::MakeEmitter("psIcon", root, {0.5f, 0.5f}, {-105.0f, 0.0f}, ui::colors::Sun);
+  panel->_psLabel = ui::MakeEmitter("psLabel", root, {0.5f, 0.5f}, {40.0f, 0.0f}, ui::colors::Sun);
   return panel;
 }
 

@@ -8,20 +8,10 @@
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/Shortcuts.h"
 #include "presentation/SoundController.h"
+#include "ui/CelebrationParts.h"
 #include "ui/UiBuild.h"
 
 namespace game {
-
-namespace {
-void SpinForever(engine::SceneObject* shine, float secondsPerTurn) {
-  if (shine == nullptr) return;
-  engine::KillTweens(shine);
-  engine::Tweens::LocalRotate(*shine, 360.0f, secondsPerTurn)
-      .SetRelative()
-      .SetEase(engine::Ease::Linear)
-      .SetLoops(-1, engine::LoopType::Incremental);
-}
-}  // namespace
 
 CongratulationsPanel* CongratulationsPanel::Create(engine::SceneObject* parent) {
   engine::SceneObject* object = ui::MakePanelRoot("CongratulationsPanel", parent);
@@ -40,10 +30,7 @@ CongratulationsPanel* CongratulationsPanel::Create(engine::SceneObject* parent) 
                                            {340.0f, 340.0f}, "15", 180.0f, ui::colors::Paper);
   panel->_buttonPlayOn = ui::MakeButton("buttonPlayOn", object, {0.5f, 0.5f}, {0.0f, -360.0f}, {560.0f, 170.0f},
                                         "Play on", ui::colors::Grass, "button", 72.0f);
-  panel->_psConfetiGlobal = ui::MakeEmitter("psConfetiGlobal", object, {0.5f, 1.0f}, {0.0f, -200.0f}, ui::colors::Sun);
-  panel->_psConfetiGlobal->SetSpeed(900.0f);
-  panel->_psConfetiGlobal->SetParticleSize(22.0f);
-  panel->_psConfetiGlobal->SetLifetime(1.6f);
+  panel->_psConfetiGlobal = MakeConfetti(object);
   return panel;
 }
 

@@ -10,29 +10,28 @@
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/TweenEngine.h"
 #include "services/RemoteConfig.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
-namespace ui = reward_ui;
-
 ContinueGamePanel* ContinueGamePanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = ui::PanelRoot("ContinueGamePanel", parent);
+  engine::SceneObject* root = ui::MakePanelRoot("ContinueGamePanel", parent);
   auto* panel = root->AddComponent<ContinueGamePanel>();
-  ui::Backdrop("dimmer", root);
-  engine::SceneObject* card = ui::Card("card", root, {0.0f, 0.0f}, {900.0f, 1100.0f});
-  ui::Label("labelTitle", card, {0.0f, 420.0f}, {800.0f, 120.0f}, "CONTINUE?", 80.0f);
-  panel->_timeLabel = ui::Label("timeLabel", card, {0.0f, 180.0f}, {300.0f, 240.0f}, "10", 180.0f, ui::colors::Coral);
-  panel->_watchAdButton = ui::PushButton("watchAdButton", card, {0.0f, -110.0f}, {620.0f, 150.0f}, "Watch video",
-                                         ui::colors::Grass);
-  panel->_payCoinsButton = ui::PushButton("payCoinsButton", card, {0.0f, -290.0f}, {620.0f, 150.0f}, "",
-                                          ui::colors::Sun);
-  ui::Picture("coinIcon", panel->_payCoinsButton->Object(), {-180.0f, 0.0f}, {90.0f, 90.0f}, "coin",
-              ui::colors::Paper);
-  panel->_priceLabel = ui::Label("label", panel->_payCoinsButton->Object(), {40.0f, 0.0f}, {400.0f, 120.0f}, "", 60.0f,
-                                 ui::colors::Paper);
-  panel->_declineButton = ui::PushButton("declineButton", card, {0.0f, -450.0f}, {420.0f, 110.0f}, "No, thanks",
-                                         ui::colors::Slate);
+  ui::MakeBackdrop("dimmer", root, ui::colors::Dim);
+  engine::SceneObject* card = ui::MakeCard("card", root, {0.0f, 0.0f}, {900.0f, 1100.0f});
+  ui::MakeLabel("labelTitle", card, {0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 120.0f}, "CONTINUE?", 80.0f);
+  panel->_timeLabel =
+      ui::MakeLabel("timeLabel", card, {0.5f, 0.5f}, {0.0f, 180.0f}, {300.0f, 240.0f}, "10", 180.0f, ui::colors::Coral);
+  panel->_watchAdButton = ui::MakeButton("watchAdButton", card, {0.5f, 0.5f}, {0.0f, -110.0f}, {620.0f, 150.0f},
+                                         "Watch video", ui::colors::Grass, "button", 60.0f);
+  panel->_payCoinsButton = ui::MakeButton("payCoinsButton", card, {0.5f, 0.5f}, {0.0f, -290.0f}, {620.0f, 150.0f}, "",
+                                          ui::colors::Sun, "button", 60.0f);
+  ui::MakeImage("coinIcon", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {-180.0f, 0.0f}, {90.0f, 90.0f}, "coin",
+                ui::colors::Paper);
+  panel->_priceLabel = ui::MakeLabel("label", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {40.0f, 0.0f},
+                                     {400.0f, 120.0f}, "", 60.0f, ui::colors::Paper);
+  panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, 110.0f},
+                                         "No, thanks", ui::colors::Slate, "button", 44.0f);
   return panel;
 }
 

@@ -1,9 +1,9 @@
 #include "ui/DailyRewardPanel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "persistence/Coins.h"
 #include "platform/core/Current.h"
@@ -23,7 +23,7 @@
 #include "rewards/RewardUtils.h"
 #include "ui/CoinsPanel.h"
 #include "ui/DailyRewardParts.h"
-#include "ui/WheelPanelBuild.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
@@ -38,55 +38,58 @@ std::string CoinsIcon(int id) { return IconsBank::Instance().GetCoinsSprite(id).
 }  // namespace
 
 DailyRewardPanel* DailyRewardPanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = wheel_ui::PanelRoot("DailyRewardPanel", parent);
+  engine::SceneObject* root = ui::MakePanelRoot("DailyRewardPanel", parent);
   auto* panel = root->AddComponent<DailyRewardPanel>();
-  wheel_ui::Backdrop("background", root);
-  engine::SceneObject* card = wheel_ui::Object("card", root, {0.0f, 40.0f}, {1000.0f, 1500.0f});
+  ui::MakeBackdrop("background", root, ui::colors::Dim);
+  engine::SceneObject* card = ui::MakeObject("card", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {1000.0f, 1500.0f});
   {
     auto* image = card->AddComponent<engine::Image>();
     image->SetSprite("panel");
-    image->SetColor(wheel_ui::colors::Sky);
+    image->SetColor(ui::colors::Sky);
     image->SetRaycastTarget(true);
   }
-  wheel_ui::Label("title", card, {0.0f, 640.0f}, {900.0f, 110.0f}, "DAILY BONUS", 80.0f, wheel_ui::colors::Paper);
+  ui::MakeLabel("title", card, {0.5f, 0.5f}, {0.0f, 640.0f}, {900.0f, 110.0f}, "DAILY BONUS", 80.0f, ui::colors::Paper);
 
   // Days one to six in two rows of three, the final day's boxes under them.
-  panel->_containerGeneralRewards = wheel_ui::Object("containerGeneralRewards", card, {0.0f, 220.0f}, {960.0f, 760.0f});
+  panel->_containerGeneralRewards =
+      ui::MakeObject("containerGeneralRewards", card, {0.5f, 0.5f}, {0.0f, 220.0f}, {960.0f, 760.0f});
   for (int i = 0; i < 6; ++i) {
     const float x = -310.0f + 310.0f * static_cast<float>(i % 3);
     const float y = i < 3 ? 190.0f : -190.0f;
     GeneralReward::Create("generalReward" + std::to_string(i), panel->_containerGeneralRewards, {x, y});
   }
-  panel->_containerHiddenRewards = wheel_ui::Object("containerHiddenRewards", card, {0.0f, -370.0f}, {960.0f, 340.0f});
-  wheel_ui::Label("labelFinalDay", panel->_containerHiddenRewards, {0.0f, 150.0f}, {600.0f, 60.0f}, "Day 7", 48.0f,
-                  wheel_ui::colors::Paper);
+  panel->_containerHiddenRewards =
+      ui::MakeObject("containerHiddenRewards", card, {0.5f, 0.5f}, {0.0f, -370.0f}, {960.0f, 340.0f});
+  ui::MakeLabel("labelFinalDay", panel->_containerHiddenRewards, {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 60.0f}, "Day 7",
+                48.0f, ui::colors::Paper);
   for (int i = 0; i < 3; ++i) {
     HiddenReward::Create("hiddenReward" + std::to_string(i), panel->_containerHiddenRewards,
                          {-300.0f + 300.0f * static_cast<float>(i), -20.0f});
   }
-  panel->_labelFooter = wheel_ui::Label("labelFooter", card, {0.0f, -640.0f}, {900.0f, 80.0f}, "", 48.0f,
-                                        wheel_ui::colors::Paper);
-  panel->_buttonClaim = wheel_ui::PushButton("buttonClaim", card, {0.0f, -560.0f}, {400.0f, 120.0f},
-                                             wheel_ui::colors::Grass);
+  panel->_labelFooter =
+      ui::MakeLabel("labelFooter", card, {0.5f, 0.5f}, {0.0f, -640.0f}, {900.0f, 80.0f}, "", 48.0f, ui::colors::Paper);
+  panel->_buttonClaim =
+      ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -560.0f}, {400.0f, 120.0f}, "", ui::colors::Grass);
   panel->_buttonClaim->Object()->SetActive(false);
-  panel->_buttonClose = wheel_ui::PushButton("buttonClose", card, {440.0f, 690.0f}, {120.0f, 120.0f},
-                                             wheel_ui::colors::Coral, "circle");
-  wheel_ui::Label("label", panel->_buttonClose->Object(), {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f,
-                  wheel_ui::colors::Paper);
+  panel->_buttonClose = ui::MakeButton("buttonClose", card, {0.5f, 0.5f}, {440.0f, 690.0f}, {120.0f, 120.0f}, "",
+                                       ui::colors::Coral, "circle");
+  ui::MakeLabel("label", panel->_buttonClose->Object(), {0.5f, 0.5f}, {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f,
+                ui::colors::Paper);
 
   // The flights, above everything else in the panel.
-  panel->_containerCoinVFX = wheel_ui::Object("containerCoinVFX", root, {}, {10.0f, 10.0f});
+  panel->_containerCoinVFX = ui::MakeObject("containerCoinVFX", root, {0.5f, 0.5f}, {}, {10.0f, 10.0f});
   for (int k = 0; k < COIN_IMAGES; ++k) {
-    wheel_ui::Picture("coin" + std::to_string(k), panel->_containerCoinVFX, {}, {70.0f, 70.0f}, "coin",
-                      wheel_ui::colors::Sun)
+    ui::MakeImage("coin" + std::to_string(k), panel->_containerCoinVFX, {0.5f, 0.5f}, {}, {70.0f, 70.0f}, "coin",
+                  ui::colors::Sun)
         ->Object()
         ->SetActive(false);
   }
-  panel->_containerAbilityVFX = wheel_ui::Object("containerAbilityVFX", root, {}, {160.0f, 160.0f});
-  wheel_ui::Picture("glow", panel->_containerAbilityVFX, {}, {160.0f, 160.0f}, "circle", wheel_ui::colors::Sun);
-  wheel_ui::Picture("icon", panel->_containerAbilityVFX, {}, {120.0f, 120.0f}, "");
+  panel->_containerAbilityVFX = ui::MakeObject("containerAbilityVFX", root, {0.5f, 0.5f}, {}, {160.0f, 160.0f});
+  ui::MakeImage("glow", panel->_containerAbilityVFX, {0.5f, 0.5f}, {}, {160.0f, 160.0f}, "circle", ui::colors::Sun);
+  ui::MakeImage("icon", panel->_containerAbilityVFX, {0.5f, 0.5f}, {}, {120.0f, 120.0f}, "", ui::colors::Paper);
   panel->_containerAbilityVFX->SetActive(false);
-  panel->_psAbilityVFX = wheel_ui::Emitter("psAbilityVFX", panel->_containerAbilityVFX, {}, wheel_ui::colors::Sun);
+  panel->_psAbilityVFX =
+      ui::MakeEmitter("psAbilityVFX", panel->_containerAbilityVFX, {0.5f, 0.5f}, {}, ui::colors::Sun);
   return panel;
 }
 
@@ -278,7 +281,7 @@ void DailyRewardPanel::PlayCoinFlyAnimation(engine::Vec3 from, int coins, std::f
       engine::SceneObject* coin = images[k];
       engine::KillTweens(coin);
       coin->SetLocalPosition({0.0f, 0.0f, 0.0f});
-      wheel_ui::SetScale(coin, 0.0f);
+      ui::SetScale(coin, 0.0f);
       coin->SetActive(true);
       const float r = static_cast<float>(random.Next(20, 100)) / 100.0f;
       const float angle = 2.0f * PI * static_cast<float>(k) / static_cast<float>(count);
@@ -324,7 +327,7 @@ void DailyRewardPanel::PlayAbilityFlyAnimation(const std::string& icon, engine::
     engine::KillTweens(&group);
     group.SetPosition(from);
     group.SetLocalRotation(0.0f);
-    wheel_ui::SetScale(&group, 0.0f);
+    ui::SetScale(&group, 0.0f);
     if (engine::SceneObject* iconObject = group.Child(1)) {
       if (auto* image = iconObject->GetComponent<engine::Image>()) image->SetSprite(icon);
     }

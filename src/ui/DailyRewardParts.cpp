@@ -10,7 +10,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
-#include "ui/WheelPanelBuild.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
@@ -35,43 +35,48 @@ void ShowIcon(engine::Image* image, const std::string& icon) {
 // --- GeneralReward -------------------------------------------------------------------------
 
 GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
-  engine::SceneObject* object = wheel_ui::Object(std::move(name), parent, position, CARD_SIZE);
+  engine::SceneObject* object = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, CARD_SIZE);
   auto* card = object->AddComponent<GeneralReward>();
   // The highlight sits behind the card and turns.
-  card->_highlightContainer = wheel_ui::Object("highlightContainer", object, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f});
-  wheel_ui::Picture("rays", card->_highlightContainer, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f}, "rays",
-                    wheel_ui::colors::Sun);
+  card->_highlightContainer =
+      ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f});
+  ui::MakeImage("rays", card->_highlightContainer, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f}, "rays",
+                ui::colors::Sun);
   card->_highlightContainer->SetActive(false);
 
   // The card itself, drawn over the highlight; it takes the card's taps.
-  engine::Image* background = wheel_ui::Picture("background", object, {}, CARD_SIZE, "panel");
+  engine::Image* background =
+      ui::MakeImage("background", object, {0.5f, 0.5f}, {}, CARD_SIZE, "panel", ui::colors::Paper);
   background->SetRaycastTarget(true);
   card->_button = object->AddComponent<engine::Button>();
 
-  card->_labelDay = wheel_ui::Label("labelDay", object, {0.0f, 125.0f}, {260.0f, 70.0f}, "", 44.0f);
+  card->_labelDay = ui::MakeLabel("labelDay", object, {0.5f, 0.5f}, {0.0f, 125.0f}, {260.0f, 70.0f}, "", 44.0f);
 
-  card->_singleRewardContainer = wheel_ui::Object("singleRewardContainer", object, {0.0f, -20.0f}, {260.0f, 260.0f});
-  card->_imageSingleReward = wheel_ui::Picture("imageSingleReward", card->_singleRewardContainer, {0.0f, 20.0f},
-                                               {140.0f, 140.0f}, "");
-  card->_labelSingleRewardValue = wheel_ui::Label("labelSingleRewardValue", card->_singleRewardContainer,
-                                                  {0.0f, -90.0f}, {240.0f, 70.0f}, "", 50.0f);
+  card->_singleRewardContainer =
+      ui::MakeObject("singleRewardContainer", object, {0.5f, 0.5f}, {0.0f, -20.0f}, {260.0f, 260.0f});
+  card->_imageSingleReward = ui::MakeImage("imageSingleReward", card->_singleRewardContainer, {0.5f, 0.5f},
+                                           {0.0f, 20.0f}, {140.0f, 140.0f}, "", ui::colors::Paper);
+  card->_labelSingleRewardValue = ui::MakeLabel("labelSingleRewardValue", card->_singleRewardContainer, {0.5f, 0.5f},
+                                                {0.0f, -90.0f}, {240.0f, 70.0f}, "", 50.0f);
 
-  card->_doubleRewardContainer = wheel_ui::Object("doubleRewardContainer", object, {0.0f, -20.0f}, {260.0f, 260.0f});
-  card->_imageDoubleRewardCoin = wheel_ui::Picture("imageDoubleRewardCoin", card->_doubleRewardContainer,
-                                                   {-65.0f, 20.0f}, {100.0f, 100.0f}, "");
-  card->_labelDoubleRewardCoinValue = wheel_ui::Label("labelDoubleRewardCoinValue", card->_doubleRewardContainer,
-                                                      {-65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
-  card->_imageDoubleRewardAbility = wheel_ui::Picture("imageDoubleRewardAbility", card->_doubleRewardContainer,
-                                                      {65.0f, 20.0f}, {100.0f, 100.0f}, "");
-  card->_labelDoubleRewardAbilityValue = wheel_ui::Label(
-      "labelDoubleRewardAbilityValue", card->_doubleRewardContainer, {65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
+  card->_doubleRewardContainer =
+      ui::MakeObject("doubleRewardContainer", object, {0.5f, 0.5f}, {0.0f, -20.0f}, {260.0f, 260.0f});
+  card->_imageDoubleRewardCoin = ui::MakeImage("imageDoubleRewardCoin", card->_doubleRewardContainer, {0.5f, 0.5f},
+                                               {-65.0f, 20.0f}, {100.0f, 100.0f}, "", ui::colors::Paper);
+  card->_labelDoubleRewardCoinValue = ui::MakeLabel("labelDoubleRewardCoinValue", card->_doubleRewardContainer,
+                                                    {0.5f, 0.5f}, {-65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
+  card->_imageDoubleRewardAbility =
+      ui::MakeImage("imageDoubleRewardAbility", card->_doubleRewardContainer, {0.5f, 0.5f}, {65.0f, 20.0f},
+                    {100.0f, 100.0f}, "", ui::colors::Paper);
+  card->_labelDoubleRewardAbilityValue = ui::MakeLabel("labelDoubleRewardAbilityValue", card->_doubleRewardContainer,
+                                                       {0.5f, 0.5f}, {65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
   card->_doubleRewardContainer->SetActive(false);
 
-  engine::SceneObject* check = wheel_ui::Object("checkmarkContainer", object, {}, CARD_SIZE);
+  engine::SceneObject* check = ui::MakeObject("checkmarkContainer", object, {0.5f, 0.5f}, {}, CARD_SIZE);
   card->_checkmarkContainer = check->AddComponent<engine::GroupOpacity>();
-  wheel_ui::Picture("shade", check, {}, CARD_SIZE, "panel", wheel_ui::colors::Dim);
-  card->_imageCheckmark = wheel_ui::Picture("imageCheckmark", check, {}, {160.0f, 160.0f}, "checkmark",
-                                            wheel_ui::colors::Grass);
+  ui::MakeImage("shade", check, {0.5f, 0.5f}, {}, CARD_SIZE, "panel", ui::colors::Dim);
+  card->_imageCheckmark =
+      ui::MakeImage("imageCheckmark", check, {0.5f, 0.5f}, {}, {160.0f, 160.0f}, "checkmark", ui::colors::Grass);
   check->SetActive(false);
   return card;
 }
@@ -105,7 +110,7 @@ void GeneralReward::SetCheckmarkVisible(bool visible) {
   if (_checkmarkContainer == nullptr) return;
   _checkmarkContainer->Object()->SetActive(visible);
   if (visible) _checkmarkContainer->SetAlpha(1.0f);
-  if (visible && _imageCheckmark != nullptr) wheel_ui::SetScale(_imageCheckmark->Object(), 1.0f);
+  if (visible && _imageCheckmark != nullptr) ui::SetScale(_imageCheckmark->Object(), 1.0f);
 }
 
 void GeneralReward::SetHighlightVisible(bool visible) {
@@ -118,7 +123,7 @@ void GeneralReward::SetHighlightVisible(bool visible) {
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1, engine::LoopType::Incremental);
   }
-  wheel_ui::SetScale(Object(), visible ? HIGHLIGHT_SCALE : 1.0f);
+  ui::SetScale(Object(), visible ? HIGHLIGHT_SCALE : 1.0f);
 }
 
 void GeneralReward::PlayCheckmarkVisibleAnimation(std::function<void()> onComplete) {
@@ -130,7 +135,7 @@ void GeneralReward::PlayCheckmarkVisibleAnimation(std::function<void()> onComple
   check->SetActive(true);
   _checkmarkContainer->SetAlpha(0.0f);
   engine::SceneObject* mark = _imageCheckmark->Object();
-  wheel_ui::SetScale(mark, 0.0f);
+  ui::SetScale(mark, 0.0f);
   engine::Sequence sequence = engine::NewSequence(this);
   sequence.Append(engine::Tweens::Fade(*_checkmarkContainer, 1.0f, 0.3f))
       .Insert(0.15f, engine::Tweens::Scale(*mark, 1.0f, 0.4f).SetEase(engine::Ease::OutBounce))
@@ -155,26 +160,30 @@ void GeneralReward::OnDestroy() {
 // --- HiddenReward --------------------------------------------------------------------------
 
 HiddenReward* HiddenReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
-  engine::SceneObject* object = wheel_ui::Object(std::move(name), parent, position, BOX_SIZE);
+  engine::SceneObject* object = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, BOX_SIZE);
   auto* box = object->AddComponent<HiddenReward>();
-  box->_highlightContainer = wheel_ui::Object("highlightContainer", object, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f});
-  wheel_ui::Picture("glow", box->_highlightContainer, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f}, "circle",
-                    wheel_ui::colors::Sun);
+  box->_highlightContainer =
+      ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f});
+  ui::MakeImage("glow", box->_highlightContainer, {0.5f, 0.5f}, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f}, "circle",
+                ui::colors::Sun);
   box->_highlightContainer->SetActive(false);
-  box->_buttonClaim = wheel_ui::PushButton("buttonClaim", object, {}, BOX_SIZE, wheel_ui::colors::Grape, "panel");
+  box->_buttonClaim = ui::MakeButton("buttonClaim", object, {0.5f, 0.5f}, {}, BOX_SIZE, "", ui::colors::Grape, "panel");
 
-  box->_containerHidden = wheel_ui::Object("containerHidden", object, {}, BOX_SIZE);
-  wheel_ui::Picture("box", box->_containerHidden, {}, {180.0f, 180.0f}, "gift", wheel_ui::colors::Coral);
-  wheel_ui::Label("questionmark", box->_containerHidden, {}, {180.0f, 180.0f}, "?", 110.0f, wheel_ui::colors::Paper);
-  box->_imageVideo = wheel_ui::Picture("imageVideo", box->_containerHidden, {80.0f, 80.0f}, {70.0f, 56.0f}, "video");
+  box->_containerHidden = ui::MakeObject("containerHidden", object, {0.5f, 0.5f}, {}, BOX_SIZE);
+  ui::MakeImage("box", box->_containerHidden, {0.5f, 0.5f}, {}, {180.0f, 180.0f}, "gift", ui::colors::Coral);
+  ui::MakeLabel("questionmark", box->_containerHidden, {0.5f, 0.5f}, {}, {180.0f, 180.0f}, "?", 110.0f,
+                ui::colors::Paper);
+  box->_imageVideo = ui::MakeImage("imageVideo", box->_containerHidden, {0.5f, 0.5f}, {80.0f, 80.0f}, {70.0f, 56.0f},
+                                   "video", ui::colors::Paper);
   box->_imageVideo->Object()->SetActive(false);
 
-  box->_containerRevealed = wheel_ui::Object("containerRevealed", object, {}, BOX_SIZE);
-  box->_imageRevealed = wheel_ui::Picture("imageRevealed", box->_containerRevealed, {0.0f, 25.0f}, {140.0f, 140.0f}, "");
-  box->_labelRevealedValue = wheel_ui::Label("labelRevealedValue", box->_containerRevealed, {0.0f, -85.0f},
-                                             {240.0f, 70.0f}, "", 52.0f, wheel_ui::colors::Paper);
+  box->_containerRevealed = ui::MakeObject("containerRevealed", object, {0.5f, 0.5f}, {}, BOX_SIZE);
+  box->_imageRevealed = ui::MakeImage("imageRevealed", box->_containerRevealed, {0.5f, 0.5f}, {0.0f, 25.0f},
+                                      {140.0f, 140.0f}, "", ui::colors::Paper);
+  box->_labelRevealedValue = ui::MakeLabel("labelRevealedValue", box->_containerRevealed, {0.5f, 0.5f}, {0.0f, -85.0f},
+                                           {240.0f, 70.0f}, "", 52.0f, ui::colors::Paper);
   box->_containerRevealed->SetActive(false);
-  box->_explosionVFX = wheel_ui::Emitter("explosionVFX", object, {}, wheel_ui::colors::Sun);
+  box->_explosionVFX = ui::MakeEmitter("explosionVFX", object, {0.5f, 0.5f}, {}, ui::colors::Sun);
   return box;
 }
 

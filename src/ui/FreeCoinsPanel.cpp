@@ -4,23 +4,21 @@
 #include "platform/scene/SceneObject.h"
 #include "services/AdManager.h"
 #include "services/RemoteConfig.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
-namespace ui = reward_ui;
-
 FreeCoinsPanel* FreeCoinsPanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = ui::PanelRoot("FreeCoinsPanel", parent);
+  engine::SceneObject* root = ui::MakePanelRoot("FreeCoinsPanel", parent);
   auto* panel = root->AddComponent<FreeCoinsPanel>();
-  ui::Backdrop("dimmer", root);
-  engine::SceneObject* card = ui::Card("card", root, {0.0f, 0.0f}, {860.0f, 900.0f});
-  ui::Label("labelTitle", card, {0.0f, 320.0f}, {760.0f, 120.0f}, "FREE COINS", 80.0f);
-  ui::Picture("coinIcon", card, {0.0f, 60.0f}, {260.0f, 260.0f}, "coin", ui::colors::Sun);
-  panel->_buttonFreeCoins = ui::PushButton("buttonFreeCoins", card, {0.0f, -250.0f}, {560.0f, 150.0f}, "Watch video",
-                                           ui::colors::Grass);
-  panel->_buttonClose = ui::PushButton("buttonClose", card, {370.0f, 390.0f}, {120.0f, 120.0f}, "X", ui::colors::Coral,
-                                       "circle");
+  ui::MakeBackdrop("dimmer", root, ui::colors::Dim);
+  engine::SceneObject* card = ui::MakeCard("card", root, {0.0f, 0.0f}, {860.0f, 900.0f});
+  ui::MakeLabel("labelTitle", card, {0.5f, 0.5f}, {0.0f, 320.0f}, {760.0f, 120.0f}, "FREE COINS", 80.0f);
+  ui::MakeImage("coinIcon", card, {0.5f, 0.5f}, {0.0f, 60.0f}, {260.0f, 260.0f}, "coin", ui::colors::Sun);
+  panel->_buttonFreeCoins = ui::MakeButton("buttonFreeCoins", card, {0.5f, 0.5f}, {0.0f, -250.0f}, {560.0f, 150.0f},
+                                           "Watch video", ui::colors::Grass, "button", 60.0f);
+  panel->_buttonClose = ui::MakeButton("buttonClose", card, {0.5f, 0.5f}, {370.0f, 390.0f}, {120.0f, 120.0f}, "X",
+                                       ui::colors::Coral, "circle", 48.0f);
   return panel;
 }
 

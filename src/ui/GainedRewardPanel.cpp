@@ -9,31 +9,35 @@
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
-namespace ui = reward_ui;
-
 GainedRewardPanel* GainedRewardPanel::Create(engine::SceneObject* parent, engine::Vec2 position) {
-  engine::SceneObject* root = ui::Object("GainedRewardPanel", parent, {0.5f, 0.5f}, position, {220.0f, 260.0f});
+  engine::SceneObject* root = ui::MakeObject("GainedRewardPanel", parent, {0.5f, 0.5f}, position, {220.0f, 260.0f});
   root->AddComponent<engine::GroupOpacity>();
   auto* panel = root->AddComponent<GainedRewardPanel>();
-  panel->_unavailable = ui::Object("unavailable", root, {0.5f, 0.5f}, {0.0f, 20.0f}, {200.0f, 200.0f});
-  ui::Picture("boxLocked", panel->_unavailable, {0.0f, 0.0f}, {160.0f, 160.0f}, "box", ui::colors::Slate);
-  panel->_available = ui::Object("available", root, {0.5f, 0.5f}, {0.0f, 20.0f}, {200.0f, 200.0f});
-  panel->_shine1 = ui::Picture("shine1", panel->_available, {0.0f, 0.0f}, {240.0f, 240.0f}, "shine",
-                               ui::colors::Sun)->Object();
-  panel->_shine2 = ui::Picture("shine2", panel->_available, {0.0f, 0.0f}, {200.0f, 200.0f}, "shine",
-                               ui::colors::Paper)->Object();
-  panel->box = ui::Picture("box", panel->_available, {0.0f, 0.0f}, {160.0f, 160.0f}, "box", ui::colors::Grape)->Object();
-  panel->_buttonClaim = ui::PushButton("buttonClaim", root, {0.0f, 20.0f}, {200.0f, 200.0f}, "", engine::Color::Clear(),
-                                       "rect");
-  ui::Picture("progressBack", root, {0.0f, -110.0f}, {200.0f, 30.0f}, "bar", ui::colors::Dim);
-  panel->_imageProgress = ui::Picture("imageProgress", root, {0.0f, -110.0f}, {200.0f, 30.0f}, "bar", ui::colors::Sun);
+  panel->_unavailable = ui::MakeObject("unavailable", root, {0.5f, 0.5f}, {0.0f, 20.0f}, {200.0f, 200.0f});
+  ui::MakeImage("boxLocked", panel->_unavailable, {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 160.0f}, "box",
+                ui::colors::Slate);
+  panel->_available = ui::MakeObject("available", root, {0.5f, 0.5f}, {0.0f, 20.0f}, {200.0f, 200.0f});
+  panel->_shine1 =
+      ui::MakeImage("shine1", panel->_available, {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f}, "shine", ui::colors::Sun)
+          ->Object();
+  panel->_shine2 = ui::MakeImage("shine2", panel->_available, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f}, "shine",
+                                 ui::colors::Paper)
+                       ->Object();
+  panel->box =
+      ui::MakeImage("box", panel->_available, {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 160.0f}, "box", ui::colors::Grape)
+          ->Object();
+  panel->_buttonClaim = ui::MakeButton("buttonClaim", root, {0.5f, 0.5f}, {0.0f, 20.0f}, {200.0f, 200.0f}, "",
+                                       engine::Color::Clear(), "rect", 80.0f);
+  ui::MakeImage("progressBack", root, {0.5f, 0.5f}, {0.0f, -110.0f}, {200.0f, 30.0f}, "bar", ui::colors::Dim);
+  panel->_imageProgress =
+      ui::MakeImage("imageProgress", root, {0.5f, 0.5f}, {0.0f, -110.0f}, {200.0f, 30.0f}, "bar", ui::colors::Sun);
   panel->_imageProgress->SetFillMethod(engine::FillMethod::Horizontal);
   panel->_imageProgress->SetFillAmount(0.0f);
-  panel->_ps = ui::Emitter("ps", root, {0.0f, 20.0f}, ui::colors::Sun);
+  panel->_ps = ui::MakeEmitter("ps", root, {0.5f, 0.5f}, {0.0f, 20.0f}, ui::colors::Sun);
   panel->SetAvailable(false);
   return panel;
 }

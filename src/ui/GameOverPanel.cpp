@@ -18,11 +18,9 @@
 #include "services/AdManager.h"
 #include "services/EventLogger.h"
 #include "ui/LevelSelectPanel.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
-
-namespace ui = reward_ui;
 
 namespace {
 
@@ -33,46 +31,51 @@ int WholeShare(float fraction, int total) {
 }  // namespace
 
 GameOverPanel* GameOverPanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = ui::PanelRoot("GameOverPanel", parent);
+  engine::SceneObject* root = ui::MakePanelRoot("GameOverPanel", parent);
   auto* panel = root->AddComponent<GameOverPanel>();
-  ui::Backdrop("background", root, ui::colors::Ink);
+  ui::MakeBackdrop("background", root, ui::colors::Ink);
 
-  engine::SceneObject* result = ui::Group("finalScoreGroup", root, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+  engine::SceneObject* result = ui::MakeGroup("finalScoreGroup", root, {0.0f, 0.0f}, {1080.0f, 1920.0f});
   panel->_finalScoreGroup = result->GetGroupOpacity();
-  ui::Label("labelTitle", result, {0.0f, 760.0f}, {900.0f, 140.0f}, "GAME OVER", 100.0f, ui::colors::Paper);
-  panel->_labelCurrentScore = ui::Label("labelCurrentScore", result, {0.0f, 560.0f}, {900.0f, 200.0f}, "0", 160.0f,
-                                        ui::colors::Paper);
-  panel->_labelBestScore = ui::Label("labelBestScore", result, {0.0f, 420.0f}, {900.0f, 90.0f}, "", 56.0f,
-                                     ui::colors::Sun);
-  ui::Picture("coinIcon", result, {-120.0f, 280.0f}, {100.0f, 100.0f}, "coin", ui::colors::Sun);
-  panel->_labelEarnedCoins = ui::Label("labelEarnedCoins", result, {60.0f, 280.0f}, {300.0f, 110.0f}, "0", 80.0f,
-                                       ui::colors::Paper);
-  panel->_buttonMultiplyReward = ui::PushButton("buttonMultiplyReward", result, {0.0f, 130.0f}, {560.0f, 130.0f},
-                                                "Multiply coins", ui::colors::Grape);
+  ui::MakeLabel("labelTitle", result, {0.5f, 0.5f}, {0.0f, 760.0f}, {900.0f, 140.0f}, "GAME OVER", 100.0f,
+                ui::colors::Paper);
+  panel->_labelCurrentScore = ui::MakeLabel("labelCurrentScore", result, {0.5f, 0.5f}, {0.0f, 560.0f}, {900.0f, 200.0f},
+                                            "0", 160.0f, ui::colors::Paper);
+  panel->_labelBestScore = ui::MakeLabel("labelBestScore", result, {0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 90.0f}, "",
+                                         56.0f, ui::colors::Sun);
+  ui::MakeImage("coinIcon", result, {0.5f, 0.5f}, {-120.0f, 280.0f}, {100.0f, 100.0f}, "coin", ui::colors::Sun);
+  panel->_labelEarnedCoins = ui::MakeLabel("labelEarnedCoins", result, {0.5f, 0.5f}, {60.0f, 280.0f}, {300.0f, 110.0f},
+                                           "0", 80.0f, ui::colors::Paper);
+  panel->_buttonMultiplyReward = ui::MakeButton("buttonMultiplyReward", result, {0.5f, 0.5f}, {0.0f, 130.0f},
+                                                {560.0f, 130.0f}, "Multiply coins", ui::colors::Grape, "button", 52.0f);
 
   panel->_levelSelectPanel = LevelSelectPanel::Create(result);
   panel->_levelSelectPanel->Object()->SetLocalPosition({0.0f, -120.0f, 0.0f});
 
-  panel->_buttonPlay = ui::PushButton("buttonPlay", result, {0.0f, -420.0f}, {620.0f, 180.0f}, "Play",
-                                      ui::colors::Grass);
-  panel->_gameCostPanel = ui::Object("gameCostPanel", panel->_buttonPlay->Object(), {1.0f, 1.0f}, {-40.0f, 0.0f},
-                                     {200.0f, 80.0f});
-  panel->_gameCostValue = ui::Label("gameCostValue", panel->_gameCostPanel, {0.0f, 0.0f}, {200.0f, 80.0f}, "", 48.0f,
-                                    ui::colors::Coral);
+  panel->_buttonPlay = ui::MakeButton("buttonPlay", result, {0.5f, 0.5f}, {0.0f, -420.0f}, {620.0f, 180.0f}, "Play",
+                                      ui::colors::Grass, "button", 72.0f);
+  panel->_gameCostPanel =
+      ui::MakeObject("gameCostPanel", panel->_buttonPlay->Object(), {1.0f, 1.0f}, {-40.0f, 0.0f}, {200.0f, 80.0f});
+  panel->_gameCostValue = ui::MakeLabel("gameCostValue", panel->_gameCostPanel, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                        {200.0f, 80.0f}, "", 48.0f, ui::colors::Coral);
   panel->_gameCostPanel->SetActive(false);
-  panel->_buttonHome = ui::PushButton("buttonHome", result, {0.0f, -640.0f}, {420.0f, 140.0f}, "Home",
-                                      ui::colors::Sky);
+  panel->_buttonHome = ui::MakeButton("buttonHome", result, {0.5f, 0.5f}, {0.0f, -640.0f}, {420.0f, 140.0f}, "Home",
+                                      ui::colors::Sky, "button", 56.0f);
 
-  engine::SceneObject* best = ui::Group("newBestScoreGroups", root, {0.0f, 0.0f}, {1080.0f, 1920.0f});
+  engine::SceneObject* best = ui::MakeGroup("newBestScoreGroups", root, {0.0f, 0.0f}, {1080.0f, 1920.0f});
   panel->_newBestScoreGroups = best->GetGroupOpacity();
-  ui::Label("labelNewBest", best, {0.0f, 500.0f}, {900.0f, 160.0f}, "NEW BEST SCORE!", 96.0f, ui::colors::Sun);
-  panel->_leftTrophy = ui::Picture("leftTrophy", best, {-300.0f, 0.0f}, {240.0f, 240.0f}, "trophy",
-                                   ui::colors::Sun)->Object();
-  panel->_centerTrophy = ui::Picture("centerTrophy", best, {0.0f, 80.0f}, {340.0f, 340.0f}, "trophy",
-                                     ui::colors::Sun)->Object();
-  panel->_rightTrophy = ui::Picture("rightTrophy", best, {300.0f, 0.0f}, {240.0f, 240.0f}, "trophy",
-                                    ui::colors::Sun)->Object();
-  panel->_psFireworks = ui::Emitter("psFireworks", best, {0.0f, 300.0f}, ui::colors::Sun);
+  ui::MakeLabel("labelNewBest", best, {0.5f, 0.5f}, {0.0f, 500.0f}, {900.0f, 160.0f}, "NEW BEST SCORE!", 96.0f,
+                ui::colors::Sun);
+  panel->_leftTrophy =
+      ui::MakeImage("leftTrophy", best, {0.5f, 0.5f}, {-300.0f, 0.0f}, {240.0f, 240.0f}, "trophy", ui::colors::Sun)
+          ->Object();
+  panel->_centerTrophy =
+      ui::MakeImage("centerTrophy", best, {0.5f, 0.5f}, {0.0f, 80.0f}, {340.0f, 340.0f}, "trophy", ui::colors::Sun)
+          ->Object();
+  panel->_rightTrophy =
+      ui::MakeImage("rightTrophy", best, {0.5f, 0.5f}, {300.0f, 0.0f}, {240.0f, 240.0f}, "trophy", ui::colors::Sun)
+          ->Object();
+  panel->_psFireworks = ui::MakeEmitter("psFireworks", best, {0.5f, 0.5f}, {0.0f, 300.0f}, ui::colors::Sun);
   return panel;
 }
 

@@ -9,20 +9,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/Shortcuts.h"
+#include "ui/CelebrationParts.h"
 #include "ui/UiBuild.h"
 
 namespace game {
 
 namespace {
-
-void SpinForever(engine::SceneObject* shine, float secondsPerTurn) {
-  if (shine == nullptr) return;
-  engine::KillTweens(shine);
-  engine::Tweens::LocalRotate(*shine, 360.0f, secondsPerTurn)
-      .SetRelative()
-      .SetEase(engine::Ease::Linear)
-      .SetLoops(-1, engine::LoopType::Incremental);
-}
 
 // Shown or hidden at once, or popped in / out over a second.
 void SetElementVisible(engine::SceneObject* element, bool isVisible, bool playAnimation) {
@@ -89,10 +81,7 @@ MilestoneCongratulationsPanel* MilestoneCongratulationsPanel::Create(engine::Sce
                                       ui::colors::Grass, "button", 68.0f);
   panel->_labelMainButton = ui::MakeLabel("labelMainButton", panel->_buttonMain->Object(), {0.5f, 0.5f}, {0.0f, 0.0f},
                                           {580.0f, 160.0f}, "", 68.0f, ui::colors::Paper);
-  panel->_psConfetiGlobal = ui::MakeEmitter("psConfetiGlobal", object, {0.5f, 1.0f}, {0.0f, -200.0f}, ui::colors::Sun);
-  panel->_psConfetiGlobal->SetSpeed(900.0f);
-  panel->_psConfetiGlobal->SetParticleSize(22.0f);
-  panel->_psConfetiGlobal->SetLifetime(1.6f);
+  panel->_psConfetiGlobal = MakeConfetti(object);
   return panel;
 }
 

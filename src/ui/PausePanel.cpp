@@ -7,6 +7,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "presentation/SoundController.h"
 #include "services/EventLogger.h"
+#include "ui/MenuPanelParts.h"
 #include "ui/UiBuild.h"
 
 namespace game {
@@ -32,51 +33,20 @@ void PausePanel::Init() {
   if (_restartButton != nullptr) _restartButton->Click.Add([this] { RestartButtonClick.Invoke(*this); }, this);
   if (_mainButton != nullptr) _mainButton->Click.Add([this] { EndButtonClick.Invoke(*this); }, this);
   RefreshToggles();
-  if (_sfxToggle != nullptr) {
-    _sfxToggle->Click.Add([](Toggle& toggle) { SoundController::Instance().SetSFX_Enabled(toggle.IsOn()); }, this);
-  }
-  if (_bgmToggle != nullptr) {
-    _bgmToggle->Click.Add([](Toggle& toggle) { SoundController::Instance().SetMusic_Enabled(toggle.IsOn()); }, this);
-  }
+  WireSoundToggles(_sfxToggle, _bgmToggle, this);
 }
 
-void PausePanel::RefreshToggles() {
-  SoundController& sound = SoundController::Instance();
-  if (_sfxToggle != nullptr) _sfxToggle->SetIsOn(sound.SFX_Enabled());
-  if (_bgmToggle != nullptr) _bgmToggle->SetIsOn(sound.Music_Enabled());
-}
+void PausePanel::RefreshToggles() { RefreshSoundToggles(_sfxToggle, _bgmToggle); }
 
 void PausePanel::Show() {
   EventLogger::Log(EventLogger::Events::PAUSE_MENU_OPEN);
   RefreshToggles();
-  engine::SceneObject* object = Object();
-  engine::KillTweens(object);
-  object->SetActive(true);
-  ui::SetScale(object, 2.0f);
-  engine::Tweens::Scale(*object, 1.0f, ANIM_TIME).SetEase(engine::Ease::OutSine);
-  if (auto* group = GetComponent<engine::GroupOpacity>()) {
-    group->SetAlpha(0.0f);
-    engine::Tweens::Fade(*group, 1.0f, ANIM_TIME);
-  }
+  PopIn(Object(), GetComponent<engine::GroupOpacity>(), ANIM_TIME);
 }
 
 void PausePanel::Hide(std::function<void()> onComplete) {
   EventLogger::Log(EventLogger::Events::PAUSE_MENU_CLOSE);
-  engine::SceneObject* object = Object();
-  engine::KillTweens(object);
-  ui::SetScale(object, 1.0f);
-  engine::Tweens::Scale(*object, 2.0f, ANIM_TIME).SetEase(engine::Ease::OutSine).OnComplete([object] {
-    object->SetActive(false);
-  });
-  auto* group = GetComponent<engine::GroupOpacity>();
-  if (group == nullptr) {
-    if (onComplete) onComplete();
-    return;
-  }
-  group->SetAlpha(1.0f);
-  engine::Tweens::Fade(*group, 0.0f, ANIM_TIME).OnComplete([onComplete] {
-    if (onComplete) onComplete();
-  });
+  PopOut(Object(), GetComponent<engine::GroupOpacity>(), ANIM_TIME, std::move(onComplete));
 }
 
 void PausePanel::OnDestroy() {

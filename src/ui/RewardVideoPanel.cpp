@@ -5,23 +5,22 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
-#include "ui/RewardUi.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
-namespace ui = reward_ui;
-
 RewardVideoPanel* RewardVideoPanel::Create(engine::SceneObject* parent, engine::Vec2 position) {
-  engine::SceneObject* root = ui::Object("RewardVideoPanel", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
+  engine::SceneObject* root = ui::MakeObject("RewardVideoPanel", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
   auto* panel = root->AddComponent<RewardVideoPanel>();
-  panel->_iconRewardAvailable = ui::PushButton("iconRewardAvailable", root, {0.0f, 20.0f}, {170.0f, 170.0f}, "",
-                                               ui::colors::Grass, "circle");
-  ui::Picture("videoIcon", panel->_iconRewardAvailable->Object(), {0.0f, 0.0f}, {90.0f, 90.0f}, "video",
-              ui::colors::Paper);
-  panel->_iconRewardUnavailable = ui::Picture("iconRewardUnavailable", root, {0.0f, 20.0f}, {170.0f, 170.0f}, "circle",
-                                              ui::colors::Slate)->Object();
-  panel->_labelTimer = ui::Label("labelTimer", root, {0.0f, -90.0f}, {200.0f, 60.0f}, "02:00", 44.0f,
-                                 ui::colors::Paper);
+  panel->_iconRewardAvailable = ui::MakeButton("iconRewardAvailable", root, {0.5f, 0.5f}, {0.0f, 20.0f},
+                                               {170.0f, 170.0f}, "", ui::colors::Grass, "circle", 68.0f);
+  ui::MakeImage("videoIcon", panel->_iconRewardAvailable->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "video",
+                ui::colors::Paper);
+  panel->_iconRewardUnavailable = ui::MakeImage("iconRewardUnavailable", root, {0.5f, 0.5f}, {0.0f, 20.0f},
+                                                {170.0f, 170.0f}, "circle", ui::colors::Slate)
+                                      ->Object();
+  panel->_labelTimer = ui::MakeLabel("labelTimer", root, {0.5f, 0.5f}, {0.0f, -90.0f}, {200.0f, 60.0f}, "02:00", 44.0f,
+                                     ui::colors::Paper);
   panel->SetAvailable(false);
   return panel;
 }

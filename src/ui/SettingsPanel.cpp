@@ -8,6 +8,7 @@
 #include "presentation/SoundController.h"
 #include "services/EventLogger.h"
 #include "services/WebUtils.h"
+#include "ui/MenuPanelParts.h"
 #include "ui/UiBuild.h"
 
 namespace game {
@@ -30,49 +31,23 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
 
 void SettingsPanel::Init() {
   RefreshToggles();
-  if (_soundToggle != nullptr) {
-    _soundToggle->Click.Add([](Toggle& toggle) { SoundController::Instance().SetSFX_Enabled(toggle.IsOn()); }, this);
-  }
-  if (_musicToggle != nullptr) {
-    _musicToggle->Click.Add([](Toggle& toggle) { SoundController::Instance().SetMusic_Enabled(toggle.IsOn()); }, this);
-  }
+  WireSoundToggles(_soundToggle, _musicToggle, this);
   if (_closeButton != nullptr) _closeButton->Click.Add([this] { Hide(); }, this);
   if (_buttonFeedback != nullptr) _buttonFeedback->Click.Add([] { WebUtils::SendContactUs(); }, this);
   if (_rateUsButton != nullptr) _rateUsButton->Click.Add([] { WebUtils::OpenStorePage(); }, this);
 }
 
-void SettingsPanel::RefreshToggles() {
-  SoundController& sound = SoundController::Instance();
-  if (_soundToggle != nullptr) _soundToggle->SetIsOn(sound.SFX_Enabled());
-  if (_musicToggle != nullptr) _musicToggle->SetIsOn(sound.Music_Enabled());
-}
+void SettingsPanel::RefreshToggles() { RefreshSoundToggles(_soundToggle, _musicToggle); }
 
 void SettingsPanel::Show() {
   EventLogger::Log(EventLogger::Events::SETTINGS_MENU_OPEN);
   RefreshToggles();
-  engine::SceneObject* object = Object();
-  engine::KillTweens(object);
-  object->SetActive(true);
-  ui::SetScale(object, 2.0f);
-  engine::Tweens::Scale(*object, 1.0f, ANIM_TIME).SetEase(engine::Ease::OutSine);
-  if (auto* group = GetComponent<engine::GroupOpacity>()) {
-    group->SetAlpha(0.0f);
-    engine::Tweens::Fade(*group, 1.0f, ANIM_TIME);
-  }
+  PopIn(Object(), GetComponent<engine::GroupOpacity>(), ANIM_TIME);
 }
 
 void SettingsPanel::Hide() {
   EventLogger::Log(EventLogger::Events::SETTINGS_MENU_CLOSE);
-  engine::SceneObject* object = Object();
-  engine::KillTweens(object);
-  ui::SetScale(object, 1.0f);
-  engine::Tweens::Scale(*object, 2.0f, ANIM_TIME).SetEase(engine::Ease::OutSine).OnComplete([object] {
-    object->SetActive(false);
-  });
-  if (auto* group = GetComponent<engine::GroupOpacity>()) {
-    group->SetAlpha(1.0f);
-    engine::Tweens::Fade(*group, 0.0f, ANIM_TIME);
-  }
+  PopOut(Object(), GetComponent<engine::GroupOpacity>(), ANIM_TIME);
 }
 
 void SettingsPanel::OnDestroy() {

@@ -31,6 +31,17 @@ engine::SceneObject* MakePanelRoot(std::string name, engine::SceneObject* parent
   return object;
 }
 
+engine::SceneObject* MakeGroup(std::string name, engine::SceneObject* parent, engine::Vec2 position,
+                               engine::Vec2 size) {
+  engine::SceneObject* object = MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, size);
+  object->AddComponent<engine::GroupOpacity>();
+  return object;
+}
+
+engine::GroupOpacity* MakeFadeGroup(std::string name, engine::SceneObject* parent) {
+  return MakeStretched(std::move(name), parent)->AddComponent<engine::GroupOpacity>();
+}
+
 engine::Image* MakeImage(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
                          engine::Vec2 size, std::string sprite, engine::Color color) {
   engine::SceneObject* object = MakeObject(std::move(name), parent, anchor, position, size);

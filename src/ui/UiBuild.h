@@ -12,6 +12,7 @@
 
 namespace engine {
 class Button;
+class GroupOpacity;
 class Image;
 class SceneObject;
 class TextLabel;
@@ -42,6 +43,10 @@ engine::SceneObject* MakeObject(std::string name, engine::SceneObject* parent, e
 engine::SceneObject* MakeStretched(std::string name, engine::SceneObject* parent);
 // A panel's root: full screen, with the group opacity the panel fades, inactive.
 engine::SceneObject* MakePanelRoot(std::string name, engine::SceneObject* parent);
+// A group centred in `parent` with an opacity of its own (active).
+engine::SceneObject* MakeGroup(std::string name, engine::SceneObject* parent, engine::Vec2 position, engine::Vec2 size);
+// A group filling `parent` with an opacity of its own (active).
+engine::GroupOpacity* MakeFadeGroup(std::string name, engine::SceneObject* parent);
 
 // An image (drawn as `sprite`, tinted `color`).
 engine::Image* MakeImage(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,

@@ -1,8 +1,10 @@
 #include "ui/WheelPanel.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
@@ -15,11 +17,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
+#include "platform/time/TimeSpan.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
 #include "ui/TextImageEntry.h"
-#include "ui/WheelPanelBuild.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
@@ -28,9 +31,16 @@ namespace {
 constexpr float WHEEL_SIZE = 900.0f;
 constexpr float SECTOR_RADIUS = 330.0f;
 constexpr float LIGHTS_RADIUS = 470.0f;
-constexpr engine::Color LIGHT_ON = wheel_ui::colors::Sun;
+constexpr engine::Color LIGHT_ON = ui::colors::Sun;
 constexpr engine::Color LIGHT_OFF{0.35f, 0.30f, 0.45f, 1.0f};
 constexpr float PI = 3.14159265358979323846f;
+
+// Hours, minutes and seconds of a span's absolute value, two digits each ("01:00:00"); the hours
+// are those of the day, as a clock face shows them.
+std::string HoursMinutesSeconds(std::int64_t spanTicks) {
+  const engine::TimeSpan span = engine::TimeSpan(spanTicks).Duration();
+  return fmt::format("{:02}:{:02}:{:02}", span.Hours(), span.Minutes(), span.Seconds());
+}
 
 float Normalised(float degrees) {
   float z = std::fmod(degrees, 360.0f);
@@ -48,11 +58,12 @@ engine::Vec3 RotatedAboutCentre(engine::Vec3 p, float degrees) {
 
 // One sector's label: the reward's icon with its amount under it, reading outwards.
 TextImageEntry* MakeSector(int index, engine::SceneObject* parent) {
-  engine::SceneObject* object = wheel_ui::Object("sector" + std::to_string(index), parent, {0.0f, SECTOR_RADIUS},
-                                                 {170.0f, 200.0f});
-  engine::Image* icon = wheel_ui::Picture("sprite", object, {0.0f, 40.0f}, {110.0f, 110.0f}, "");
+  engine::SceneObject* object =
+      ui::MakeObject("sector" + std::to_string(index), parent, {0.5f, 0.5f}, {0.0f, SECTOR_RADIUS}, {170.0f, 200.0f});
+  engine::Image* icon =
+      ui::MakeImage("sprite", object, {0.5f, 0.5f}, {0.0f, 40.0f}, {110.0f, 110.0f}, "", ui::colors::Paper);
   engine::TextLabel* value =
-      wheel_ui::Label("labelValue", object, {0.0f, -60.0f}, {170.0f, 70.0f}, "", 54.0f, wheel_ui::colors::Paper);
+      ui::MakeLabel("labelValue", object, {0.5f, 0.5f}, {0.0f, -60.0f}, {170.0f, 70.0f}, "", 54.0f, ui::colors::Paper);
   auto* entry = object->AddComponent<TextImageEntry>();
   entry->SetParts(icon, value);
   return entry;
@@ -61,78 +72,79 @@ TextImageEntry* MakeSector(int index, engine::SceneObject* parent) {
 }  // namespace
 
 WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* root = wheel_ui::PanelRoot("WheelPanel", parent);
+  engine::SceneObject* root = ui::MakePanelRoot("WheelPanel", parent);
   auto* panel = root->AddComponent<WheelPanel>();
 
   // Backdrop, headers, countdown and buttons: what fades in after the wheel has grown.
-  panel->_fadeGroup = wheel_ui::Group("fadeGroup", root);
+  panel->_fadeGroup = ui::MakeFadeGroup("fadeGroup", root);
   engine::SceneObject* fade = panel->_fadeGroup->Object();
-  wheel_ui::Backdrop("background", fade);
+  ui::MakeBackdrop("background", fade, ui::colors::Dim);
 
-  panel->_panelHeaderSpins = wheel_ui::Object("panelHeaderSpins", fade, {0.0f, -230.0f}, {760.0f, 180.0f}, {0.5f, 1.0f});
-  wheel_ui::Picture("banner", panel->_panelHeaderSpins, {}, {760.0f, 180.0f}, "panel", wheel_ui::colors::Grape);
-  wheel_ui::Label("title", panel->_panelHeaderSpins, {0.0f, 35.0f}, {700.0f, 80.0f}, "WHEEL OF REWARDS", 60.0f,
-                  wheel_ui::colors::Paper);
-  panel->_labelSpins = wheel_ui::Label("labelSpins", panel->_panelHeaderSpins, {0.0f, -45.0f}, {700.0f, 70.0f},
-                                       "0 SPIN", 52.0f, wheel_ui::colors::Sun);
+  panel->_panelHeaderSpins = ui::MakeObject("panelHeaderSpins", fade, {0.5f, 1.0f}, {0.0f, -230.0f}, {760.0f, 180.0f});
+  ui::MakeImage("banner", panel->_panelHeaderSpins, {0.5f, 0.5f}, {}, {760.0f, 180.0f}, "panel", ui::colors::Grape);
+  ui::MakeLabel("title", panel->_panelHeaderSpins, {0.5f, 0.5f}, {0.0f, 35.0f}, {700.0f, 80.0f}, "WHEEL OF REWARDS",
+                60.0f, ui::colors::Paper);
+  panel->_labelSpins = ui::MakeLabel("labelSpins", panel->_panelHeaderSpins, {0.5f, 0.5f}, {0.0f, -45.0f},
+                                     {700.0f, 70.0f}, "0 SPIN", 52.0f, ui::colors::Sun);
 
-  panel->_panelHeaderAd = wheel_ui::Object("panelHeaderAd", fade, {0.0f, -230.0f}, {760.0f, 180.0f}, {0.5f, 1.0f});
-  wheel_ui::Picture("banner", panel->_panelHeaderAd, {}, {760.0f, 180.0f}, "panel", wheel_ui::colors::Coral);
-  wheel_ui::Label("title", panel->_panelHeaderAd, {}, {700.0f, 120.0f}, "LUCKY WHEEL!", 72.0f, wheel_ui::colors::Paper);
+  panel->_panelHeaderAd = ui::MakeObject("panelHeaderAd", fade, {0.5f, 1.0f}, {0.0f, -230.0f}, {760.0f, 180.0f});
+  ui::MakeImage("banner", panel->_panelHeaderAd, {0.5f, 0.5f}, {}, {760.0f, 180.0f}, "panel", ui::colors::Coral);
+  ui::MakeLabel("title", panel->_panelHeaderAd, {0.5f, 0.5f}, {}, {700.0f, 120.0f}, "LUCKY WHEEL!", 72.0f,
+                ui::colors::Paper);
   panel->_panelHeaderAd->SetActive(false);
 
-  panel->_labelTimer = wheel_ui::Label("labelTimer", fade, {0.0f, -420.0f}, {900.0f, 70.0f}, "", 44.0f,
-                                       wheel_ui::colors::Paper);
+  panel->_labelTimer =
+      ui::MakeLabel("labelTimer", fade, {0.5f, 0.5f}, {0.0f, -420.0f}, {900.0f, 70.0f}, "", 44.0f, ui::colors::Paper);
   panel->_labelTimer->Object()->SetActive(false);
 
-  panel->_buttonSpin = wheel_ui::PushButton("buttonSpin", fade, {0.0f, -720.0f}, {620.0f, 190.0f},
-                                            wheel_ui::colors::Grass);
-  panel->_labelSpinButton = wheel_ui::Label("labelSpinButton", panel->_buttonSpin->Object(), {}, {560.0f, 160.0f},
-                                            "Press to spin", 64.0f, wheel_ui::colors::Paper);
+  panel->_buttonSpin =
+      ui::MakeButton("buttonSpin", fade, {0.5f, 0.5f}, {0.0f, -720.0f}, {620.0f, 190.0f}, "", ui::colors::Grass);
+  panel->_labelSpinButton = ui::MakeLabel("labelSpinButton", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {},
+                                          {560.0f, 160.0f}, "Press to spin", 64.0f, ui::colors::Paper);
   panel->_containerSpinCost =
-      wheel_ui::Object("containerSpinCost", panel->_buttonSpin->Object(), {190.0f, 0.0f}, {200.0f, 120.0f});
-  wheel_ui::Picture("coinIcon", panel->_containerSpinCost, {-50.0f, 0.0f}, {80.0f, 80.0f}, "coin",
-                    wheel_ui::colors::Sun);
-  panel->_labelSpinCost = wheel_ui::Label("labelSpinCost", panel->_containerSpinCost, {40.0f, 0.0f},
-                                          {110.0f, 90.0f}, "", 56.0f, wheel_ui::colors::Paper);
+      ui::MakeObject("containerSpinCost", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {190.0f, 0.0f}, {200.0f, 120.0f});
+  ui::MakeImage("coinIcon", panel->_containerSpinCost, {0.5f, 0.5f}, {-50.0f, 0.0f}, {80.0f, 80.0f}, "coin",
+                ui::colors::Sun);
+  panel->_labelSpinCost = ui::MakeLabel("labelSpinCost", panel->_containerSpinCost, {0.5f, 0.5f}, {40.0f, 0.0f},
+                                        {110.0f, 90.0f}, "", 56.0f, ui::colors::Paper);
   panel->_containerSpinCost->SetActive(false);
   panel->_containerSpinAd =
-      wheel_ui::Object("containerSpinAd", panel->_buttonSpin->Object(), {230.0f, 0.0f}, {110.0f, 110.0f});
-  wheel_ui::Picture("videoIcon", panel->_containerSpinAd, {}, {100.0f, 80.0f}, "video", wheel_ui::colors::Paper);
+      ui::MakeObject("containerSpinAd", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {230.0f, 0.0f}, {110.0f, 110.0f});
+  ui::MakeImage("videoIcon", panel->_containerSpinAd, {0.5f, 0.5f}, {}, {100.0f, 80.0f}, "video", ui::colors::Paper);
   panel->_containerSpinAd->SetActive(false);
 
-  panel->_buttonClose = wheel_ui::PushButton("buttonClose", fade, {-90.0f, -90.0f}, {120.0f, 120.0f},
-                                             wheel_ui::colors::Coral, "circle");
+  panel->_buttonClose = ui::MakeButton("buttonClose", fade, {0.5f, 0.5f}, {-90.0f, -90.0f}, {120.0f, 120.0f}, "",
+                                       ui::colors::Coral, "circle");
   {
     // Top right corner of the screen.
     engine::SceneObject* close = panel->_buttonClose->Object();
     close->GetRectTransform()->Place({1.0f, 1.0f}, {-90.0f, -90.0f}, {120.0f, 120.0f});
-    wheel_ui::Label("label", close, {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f, wheel_ui::colors::Paper);
+    ui::MakeLabel("label", close, {0.5f, 0.5f}, {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f, ui::colors::Paper);
   }
 
   // The wheel: it turns, its labels ride on it, the ring of lights and the pointer stay put.
-  panel->_wheelGroup = wheel_ui::Object("wheelGroup", root, {0.0f, 60.0f}, {WHEEL_SIZE, WHEEL_SIZE})
+  panel->_wheelGroup = ui::MakeObject("wheelGroup", root, {0.5f, 0.5f}, {0.0f, 60.0f}, {WHEEL_SIZE, WHEEL_SIZE})
                            ->AddComponent<engine::GroupOpacity>();
   engine::SceneObject* wheel = panel->_wheelGroup->Object();
   panel->_wheelHome = wheel->LocalPosition();
-  wheel_ui::Picture("rim", wheel, {}, {WHEEL_SIZE + 80.0f, WHEEL_SIZE + 80.0f}, "circle", wheel_ui::colors::Ink);
-  panel->_rotatingSprite = wheel_ui::Picture("rotatingSprite", wheel, {}, {WHEEL_SIZE, WHEEL_SIZE}, panel->_12sectors,
-                                             wheel_ui::colors::Paper);
-  panel->_entriesRoot = wheel_ui::Object("entriesRoot", wheel, {}, {WHEEL_SIZE, WHEEL_SIZE});
-  panel->_lightsRoot = wheel_ui::Object("lightsRoot", wheel, {}, {WHEEL_SIZE, WHEEL_SIZE});
+  ui::MakeImage("rim", wheel, {0.5f, 0.5f}, {}, {WHEEL_SIZE + 80.0f, WHEEL_SIZE + 80.0f}, "circle", ui::colors::Ink);
+  panel->_rotatingSprite = ui::MakeImage("rotatingSprite", wheel, {0.5f, 0.5f}, {}, {WHEEL_SIZE, WHEEL_SIZE},
+                                         panel->_12sectors, ui::colors::Paper);
+  panel->_entriesRoot = ui::MakeObject("entriesRoot", wheel, {0.5f, 0.5f}, {}, {WHEEL_SIZE, WHEEL_SIZE});
+  panel->_lightsRoot = ui::MakeObject("lightsRoot", wheel, {0.5f, 0.5f}, {}, {WHEEL_SIZE, WHEEL_SIZE});
   for (int k = 0; k < LIGHT_COUNT; ++k) {
     // Light 0 at the top, then round clockwise.
     const float angle = 90.0f - 360.0f * static_cast<float>(k) / LIGHT_COUNT;
     const float r = angle * PI / 180.0f;
-    engine::Image* light = wheel_ui::Picture("light" + std::to_string(k), panel->_lightsRoot,
-                                             {LIGHTS_RADIUS * std::cos(r), LIGHTS_RADIUS * std::sin(r)}, {44.0f, 44.0f},
-                                             "circle", LIGHT_OFF);
+    engine::Image* light =
+        ui::MakeImage("light" + std::to_string(k), panel->_lightsRoot, {0.5f, 0.5f},
+                      {LIGHTS_RADIUS * std::cos(r), LIGHTS_RADIUS * std::sin(r)}, {44.0f, 44.0f}, "circle", LIGHT_OFF);
     panel->_lightImages.push_back(light);
   }
   panel->_lightStates.assign(LIGHT_COUNT, false);
-  wheel_ui::Picture("hub", wheel, {}, {150.0f, 150.0f}, "circle", wheel_ui::colors::Sun);
-  wheel_ui::Picture("pointer", wheel, {0.0f, WHEEL_SIZE / 2.0f + 20.0f}, {90.0f, 110.0f}, "pointer",
-                    wheel_ui::colors::Coral);
+  ui::MakeImage("hub", wheel, {0.5f, 0.5f}, {}, {150.0f, 150.0f}, "circle", ui::colors::Sun);
+  ui::MakeImage("pointer", wheel, {0.5f, 0.5f}, {0.0f, WHEEL_SIZE / 2.0f + 20.0f}, {90.0f, 110.0f}, "pointer",
+                ui::colors::Coral);
 
   panel->_spritesDataset = {
       {RewardType::Coins, "icon_reward_coins"},
@@ -216,7 +228,7 @@ void WheelPanel::PopulateWheel(const WheelPopulationData& data) {
     engine::SceneObject* object = entry->Object();
     object->SetLocalPosition(RotatedAboutCentre(_basePos, angle));
     object->SetLocalRotation(angle);
-    wheel_ui::SetScale(object, labelScale);
+    ui::SetScale(object, labelScale);
     object->SetActive(true);
   }
   _populationData = data;
@@ -247,7 +259,7 @@ void WheelPanel::SetTimespanVisible(bool visible) {
 
 void WheelPanel::SetTimespan(engine::TimeSpan span) {
   if (_labelTimer == nullptr) return;
-  _labelTimer->SetText("Next free spin in <color=green>" + wheel_ui::HoursMinutesSeconds(span.Ticks()) + "</color>");
+  _labelTimer->SetText("Next free spin in <color=green>" + HoursMinutesSeconds(span.Ticks()) + "</color>");
 }
 
 void WheelPanel::SetSpinning(bool spinning) { _currentSpinSpeed = spinning ? SPIN_SPEED_MAX : 0.0f; }

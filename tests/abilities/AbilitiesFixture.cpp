@@ -16,21 +16,9 @@
 
 namespace game::abilitiestest {
 
-void ControllerPools::ForEachFetched(const std::function<void(GridElement*)>& visit) const {
-  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
-    if (fetched) visit(e);
-  });
-}
-
-void ControllerPools::ForEachAvailable(const std::function<void(GridElement*)>& visit) const {
-  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
-    if (!fetched) visit(e);
-  });
-}
-
-engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
+engine::EngineOptions AbilitiesFixture::Options(const testsupport::TempFolder& folder) {
   engine::EngineOptions options;
-  options.dataDir = folder.path.string();
+  options.dataDir = folder.Path().string();
   options.seed = 7;
   return options;
 }
@@ -38,7 +26,7 @@ engine::EngineOptions AbilitiesFixture::Options(const ScratchFolder& folder) {
 AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& remoteConfigText)
     : context(Options(data)) {
   if (!remoteConfigText.empty()) {
-    std::ofstream(data.path / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
+    std::ofstream(data.Path() / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
   }
   EXPECT_TRUE(bank->Load("default"));
   hooks->addCoins = [](int) {};
@@ -62,7 +50,7 @@ AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& rem
   table->mergeEffectTemplate = bank->MergeEffectTemplate();
   table->destroyEffectTemplate = bank->DestroyEffectTemplate();
   controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
-  pools = std::make_unique<ControllerPools>(*controller);
+  pools = std::make_unique<testing::ControllerPools>(*controller);
   table->SetGridElementProcessor(controller.get());
   table->Width = width;
   table->Height = height;

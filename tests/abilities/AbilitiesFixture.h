@@ -34,27 +34,11 @@
 #include "spawning/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
+#include "support/ControllerPools.h"
+#include "support/TempFolder.h"
 #include "ui/GameplayAbilityButtons.h"
 
 namespace game::abilitiestest {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("abilities_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path path;
-};
 
 // Calls a function every frame (the mode's per-frame tick of the turn and the abilities).
 class FrameDriver final : public engine::Component {
@@ -65,17 +49,6 @@ class FrameDriver final : public engine::Component {
   void Update(float dt) override {
     if (tick) tick(dt);
   }
-};
-
-// The controller's pools as the invariant checks see them.
-class ControllerPools final : public testing::IElementPoolInspector {
- public:
-  explicit ControllerPools(const BaseGameplayController& controller) : _controller(controller) {}
-  void ForEachFetched(const std::function<void(GridElement*)>& visit) const override;
-  void ForEachAvailable(const std::function<void(GridElement*)>& visit) const override;
-
- private:
-  const BaseGameplayController& _controller;
 };
 
 class AbilitiesFixture : public ::testing::Test {
@@ -116,10 +89,10 @@ class AbilitiesFixture : public ::testing::Test {
   std::vector<std::string> LoggedEvents() const;
   int CountLogged(const std::string& name) const;
 
-  ScratchFolder data;
+  testsupport::TempFolder data{"merge-abilities"};
   engine::EngineContext context;
   ProfileContext profile;
-  engine::LocalRemoteConfigService remoteService{data.path};
+  engine::LocalRemoteConfigService remoteService{data.Path()};
   engine::ScopedCurrent<RemoteConfig> remoteConfig{remoteService};
   engine::LocalAdNetwork adNetwork;
   engine::ScopedCurrent<EventLogger> logger{adNetwork};
@@ -128,7 +101,7 @@ class AbilitiesFixture : public ::testing::Test {
   engine::ScopedCurrent<DifficultyController> difficulty;
   TurnController turns;
   std::unique_ptr<BaseGameplayController> controller;
-  std::unique_ptr<ControllerPools> pools;
+  std::unique_ptr<testing::ControllerPools> pools;
   std::unique_ptr<AbilityController> abilities;
 
   engine::Camera* camera = nullptr;
@@ -145,7 +118,7 @@ class AbilitiesFixture : public ::testing::Test {
   int resolves = 0;
 
  private:
-  static engine::EngineOptions Options(const ScratchFolder& folder);
+  static engine::EngineOptions Options(const testsupport::TempFolder& folder);
 };
 
 }  // namespace game::abilitiestest

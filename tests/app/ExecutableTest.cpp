@@ -1,8 +1,10 @@
-// The real executable: the headless runner, the window on the software renderer (pixel-exact,
-// compared with golden images) and the real window under Xvfb with OpenGL.
+// The real executable running the real game: the headless runner, the window on the software
+// renderer (pixel-exact, compared with golden images) and the real window under Xvfb with OpenGL.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,15 @@ using Json = nlohmann::json;
 
 const std::string QUIET = "SDL_AUDIODRIVER=dummy MERGE_LOG_LEVEL=warning";
 const std::string SOFTWARE = QUIET + " SDL_VIDEODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=0 SDL_RENDER_DRIVER=software";
+// In sanitizer builds: the X11, Mesa and D-Bus libraries of the real desktop stack keep a few
+// allocations to the end of the process; they are not the game's, so leaks are not checked there.
+const std::string XVFB = QUIET + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s " + Quote("-screen 0 1080x1920x24");
+
+// Start-up waits up to five seconds for the advertising service, then the loading view and the
+// fade go; by nine seconds the main menu is up and takes taps, whichever way start-up went.
+const std::string TO_MAIN_MENU = "wait 9\n";
+// Play on the main menu; the new board is dealt and settled three seconds later.
+const std::string PLAY = "tap MainPanel/buttonPlay\nwait 3\n";
 
 class ExecutableTest : public ::testing::Test {
  protected:
@@ -29,31 +40,124 @@ class ExecutableTest : public ::testing::Test {
     apptest::Spit(path, text);
     return path;
   }
-  std::string Common() const {
-    return " --data-dir " + Quote(folder / "data") + " --seed 5 --clock 2026-06-01T12:00:00Z";
+  // A new data folder of a player who has done the tutorial (the setting an earlier version
+  // stored), so the game opens on the main menu; without it a first launch starts the tutorial.
+  std::string FreshDataDir() {
+    const std::string dir = folder / ("data" + std::to_string(++_dataDirs));
+    std::filesystem::create_directories(dir);
+    apptest::Spit(std::filesystem::path(dir) / "settings.json", "{\"tutorial_complete\": 1}\n");
+    return dir;
   }
+  // The options of a repeatable run; no ad ever fills, so no banner or ad break shows up in a
+  // picture however fast the machine is.
+  std::string Common(int seed = 8) {
+    return " --data-dir " + Quote(FreshDataDir()) + " --seed " + std::to_string(seed) +
+           " --clock 2026-06-01T12:00:00Z --ads none";
+  }
+  Json ReadJson(const std::string& name) const { return Json::parse(apptest::Slurp(folder / name)); }
+  engine::RgbaImage ReadFrame(const std::string& name) const {
+    std::string error;
+    auto frame = engine::ReadPng(folder / name, &error);
+    if (!frame) {
+      ADD_FAILURE() << name << ": " << error;
+      return {};
+    }
+    return *frame;
+  }
+  std::string Shot(const std::string& name) const { return "screenshot " + (folder / name) + "\n"; }
+  std::string Dump(const std::string& name) const { return "dump " + (folder / name) + "\n"; }
+
   TempFolder folder;
+
+ private:
+  int _dataDirs = 0;
 };
 
-TEST_F(ExecutableTest, HeadlessRunsRepeatWithTheSameSeed) {
-  const std::string script = Script("s.txt",
-                                    "wait 0.5\n"
-                                    "drag 2 1 2 0\n"
-                                    "wait 1\n"
-                                    "dump " + (folder / "DUMP") + "\n");
-  std::string dumps[2];
-  for (int i = 0; i < 2; ++i) {
-    const auto result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(script) + Common(), folder);
-    ASSERT_EQ(result.status, 0) << result.output;
-    dumps[i] = apptest::Slurp(folder / "DUMP");
+// number (0 for other kinds) by cell
+std::map<std::pair<int, int>, int> Cells(const Json& board) {
+  std::map<std::pair<int, int>, int> cells;
+  for (const Json& chip : board["chips"]) cells[{chip["x"].get<int>(), chip["y"].get<int>()}] = chip.value("number", 0);
+  return cells;
+}
+
+// A drag that merges two equal number chips: the top chip of a column dropped on the one under
+// it, or moved sideways onto its neighbour; neither may be linked (a press on a linked chip
+// picks up its whole group). Empty when the board has no such pair.
+std::optional<std::string> FindMerge(const Json& board) {
+  std::map<std::pair<int, int>, const Json*> at;
+  for (const Json& chip : board["chips"]) at[{chip["x"].get<int>(), chip["y"].get<int>()}] = &chip;
+  auto single = [&](int x, int y) -> const Json* {
+    auto it = at.find({x, y});
+    if (it == at.end() || (*it->second)["type"] != "number" || (*it->second)["group"] != -1) return nullptr;
+    return it->second;
+  };
+  for (const auto& [cell, chip] : at) {
+    const auto [x, y] = cell;
+    if (single(x, y) == nullptr || at.count({x, y + 1}) != 0) continue;  // the top of its column
+    for (const auto& [tx, ty] : {std::pair{x, y - 1}, std::pair{x - 1, y}, std::pair{x + 1, y}}) {
+      const Json* target = single(tx, ty);
+      if (target != nullptr && (*target)["number"] == (*chip)["number"]) {
+        return "drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(tx) + " " +
+               std::to_string(ty) + "\n";
+      }
+    }
   }
-  ASSERT_FALSE(dumps[0].empty());
-  EXPECT_EQ(dumps[0], dumps[1]);
-  const Json dump = Json::parse(dumps[0]);
+  return std::nullopt;
+}
+
+using Rgb = std::array<int, 3>;
+
+Rgb PixelAt(const engine::RgbaImage& image, std::pair<int, int> p) {
+  if (p.first < 0 || p.second < 0 || p.first >= image.width || p.second >= image.height) {
+    ADD_FAILURE() << "pixel " << p.first << "," << p.second << " is outside the frame";
+    return {-1000, -1000, -1000};
+  }
+  const std::uint8_t* c = image.At(p.first, p.second);
+  return {c[0], c[1], c[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 6) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(a[i] - b[i]) > tolerance) return false;
+  }
+  return true;
+}
+
+// Many colours, nothing like a single flat fill.
+std::size_t CountColours(const engine::RgbaImage& frame) {
+  std::map<Rgb, int> colours;
+  for (int y = 0; y < frame.height; y += 4) {
+    for (int x = 0; x < frame.width; x += 4) ++colours[PixelAt(frame, {x, y})];
+  }
+  return colours.size();
+}
+
+TEST_F(ExecutableTest, HeadlessRunsRepeatWithTheSameSeed) {
+  // A game from the menu, a merge, and a whole turn so that the next turn deals a new row.
+  const std::string script =
+      Script("s.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 25\n" + Dump("DUMP"));
+  auto run = [&](int seed) {
+    const auto result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(script) + Common(seed), folder);
+    EXPECT_EQ(result.status, 0) << result.output;
+    return apptest::Slurp(folder / "DUMP");
+  };
+  const std::string first = run(8);
+  const std::string second = run(8);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, second);
+  const Json dump = Json::parse(first);
   for (const char* member : {"time", "coins", "mode", "waitingForInput", "panels", "turn", "tableData", "board"}) {
     EXPECT_TRUE(dump.contains(member)) << member;
   }
-  EXPECT_EQ(dump["frame"], 30 + 26 + 60);  // the drag: press, 24 moves, release
+  EXPECT_EQ(dump["frame"], 540 + 2 + 180 + 26 + 1500);  // the tap: two frames; the drag: press, 24 moves, release
+  EXPECT_EQ(dump["mode"]["id"], "none");
+  EXPECT_EQ(dump["mode"]["playing"], true);
+  EXPECT_EQ(dump["turn"]["id"], 2);
+  EXPECT_GE(dump["board"]["chips"].size(), 12u);
+
+  // Another seed deals another board.
+  const Json other = Json::parse(run(9));
+  EXPECT_NE(Cells(other["board"]), Cells(dump["board"]));
 }
 
 TEST_F(ExecutableTest, ScriptErrorsExitWithTwoNamingTheLine) {
@@ -74,6 +178,32 @@ TEST_F(ExecutableTest, ScriptErrorsExitWithTwoNamingTheLine) {
   EXPECT_NE(result.output.find("shot.txt:1: screenshot needs a window or --offscreen"), std::string::npos);
 }
 
+// The README's examples, run as it says from a working folder: the plain one on a first launch,
+// the menu opening with its pictures on a returning player's data folder.
+TEST_F(ExecutableTest, TheExamplesRun) {
+  const std::filesystem::path examples = apptest::SourceDir() / "examples";
+  const std::string first = folder / "first";
+  std::filesystem::create_directories(first);
+  auto result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(first) + " && exec \"$0\" \"$@\""),
+                           Exe() + " --headless --script " + Quote((examples / "opening.txt").string()) +
+                               " --data-dir " + Quote(first + "/data") + " --seed 8",
+                           folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(Json::parse(apptest::Slurp(first + "/out/opening.json"))["mode"]["tutorialStep"].is_number(), true);
+
+  const std::string data = FreshDataDir();
+  result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(folder.Path().string()) + " && exec \"$0\" \"$@\""),
+                      Exe() + " --headless --offscreen --script " +
+                          Quote((examples / "menu-play-merge.txt").string()) + " --data-dir " + Quote(data) +
+                          " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
+                      folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_GT(ReadJson("out/opening.json")["tableData"]["score"].get<int>(), 0);
+  for (const char* picture : {"out/opening-menu.png", "out/opening-merge.png", "out/opening-pause.png"}) {
+    EXPECT_GT(CountColours(ReadFrame(picture)), 20u) << picture;
+  }
+}
+
 TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --headless", folder).status, 2);
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --seed many", folder).status, 2);
@@ -83,36 +213,41 @@ TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --help", folder).status, 0);
 }
 
-// The software renderer draws the same pixels every time: the start-up board against its golden
-// image, and the headless runner's offscreen frame identical to the window's.
-TEST_F(ExecutableTest, SoftwareWindowMatchesItsGoldenImage) {
-  const std::string window = Script("window.txt", "wait 0.5\nscreenshot " + (folder / "window.png") + "\n");
+// The software renderer draws the same pixels every time: the main menu, a board in play after a
+// merge and the pause screen against their golden images, and the headless runner's offscreen
+// frames identical to the window's.
+TEST_F(ExecutableTest, SoftwareWindowMatchesItsGoldenImages) {
+  const std::vector<std::string> names = {"main_menu", "board_in_play", "pause"};
+  auto script = [&](const std::string& prefix) {
+    return TO_MAIN_MENU + Shot(prefix + "main_menu.png") + PLAY + "drag 2 1 3 1\nwait 1.5\n" +
+           Shot(prefix + "board_in_play.png") + "tap GameplayPanel/buttonPause\nwait 1\n" + Shot(prefix + "pause.png");
+  };
+  const std::string window = Script("window.txt", script("w-"));
   auto result = RunCommand(SOFTWARE, Exe() + " --script " + Quote(window) + Common(), folder);
   ASSERT_EQ(result.status, 0) << result.output;
-  std::string error;
-  const auto frame = engine::ReadPng(folder / "window.png", &error);
-  ASSERT_TRUE(frame) << error;
-  EXPECT_EQ(frame->width, 540);
-  EXPECT_EQ(frame->height, 960);
-  apptest::ExpectMatchesGolden(*frame, "startup_board");
-
-  const std::string offscreen = Script("offscreen.txt", "wait 0.5\nscreenshot " + (folder / "offscreen.png") + "\n");
+  const std::string offscreen = Script("offscreen.txt", script("o-"));
   result = RunCommand(QUIET, Exe() + " --headless --offscreen --script " + Quote(offscreen) + Common(), folder);
   ASSERT_EQ(result.status, 0) << result.output;
-  const auto same = engine::ReadPng(folder / "offscreen.png", &error);
-  ASSERT_TRUE(same) << error;
-  EXPECT_EQ(same->pixels, frame->pixels);
+
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const engine::RgbaImage frame = ReadFrame("w-" + name + ".png");
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    apptest::ExpectMatchesGolden(frame, name);
+    EXPECT_TRUE(ReadFrame("o-" + name + ".png").pixels == frame.pixels);
+  }
 }
 
-// Where a world point lands in a frame, from the camera the dump describes.
+// Where a world point or a point of the 1080 x 1920 interface canvas lands in a frame, from the
+// camera the dump describes.
 struct View {
   float x, y, size, width, height;
+  float vx = 0.0f, vy = 0.0f, vw, vh;
   explicit View(const Json& camera)
       : x(camera["x"]), y(camera["y"]), size(camera["orthographicSize"]), width(camera["screenWidth"]),
-        height(camera["screenHeight"]) {}
-  std::pair<int, int> ToScreen(float wx, float wy) const {
+        height(camera["screenHeight"]), vw(width), vh(height) {
     const float aspect = 1080.0f / 1920.0f;
-    float vw = width, vh = height, vx = 0.0f, vy = 0.0f;
     if (width / height > aspect) {
       vw = height * aspect;
       vx = (width - vw) * 0.5f;
@@ -120,80 +255,116 @@ struct View {
       vh = width / aspect;
       vy = (height - vh) * 0.5f;
     }
+  }
+  std::pair<int, int> ToScreen(float wx, float wy) const {
     const float ppu = vh / (2.0f * size);
     return {int(vx + vw * 0.5f + (wx - x) * ppu), int(vy + vh * 0.5f - (wy - y) * ppu)};
   }
+  // Canvas units from the top left.
+  std::pair<int, int> CanvasToScreen(float cx, float cy) const { return {int(vx + cx * vw / 1080.0f), int(vy + cy * vh / 1920.0f)}; }
 };
 
-std::array<int, 3> PixelAt(const engine::RgbaImage& image, std::pair<int, int> p) {
-  const std::uint8_t* c = image.At(p.first, p.second);
-  return {c[0], c[1], c[2]};
-}
-
-bool Near(std::array<int, 3> a, std::array<int, 3> b, int tolerance = 6) {
-  for (int i = 0; i < 3; ++i) {
-    if (std::abs(a[i] - b[i]) > tolerance) return false;
-  }
-  return true;
-}
-
-// The real window, OpenGL through Mesa under Xvfb: the frame is not blank, the board's cells are
-// where the camera puts them, and each chip shows its bank colour.
-TEST_F(ExecutableTest, RealWindowUnderXvfbShowsTheBoard) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  const std::string script = Script("xvfb.txt", "wait 0.5\nscreenshot " + (folder / "x.png") + "\ndump " +
-                                                    (folder / "x.json") + "\n");
-  // In sanitizer builds: the X11, Mesa and D-Bus libraries of the real desktop stack keep a few
-  // allocations to the end of the process; they are not the game's, so leaks are not checked here.
-  const auto result = RunCommand(QUIET + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s " + Quote("-screen 0 1080x1920x24"),
-                          Exe() + " --script " + Quote(script) + Common(), folder);
-  ASSERT_EQ(result.status, 0) << result.output;
-  std::string error;
-  const auto frame = engine::ReadPng(folder / "x.png", &error);
-  ASSERT_TRUE(frame) << error;
-  const Json dump = Json::parse(apptest::Slurp(folder / "x.json"));
-  ASSERT_TRUE(dump["camera"].is_object());
-  ASSERT_TRUE(dump["board"].is_object());
+// The board in a frame against the dump taken with it: every empty cell shows the one cell
+// colour and the gaps between cells do not, and each chip's body has the bank's colour for its
+// number. The gameplay header lies over the top two rows, so those are left out of the cell check.
+void ExpectBoardDrawn(const engine::RgbaImage& frame, const Json& dump) {
+  EXPECT_GT(CountColours(frame), 20u);
   const View view(dump["camera"]);
-
-  // Not blank: many colours, and nothing like a single flat fill.
-  std::map<std::array<int, 3>, int> colours;
-  for (int y = 0; y < frame->height; y += 4) {
-    for (int x = 0; x < frame->width; x += 4) ++colours[PixelAt(*frame, {x, y})];
-  }
-  EXPECT_GT(colours.size(), 20u);
-
   const int width = dump["board"]["width"], height = dump["board"]["height"];
-  std::map<std::pair<int, int>, int> numbers;  // occupied cells: number, or 0 for other kinds
-  for (const Json& chip : dump["board"]["chips"]) {
-    numbers[{chip["x"].get<int>(), chip["y"].get<int>()}] = chip.value("number", 0);
-  }
-  // Every empty cell shows the same cell colour, which is not the background around the board.
-  std::optional<std::array<int, 3>> cell;
+  ASSERT_EQ(width, 6);
+  ASSERT_EQ(height, 8);
+  const auto cells = Cells(dump["board"]);
+  constexpr float SPACING = 1.1f;
+  std::optional<Rgb> cell;
   int empty = 0;
   for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) {
-      if (numbers.count({x, y}) != 0) continue;
-      const auto c = PixelAt(*frame, view.ToScreen(x * 1.1f, y * 1.1f));
+    for (int y = 0; y < height - 2; ++y) {
+      if (cells.count({x, y}) != 0) continue;
+      const Rgb c = PixelAt(frame, view.ToScreen(x * SPACING, y * SPACING));
       if (!cell) cell = c;
       EXPECT_TRUE(Near(c, *cell)) << "cell " << x << "," << y;
       ++empty;
+      if (x + 1 < width && cells.count({x + 1, y}) == 0) {
+        const Rgb gap = PixelAt(frame, view.ToScreen((x + 0.5f) * SPACING, y * SPACING));
+        EXPECT_FALSE(Near(gap, *cell)) << "the gap right of cell " << x << "," << y;
+      }
     }
   }
   ASSERT_GT(empty, 0);
-  const auto outside = PixelAt(*frame, view.ToScreen(-1.5f, 3.0f));
-  EXPECT_FALSE(Near(*cell, outside));
-  // Chips: the body (away from the number in the middle) has the bank's colour for its number.
   const Json bank = Json::parse(apptest::Slurp(apptest::SourceDir() / "assets" / "chips" / "default.json"));
-  for (const auto& [at, number] : numbers) {
+  int chips = 0;
+  for (const auto& [at, number] : cells) {
     if (number <= 0) continue;
     const std::string hex = bank["numberChips"][number - 1]["baseColor"];
-    const std::array<int, 3> want = {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
-                                     std::stoi(hex.substr(5, 2), nullptr, 16)};
-    const auto body = PixelAt(*frame, view.ToScreen(at.first * 1.1f - 0.36f, at.second * 1.1f - 0.3f));
+    const Rgb want = {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
+                      std::stoi(hex.substr(5, 2), nullptr, 16)};
+    // Lower left of the body: away from the number in the middle and the badge up on the right.
+    const Rgb body = PixelAt(frame, view.ToScreen(at.first * SPACING - 0.3f, at.second * SPACING - 0.3f));
     EXPECT_TRUE(Near(body, want, 3)) << "chip " << number << " at " << at.first << "," << at.second;
     EXPECT_FALSE(Near(body, *cell));
+    ++chips;
   }
+  EXPECT_GT(chips, 0);
+}
+
+// How many pixels of the score label's box differ between two frames.
+int ScoreLabelChange(const engine::RgbaImage& a, const engine::RgbaImage& b, const View& view) {
+  // labelScore: 560 x 130 canvas units, centred 95 below the top of the canvas.
+  const auto [left, top] = view.CanvasToScreen(540.0f - 280.0f, 95.0f - 65.0f);
+  const auto [right, bottom] = view.CanvasToScreen(540.0f + 280.0f, 95.0f + 65.0f);
+  int changed = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) changed += Near(PixelAt(a, {x, y}), PixelAt(b, {x, y}), 24) ? 0 : 1;
+  }
+  return changed;
+}
+
+// The real window, OpenGL through Mesa under Xvfb, plays an opening: the main menu, Play, and a
+// merge of two equal chips that a headless run of the same seed found on the board.
+TEST_F(ExecutableTest, RealWindowUnderXvfbPlaysTheOpening) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string look = Script("look.txt", TO_MAIN_MENU + PLAY + Dump("dealt.json"));
+  auto result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(look) + Common(), folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  const Json dealt = ReadJson("dealt.json");
+  const std::optional<std::string> merge = FindMerge(dealt["board"]);
+  ASSERT_TRUE(merge) << "no two equal chips to merge on this seed's board: " << dealt["board"].dump();
+
+  const std::string opening = Script("opening.txt", TO_MAIN_MENU + Shot("menu.png") + Dump("menu.json") + PLAY +
+                                                        Shot("before.png") + Dump("before.json") + *merge +
+                                                        "wait 1.5\n" + Shot("after.png") + Dump("after.json"));
+  result = RunCommand(XVFB, Exe() + " --script " + Quote(opening) + Common(), folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+
+  const Json menu = ReadJson("menu.json");
+  EXPECT_EQ(menu["mode"]["playing"], false);
+  EXPECT_TRUE(menu["board"]["chips"].empty());
+  const engine::RgbaImage menuFrame = ReadFrame("menu.png");
+  EXPECT_EQ(menuFrame.width, 540);
+  EXPECT_EQ(menuFrame.height, 960);
+  EXPECT_GT(CountColours(menuFrame), 20u);
+
+  // The window deals the same board as the headless runner.
+  const Json before = ReadJson("before.json");
+  EXPECT_EQ(before["board"]["chips"], dealt["board"]["chips"]);
+  EXPECT_EQ(before["mode"]["playing"], true);
+  EXPECT_EQ(before["tableData"]["score"], 0);
+  const engine::RgbaImage beforeFrame = ReadFrame("before.png");
+  {
+    SCOPED_TRACE("before the merge");
+    ExpectBoardDrawn(beforeFrame, before);
+  }
+
+  const Json after = ReadJson("after.json");
+  EXPECT_EQ(after["board"]["settling"], false);
+  EXPECT_EQ(after["board"]["chips"].size() + 1, before["board"]["chips"].size()) << *merge;
+  EXPECT_GT(after["tableData"]["score"].get<int>(), 0);
+  const engine::RgbaImage afterFrame = ReadFrame("after.png");
+  {
+    SCOPED_TRACE("after the merge");
+    ExpectBoardDrawn(afterFrame, after);
+  }
+  EXPECT_GT(ScoreLabelChange(beforeFrame, afterFrame, View(after["camera"])), 100) << "the score label did not change";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "flow/ConfigLoader.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
-#include "platform/core/TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -141,14 +141,14 @@ TEST_F(DifficultyTest, WithoutADocumentNothingIsApplied) {
 }
 
 TEST_F(DifficultyTest, TheDevelopmentToolsWriteAndReadTheLevels) {
-  coretest::TempFolder folder;
+  testsupport::TempFolder folder;
   ScopedCurrent<engine::DataDirectory> directory(folder.Path());
   ASSERT_TRUE(controller.LoadFromFile(FiveLevels()));
   engine::RecordingUrlOpener opener;
   ASSERT_TRUE(controller.ExtractToFile(&opener));
   const auto file = folder.Path() / "Resources" / "difficulty_settings.json";
   ASSERT_EQ(opener.Opened(), (std::vector<std::string>{"file://" + file.string()}));
-  EXPECT_EQ(coretest::Slurp(file), controller.SettingsText());
+  EXPECT_EQ(testsupport::Slurp(file), controller.SettingsText());
   controller.difficultySettings.clear();
   ASSERT_TRUE(controller.Import());
   controller.SetDifficulty(Difficulty::Hard);

@@ -33,26 +33,9 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/FixedStepClock.h"
 #include "platform/scene/SceneObject.h"
+#include "support/TempFolder.h"
 
 namespace game::gametest {
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("merge_game_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path path;
-};
 
 inline engine::LocalServicesOptions FastServices() {
   engine::LocalServicesOptions options;
@@ -73,7 +56,7 @@ class GameFixture : public ::testing::Test {
   void Launch(engine::LocalServicesOptions services = FastServices()) {
     Close();
     engine::EngineOptions options;
-    options.dataDir = data.path.string();
+    options.dataDir = data.Path().string();
     options.seed = 7;
     options.clockUtc = clockUtc;
     context = std::make_unique<engine::EngineContext>(std::move(options));
@@ -212,12 +195,12 @@ class GameFixture : public ::testing::Test {
 
   // --- the player's files ---
   void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream out(data.path / name);
+    std::ofstream out(data.Path() / name);
     out << text;
   }
   // The analytics events written so far, by name.
   int CountEvents(const std::string& name) {
-    std::ifstream in(data.path / "analytics.jsonl");
+    std::ifstream in(data.Path() / "analytics.jsonl");
     int count = 0;
     std::string line;
     while (std::getline(in, line)) {
@@ -226,18 +209,18 @@ class GameFixture : public ::testing::Test {
     return count;
   }
   std::optional<engine::Json> ReadJson(const std::string& name) {
-    std::ifstream in(data.path / name);
+    std::ifstream in(data.Path() / name);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return engine::ParseJson(text, nullptr);
   }
   std::filesystem::file_time_type WriteTime(const std::string& name) {
-    return std::filesystem::last_write_time(data.path / name);
+    return std::filesystem::last_write_time(data.Path() / name);
   }
-  bool FileExists(const std::string& name) { return std::filesystem::exists(data.path / name); }
+  bool FileExists(const std::string& name) { return std::filesystem::exists(data.Path() / name); }
 
   // Declared first: the game writes into this folder until it is gone.
-  ScratchFolder data;
+  testsupport::TempFolder data{"merge-game"};
   std::optional<engine::DateTime> clockUtc = engine::DateTime::ParseIso("2026-06-01T12:00:00Z");
   std::unique_ptr<engine::EngineContext> context;
   std::unique_ptr<GameApplication> app;

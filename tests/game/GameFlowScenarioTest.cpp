@@ -251,7 +251,7 @@ TEST_F(GameFlowScenario, NoAdBreakWithAdsSwitchedOffOrAZeroInterval) {
 TEST_F(GameFlowScenario, OldSettingsMoveIntoTheProfileAndSkipTheTutorial) {
   {
     engine::EngineOptions options;
-    options.dataDir = data.path.string();
+    options.dataDir = data.Path().string();
     engine::EngineContext old(std::move(options));
     old.Settings().SetInt("coins", 250);
     old.Settings().SetInt("best_score", 1200);

@@ -25,6 +25,7 @@
 #include "spawning/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
+#include "support/ControllerPools.h"
 
 namespace savetest {
 
@@ -33,24 +34,6 @@ class FixedPlayClock final : public game::ITimeProvider {
   float seconds = 0.0f;
   float GetSeconds() const override { return seconds; }
   int GetMinutes() const override { return static_cast<int>(seconds / 60.0f); }
-};
-
-class ControllerPoolsView final : public game::testing::IElementPoolInspector {
- public:
-  explicit ControllerPoolsView(const game::BaseGameplayController& controller) : _controller(controller) {}
-  void ForEachFetched(const std::function<void(game::GridElement*)>& visit) const override {
-    _controller.ForEachPooledElement([&visit](game::GridElement* e, bool fetched) {
-      if (fetched) visit(e);
-    });
-  }
-  void ForEachAvailable(const std::function<void(game::GridElement*)>& visit) const override {
-    _controller.ForEachPooledElement([&visit](game::GridElement* e, bool fetched) {
-      if (!fetched) visit(e);
-    });
-  }
-
- private:
-  const game::BaseGameplayController& _controller;
 };
 
 class BoardSaveTest : public SaveTest {
@@ -68,7 +51,7 @@ class BoardSaveTest : public SaveTest {
     table->highlightTemplate = bank->SelectionHighlightTemplate();
     table->mergeEffectTemplate = bank->MergeEffectTemplate();
     controller = std::make_unique<game::BaseGameplayController>(&bank.Value(), table, &playClock, [](int) { return 1; });
-    pools = std::make_unique<ControllerPoolsView>(*controller);
+    pools = std::make_unique<game::testing::ControllerPools>(*controller);
     table->SetGridElementProcessor(controller.get());
     table->Init();
     table->SetupTable();
@@ -150,7 +133,7 @@ class BoardSaveTest : public SaveTest {
   game::GameConfig config;
   game::Table* table = nullptr;
   std::unique_ptr<game::BaseGameplayController> controller;
-  std::unique_ptr<ControllerPoolsView> pools;
+  std::unique_ptr<game::testing::ControllerPools> pools;
 };
 
 }  // namespace savetest

@@ -159,9 +159,9 @@ TEST_F(SoundControllerTest, TappedObjectsAndNewParticlesMakeTheirSounds) {
 }
 
 TEST(SoundControllerWithoutAssetsTest, MissingSoundsLogErrorsAndNothingBreaks) {
-  testutil::ScratchFolder empty("no_sounds");
+  testsupport::TempFolder empty("no_sounds");
   ScopedCurrent<engine::Scene> scene;
-  ScopedCurrent<engine::AudioSystem> audio(nullptr, empty.path.string());
+  ScopedCurrent<engine::AudioSystem> audio(nullptr, empty.Path().string());
   engine::LogCapture log;
   SoundController& sound = SoundController::Instance();
   sound.SetMute(true);

@@ -203,9 +203,9 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
 }
 
 TEST(RewardDraw, TheKindsOnOfferFollowTheUnlockedAbilities) {
-  testutil::ScratchFolder folder("reward_draw");
+  testsupport::TempFolder folder("reward_draw");
   engine::EngineOptions options;
-  options.dataDir = folder.path.string();
+  options.dataDir = folder.Path().string();
   engine::EngineContext context(std::move(options));
   ProfileContext profile;
   EXPECT_EQ(GameplayRewardFlows::RewardKindCount(), 1);

@@ -45,7 +45,7 @@ std::filesystem::path WriteRemote(const std::filesystem::path& folder, const std
 }  // namespace
 
 RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remoteConfigJson)
-    : remoteService(WriteRemote(data.path, remoteConfigJson)),
+    : remoteService(WriteRemote(data.Path(), remoteConfigJson)),
       remote(remoteService),
       network(FastAds(ads)),
       consent(FastConsent()),

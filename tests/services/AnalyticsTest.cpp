@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/core/TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -29,7 +29,7 @@ namespace {
 
 std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
   std::vector<nlohmann::json> lines;
-  std::istringstream in(coretest::Slurp(path));
+  std::istringstream in(testsupport::Slurp(path));
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   return lines;
 }
@@ -37,7 +37,7 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
 }  // namespace
 
 TEST(EventLogger, EventsReachTheAnalyticsFileOnceCollectionIsOn) {
-  coretest::TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LocalAnalyticsService analytics(folder.Path());
   engine::LocalAdNetwork sdk({}, &analytics);
   engine::ScopedCurrent<EventLogger> logger(sdk);
@@ -86,7 +86,7 @@ TEST(EventLogger, EmptyNameIsNeverSent) {
 }
 
 TEST(PushMessagingManager, PermissionsReportAtOnceAndTheTokenStaysOutOfTheLog) {
-  coretest::TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LocalAnalyticsService analytics(folder.Path());
   engine::LocalPushMessagingService push;
   LogCapture log;
@@ -103,7 +103,7 @@ TEST(PushMessagingManager, PermissionsReportAtOnceAndTheTokenStaysOutOfTheLog) {
 }
 
 TEST(AttributionManager, ConversionDataReachesTheAdManagerOnTheMainThread) {
-  coretest::TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LocalAttributionOptions options;
   options.delaySeconds = 0.0;
   options.conversionData = R"({"media_source": "social", "original_cost": "1.5", "is_first_launch": "true"})";
@@ -214,7 +214,7 @@ TEST(AdvertisementConfig, BrokenOrMissingResourceFallsBackToTheBuiltInTable) {
   EXPECT_FALSE(odd->placements[0].IgnoreNextFocusLost);
   EXPECT_GE(log.Texts(LogLevel::Error).size(), 4u);
 
-  coretest::TempFolder emptyAssets;
+  testsupport::TempFolder emptyAssets;
   engine::ScopedCurrent<engine::Resources> resources(emptyAssets.Path());
   log.Clear();
   const auto config = game::AdvertisementConfig::LoadDefault();

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
-#include "platform/core/TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "services/RemoteConfig.h"
 #include "services/ResourceText.h"
@@ -21,14 +21,14 @@ namespace {
 class RemoteConfigRig {
  public:
   explicit RemoteConfigRig(const std::string* remoteFile = nullptr) {
-    if (remoteFile != nullptr) coretest::Spit(folder / "remote_config.json", *remoteFile);
+    if (remoteFile != nullptr) testsupport::Spit(folder / "remote_config.json", *remoteFile);
   }
   // Runs frames until the fetch's completion has sent the cohort to the SDK.
   bool WaitForFetch() {
     return servicestest::StepUntil([] { RemoteConfig::Update(); },
                                    [this] { return ads.ExtraData().count("keywords") > 0; });
   }
-  coretest::TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LocalRemoteConfigService service{folder.Path()};
   engine::LocalAdNetwork ads;
   engine::ScopedCurrent<RemoteConfig> config{service, &ads};
@@ -167,7 +167,7 @@ TEST(RemoteConfig, OneFetchPerRun) {
   RemoteConfigRig rig(&first);
   ASSERT_TRUE(rig.WaitForFetch());
   EXPECT_EQ(RemoteConfig::GetRewardVideoCoinValue(), 30);
-  coretest::Spit(rig.folder / "remote_config.json", R"({"reward_video_coin_value": 31})");
+  testsupport::Spit(rig.folder / "remote_config.json", R"({"reward_video_coin_value": 31})");
   RemoteConfig::FetchDataAsync();
   for (int i = 0; i < 20; ++i) {
     RemoteConfig::Update();

@@ -2,7 +2,7 @@
 // its focus changes reach the ad manager.
 #include <gtest/gtest.h>
 
-#include "platform/core/TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AttributionService.h"
@@ -49,7 +49,7 @@ TEST(ServicesInScene, TheFrameLoopDrivesTheAdManager) {
 }
 
 TEST(ServicesInScene, AttributionManagerLivesOnItsOwnObject) {
-  coretest::TempFolder folder;
+  testsupport::TempFolder folder;
   engine::LocalAttributionOptions options;
   options.delaySeconds = 0.0;
   engine::LocalAttributionService service(folder.Path(), options);

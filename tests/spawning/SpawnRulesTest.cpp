@@ -6,7 +6,7 @@
 #include "board/ChipAttachment.h"
 #include "board/Unique.h"
 #include "platform/core/Log.h"
-#include "platform/core/TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "services/RemoteConfig.h"
 #include "services/ServicesTestSupport.h"
@@ -83,8 +83,8 @@ TEST_F(SpawnRulesTest, StarChanceClimbsByTenAndRestartsAtTenAfterAStar) {
 }
 
 TEST_F(SpawnRulesTest, TheChancesGrowByTheRemoteValues) {
-  coretest::TempFolder folder;
-  coretest::Spit(folder.Path() / "remote_config.json",
+  testsupport::TempFolder folder;
+  testsupport::Spit(folder.Path() / "remote_config.json",
                  R"({"chance_of_star_increase": 25, "chance_of_coin_increase": 7, "chance_of_coin": 0})");
   engine::LocalRemoteConfigService service{folder.Path()};
   engine::LocalAdNetwork ads;

@@ -23,18 +23,6 @@ int ScriptedController::DrawBadge(int minInclusive, int maxExclusive) {
   return value;
 }
 
-void ControllerPools::ForEachFetched(const std::function<void(GridElement*)>& visit) const {
-  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
-    if (fetched) visit(e);
-  });
-}
-
-void ControllerPools::ForEachAvailable(const std::function<void(GridElement*)>& visit) const {
-  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
-    if (!fetched) visit(e);
-  });
-}
-
 SpawningFixture::SpawningFixture(std::uint64_t seed) : random(seed) {
   runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
   EXPECT_TRUE(bank->Load("default"));

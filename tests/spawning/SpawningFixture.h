@@ -20,6 +20,7 @@
 #include "spawning/GameplayServices.h"
 #include "spawning/SpawnTuning.h"
 #include "support/BoardInvariants.h"
+#include "support/ControllerPools.h"
 
 namespace game::testing {
 
@@ -37,17 +38,6 @@ class ScriptedController final : public BaseGameplayController {
  protected:
   int Draw(int minInclusive, int maxExclusive) override;
   int DrawBadge(int minInclusive, int maxExclusive) override;
-};
-
-// The controller's pools as the board's invariant checks see them.
-class ControllerPools final : public IElementPoolInspector {
- public:
-  explicit ControllerPools(const BaseGameplayController& controller) : _controller(controller) {}
-  void ForEachFetched(const std::function<void(GridElement*)>& visit) const override;
-  void ForEachAvailable(const std::function<void(GridElement*)>& visit) const override;
-
- private:
-  const BaseGameplayController& _controller;
 };
 
 class SpawningFixture : public ::testing::Test {

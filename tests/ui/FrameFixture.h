@@ -15,27 +15,9 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
+#include "support/TempFolder.h"
 
 namespace game::testutil {
-
-// A folder of its own under the system's temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& tag) {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  std::filesystem::path path;
-};
 
 class FrameFixture : public ::testing::Test {
  protected:
@@ -72,14 +54,14 @@ class FrameFixture : public ::testing::Test {
   // One frame at 60 fps.
   static constexpr double FRAME = 1.0 / 60.0;
 
-  ScratchFolder data{"frame_fixture"};
+  testsupport::TempFolder data{"merge-frame"};
   engine::EngineContext context;
   engine::SceneObject* canvas = nullptr;
 
  private:
-  static engine::EngineOptions Options(const ScratchFolder& folder) {
+  static engine::EngineOptions Options(const testsupport::TempFolder& folder) {
     engine::EngineOptions options;
-    options.dataDir = folder.path.string();
+    options.dataDir = folder.Path().string();
     options.seed = 1;
     return options;
   }

@@ -53,7 +53,7 @@ class UiFixture : public FrameFixture {
   engine::CurrentBinding<engine::Clock> clockBinding{clock};
   engine::LocalAdNetwork ads;
   engine::ScopedCurrent<EventLogger> logger{ads};
-  engine::LocalRemoteConfigService remoteService{data.path};
+  engine::LocalRemoteConfigService remoteService{data.Path()};
   engine::ScopedCurrent<RemoteConfig> remote{remoteService};
   engine::RecordingUrlOpener urls;
   engine::ScopedCurrent<WebUtils> web{urls, WebUtilsSettings{"support@example.com", "https://example.com/store", "1.0"}};

@@ -10,16 +10,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
-using coretest::Slurp;
-using coretest::Spit;
-using coretest::TempFolder;
+using testsupport::Slurp;
+using testsupport::Spit;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/core/JsonNumberText.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/JsonWriter.h"
@@ -17,7 +17,7 @@ using engine::JsonWriter;
 namespace {
 
 std::string Reference(const std::string& name) {
-  return coretest::Slurp(coretest::TestDataDir() / "reference-saves" / name);
+  return testsupport::Slurp(testsupport::TestDataDir() / "reference-saves" / name);
 }
 
 // A payload kept as JSON text inside a string member.

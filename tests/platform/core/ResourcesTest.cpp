@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
 namespace fs = std::filesystem;
-using coretest::Spit;
-using coretest::TempFolder;
+using testsupport::Spit;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 
 namespace fs = std::filesystem;
-using coretest::Slurp;
-using coretest::Spit;
-using coretest::TempFolder;
+using testsupport::Slurp;
+using testsupport::Spit;
+using testsupport::TempFolder;
 using engine::SettingsStore;
 
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/core/TestFolders.h"
+#include "support/TempFolder.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/LocalServices.h"
@@ -17,9 +17,9 @@
 
 using namespace engine;
 using namespace std::chrono_literals;
-using coretest::Slurp;
-using coretest::Spit;
-using coretest::TempFolder;
+using testsupport::Slurp;
+using testsupport::Spit;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -1,20 +1,24 @@
 #pragma once
-// Helpers for tests that touch real files: a fresh temporary folder per test, and the
-// repository's test data.
-#include <gtest/gtest.h>
-
+// Helpers for tests that touch real files: a fresh temporary folder per test, whole-file reads and
+// writes, and the repository's test data.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
-namespace coretest {
+#include <unistd.h>
 
+namespace testsupport {
+
+// A new empty folder under the system's temporary folder ("<prefix>-XXXXXX"), removed with all it
+// holds when the object goes.
 class TempFolder final {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "merge-core-XXXXXX").string();
+  explicit TempFolder(const std::string& prefix = "merge-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     _path = pattern;
   }
@@ -53,4 +57,4 @@ inline std::filesystem::path TestDataDir() {
   return std::filesystem::path(MERGE_ASSETS_DIR).parent_path() / "tests" / "data";
 }
 
-}  // namespace coretest
+}  // namespace testsupport

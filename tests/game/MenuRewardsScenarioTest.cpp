@@ -1,0 +1,164 @@
+// The main menu's rewards as a player reaches them: the wheel (a free spin, the won reward in the
+// claim window, paid out when claimed) and the daily rewards (today's card, its coins and the
+// profile's progress, the countdown on the menu afterwards).
+#include <memory>
+
+#include "GameFixture.h"
+#include "flow/MainMenuWheel.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/scene/Button.h"
+#include "rewards/DailyBonusController.h"
+#include "rewards/RewardType.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
+#include "ui/DailyRewardPanel.h"
+#include "ui/GameScreens.h"
+#include "ui/MainPanel.h"
+#include "ui/WheelPanel.h"
+
+namespace game::gametest {
+
+namespace {
+
+struct Won {
+  bool ended = false;
+  RewardType type = RewardType::Coins;
+  int value = 0;
+};
+
+}  // namespace
+
+class MenuRewardsScenario : public GameFixture {
+ protected:
+  void ReturningPlayer(const std::string& more = "") {
+    WriteFile("profile_save.json",
+              "{\"tutorialComplete\": true, \"coins\": 100" + (more.empty() ? "" : ", " + more) + "}");
+  }
+  // A tap at the middle of `object` through the input queue, whatever it is named.
+  void TapObject(engine::SceneObject* object) {
+    ASSERT_NE(object, nullptr);
+    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*object));
+    Frame(3);
+  }
+  bool Shown(engine::Component* panel) { return panel != nullptr && panel->Object()->ActiveInHierarchy(); }
+  int FreeUses(RewardType type) {
+    switch (type) {
+      case RewardType::BonusTime:
+        return Profile::BonusTimeFreeUses();
+      case RewardType::Scissors:
+        return Profile::ScissorsFreeUses();
+      case RewardType::Bomb:
+        return Profile::BombFreeUses();
+      default:
+        return Coins::Value();
+    }
+  }
+  engine::Json SavedProfile() { return ReadJson("profile_save.json").value_or(engine::Json()); }
+};
+
+TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTheClaimWindow) {
+  // The last free-spin period began long ago: opening the wheel adds its free spin.
+  ReturningPlayer("\"wheelSpins\": 0, \"dailyWheelSpinDate\": \"2026-05-31T00:00:00Z\"");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_NE(app->Screens(), nullptr);
+  WheelPanel* wheel = GetMain()._wheelPanel;
+  ClaimRewardPanel* claim = GetMain()._claimRewardPanel;
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_NE(claim, nullptr);
+  // The menu's own coin counter is the one the menu's rewards fly to.
+  ASSERT_NE(GetMain()._coinsPanel, nullptr);
+  EXPECT_EQ(GetMain()._coinsPanel, app->Screens()->main->_coinPanel);
+
+  ASSERT_TRUE(Tap("buttonWheel"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(wheel); }, 120));
+  RunSeconds(1.0f);
+  EXPECT_EQ(Profile::WheelSpins(), 1);
+  EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
+  // Opening again does not add a second spin for the same period.
+  GetMain()._mainMenuWheel->UpdateWheelPanelState();
+  EXPECT_EQ(Profile::WheelSpins(), 1);
+
+  auto won = std::make_shared<Won>();
+  wheel->SpinEnd.Add([won](RewardType type, int value) { *won = {true, type, value}; }, won.get());
+  ASSERT_TRUE(Tap("buttonSpin"));
+  EXPECT_TRUE(wheel->IsSpinInProgress());
+  EXPECT_EQ(Profile::WheelSpins(), 0);
+  ASSERT_TRUE(RunUntil([&] { return won->ended && Shown(claim); }, 60 * 20));
+  wheel->SpinEnd.RemoveAll(won.get());
+  ASSERT_GT(won->value, 0);
+  RunSeconds(1.0f);
+
+  // The claim window lies over the wheel: a tap where the spin button is reaches the window, not
+  // the wheel (with no spins left that tap would buy three for 100 coins).
+  const int coinsBefore = Coins::Value();
+  const int usesBefore = FreeUses(won->type);
+  TapObject(wheel->_buttonSpin->Object());
+  EXPECT_EQ(Coins::Value(), coinsBefore);
+  EXPECT_EQ(Profile::WheelSpins(), 0);
+
+  TapObject(claim->_buttonClaim->Object());
+  ASSERT_TRUE(RunUntil([&] { return !Shown(claim); }, 60 * 8));
+  if (won->type == RewardType::Coins) {
+    EXPECT_EQ(Coins::Value(), coinsBefore + won->value);
+    EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + won->value);
+  } else {
+    EXPECT_EQ(FreeUses(won->type), usesBefore + won->value);
+    EXPECT_EQ(Coins::Value(), coinsBefore);
+  }
+  // The wheel stays up, ready for the next spin (bought: no spins are left).
+  EXPECT_TRUE(Shown(wheel));
+  EXPECT_EQ(wheel->_labelSpinButton->Text(), "Buy 3 SPIN");
+  // What was won is in the player's file.
+  engine::Json saved = SavedProfile();
+  EXPECT_EQ(saved.value("wheelSpins", -1), 0);
+  EXPECT_EQ(saved.value("coins", -1), Coins::Value());
+}
+
+TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesTheProfile) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_NE(app->Screens(), nullptr);
+  DailyRewardPanel* daily = GetMain()._panelDailyReward;
+  MainPanel* menu = app->Screens()->main;
+  ASSERT_NE(daily, nullptr);
+  // Nothing claimed yet: the bonus is there and the menu shows no countdown for it.
+  ASSERT_TRUE(DailyBonusController::IsDailyBonusAvailable());
+  Frame(2);
+  EXPECT_FALSE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
+
+  ASSERT_TRUE(Tap("buttonDailyBonus"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(daily); }, 120));
+  RunSeconds(1.0f);
+  const int coinsBefore = Coins::Value();
+  ASSERT_TRUE(Tap("generalReward0"));
+  EXPECT_TRUE(daily->IsClaiming());
+  ASSERT_TRUE(RunUntil([&] { return !daily->IsClaiming() && !Shown(daily); }, 60 * 10));
+
+  // Day one is 20 coins, counted into the balance and the menu's counter.
+  EXPECT_EQ(Coins::Value(), coinsBefore + 20);
+  EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + 20);
+  EXPECT_EQ(DailyBonusController::CurrentIndex(), 1);
+  EXPECT_FALSE(DailyBonusController::IsDailyBonusAvailable());
+  engine::Json saved = SavedProfile();
+  EXPECT_EQ(saved.value("dailyRewardIndex", -1), 1);
+  EXPECT_EQ(saved.value("coins", -1), coinsBefore + 20);
+  // The menu now counts down to tomorrow's bonus.
+  Frame(2);
+  EXPECT_TRUE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
+
+  // Opened again the same day, today's card is ticked and a second tap grants nothing.
+  ASSERT_TRUE(Tap("buttonDailyBonus"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(daily); }, 120));
+  RunSeconds(1.0f);
+  ASSERT_TRUE(Tap("generalReward0"));
+  ASSERT_TRUE(Tap("generalReward1"));
+  EXPECT_FALSE(daily->IsClaiming());
+  RunSeconds(4.0f);
+  EXPECT_EQ(Coins::Value(), coinsBefore + 20);
+  EXPECT_EQ(DailyBonusController::CurrentIndex(), 1);
+}
+
+}  // namespace game::gametest

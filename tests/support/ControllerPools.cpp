@@ -1,0 +1,19 @@
+#include "support/ControllerPools.h"
+
+#include "spawning/BaseGameplayController.h"
+
+namespace game::testing {
+
+void ControllerPools::ForEachFetched(const std::function<void(GridElement*)>& visit) const {
+  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
+    if (fetched) visit(e);
+  });
+}
+
+void ControllerPools::ForEachAvailable(const std::function<void(GridElement*)>& visit) const {
+  _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
+    if (!fetched) visit(e);
+  });
+}
+
+}  // namespace game::testing

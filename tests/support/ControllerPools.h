@@ -1,0 +1,23 @@
+#pragma once
+// The gameplay controller's pools as the board's invariant checks see them.
+#include <functional>
+
+#include "support/BoardInvariants.h"
+
+namespace game {
+class BaseGameplayController;
+}  // namespace game
+
+namespace game::testing {
+
+class ControllerPools final : public IElementPoolInspector {
+ public:
+  explicit ControllerPools(const BaseGameplayController& controller) : _controller(controller) {}
+  void ForEachFetched(const std::function<void(GridElement*)>& visit) const override;
+  void ForEachAvailable(const std::function<void(GridElement*)>& visit) const override;
+
+ private:
+  const BaseGameplayController& _controller;
+};
+
+}  // namespace game::testing
