@@ -12,7 +12,15 @@
 #include "persistence/Coins.h"
 #include "persistence/GameSave.h"
 #include "platform/core/JsonWriter.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/CoinsPanel.h"
+#include "ui/ComboLevelPanel.h"
+#include "ui/GameplayAbilityPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/Panel.h"
+#include "ui/RewardVideoPanel.h"
+#include "ui/SettingsPanel.h"
 
 namespace game {
 
@@ -55,6 +63,8 @@ void WriteBoard(engine::JsonWriter& out, Table& table) {
     } else if (e->IsInfinity()) {
       out.Key("type").String("infinity");
       out.Key("timesMerged").Int(e->AsInfinity()->timesMerged);
+    } else if (e->IsPumpkin()) {
+      out.Key("type").String("pumpkin");
     } else {
       out.Key("type").String("unique");
     }
@@ -96,6 +106,30 @@ void WriteBoard(engine::JsonWriter& out, Table& table) {
   out.EndObject();
 }
 
+// The screens a player sees now: every panel whose object is active in the hierarchy, and the
+// few screens that are plain components, each named after its class (its root object's name).
+template <typename T>
+void CollectActiveScreens(engine::Scene& scene, std::vector<std::string>& names, const char* className = nullptr) {
+  for (T* screen : scene.FindAll<T>()) {
+    if (!screen->Object()->ActiveInHierarchy()) continue;
+    names.push_back(className != nullptr ? std::string(className) : screen->Object()->Name());
+  }
+}
+
+void WritePanels(engine::JsonWriter& out, engine::Scene& scene) {
+  std::vector<std::string> names;
+  CollectActiveScreens<Panel>(scene, names);
+  CollectActiveScreens<PausePanel>(scene, names, "PausePanel");
+  CollectActiveScreens<SettingsPanel>(scene, names, "SettingsPanel");
+  CollectActiveScreens<CoinsPanel>(scene, names, "CoinsPanel");
+  CollectActiveScreens<GameplayAbilityPanel>(scene, names, "GameplayAbilityPanel");
+  CollectActiveScreens<RewardVideoPanel>(scene, names, "RewardVideoPanel");
+  CollectActiveScreens<ComboLevelPanel>(scene, names, "ComboLevelPanel");
+  out.BeginArray();
+  for (const std::string& name : names) out.String(name);
+  out.EndArray();
+}
+
 }  // namespace
 
 bool MergeGameHost::WriteDumpMember(std::string_view name, engine::JsonWriter& out) {
@@ -103,6 +137,10 @@ bool MergeGameHost::WriteDumpMember(std::string_view name, engine::JsonWriter& o
   Main& main = _app->GetMain();
   if (name == "coins") {
     out.Int(Coins::Value());
+    return true;
+  }
+  if (name == "panels") {
+    WritePanels(out, engine::Current<engine::Scene>::Get());
     return true;
   }
   if (name == "waitingForInput") {

@@ -1,5 +1,6 @@
 // The real executable running the real game: the headless runner, the window on the software
 // renderer (pixel-exact, compared with golden images) and the real window under Xvfb with OpenGL.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -339,6 +340,12 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbPlaysTheOpening) {
   const Json menu = ReadJson("menu.json");
   EXPECT_EQ(menu["mode"]["playing"], false);
   EXPECT_TRUE(menu["board"]["chips"].empty());
+  const auto shows = [](const Json& dump, const char* screen) {
+    const Json& panels = dump["panels"];
+    return std::find(panels.begin(), panels.end(), Json(screen)) != panels.end();
+  };
+  EXPECT_TRUE(shows(menu, "MainPanel")) << menu["panels"].dump();
+  EXPECT_FALSE(shows(menu, "GameplayPanel")) << menu["panels"].dump();
   const engine::RgbaImage menuFrame = ReadFrame("menu.png");
   EXPECT_EQ(menuFrame.width, 540);
   EXPECT_EQ(menuFrame.height, 960);
@@ -348,6 +355,9 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbPlaysTheOpening) {
   const Json before = ReadJson("before.json");
   EXPECT_EQ(before["board"]["chips"], dealt["board"]["chips"]);
   EXPECT_EQ(before["mode"]["playing"], true);
+  EXPECT_TRUE(std::find(before["panels"].begin(), before["panels"].end(), Json("GameplayPanel")) !=
+              before["panels"].end())
+      << before["panels"].dump();
   EXPECT_EQ(before["tableData"]["score"], 0);
   const engine::RgbaImage beforeFrame = ReadFrame("before.png");
   {
