@@ -45,9 +45,9 @@ void DefaultMergeResultProcessor::OverlapMergeProcessIntervetion(Table& source, 
     #ifdef MERGE_HAS_CONGRATULATIONS_PANEL
     panel->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
 #endif
-    MERGE_UI_CALL(panel, Show());
+    if (panel != nullptr) panel->Show();
     auto release = [this, panel, OnRelease] {
-      MERGE_UI_CALL(panel, Hide());
+      if (panel != nullptr) panel->Hide();
       turnController->Go(this);
       if (OnRelease) OnRelease();
     };
@@ -65,10 +65,10 @@ void DefaultMergeResultProcessor::OverlapMergeProcessIntervetion(Table& source, 
       #ifdef MERGE_HAS_CONGRATULATIONS_PANEL
     panel->ShowMessage(CongratulationsPanel::DisplayMessages::TargetNumber);
 #endif
-      MERGE_UI_CALL(panel, Show());
+      if (panel != nullptr) panel->Show();
       Table* table = &source;
       auto next = [this, panel, table, ge, OnRelease] {
-        MERGE_UI_CALL(panel, Hide());
+        if (panel != nullptr) panel->Hide();
         turnController->Go(this);
         PlayGoalSequence(*table, ge, OnRelease);
       };
@@ -89,7 +89,7 @@ void DefaultMergeResultProcessor::PlayGoalSequence(Table& source, GridElement* g
   source.RawCleanIndex(ge);
   Table* table = &source;
   auto landed = [this, table, ge, onRelease] {
-    MERGE_UI_CALL(gameplayPanel, SetTimesGoalReachedValue(table->currentTableData->times20reached));
+    if (gameplayPanel != nullptr) gameplayPanel->SetTimesGoalReachedValue(table->currentTableData->times20reached);
     table->RawDespawnElement(ge);
     turnController->Go(this);
     if (auto* ads = engine::Current<AdManager>::TryGet()) ads->TryShowAd(AdManager::PLACEMENTS::GOAL_REACH);

@@ -75,7 +75,7 @@ void DefaultModeController::Activate() {
     // The in-game wheel, the coin flight, the star meter and the reward meter belong to the
     // reward screens; until they exist the board's events are heard and change nothing here.
     table->StarFill.Add([this](engine::Vec3 position, float value) {
-      MERGE_UI_CALL(gameplayPanel, SetStarFillWithEffect(position, value));
+      if (gameplayPanel != nullptr) gameplayPanel->SetStarFillWithEffect(position, value);
     }, this);
     table->ScoreUpdate.Add([this](TableScoreUpdateData data) { OnScoreUpdate(data.newValue); }, this);
     table->RowSpawnFinish.Add([this](Table*) { OnRowSpawnFinish(); }, this);
@@ -91,7 +91,7 @@ void DefaultModeController::Activate() {
   }
   if (auto* icons = engine::Current<IconsBank>::TryGet()) {
     const std::string sprite = icons->GetSpriteByKey("target_20").value_or("target_20");
-    MERGE_UI_CALL(gameplayPanel, SetTargetImageIcon(sprite));
+    if (gameplayPanel != nullptr) gameplayPanel->SetTargetImageIcon(sprite);
   }
   SubscribePanels();
 #ifdef MERGE_HAS_GAME_OVER_CONTROLLER
@@ -106,12 +106,12 @@ void DefaultModeController::Activate() {
   host.waitForInput = [this](bool value) { CallWaitForInput(value); };
   host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
   host.hideMainMenuContinue = [this] {
-    MERGE_UI_CALL(mainPanel, SetContinueButtonHiddenAndDeselect());
+    if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
   host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
 #endif
-  host.resetDifficultyScore = [this] { MERGE_UI_CALL(difficultyController, IncreaseCurrentScore(0)); };
+  host.resetDifficultyScore = [this] { if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     if (table != nullptr) {
       table_lifecycle::ClearAnimated(*table, std::move(onCleared));
@@ -131,7 +131,7 @@ void DefaultModeController::Activate() {
     return;
   }
   RefreshContinueChoice();
-  MERGE_UI_CALL(mainPanel, Show());
+  if (mainPanel != nullptr) mainPanel->Show();
 }
 
 void DefaultModeController::RefreshContinueChoice() {
@@ -145,45 +145,50 @@ void DefaultModeController::RefreshContinueChoice() {
     return;
   }
   if (valid) {
-    MERGE_UI_CALL(mainPanel, SetContinueButtonVisibleAndSelected());
+    if (mainPanel != nullptr) mainPanel->SetContinueButtonVisibleAndSelected();
   } else {
-    MERGE_UI_CALL(mainPanel, SetContinueButtonHiddenAndDeselect());
+    if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   }
 }
 
 void DefaultModeController::SubscribePanels() {
   auto onPause = [this](auto&&...) { OnPauseButtonClick(); };
-  MERGE_UI_SUB(gameplayPanel, PauseButtonClick, onPause, this);
-  MERGE_UI_CALL(gameplayPanel, SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr));
+  if (gameplayPanel != nullptr) gameplayPanel->PauseButtonClick.Add(onPause, this);
+  // Without the ability controller the buttons get no actions, so they sell nothing.
+  if (gameplayPanel != nullptr && abilityController != nullptr) {
+    gameplayPanel->SetAbilityImplementation([this] { UseStarAbility(); }, [this] { return UseScissorsAbility(); },
+                                            [this] { return UseBonusTimeAbility(); },
+                                            [this] { return UseBombAbility(); });
+  }
   auto onClose = [this](auto&&...) { OnPauseClose(); };
   auto onEnd = [this](auto&&...) { OnPauseEnd(); };
   auto onRestart = [this](auto&&...) { OnPauseRestart(); };
-  MERGE_UI_SUB(pausePanel, CloseButtonClick, onClose, this);
-  MERGE_UI_SUB(pausePanel, EndButtonClick, onEnd, this);
-  MERGE_UI_SUB(pausePanel, RestartButtonClick, onRestart, this);
-  auto onModeSelect = [this](auto&&... args) { SelectMode(ui_call::FirstString(args...)); };
-  MERGE_UI_SUB(gameOverPanel, ModeSelect, onModeSelect, this);
+  if (pausePanel != nullptr) pausePanel->CloseButtonClick.Add(onClose, this);
+  if (pausePanel != nullptr) pausePanel->EndButtonClick.Add(onEnd, this);
+  if (pausePanel != nullptr) pausePanel->RestartButtonClick.Add(onRestart, this);
+  auto onModeSelect = [this](const std::string& mode) { SelectMode(mode); };
+  if (gameOverPanel != nullptr) gameOverPanel->ModeSelect.Add(onModeSelect, this);
   auto onPlay = [this](auto&&...) { OnPlayButtonPress(); };
-  MERGE_UI_SUB(mainPanel, PlayButtonPress, onPlay, this);
-  MERGE_UI_SUB(mainPanel, ModeSelect, onModeSelect, this);
+  if (mainPanel != nullptr) mainPanel->PlayButtonPress.Add(onPlay, this);
+  if (mainPanel != nullptr) mainPanel->ModeSelect.Add(onModeSelect, this);
 }
 
 void DefaultModeController::UnsubscribePanels() {
-  MERGE_UI_UNSUB(gameplayPanel, PauseButtonClick, this);
-  MERGE_UI_UNSUB(gameplayPanel, ClaimGainedReward, this);
-  MERGE_UI_CALL(gameplayPanel, SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr));
-  MERGE_UI_UNSUB(pausePanel, CloseButtonClick, this);
-  MERGE_UI_UNSUB(pausePanel, EndButtonClick, this);
-  MERGE_UI_UNSUB(pausePanel, RestartButtonClick, this);
-  MERGE_UI_UNSUB(gameOverPanel, HomeButtonPress, this);
-  MERGE_UI_UNSUB(gameOverPanel, PlayButtonPress, this);
-  MERGE_UI_UNSUB(gameOverPanel, ModeSelect, this);
-  MERGE_UI_UNSUB(continueGamePanel, WatchAd, this);
-  MERGE_UI_UNSUB(continueGamePanel, PayCoinsAd, this);
-  MERGE_UI_UNSUB(continueGamePanel, DeclineAd, this);
-  MERGE_UI_UNSUB(freeCoinsPanel, RewardClaimed, this);
-  MERGE_UI_UNSUB(mainPanel, PlayButtonPress, this);
-  MERGE_UI_UNSUB(mainPanel, ModeSelect, this);
+  if (gameplayPanel != nullptr) gameplayPanel->PauseButtonClick.RemoveAll(this);
+  if (gameplayPanel != nullptr) gameplayPanel->ClaimGainedReward.RemoveAll(this);
+  if (gameplayPanel != nullptr) gameplayPanel->SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr);
+  if (pausePanel != nullptr) pausePanel->CloseButtonClick.RemoveAll(this);
+  if (pausePanel != nullptr) pausePanel->EndButtonClick.RemoveAll(this);
+  if (pausePanel != nullptr) pausePanel->RestartButtonClick.RemoveAll(this);
+  if (gameOverPanel != nullptr) gameOverPanel->HomeButtonPress.RemoveAll(this);
+  if (gameOverPanel != nullptr) gameOverPanel->PlayButtonPress.RemoveAll(this);
+  if (gameOverPanel != nullptr) gameOverPanel->ModeSelect.RemoveAll(this);
+  if (continueGamePanel != nullptr) continueGamePanel->WatchAd.RemoveAll(this);
+  if (continueGamePanel != nullptr) continueGamePanel->PayCoinsAd.RemoveAll(this);
+  if (continueGamePanel != nullptr) continueGamePanel->DeclineAd.RemoveAll(this);
+  if (freeCoinsPanel != nullptr) freeCoinsPanel->RewardClaimed.RemoveAll(this);
+  if (mainPanel != nullptr) mainPanel->PlayButtonPress.RemoveAll(this);
+  if (mainPanel != nullptr) mainPanel->ModeSelect.RemoveAll(this);
 }
 
 void DefaultModeController::Deactivate() {
@@ -253,14 +258,14 @@ void DefaultModeController::SelectMode(const std::string& value) {
   } else {
     throw engine::NotImplementedError("unexpected value '" + value + "'");
   }
-  MERGE_UI_CALL(mainPanel, SetGameCost(s.startPrice));
-  MERGE_UI_CALL(gameOverPanel, SetGameCost(s.startPrice));
+  if (mainPanel != nullptr) mainPanel->SetGameCost(s.startPrice);
+  if (gameOverPanel != nullptr) gameOverPanel->SetGameCost(s.startPrice);
   int background = 0;
   const std::string mode = s.startMode.value_or("");
   if (mode == "medium") background = 1;
   if (mode == "hard") background = 2;
   if (mode == "infinity") background = 3;
-  MERGE_UI_CALL(mainPanel, ActivateBackground(background));
+  if (mainPanel != nullptr) mainPanel->ActivateBackground(background);
 }
 
 void DefaultModeController::OnPlayButtonPress() {
@@ -332,15 +337,15 @@ void DefaultModeController::SetupGameConfig(const std::string& mode) {
   }
   if (gameplayController) gameplayController->MaxChipNumber = currentGameConfig.targetNumber;
   if (currentGameConfig.IsMilestoneGoal()) {
-    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(true));
-    MERGE_UI_CALL(gameplayPanel, SetReachGoalUIVisible(false));
+    if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(true);
+    if (gameplayPanel != nullptr) gameplayPanel->SetReachGoalUIVisible(false);
     BaseGameplayController* controller = gameplayController.get();
     mergeResultProcessor = std::make_unique<MilestoneMergeResultProcessor>(
         [controller] { return controller->SpawnInfinityBlock(); }, gameplayPanel, milestoneCongratulationsPanel,
         turnController, mode_config::LoadTargetNumberDatas(), this);
   } else {
-    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(false));
-    MERGE_UI_CALL(gameplayPanel, SetReachGoalUIVisible(true));
+    if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(false);
+    if (gameplayPanel != nullptr) gameplayPanel->SetReachGoalUIVisible(true);
     mergeResultProcessor = std::make_unique<DefaultMergeResultProcessor>(gameplayController.get(), gameplayPanel,
                                                                          congratulationsPanel, turnController);
   }
@@ -357,10 +362,10 @@ void DefaultModeController::SetupMergeResultProcessor(int index) {
   }
   processor->SetCurrentIndex(index);
   if (index == -1) {
-    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(false));
+    if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(false);
   } else {
-    MERGE_UI_CALL(gameplayPanel, SetReachMilestoneUIVisisble(true));
-    MERGE_UI_CALL(gameplayPanel, SetMilestoneLabelValue(std::to_string(processor->targetNumberDatas[index].numberToTrigger)));
+    if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(true);
+    if (gameplayPanel != nullptr) gameplayPanel->SetMilestoneLabelValue(std::to_string(processor->targetNumberDatas[index].numberToTrigger));
   }
 }
 
@@ -376,26 +381,26 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
 #endif
   SetupGameConfig(settings.startMode.value_or("easy"));
   SetupMergeResultProcessor(0);
-  MERGE_UI_CALL(coinsPanel, SetInteractable(true));
-  MERGE_UI_CALL(difficultyController, IncreaseCurrentScore(settings.startScore));
+  if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
+  if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(settings.startScore);
   canWatchAdToContinue = true;
   EventLogger::LogAdEvent(EventLogger::Events::GAME_START);
 
   isUpdatingGameplay = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
-  MERGE_UI_CALL(gameplayPanel, PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
-                                            settings.startScore));
-  MERGE_UI_CALL(gameplayPanel, SetCoinsValue(Coins::Value()));
-  MERGE_UI_CALL(gameplayPanel, SetStarFillValue(0.0f));
-  MERGE_UI_CALL(gameplayPanel, SetStarsNumber(0));
-  MERGE_UI_CALL(gameplayPanel, ResetGainedProgress());
+  if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
+                                            settings.startScore);
+  if (gameplayPanel != nullptr) gameplayPanel->SetCoinsValue(Coins::Value());
+  if (gameplayPanel != nullptr) gameplayPanel->SetStarFillValue(0.0f);
+  if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(0);
+  if (gameplayPanel != nullptr) gameplayPanel->ResetGainedProgress();
 
   if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
     const std::string document = RemoteConfig::GetDifficultySettings();
-    MERGE_UI_CALL(difficultyController, LoadFromFile(document));
+    if (difficultyController != nullptr) difficultyController->LoadFromFile(document);
   }
-  MERGE_UI_CALL(difficultyController, SetDifficulty(settings.difficulty));
+  if (difficultyController != nullptr) difficultyController->SetDifficulty(settings.difficulty);
 
   if (table != nullptr) {
     SetObjectActive(table, true);
@@ -408,7 +413,7 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
     table->StartNewGame(start);
   }
   if (turnController != nullptr) turnController->PrepareToStartFromTurnOne();
-  MERGE_UI_CALL(gameplayPanel, PrepareForNewGame());
+  if (gameplayPanel != nullptr) gameplayPanel->PrepareForNewGame();
 }
 
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
@@ -417,25 +422,25 @@ void DefaultModeController::LoadGame(const GameSave& save) {
   std::shared_ptr<TableData> data = save.data ? save.data : std::make_shared<TableData>();
   SetupGameConfig(save.mode.value_or("easy"));
   SetupMergeResultProcessor(data->targetMilestoneIndex);
-  MERGE_UI_CALL(coinsPanel, SetInteractable(true));
+  if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
     const std::string document = RemoteConfig::GetDifficultySettings();
-    MERGE_UI_CALL(difficultyController, LoadFromFile(document));
+    if (difficultyController != nullptr) difficultyController->LoadFromFile(document);
   }
-  MERGE_UI_CALL(difficultyController, SetStartingCurrentScore(data->score));
+  if (difficultyController != nullptr) difficultyController->SetStartingCurrentScore(data->score);
   canWatchAdToContinue = true;
   isUpdatingGameplay = true;
 
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
-  MERGE_UI_CALL(gameplayPanel, SetCoinsValue(Coins::Value()));
-  MERGE_UI_CALL(gameplayPanel, PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(),
-                                            data->times20reached, data->score));
-  MERGE_UI_CALL(gameplayPanel, SetStarFillValue(data->starCompleteValue));
-  MERGE_UI_CALL(gameplayPanel, SetStarsNumber(data->availableStars));
+  if (gameplayPanel != nullptr) gameplayPanel->SetCoinsValue(Coins::Value());
+  if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(),
+                                            data->times20reached, data->score);
+  if (gameplayPanel != nullptr) gameplayPanel->SetStarFillValue(data->starCompleteValue);
+  if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(data->availableStars);
   const float progress = data->gainRewardProgress;
-  MERGE_UI_CALL(gameplayPanel, SetGainedProgressValue(progress, nullptr));
-  MERGE_UI_CALL(gameplayPanel, ForceSetGainedRewardAvailable(progress == 1.0f));
+  if (gameplayPanel != nullptr) gameplayPanel->SetGainedProgressValue(progress, nullptr);
+  if (gameplayPanel != nullptr) gameplayPanel->ForceSetGainedRewardAvailable(progress == 1.0f);
 
   if (table != nullptr) {
     SetObjectActive(table, true);
@@ -468,11 +473,11 @@ void DefaultModeController::StartTutorial() {
   SetupGameConfig("easy");
   SetupMergeResultProcessor(0);
   if (tutorialController != nullptr) tutorialController->Activate(table, highlightPanel, 20);
-  MERGE_UI_CALL(coinsPanel, SetInteractable(false));
+  if (coinsPanel != nullptr) coinsPanel->SetInteractable(false);
   isUpdatingGameplay = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
-  MERGE_UI_CALL(gameplayPanel, PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0));
+  if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0);
   if (table != nullptr) {
     SetObjectActive(table, true);
     table->enableDropdownOnXOffset = false;
@@ -481,7 +486,7 @@ void DefaultModeController::StartTutorial() {
   if (tutorialController != nullptr) {
     tutorialController->TutorialComplete.Add([this](TutorialController&) { OnTutorialComplete(); }, this);
   }
-  MERGE_UI_CALL(difficultyController, SetDifficulty(Difficulty::VeryEasy));
+  if (difficultyController != nullptr) difficultyController->SetDifficulty(Difficulty::VeryEasy);
   if (turnController != nullptr) {
     turnController->PrepareToStartFromTurnOne();
     turnController->Pause(tutorialController);
@@ -498,21 +503,63 @@ void DefaultModeController::OnTutorialComplete() {
 // Per frame and the board's events
 
 void DefaultModeController::Tick(float dt) {
-  MERGE_UI_CALL(timePanel, Tick(dt));
+  if (timePanel != nullptr) timePanel->Tick(dt);
   if (turnController != nullptr) turnController->Tick(dt);
   secondsPlayed += dt;
   if (turnController != nullptr && turnController->CurrentTurn() != nullptr) {
-    MERGE_UI_CALL(timePanel, SetTimeProgress(1.0f - turnController->CurrentTime01()));
-    float bonus = 0.0f;
-#ifdef MERGE_HAS_BONUS_TIME
-    if constexpr (requires { BonusTime::CurrentTime01(); }) bonus = BonusTime::CurrentTime01();
-#endif
-    MERGE_UI_CALL(timePanel, SetBonusProgress(bonus));
+    if (timePanel != nullptr) timePanel->SetTimeProgress(1.0f - turnController->CurrentTime01());
+    const float bonus = abilityController != nullptr ? abilityController->BonusTime().CurrentTime01() : 0.0f;
+    if (timePanel != nullptr) timePanel->SetBonusProgress(bonus);
   }
   if (isUpdatingGameplay) {
     if (gameplayController) gameplayController->Tick(dt);
-    MERGE_UI_CALL(abilityController, Tick(dt));
+    if (abilityController != nullptr) abilityController->Tick(dt);
   }
+}
+
+// The four abilities behind the gameplay screen's buttons
+
+void DefaultModeController::UseStarAbility() {
+  if (abilityController == nullptr) return;
+  abilityController->CrossExplode().Activate([this] {
+    if (table == nullptr) return;
+    if (table->currentTableData != nullptr) {
+      if (table->currentTableData->availableStars > 0) --table->currentTableData->availableStars;
+      if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(table->currentTableData->availableStars);
+    }
+    table->DropdownAndMerge(MergeSource::Auto);
+  });
+}
+
+Ability::UseDataPtr DefaultModeController::UseScissorsAbility() {
+  if (abilityController == nullptr) return nullptr;
+  auto use = std::make_shared<Ability::UseData>();
+  abilityController->Scissors().Activate([this, use] {
+    EventLogger::Log("use_scissors");
+    use->finished.Invoke();
+    if (table != nullptr) table->DropdownAndMerge(MergeSource::Auto);
+  });
+  return use;
+}
+
+Ability::UseDataPtr DefaultModeController::UseBombAbility() {
+  if (abilityController == nullptr) return nullptr;
+  auto use = std::make_shared<Ability::UseData>();
+  abilityController->Bomb().Activate(1, [this, use] {
+    EventLogger::Log("use_bomb");
+    if (table != nullptr) table->DropdownAndMerge(MergeSource::Auto);
+    use->finished.Invoke();
+  });
+  return use;
+}
+
+std::function<void()> DefaultModeController::UseBonusTimeAbility() {
+  if (abilityController == nullptr) return nullptr;
+  abilityController->BonusTime().Prepare();
+  return [this] {
+    EventLogger::Log("use_bonus_time");
+    if (abilityController != nullptr) abilityController->BonusTime().Activate(BONUS_TIME_SECONDS);
+  };
 }
 
 void DefaultModeController::SaveGame() {
@@ -542,34 +589,34 @@ void DefaultModeController::OnNewTurnStart() {
   if (id >= 6 && Profile::BonusTimeLocked()) {
     Profile::SetBonusTimeLocked(false);
     Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + 2);
-    MERGE_UI_CALL(gameplayPanel, PlayBonusTimeUnlockAnimation());
+    if (gameplayPanel != nullptr) gameplayPanel->PlayBonusTimeUnlockAnimation();
   } else if (id >= 13 && Profile::ScissorsLocked()) {
     Profile::SetScissorsLocked(false);
     Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + 2);
-    MERGE_UI_CALL(gameplayPanel, PlayScissorsUnlockAnimation());
+    if (gameplayPanel != nullptr) gameplayPanel->PlayScissorsUnlockAnimation();
   } else if (id >= 21 && Profile::BombLocked()) {
     Profile::SetBombLocked(false);
     Profile::SetBombFreeUses(Profile::BombFreeUses() + 2);
-    MERGE_UI_CALL(gameplayPanel, PlayBombUnlockAnimation());
+    if (gameplayPanel != nullptr) gameplayPanel->PlayBombUnlockAnimation();
   }
 }
 
 void DefaultModeController::OnScoreUpdate(int score) {
   if (score > ProfileUtils::GetActualTodaysBestScore()) {
-    MERGE_UI_CALL(gameplayPanel, SetTodaysBestScore(score));
+    if (gameplayPanel != nullptr) gameplayPanel->SetTodaysBestScore(score);
     ProfileUtils::SaveTodaysBestScore(score, engine::DateTime::Today());
     if (table != nullptr && table->currentTableData->canShowTodaysBestScore) {
       table->currentTableData->canShowTodaysBestScore = false;
       CallWaitForInput(true);
-      MERGE_UI_CALL(gameplayPanel, NewTodaysBestScoreReached());
+      if (gameplayPanel != nullptr) gameplayPanel->NewTodaysBestScoreReached();
     }
   }
   if (score > Profile::HighScore()) {
     Profile::SetHighScore(score);
-    MERGE_UI_CALL(gameplayPanel, SetHighScore(score));
+    if (gameplayPanel != nullptr) gameplayPanel->SetHighScore(score);
     if (table != nullptr) table->currentTableData->gainedNewHighScore = true;
   }
-  MERGE_UI_CALL(gameplayPanel, SetCurrentScore(score));
+  if (gameplayPanel != nullptr) gameplayPanel->SetCurrentScore(score);
 }
 
 void DefaultModeController::OnInterventOverlapMerge(Table* source, GridElement* element,
@@ -612,7 +659,7 @@ void DefaultModeController::OnGameOverConditionMet() {
 void DefaultModeController::OnPauseButtonClick() {
   TryShowAd(AdManager::PLACEMENTS::PAUSE);
   if (turnController != nullptr) turnController->Pause(this);
-  MERGE_UI_CALL(pausePanel, Show());
+  if (pausePanel != nullptr) pausePanel->Show();
 }
 
 void DefaultModeController::OnPauseClose() {
@@ -661,21 +708,19 @@ void DefaultModeController::Restart() {
 
 void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
   isUpdatingGameplay = false;
-  MERGE_UI_CALL(coinsPanel, SetInteractable(true));
+  if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   ProfileUtils::UpdateCurrentBestScoreDate();
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
   GameSaveManager::MakeLatestSaveInvalid();
 #endif
-#ifdef MERGE_HAS_BONUS_TIME
-  if constexpr (requires { BonusTime::Deactivate(); }) BonusTime::Deactivate();
-#endif
+  if (abilityController != nullptr) abilityController->BonusTime().Deactivate();
   if (onComplete) onComplete();
 }
 
 void DefaultModeController::ShowMainPanel() {
   // The game just ended took its save with it: a "continue" still selected would load nothing.
   if (gameStartSettings.loadLastSave) RefreshContinueChoice();
-  MERGE_UI_CALL(mainPanel, Show());
+  if (mainPanel != nullptr) mainPanel->Show();
   SetObjectActive(gameplayPanel, false);
   SetObjectActive(table, false);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "abilities/Ability.h"
 #include "flow/BaseModeController.h"
 #include "flow/GameStartSettingsData.h"
 #include "flow/ILinkable.h"
@@ -35,6 +36,9 @@ class DefaultModeController final : public BaseModeController,
                                     public ILinkable<WheelPanel>, public ILinkable<TutorialController>,
                                     public ILinkable<MilestoneCongratulationsPanel> {
  public:
+  // How long a bought bonus time holds the turn timer.
+  static constexpr float BONUS_TIME_SECONDS = 15.0f;
+
   DefaultModeController();
   ~DefaultModeController() override;
 
@@ -113,6 +117,14 @@ class DefaultModeController final : public BaseModeController,
   void ShowMainPanel();
   void SetupGameConfig(const std::string& mode);
   void SetupMergeResultProcessor(int index);
+
+  // The gameplay screen's four ability actions: the star's cross explosion (it spends one of the
+  // game's stars), scissors and the bomb (each hands back its use's record, finished when the
+  // use is over) and bonus time (prepared at once; the returned action starts it).
+  void UseStarAbility();
+  Ability::UseDataPtr UseScissorsAbility();
+  Ability::UseDataPtr UseBombAbility();
+  std::function<void()> UseBonusTimeAbility();
 
  private:
   void StartTutorial();

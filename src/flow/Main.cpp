@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "abilities/TargetSelectMode.h"
 #include "board/Table.h"
 #include "flow/BaseModeController.h"
 #include "flow/ComboTracker.h"
@@ -214,32 +215,32 @@ void Main::InitGame() {
 #endif
   modeManager = std::make_unique<ModeManager>();
 
-  MERGE_UI_CALL(_milestoneCongratulationsPanel, Init());
-  MERGE_UI_CALL(_congratulationsPanel, Init());
-  MERGE_UI_CALL(_panelDailyReward, Init(_coinsPanel));
-  MERGE_UI_CALL(_panelDailyReward, UpdateView());
+  if (_milestoneCongratulationsPanel != nullptr) _milestoneCongratulationsPanel->Init();
+  if (_congratulationsPanel != nullptr) _congratulationsPanel->Init();
+  if (_panelDailyReward != nullptr) _panelDailyReward->Init(_coinsPanel);
+  if (_panelDailyReward != nullptr) _panelDailyReward->UpdateView();
   if (_table != nullptr) _table->Init();
 
-  MERGE_UI_CALL(_tableHighlightPanel, Init(_table));
+  if (_tableHighlightPanel != nullptr) _tableHighlightPanel->Init(_table);
   if (_comboTracker != nullptr && _table != nullptr) _comboTracker->Init(_table);
   if (_difficultyController == nullptr) _difficultyController = engine::Current<DifficultyController>::TryGet();
-  MERGE_UI_CALL(_difficultyController, Init(_table));
-  MERGE_UI_CALL(_targetSelectMode, SetTable(_table));
+  if (_difficultyController != nullptr) _difficultyController->Init(_table);
+  if (_targetSelectMode != nullptr) _targetSelectMode->Init(_table);
 
-  MERGE_UI_CALL(_wheelPanel, Init());
+  if (_wheelPanel != nullptr) _wheelPanel->Init();
   if (_mainMenuWheel != nullptr) {
     _mainMenuWheel->Init(_wheelPanel, _claimRewardPanel, _coinsPanel);
     _mainMenuWheel->UpdateWheelPanelState();
   }
-  MERGE_UI_CALL(_quitPanel, Init());
+  if (_quitPanel != nullptr) _quitPanel->Init();
 
   _turnController = std::make_unique<TurnController>();
   _turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
 
-  MERGE_UI_CALL(_claimRewardPanel, Init());
-  MERGE_UI_CALL(_freeCoinsPanel, Init());
-  MERGE_UI_CALL(_continueGamePanel, Init());
-  MERGE_UI_CALL(_gameOverPanel, Init());
+  if (_claimRewardPanel != nullptr) _claimRewardPanel->Init();
+  if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Init();
+  if (_continueGamePanel != nullptr) _continueGamePanel->Init();
+  if (_gameOverPanel != nullptr) _gameOverPanel->Init();
 
 #ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (_gameplayPanel != nullptr && _table != nullptr) {
@@ -250,28 +251,28 @@ void Main::InitGame() {
         [this](bool value) { WaitForInput(value); }, _table->UpdateMaxActionCount, _table->UpdateCurrentActionCount);
   }
 #endif
-  MERGE_UI_CALL(_pausePanel, Init());
+  if (_pausePanel != nullptr) _pausePanel->Init();
   auto openWheel = [this](auto&&...) {
     if (_mainMenuWheel != nullptr) {
       _mainMenuWheel->OpenWheel();
     } else {
-      MERGE_UI_CALL(_wheelPanel, Show());
+      if (_wheelPanel != nullptr) _wheelPanel->Show();
     }
   };
   auto openDaily = [this](auto&&...) {
-    MERGE_UI_CALL(_panelDailyReward, UpdateView());
-    MERGE_UI_CALL(_panelDailyReward, Show());
+    if (_panelDailyReward != nullptr) _panelDailyReward->UpdateView();
+    if (_panelDailyReward != nullptr) _panelDailyReward->Show();
   };
-  auto openDev = [this](auto&&...) { MERGE_UI_CALL(_devPanel, Show()); };
-  MERGE_UI_SUB(_mainPanel, WheelButtonPress, openWheel, this);
-  MERGE_UI_SUB(_mainPanel, DailyButtonPress, openDaily, this);
-  MERGE_UI_SUB(_mainPanel, DevButtonPress, openDev, this);
+  auto openDev = [this](auto&&...) { if (_devPanel != nullptr) _devPanel->Show(); };
+  if (_mainPanel != nullptr) _mainPanel->WheelButtonPress.Add(openWheel, this);
+  if (_mainPanel != nullptr) _mainPanel->DailyButtonPress.Add(openDaily, this);
+  if (_mainPanel != nullptr) _mainPanel->DevButtonPress.Add(openDev, this);
   if (_mainPanel != nullptr) {
     _mainPanel->isDailyBonusAvailable = &DailyBonusController::IsDailyBonusAvailable;
     _mainPanel->timeUntilNextBonusText = &DailyBonusController::GetTimeUntilNextBonusText;
   }
-  MERGE_UI_CALL(_mainPanel, Init());
-  MERGE_UI_CALL(_feverMeterPanel, Init());
+  if (_mainPanel != nullptr) _mainPanel->Init();
+  if (_feverMeterPanel != nullptr) _feverMeterPanel->Init();
 
   CheckRetentionDay();
   ActivateMode("none");
@@ -324,14 +325,14 @@ void Main::Update(float dt) {
   engine::Input* input = engine::Current<engine::Input>::TryGet();
   if (input != nullptr) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
-    if (input->GetKeyDown(engine::Key::F4)) MERGE_UI_CALL(_gameplayPanel, ForceSetGainedRewardAvailable(true));
+    if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
     if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
   }
-  MERGE_UI_CALL(_freeCoinsPanel, Timestep(dt));
+  if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
 }
 
 void Main::HandleBackKey() {
-  const bool showing = MERGE_UI_GET(_quitPanel, false, isShowing);
+  const bool showing = (_quitPanel != nullptr ? _quitPanel->isShowing : false);
   if (showing) {
     OnQuitDecline();
     return;
@@ -350,17 +351,17 @@ void Main::HandleBackKey() {
 }
 
 void Main::OnQuitConfirm() {
-  MERGE_UI_UNSUB(_quitPanel, ConfirmClick, this);
-  MERGE_UI_UNSUB(_quitPanel, DeclineClick, this);
+  if (_quitPanel != nullptr) _quitPanel->ConfirmClick.RemoveAll(this);
+  if (_quitPanel != nullptr) _quitPanel->DeclineClick.RemoveAll(this);
   _quitHandlersSubscribed = false;
   if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) runtime->Quit();
 }
 
 void Main::OnQuitDecline() {
-  MERGE_UI_UNSUB(_quitPanel, ConfirmClick, this);
-  MERGE_UI_UNSUB(_quitPanel, DeclineClick, this);
+  if (_quitPanel != nullptr) _quitPanel->ConfirmClick.RemoveAll(this);
+  if (_quitPanel != nullptr) _quitPanel->DeclineClick.RemoveAll(this);
   _quitHandlersSubscribed = false;
-  MERGE_UI_CALL(_quitPanel, Hide());
+  if (_quitPanel != nullptr) _quitPanel->Hide();
 }
 
 void Main::OnFocusChanged(bool focused) {
@@ -375,12 +376,12 @@ void Main::OnListOfActiveAdsChange() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   if (ads != nullptr && ads->GetIsDisplayingFullScreenAd()) {
     engine::Log::Info("SHOW AD LOADING PANEL");
-    MERGE_UI_CALL(_loadingPanel, Show());
-    MERGE_UI_CALL(_loadingPanel, SetSubtext(std::string("Loading..")));
+    if (_loadingPanel != nullptr) _loadingPanel->Show();
+    if (_loadingPanel != nullptr) _loadingPanel->SetSubtext(std::string("Loading.."));
   } else {
     engine::Log::Info("HIDE AD LOADING PANEL");
-    MERGE_UI_CALL(_loadingPanel, Hide());
-    MERGE_UI_CALL(_loadingPanel, SetSubtext(std::string()));
+    if (_loadingPanel != nullptr) _loadingPanel->Hide();
+    if (_loadingPanel != nullptr) _loadingPanel->SetSubtext(std::string());
   }
 }
 

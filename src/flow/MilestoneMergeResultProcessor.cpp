@@ -69,40 +69,40 @@ void MilestoneMergeResultProcessor::Celebrate(Table& source, Chip* chip, std::fu
   PlaySfx("congratulations_1");
   turnController->Pause(this);
   MilestoneCongratulationsPanel* panel = milestoneCongratulationsPanel;
-  MERGE_UI_CALL(panel, HideAllElements());
-  MERGE_UI_CALL(panel, SetMainButtonLabelText(std::string(m.giveReward ? "Claim" : "Continue")));
+  if (panel != nullptr) panel->HideAllElements();
+  if (panel != nullptr) panel->SetMainButtonLabelText(std::string(m.giveReward ? "Claim" : "Continue"));
 
   Table* table = &source;
   const std::string reached = std::to_string(chip->number);
   engine::Sequence sequence = engine::TweenEngine::Instance().NewSequence(panel);
   sequence.AppendInterval(REACHED_NUMBER_AT).AppendCallback([panel, reached] {
-    MERGE_UI_CALL(panel, SetReachedGoal(reached));
-    MERGE_UI_CALL(panel, SetReachedGoalVisible(true));
+    if (panel != nullptr) panel->SetReachedGoal(reached);
+    if (panel != nullptr) panel->SetReachedGoalVisible(true);
     PlaySfx("confeti_explosion");
     PlaySfx("quick_transition");
   });
   if (m.giveReward) {
     sequence.AppendInterval(REWARD_HIDE_NUMBER_AFTER).AppendCallback([panel] {
-      MERGE_UI_CALL(panel, SetReachedGoalVisible(false));
+      if (panel != nullptr) panel->SetReachedGoalVisible(false);
     });
     sequence.AppendInterval(REWARD_SHOW_AFTER).AppendCallback([panel, m] {
       std::string sprite;
       if (auto* icons = engine::Current<IconsBank>::TryGet()) sprite = icons->GetRewardSprite(m.rewardType).value_or("");
-      MERGE_UI_CALL(panel, SetRewardImageAndValue(sprite, m.rewardValue));
-      MERGE_UI_CALL(panel, SetRewardBlockVisible(true));
+      if (panel != nullptr) panel->SetRewardImageAndValue(sprite, m.rewardValue);
+      if (panel != nullptr) panel->SetRewardBlockVisible(true);
       PlaySfx("quick_transition");
     });
   }
   sequence.AppendInterval(NEXT_GOAL_AFTER).AppendCallback([this, table, chip, i] { ShowNextMilestone(*table, chip, i); });
   sequence.AppendInterval(MAIN_BUTTON_AFTER).AppendCallback([panel] {
-    MERGE_UI_CALL(panel, SetMainButtonVisible(true));
+    if (panel != nullptr) panel->SetMainButtonVisible(true);
     PlaySfx("quick_transition");
   });
 
   auto onMainButton = [this, panel, m, onRelease](auto&&...) {
     if (m.giveReward) RewardUtils::ClaimReward(m.rewardType, m.rewardValue);
-    MERGE_UI_UNSUB(panel, MainButtonClick, this);
-    MERGE_UI_CALL(panel, Hide());
+    if (panel != nullptr) panel->MainButtonClick.RemoveAll(this);
+    if (panel != nullptr) panel->Hide();
     if (onRelease) onRelease();
     turnController->Go(this);
   };
@@ -119,18 +119,18 @@ void MilestoneMergeResultProcessor::ShowNextMilestone(Table& source, Chip* chip,
   const int n = reachedIndex + 1;
   if (n < static_cast<int>(targetNumberDatas.size())) {
     const std::string next = std::to_string(targetNumberDatas[n].numberToTrigger);
-    MERGE_UI_CALL(panel, SetFooter(std::string("Next goal is")));
-    MERGE_UI_CALL(panel, SetNextGoal(next));
-    MERGE_UI_CALL(gameplayPanel, SetMilestoneLabelValue(next));
-    MERGE_UI_CALL(panel, SetNextRewardAtBlockVisible(true));
+    if (panel != nullptr) panel->SetFooter(std::string("Next goal is"));
+    if (panel != nullptr) panel->SetNextGoal(next);
+    if (gameplayPanel != nullptr) gameplayPanel->SetMilestoneLabelValue(next);
+    if (panel != nullptr) panel->SetNextRewardAtBlockVisible(true);
     PlaySfx("quick_transition");
     currentTargetNumberDataIndex = n;
     source.currentTableData->targetMilestoneIndex = n;
     return;
   }
   if (chip->number != 99) return;
-  MERGE_UI_CALL(panel, SetNextRewardAtBlockVisible(false));
-  MERGE_UI_CALL(panel, SetFooter(std::string("Continue to advance high score!")));
+  if (panel != nullptr) panel->SetNextRewardAtBlockVisible(false);
+  if (panel != nullptr) panel->SetFooter(std::string("Continue to advance high score!"));
   ReplaceByInfinityBlock(source, chip);
   currentTargetNumberDataIndex = -1;
   source.currentTableData->targetMilestoneIndex = -1;

@@ -40,7 +40,7 @@ void TutorialController::Activate(Table* table, TableHighlightPanel* highlightPa
   _tutorialStepIndex = 0;
   if (_tutorialPanel != nullptr && _tutorialPanel->Object() != nullptr) _tutorialPanel->Object()->SetActive(true);
   table_lifecycle::LoadLayout(*table, {{2, 0, 0}, {5, 1, 0}, {2, 2, 0}, {6, 4, 0}, {3, 5, 0}, {4, 5, 1}});
-  MERGE_UI_CALL(highlightPanel, Show());
+  if (highlightPanel != nullptr) highlightPanel->Show();
   _steps = {
       {{0, 0}, DRAG_AND_MERGE, {2, 0}, true, true},
       {{5, 1}, DRAG_TO_FREE_SPACE, {3, 0}, true, false},
@@ -70,7 +70,7 @@ void TutorialController::BeginStep(const StepData& step) {
   table->MoveAllElementsTo(std::string(engine::RenderLayer::DEFAULT));
   table->FocusOnIndex(std::string(engine::RenderLayer::HIGHLIGHT), step.cell);
   _chipToDrag = table->Grid()(step.cell.x, step.cell.y, Table::CHIP_INDEX);
-  MERGE_UI_CALL(_highlightPanel, SetHeader(std::string(step.header)));
+  if (_highlightPanel != nullptr) _highlightPanel->SetHeader(std::string(step.header));
   table->LimitInput(step.cell.x, step.cell.y);
   CreateTutorialHandAnimation(table->GridToWorldPosition(step.cell), table->GridToWorldPosition(step.handTo),
                               step.overlap);
@@ -107,7 +107,7 @@ void TutorialController::FinishStep() {
 
 void TutorialController::AfterLastStep() {
   _table->enableDropdownOnXOffset = true;
-  MERGE_UI_CALL(_highlightPanel, Hide());
+  if (_highlightPanel != nullptr) _highlightPanel->Hide();
   StopHand();
   if (_handInstance != nullptr) {
     engine::Scene::Get().Destroy(_handInstance);
@@ -119,7 +119,7 @@ void TutorialController::AfterLastStep() {
     return;
   }
   panel->Click.Add([this](Panel&) { OnClosingTap(); }, this);
-  MERGE_UI_CALL(panel, SetTakesTaps(true));
+  if (panel != nullptr) panel->SetTakesTaps(true);
   panel->SetTryReachValueText(std::to_string(_targetNumber));
   panel->SetCanYouMergeVisible(true);
 }
@@ -128,7 +128,7 @@ void TutorialController::OnClosingTap() {
   TutorialPanel* panel = _tutorialPanel;
   if (panel != nullptr) {
     panel->Click.RemoveAll(this);
-    MERGE_UI_CALL(panel, SetTakesTaps(false));
+    if (panel != nullptr) panel->SetTakesTaps(false);
     panel->SetCanYouMergeVisible(false);
     if (panel->Object() != nullptr) panel->Object()->SetActive(false);
   }

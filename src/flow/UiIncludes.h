@@ -1,6 +1,6 @@
 #pragma once
-// The screens and controllers the flow drives. The few not built yet are included once they exist
-// (and the calls to them are skipped until then, see UiCall.h).
+// The screens and controllers the flow drives. The flow calls them directly (a call on a missing
+// panel is guarded by a null check), so a mismatch between the flow and a panel does not build.
 #include "ui/MainPanel.h"
 #define MERGE_HAS_MAIN_PANEL 1
 #include "ui/GameplayPanel.h"
@@ -44,11 +44,5 @@
 #include "flow/MainMenuWheel.h"
 #define MERGE_HAS_MAIN_MENU_WHEEL 1
 #include "abilities/AbilityController.h"
-#define MERGE_HAS_ABILITY_CONTROLLER 1
-#if __has_include("abilities/BonusTime.h")
-#include "abilities/BonusTime.h"
-#define MERGE_HAS_BONUS_TIME 1
-#endif
 #include "persistence/GameSaveManager.h"
 #define MERGE_HAS_GAME_SAVE_MANAGER 1
-#include "flow/UiCall.h"

@@ -1,6 +1,5 @@
 #include "rewards/RewardUtils.h"
 
-#include "flow/UiCall.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
@@ -20,7 +19,7 @@ void RewardUtils::ClaimReward(RewardType type, int value) {
         CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
       } else if (auto* scene = engine::Current<engine::Scene>::TryGet()) {
         CoinsPanel* first = scene->FindFirst<CoinsPanel>();
-        MERGE_UI_CALL(first, PlayCoinAnimation(before, value));
+        if (first != nullptr) first->PlayCoinAnimation(before, value);
       }
       return;
     }

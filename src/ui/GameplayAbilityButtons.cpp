@@ -85,6 +85,17 @@ void GameplayAbilityButtons::Init(Table* table, std::function<void()> pause, std
     _groupsTable = _table;
     _table->GroupManager().GroupCountChange.Add([this](GroupManager*) { UpdateScissorsHighlight(); }, this);
     UpdateScissorsHighlight();
+    // The board may be destroyed before this corner (a screen that outlives a board in a tool
+    // or a test): forget it then, so nothing reaches into it afterwards.
+    if (engine::Scene* scene = GetScene()) {
+      _tableGoneScene = scene;
+      scene->ComponentDestroyed.Add(
+          [this](engine::Component* component) {
+            if (component == _groupsTable) _groupsTable = nullptr;
+            if (component == _table) _table = nullptr;
+          },
+          this);
+    }
   }
   if (_abilityUnlockPanel != nullptr) _abilityUnlockPanel->Init();
 }
@@ -378,8 +389,10 @@ void GameplayAbilityButtons::OnDestroy() {
     Profile::ScissorsFreeUsesChange().RemoveAll(this);
     Profile::BombFreeUsesChange().RemoveAll(this);
   }
-  // The board lives as long as the scene; in a teardown it goes in the same flush, still readable.
+  // In a teardown the board goes in the same flush, still readable; one destroyed earlier has been
+  // forgotten already.
   if (_groupsTable != nullptr) _groupsTable->GroupManager().GroupCountChange.RemoveAll(this);
+  if (_tableGoneScene != nullptr) _tableGoneScene->ComponentDestroyed.RemoveAll(this);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "platform/scene/Component.h"
 
 namespace engine {
+class Scene;
 class SceneObject;
 }
 
@@ -140,6 +141,7 @@ class GameplayAbilityButtons final : public engine::Component {
   bool _presenting = false;
   std::deque<PendingUnlock> _pendingUnlocks;
   Table* _groupsTable = nullptr;
+  engine::Scene* _tableGoneScene = nullptr;
 };
 
 }  // namespace game

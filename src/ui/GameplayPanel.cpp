@@ -26,8 +26,10 @@
 #include "ui/CoinsPanel.h"
 #include "ui/FeverMeterPanel.h"
 #include "ui/GainedRewardPanel.h"
+#include "ui/GameplayAbilityButtons.h"
 #include "ui/GameplayMessagePanel.h"
 #include "ui/RewardVideoPanel.h"
+#include "ui/StarButton.h"
 #include "ui/TimePanel.h"
 #include "ui/UiBuild.h"
 
@@ -36,9 +38,6 @@ namespace game {
 namespace {
 
 constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
-
-// A price from the remote configuration (0 without one).
-int Price(int (*cost)()) { return engine::Current<RemoteConfig>::TryGet() != nullptr ? cost() : 0; }
 
 bool RewardVideoReady() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
@@ -51,29 +50,6 @@ engine::TextLabel* MakeScoreColumn(engine::SceneObject* parent, const char* name
   engine::SceneObject* column = ui::MakeObject(std::string(name) + "Block", parent, {0.5f, 1.0f}, at, {300.0f, 110.0f});
   ui::MakeLabel("caption", column, {0.5f, 1.0f}, {0.0f, -18.0f}, {300.0f, 40.0f}, caption, 32.0f, ui::colors::Slate);
   return ui::MakeLabel(name, column, {0.5f, 0.0f}, {0.0f, 34.0f}, {300.0f, valueSize * 1.3f}, "0", valueSize, color);
-}
-
-// An ability button: a round button with its icon, the number under it, a lock and a burst.
-engine::Button* MakeAbilityButton(const char* name, engine::SceneObject* parent, float x, const char* glyph,
-                                  engine::Color color) {
-  engine::Button* button =
-      ui::MakeButton(name, parent, {0.5f, 0.0f}, {x, 150.0f}, {180.0f, 180.0f}, "", color, "circle");
-  engine::SceneObject* object = button->Object();
-  ui::MakeLabel("abilityIcon", object, {0.5f, 0.5f}, {0.0f, 8.0f}, {170.0f, 120.0f}, glyph, 84.0f, ui::colors::Paper);
-  engine::Image* tag = ui::MakeImage("countTag", object, {0.5f, 0.0f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "pill",
-                                     ui::colors::Ink);
-  ui::MakeLabel("labelCount", tag->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 56.0f}, "", 34.0f,
-                ui::colors::Paper);
-  engine::Image* lock = ui::MakeImage("lock", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 180.0f}, "circle",
-                                      {0.1f, 0.12f, 0.18f, 0.6f});
-  // A padlock: a ring over a rounded body.
-  ui::MakeImage("shackle", lock->Object(), {0.5f, 0.5f}, {0.0f, 22.0f}, {60.0f, 60.0f}, "ring", ui::colors::Paper);
-  ui::MakeImage("body", lock->Object(), {0.5f, 0.5f}, {0.0f, -18.0f}, {80.0f, 60.0f}, "button", ui::colors::Paper);
-  lock->Object()->SetActive(false);
-  engine::ParticleEmitter* burst = ui::MakeEmitter("burst", object, {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
-  burst->SetSpeed(300.0f);
-  burst->SetParticleSize(16.0f);
-  return button;
 }
 
 }  // namespace
@@ -127,46 +103,26 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   panel->_actionsPanel = ActionsPanel::Create(object);
   FeverMeterPanel::Create(object);
 
-  // Bottom bar: the star button and the three abilities.
+  // Bottom bar: the ability corner (the star button and the three abilities) on its backdrop;
+  // the unlock dialog goes on the canvas, over the screen.
   ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 150.0f}, {1080.0f, 300.0f}, "rect",
                 {1.0f, 1.0f, 1.0f, 0.92f});
-  panel->_buttonStar = ui::MakeButton("buttonStar", object, {0.5f, 0.0f}, {-375.0f, 150.0f}, {190.0f, 190.0f}, "",
-                                      ui::colors::Mist, "circle");
-  {
-    engine::SceneObject* star = panel->_buttonStar->Object();
-    engine::SceneObject* fill = ui::MakeObject("starFill", star, {0.5f, 0.5f}, {0.0f, 0.0f}, {190.0f, 190.0f});
-    panel->_starFill = fill->AddComponent<engine::Image>();
-    panel->_starFill->SetSprite("circle");
-    panel->_starFill->SetColor(ui::colors::Sun);
-    panel->_starFill->SetRaycastTarget(false);
-    panel->_starFill->SetFillMethod(engine::FillMethod::Radial360);
-    panel->_starFill->SetFillOrigin(engine::FillOrigin::Top);
-    panel->_starFill->SetFillAmount(0.0f);
-    ui::MakeImage("starIcon", star, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}, "star", ui::colors::Paper);
-    engine::Image* tag = ui::MakeImage("starsTag", star, {1.0f, 1.0f}, {-20.0f, -20.0f}, {64.0f, 64.0f}, "circle",
-                                       ui::colors::Coral);
-    panel->_starsNumberLabel = ui::MakeLabel("starsNumber", tag->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f},
-                                             "0", 36.0f, ui::colors::Paper);
-    panel->_starBurst = ui::MakeEmitter("starBurst", star, {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
-    panel->_starBurst->SetSpeed(320.0f);
-    panel->_starBurst->SetParticleSize(18.0f);
-  }
-  panel->_buttonBonusTime = MakeAbilityButton("buttonBonusTime", object, -125.0f, "", ui::colors::Sky);
-  {
-    // A stopwatch: a ring with a hand and a crown.
-    engine::SceneObject* button = panel->_buttonBonusTime->Object();
-    engine::Image* dial = ui::MakeImage("clock", button, {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, "ring",
-                                        ui::colors::Paper);
-    ui::MakeImage("hand", dial->Object(), {0.5f, 0.5f}, {0.0f, 14.0f}, {12.0f, 36.0f}, "pill", ui::colors::Paper);
-    ui::MakeImage("crown", dial->Object(), {0.5f, 1.0f}, {0.0f, 8.0f}, {30.0f, 16.0f}, "pill", ui::colors::Paper);
-  }
-  panel->_buttonScissors = MakeAbilityButton("buttonScissors", object, 125.0f, "\xE2\x9C\x82", ui::colors::Grass);
-  {
-    engine::Image* highlight = ui::MakeImage("highlight", panel->_buttonScissors->Object(), {0.5f, 0.5f},
-                                             {0.0f, 0.0f}, {220.0f, 220.0f}, "ring", ui::colors::Sun);
-    highlight->Object()->SetActive(false);
-  }
-  panel->_buttonBomb = MakeAbilityButton("buttonBomb", object, 375.0f, "\xE2\x9C\xB8", ui::colors::Coral);
+  GameplayAbilityButtons* corner = GameplayAbilityButtons::Create(object, parent);
+  panel->_abilityButtons = corner;
+  panel->_abilityUnlockPanel = corner->_abilityUnlockPanel;
+  panel->_buttonStar = corner->_buttonStar;
+  panel->_buttonBonusTime = corner->_buttonBonusTime;
+  panel->_buttonScissors = corner->_buttonScissors;
+  panel->_buttonBomb = corner->_buttonBomb;
+  corner->ShowMessage = [panel](const std::string& text, float seconds) {
+    if (panel->_gameplayMessagePanel != nullptr) panel->_gameplayMessagePanel->ViewText(text, seconds);
+  };
+  corner->TimerIconPosition = [panel] {
+    return panel->_timePanel != nullptr ? panel->_timePanel->TimerIconPosition() : panel->Object()->Position();
+  };
+  corner->EmitFromHourglass = [panel] {
+    if (panel->_timePanel != nullptr) panel->_timePanel->EmitFromHourglass();
+  };
 
   // The gained-reward box and the timed reward-video button, at either side under the timer.
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
@@ -217,61 +173,24 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
 
   if (!_initialised) {
     _initialised = true;
-    // 4. Pause and the star.
+    // 4. Pause. The star button is the ability corner's.
     if (_buttonPause != nullptr) _buttonPause->Click.Add([this] { PauseButtonClick.Invoke(*this); }, this);
-    if (_buttonStar != nullptr) {
-      _buttonStar->Click.Add(
-          [this] {
-            if (StarButtonClick) StarButtonClick();
-          },
-          this);
-    }
-    // 5. The ability buttons show their free uses, price and lock.
-    if (engine::Current<Profile>::TryGet() != nullptr) {
-      _profile = &Profile::Instance();
-      _freeUsesSubscriptions[0] = Profile::BonusTimeFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonBonusTime, uses, Price(&RemoteConfig::CostOfBonusTimeAbility), Profile::BonusTimeLocked());
-        EmitFrom(_buttonBonusTime);
-      });
-      _freeUsesSubscriptions[1] = Profile::ScissorsFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonScissors, uses, Price(&RemoteConfig::CostOfScissorsAbility), Profile::ScissorsLocked());
-        EmitFrom(_buttonScissors);
-      });
-      _freeUsesSubscriptions[2] = Profile::BombFreeUsesChange().Add([this](int uses) {
-        ShowAbilityState(_buttonBomb, uses, Price(&RemoteConfig::CostOfBombAbility), Profile::BombLocked());
-        EmitFrom(_buttonBomb);
-      });
-      {
-        ShowAbilityState(_buttonBonusTime, Profile::BonusTimeFreeUses(), Price(&RemoteConfig::CostOfBonusTimeAbility),
-                         Profile::BonusTimeLocked());
-        ShowAbilityState(_buttonScissors, Profile::ScissorsFreeUses(), Price(&RemoteConfig::CostOfScissorsAbility),
-                         Profile::ScissorsLocked());
-        ShowAbilityState(_buttonBomb, Profile::BombFreeUses(), Price(&RemoteConfig::CostOfBombAbility), Profile::BombLocked());
-      }
-    }
-    if (_buttonBonusTime != nullptr) _buttonBonusTime->Click.Add([this] { OnBonusTimeButtonClick(); }, this);
-    if (_buttonScissors != nullptr) _buttonScissors->Click.Add([this] { OnScissorsButtonClick(); }, this);
-    if (_buttonBomb != nullptr) _buttonBomb->Click.Add([this] { OnBombButtonClick(); }, this);
     // 6. The coin counter follows the balance.
     if (_coinsPanel != nullptr && engine::Current<Coins>::TryGet() != nullptr) _coinsPanel->Init();
   }
 
-  // 7. The scissors' highlight: more than one group on the board.
+  // 4, 5 and 7. The star button, the three ability buttons (free uses, prices, locks, what a tap
+  // sells) and the scissors' highlight following the board's groups: the ability corner.
+  if (_abilityButtons != nullptr) _abilityButtons->Init(_table, _pause, _unpause, WaitForInput);
+  // The board goes with the scene; stop listening to its action counts when it goes first.
   if (_table != nullptr) {
-    _groupsSubscription = _table->GroupManager().GroupCountChange.Add([this, alive = _alive](GroupManager* groups) {
-      if (!*alive || _buttonScissors == nullptr || groups == nullptr) return;
-      if (engine::SceneObject* highlight = _buttonScissors->Object()->FindChild("highlight")) {
-        highlight->SetActive(groups->groups.size() > 1);
-      }
-    });
-    // The board goes with the scene; stop listening to it when it goes first.
     if (engine::Scene* scene = GetScene()) {
       _tableGoneSubscription = scene->ComponentDestroyed.Add([this](engine::Component* component) {
         if (component == _table) {
           _table = nullptr;
           _maxActionsEvent = nullptr;
           _currentActionsEvent = nullptr;
-          _groupsSubscription = _maxActionsSubscription = _currentActionsSubscription = 0;
+          _maxActionsSubscription = _currentActionsSubscription = 0;
         }
       });
     }
@@ -290,10 +209,9 @@ void GameplayPanel::Init(Table* table, std::function<void()> Pause, std::functio
 void GameplayPanel::SetAbilityImplementation(std::function<void()> starButtonClick,
                                              AbilityUseHandler scissorsButtonClick,
                                              BonusTimeHandler bonusTimeButtonClick, AbilityUseHandler bombButtonClick) {
-  StarButtonClick = std::move(starButtonClick);
-  ScissorsButtonClick = std::move(scissorsButtonClick);
-  BonusTimeButtonClick = std::move(bonusTimeButtonClick);
-  BombButtonClick = std::move(bombButtonClick);
+  if (_abilityButtons == nullptr) return;
+  _abilityButtons->SetAbilityImplementation(std::move(starButtonClick), std::move(scissorsButtonClick),
+                                            std::move(bonusTimeButtonClick), std::move(bombButtonClick));
 }
 
 // --- values ---
@@ -336,15 +254,16 @@ engine::TextLabel* GameplayPanel::CoinsLabel() const {
 }
 
 void GameplayPanel::SetStarFillValue(float value) {
-  if (_starFill != nullptr) _starFill->SetFillAmount(value);
+  if (_abilityButtons != nullptr) _abilityButtons->SetStarFillValue(value);
 }
 
-float GameplayPanel::StarFill() const { return _starFill != nullptr ? _starFill->FillAmount() : 0.0f; }
+float GameplayPanel::StarFill() const { return _buttonStar != nullptr ? _buttonStar->Fill() : 0.0f; }
 
 void GameplayPanel::SetStarsNumber(int value) {
-  _starsNumber = value;
-  if (_starsNumberLabel != nullptr) _starsNumberLabel->SetText(fmt::format("{0}", value));
+  if (_abilityButtons != nullptr) _abilityButtons->SetStarsNumber(value);
 }
+
+int GameplayPanel::StarsNumber() const { return _buttonStar != nullptr ? _buttonStar->Charges() : 0; }
 
 engine::SceneObject* GameplayPanel::MakeStarTrail(engine::SceneObject* parent) {
   engine::Image* star = ui::MakeImage("vfxStarTrailEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f},
@@ -369,7 +288,7 @@ void GameplayPanel::SetStarFillWithEffect(engine::Vec3 position, float value) {
   flight.Insert(1.1f, engine::Tweens::Scale(*effect, 1.8f, 0.1f).SetEase(engine::Ease::OutBack));
   flight.InsertCallback(STAR_FLIGHT_END, [this, effect, value] {
     SoundController::Instance().PlaySFX("merge_stars_finish");
-    if (_starBurst != nullptr) _starBurst->Emit(20);
+    if (_buttonStar != nullptr) _buttonStar->Emit();
     SetStarFillValue(value);
     engine::Scene::Get().Destroy(effect);
   });
@@ -452,38 +371,29 @@ void GameplayPanel::ResetGainedProgress() {
   _gainedRewardPanel->SetProgress(0.0f, nullptr);
 }
 
-// --- not built yet ---
+// --- the ability corner ---
 
-void GameplayPanel::PrepareForNewGame() {}
-void GameplayPanel::PlayBonusTimeUnlockAnimation() {}
-void GameplayPanel::PlayScissorsUnlockAnimation() {}
-void GameplayPanel::PlayBombUnlockAnimation() {}
+void GameplayPanel::PrepareForNewGame() {
+  if (_abilityButtons != nullptr) _abilityButtons->PrepareForNewGame();
+}
+
+void GameplayPanel::PlayBonusTimeUnlockAnimation() {
+  if (_abilityButtons != nullptr) _abilityButtons->PlayBonusTimeUnlockAnimation();
+}
+
+void GameplayPanel::PlayScissorsUnlockAnimation() {
+  if (_abilityButtons != nullptr) _abilityButtons->PlayScissorsUnlockAnimation();
+}
+
+void GameplayPanel::PlayBombUnlockAnimation() {
+  if (_abilityButtons != nullptr) _abilityButtons->PlayBombUnlockAnimation();
+}
+
+// --- not connected yet: the claim flows ---
+
 void GameplayPanel::HiddenGainedRewardFlow() {}
 void GameplayPanel::MultiplierGainedRewardFlow() {}
 void GameplayPanel::RevealedRewardVideoFlow() {}
-void GameplayPanel::OnBonusTimeButtonClick() {}
-void GameplayPanel::OnScissorsButtonClick() {}
-void GameplayPanel::OnBombButtonClick() {}
-
-void GameplayPanel::ShowAbilityState(engine::Button* button, int freeUses, int price, bool locked) {
-  if (button == nullptr) return;
-  engine::SceneObject* object = button->Object();
-  if (engine::SceneObject* tag = object->FindChild("countTag")) {
-    tag->SetActive(!locked);
-    if (engine::SceneObject* label = tag->FindChild("labelCount")) {
-      label->GetComponent<engine::TextLabel>()->SetText(fmt::format("{0}", freeUses > 0 ? freeUses : price));
-    }
-    if (auto* image = tag->GetComponent<engine::Image>()) image->SetColor(freeUses > 0 ? ui::colors::Grass : ui::colors::Ink);
-  }
-  if (engine::SceneObject* lock = object->FindChild("lock")) lock->SetActive(locked);
-}
-
-void GameplayPanel::EmitFrom(engine::Button* button) {
-  if (button == nullptr) return;
-  if (engine::SceneObject* burst = button->Object()->FindChild("burst")) {
-    if (auto* emitter = burst->GetComponent<engine::ParticleEmitter>()) emitter->Emit(20);
-  }
-}
 
 double GameplayPanel::RewardVideoTimeLeft() const {
   if (engine::Current<Profile>::TryGet() == nullptr) return REWARD_VIDEO_INTERVAL_SECONDS;
@@ -520,7 +430,6 @@ void GameplayPanel::Update(float dt) {
 }
 
 void GameplayPanel::UnsubscribeTable() {
-  if (_table != nullptr && _groupsSubscription != 0) _table->GroupManager().GroupCountChange.Remove(_groupsSubscription);
   if (_maxActionsEvent != nullptr && _maxActionsSubscription != 0) _maxActionsEvent->Remove(_maxActionsSubscription);
   if (_currentActionsEvent != nullptr && _currentActionsSubscription != 0) {
     _currentActionsEvent->Remove(_currentActionsSubscription);
@@ -528,7 +437,7 @@ void GameplayPanel::UnsubscribeTable() {
   if (_tableGoneSubscription != 0) {
     if (engine::Scene* scene = GetScene()) scene->ComponentDestroyed.Remove(_tableGoneSubscription);
   }
-  _groupsSubscription = _maxActionsSubscription = _currentActionsSubscription = _tableGoneSubscription = 0;
+  _maxActionsSubscription = _currentActionsSubscription = _tableGoneSubscription = 0;
   _maxActionsEvent = nullptr;
   _currentActionsEvent = nullptr;
 }
@@ -540,11 +449,6 @@ void GameplayPanel::OnDestroy() {
   if (_tableGoneSubscription != 0) {
     if (engine::Scene* scene = GetScene()) scene->ComponentDestroyed.Remove(_tableGoneSubscription);
     _tableGoneSubscription = 0;
-  }
-  if (_profile != nullptr && engine::Current<Profile>::TryGet() == _profile) {
-    Profile::BonusTimeFreeUsesChange().Remove(_freeUsesSubscriptions[0]);
-    Profile::ScissorsFreeUsesChange().Remove(_freeUsesSubscriptions[1]);
-    Profile::BombFreeUsesChange().Remove(_freeUsesSubscriptions[2]);
   }
   Panel::OnDestroy();
 }

@@ -3,14 +3,16 @@
 // meter, the goal counter or the milestone target, the action counter and the turn timer, the
 // pause button, the star button and the three ability buttons.
 //
-// It makes no game decision: the mode feeds it values and answers its two events. What the ability
-// buttons sell, the ability-unlock presentation and the reward claim flows (gained-reward box and
-// reward-video button) are not built yet: their entry points are declared below, marked, and do
-// nothing but keep the caller's chain going.
+// It makes no game decision: the mode feeds it values and answers its two events. The ability
+// corner (the three ability buttons, the star button and the unlock dialog, with what the buttons
+// sell and the unlock presentation) is a GameplayAbilityButtons under the screen's root; the
+// screen forwards to it. The reward claim flows of the gained-reward box and the reward-video
+// button are not connected to this screen yet: their entry points below do nothing.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "abilities/Ability.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "ui/GameplayViews.h"
@@ -26,21 +28,25 @@ class TextLabel;
 
 namespace game {
 
+class AbilityUnlockPanel;
 class ActionsPanel;
 class CoinsPanel;
 class Profile;
 class BestScoreTodayPanel;
 class Chip;
+class GameplayAbilityButtons;
+class GameplayAbilityPanel;
 class GameplayMessagePanel;
+class StarButton;
 class Table;
 class TimePanel;
 
 class GameplayPanel final : public Panel {
  public:
   using GameplayPanelHandler = std::function<void(GameplayPanel&)>;
-  // A scissors or bomb use: hands back the use's `finished` event, which the panel listens to
-  // until the use is over.
-  using AbilityUseHandler = std::function<engine::Event<>*()>;
+  // A scissors or bomb use: starts it and hands back its record, whose `finished` the panel
+  // listens to until the use is over.
+  using AbilityUseHandler = std::function<Ability::UseDataPtr()>;
   // The bonus time: hands back the action that starts the bonus time (after the flight).
   using BonusTimeHandler = std::function<std::function<void()>()>;
 
@@ -67,36 +73,37 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelTimesGoalReached = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
   engine::Button* _buttonPause = nullptr;
-  // The star button: its fill "starFill", its charges "starsNumber" and its burst "starBurst".
-  engine::Button* _buttonStar = nullptr;
-  engine::Button* _buttonBonusTime = nullptr;
-  engine::Button* _buttonScissors = nullptr;
-  engine::Button* _buttonBomb = nullptr;
-  // The two flights' looks (built by the panel when unset).
-  std::function<engine::SceneObject*(engine::SceneObject* parent)> _vfxTimestopEffect;
+  // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
+  GameplayAbilityButtons* _abilityButtons = nullptr;
+  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
+  StarButton* _buttonStar = nullptr;
+  GameplayAbilityPanel* _buttonBonusTime = nullptr;
+  GameplayAbilityPanel* _buttonScissors = nullptr;
+  GameplayAbilityPanel* _buttonBomb = nullptr;
+  // The star trail's look (built by the panel when unset). The time-stop effect is the corner's
+  // `_vfxTimestopEffect`.
   std::function<engine::SceneObject*(engine::SceneObject* parent)> _vfxStarTrailEffect;
   Table* _table = nullptr;
   std::function<void()> _pause;
   std::function<void()> _unpause;
   std::function<void(bool)> WaitForInput;
-  std::function<void()> StarButtonClick;
-  AbilityUseHandler ScissorsButtonClick;
-  BonusTimeHandler BonusTimeButtonClick;
-  AbilityUseHandler BombButtonClick;
 
   engine::Event<GameplayPanel&> PauseButtonClick;
   engine::Event<GameplayPanel&> ClaimGainedReward;
 
   float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
 
-  // Builds the screen, hidden, under `parent`, with its indicators.
+  // Builds the screen, hidden, under `parent` (the interface canvas), with its indicators and its
+  // ability corner; the ability unlock dialog goes under `parent` too.
   static GameplayPanel* Create(engine::SceneObject* parent);
 
   // Once at start-up. The two action-count events are the table's UpdateMaxActionCount and
-  // UpdateCurrentActionCount; the action counter follows them.
+  // UpdateCurrentActionCount; the action counter follows them. The ability corner is initialised
+  // with the same table and actions.
   void Init(Table* table, std::function<void()> Pause, std::function<void()> Unpause,
             std::function<void(bool)> waitForInput, engine::Event<int>& SetMaxActions,
             engine::Event<int>& SetCurrentActions);
+  // The mode's four ability actions (none when it deactivates), handed to the ability corner.
   void SetAbilityImplementation(std::function<void()> starButtonClick, AbilityUseHandler scissorsButtonClick,
                                 BonusTimeHandler bonusTimeButtonClick, AbilityUseHandler bombButtonClick);
 
@@ -109,6 +116,7 @@ class GameplayPanel final : public Panel {
   void SetTimesGoalReachedValue(int value);
   void NewTodaysBestScoreReached();
   void SetCoinsValue(int value);
+  // The star button's ring fills to `value` (a full ring becomes a charge) / its charges.
   void SetStarFillValue(float value);
   void SetStarsNumber(int value);
   // A star flies from `position` (world) to the star button, then the fill becomes `value`.
@@ -127,17 +135,17 @@ class GameplayPanel final : public Panel {
   void ForceSetGainedRewardAvailable(bool available);
   void ResetGainedProgress();
 
-  // --- not built yet: the ability purchase rule, the unlock presentation, the claim flows ---
-  // Ability unlock at a new game. Not built yet: unlocks nothing.
+  // --- the ability corner ---
+  // At most one ability unlocks when a new game starts (bonus time, scissors, bomb in turn).
   void PrepareForNewGame();
-  // Unlock presentations. Not built yet: they do nothing.
+  // The unlock presentations ("Bonus time", "Scissors", "Bomb").
   void PlayBonusTimeUnlockAnimation();
   void PlayScissorsUnlockAnimation();
   void PlayBombUnlockAnimation();
 
   // --- read-outs for scripts and tests ---
   float StarFill() const;
-  int StarsNumber() const { return _starsNumber; }
+  int StarsNumber() const;
   // Seconds until the next reward video (120 s after the last finished one).
   double RewardVideoTimeLeft() const;
   engine::TextLabel* CoinsLabel() const;
@@ -148,36 +156,19 @@ class GameplayPanel final : public Panel {
 
  private:
   // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
-  // "gained_reward_claim_window_type") and the reward-video button's tap. Not built yet: they do
-  // nothing, so a tap on either shows nothing.
+  // "gained_reward_claim_window_type") and the reward-video button's tap. Not connected yet: a
+  // tap on either shows nothing.
   void HiddenGainedRewardFlow();
   void MultiplierGainedRewardFlow();
   void RevealedRewardVideoFlow();
-  // Tap handlers of the ability buttons. Not built yet: they do nothing.
-  void OnBonusTimeButtonClick();
-  void OnScissorsButtonClick();
-  void OnBombButtonClick();
   engine::SceneObject* MakeStarTrail(engine::SceneObject* parent);
-  // An ability button's number (free uses, or the price when none are left) and lock.
-  static void ShowAbilityState(engine::Button* button, int freeUses, int price, bool locked);
-  static void EmitFrom(engine::Button* button);
   void UnsubscribeTable();
 
-  engine::Image* _starFill = nullptr;
-  engine::TextLabel* _starsNumberLabel = nullptr;
-  engine::ParticleEmitter* _starBurst = nullptr;
-  int _starsNumber = 0;
-  bool canActivateBonusTime = true;
-  bool canActivateScissors = true;
-  bool canActivateBomb = true;
   engine::Event<int>* _maxActionsEvent = nullptr;
   engine::Event<int>* _currentActionsEvent = nullptr;
   engine::SubscriptionId _maxActionsSubscription = 0;
   engine::SubscriptionId _currentActionsSubscription = 0;
-  engine::SubscriptionId _groupsSubscription = 0;
   engine::SubscriptionId _tableGoneSubscription = 0;
-  Profile* _profile = nullptr;
-  engine::SubscriptionId _freeUsesSubscriptions[3] = {0, 0, 0};
   bool _initialised = false;
   // False once the panel is destroyed: handlers left on the board's events do nothing then.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

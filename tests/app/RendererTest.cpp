@@ -264,6 +264,29 @@ TEST_F(RendererTest, TheViewIsLetterboxedAndClipped) {
   EXPECT_EQ(At({730.0f, 480.0f}), Bytes(BACKGROUND));
 }
 
+TEST_F(RendererTest, AViewLargerThanTheSurfaceIsDrawnOnlyWhereTheSurfaceIs) {
+  // The camera keeps its 1080 x 1920 screen while the surface is 540 x 960: the view's centre
+  // is the surface's bottom-right corner, one world unit is 100 pixels and a canvas pixel is a
+  // screen pixel. Corners, glyphs and fills that cross the surface's edges or lie wholly beyond
+  // them must be cut at the edges.
+  camera->SetScreenSize({1080.0f, 1920.0f});
+  WorldSprite("corner", {0.0f, 0.0f}, {2.0f, 2.0f}, RED, SpriteShape::RoundedRect);
+  WorldSprite("beyond", {4.0f, -4.0f}, {3.0f, 3.0f}, BLUE, SpriteShape::RoundedRect);
+  WorldSprite("below", {-2.7f, -3.0f}, {2.0f, 2.0f}, GREEN, SpriteShape::Circle);
+  SceneObject* ui = Canvas("ui");
+  UiText(ui, {0.0f, 660.0f}, {600.0f, 120.0f}, "WWWWWWWW", 96.0f, GOLD);
+  UiText(ui, {-270.0f, 0.0f}, {600.0f, 120.0f}, "MMMMMMMM", 96.0f, GOLD);
+  UiImage(ui, {400.0f, -400.0f}, {500.0f, 500.0f}, GREEN, "circle");
+  ASSERT_TRUE(target);
+  Draw();
+  Draw();  // a second frame over the first one's pixels
+  EXPECT_EQ(At({500.0f, 920.0f}), Bytes(RED));
+  EXPECT_EQ(At({539.0f, 959.0f}), Bytes(RED)) << "the tile runs to the corner";
+  EXPECT_EQ(At({50.0f, 50.0f}), Bytes(BACKGROUND));
+  EXPECT_GT(CountNear({300.0f, 240.0f}, {540.0f, 360.0f}, GOLD), 0) << "the glyphs left of the right edge";
+  EXPECT_GT(CountNear({0.0f, 900.0f}, {540.0f, 960.0f}, GOLD), 0) << "the glyphs above the bottom edge";
+}
+
 TEST_F(RendererTest, TheAdvertisementScreenCoversTheGameAndItsCloseButtonWorks) {
   WorldSprite("chip", {0.0f, -6.0f}, {2.0f, 2.0f}, RED, SpriteShape::Rect);
   LocalAdNetworkOptions options;

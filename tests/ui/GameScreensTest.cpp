@@ -71,9 +71,10 @@ TEST_F(GameScreensTest, EveryScreenIsBuiltHiddenAndFoundByItsNames) {
                            "Canvas/MainPanel/LevelSelectPanel/button_medium",
                            "Canvas/MainPanel/LevelSelectPanel/button_hard",
                            "Canvas/MainPanel/LevelSelectPanel/button_infinity",
-                           "Canvas/GameplayPanel/buttonPause", "Canvas/GameplayPanel/buttonStar",
-                           "Canvas/GameplayPanel/buttonBonusTime", "Canvas/GameplayPanel/buttonScissors",
-                           "Canvas/GameplayPanel/buttonBomb"}) {
+                           "Canvas/GameplayPanel/buttonPause", "Canvas/GameplayPanel/abilityButtons/buttonStar",
+                           "Canvas/GameplayPanel/abilityButtons/buttonBonusTime/clickArea",
+                           "Canvas/GameplayPanel/abilityButtons/buttonScissors/clickArea",
+                           "Canvas/GameplayPanel/abilityButtons/buttonBomb/clickArea"}) {
     engine::SceneObject* object = Find(path);
     ASSERT_NE(object, nullptr) << path;
     EXPECT_NE(object->GetComponent<engine::Button>(), nullptr) << path;

@@ -7,14 +7,20 @@
 #include "board/Table.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
+#include "platform/headless/SceneQuery.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/TextLabel.h"
 #include "ui/ActionsPanel.h"
+#include "ui/AbilityUnlockPanel.h"
 #include "ui/BestScoreTodayPanel.h"
+#include "ui/GameplayAbilityButtons.h"
+#include "ui/GameplayAbilityPanel.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/GameplayPanel.h"
+#include "ui/StarButton.h"
 #include "ui/TimePanel.h"
 #include "ui/UiFixture.h"
 
@@ -63,9 +69,7 @@ class GameplayPanelTest : public testutil::UiFixture {
     panel->Show();
     RunSeconds(0.4f);
   }
-  engine::TextLabel* Label(engine::Button* button) {
-    return button->Object()->FindChild("countTag/labelCount")->GetComponent<engine::TextLabel>();
-  }
+  static std::size_t Burst(engine::ParticleEmitter* emitter) { return emitter->EmittedTotal(); }
 
   // Nothing in the scene calls these while it is torn down.
   FakeRewardViews gained;
@@ -83,6 +87,7 @@ TEST_F(GameplayPanelTest, PreparePanelAndTheValueSetters) {
   panel->SetStarFillValue(0.7f);
   panel->SetStarsNumber(2);
   panel->PreparePanel(1200, 300, 2, 0);
+  RunSeconds(1.0f);  // the ring empties with the star button's fill animation
   EXPECT_EQ(panel->_labelBestScore->Text(), "1200");
   EXPECT_EQ(panel->_labelTodaysBestScoreValue->Text(), "300");
   EXPECT_EQ(panel->_labelTimesGoalReached->Text(), "x 2");
@@ -99,7 +104,11 @@ TEST_F(GameplayPanelTest, PreparePanelAndTheValueSetters) {
   EXPECT_EQ(panel->_labelBestScore->Text(), "5000");
   EXPECT_EQ(panel->_labelTodaysBestScoreValue->Text(), "4321");
   EXPECT_EQ(panel->_labelTimesGoalReached->Text(), "x 11");
-  EXPECT_EQ(Find("Canvas/GameplayPanel/buttonStar/starsTag/starsNumber")->GetComponent<engine::TextLabel>()->Text(), "3");
+  EXPECT_EQ(panel->StarsNumber(), 3);
+  EXPECT_EQ(Find("Canvas/GameplayPanel/abilityButtons/buttonStar/starChargesKnob/chargesValueLabel")
+                ->GetComponent<engine::TextLabel>()
+                ->Text(),
+            "3");
 
   panel->SetReachGoalUIVisible(false);
   panel->SetReachMilestoneUIVisisble(true);
@@ -124,9 +133,12 @@ TEST_F(GameplayPanelTest, InitWiresPauseStarActionCountsAndCoins) {
     ++pauseClicks;
   });
   Tap(panel->_buttonPause);
-  Tap(panel->_buttonStar);  // no star ability set yet: nothing happens
   panel->SetAbilityImplementation([&] { ++starClicks; }, nullptr, nullptr, nullptr);
+  Tap(panel->_buttonStar);  // no charge: the star button takes no tap
+  panel->SetStarsNumber(1);
   Tap(panel->_buttonStar);
+  panel->SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr);
+  Tap(panel->_buttonStar);  // the mode has taken its abilities back
   EXPECT_EQ(pauseClicks, 1);
   EXPECT_EQ(starClicks, 1);
 
@@ -142,29 +154,101 @@ TEST_F(GameplayPanelTest, InitWiresPauseStarActionCountsAndCoins) {
   EXPECT_EQ(panel->CoinsLabel()->Text(), "75");
 }
 
-TEST_F(GameplayPanelTest, AbilityButtonsShowFreeUsesOrPriceAndTheirLock) {
+TEST_F(GameplayPanelTest, TheScreenHasOneSetOfAbilityButtonsShowingFreeUsesPricesAndLocks) {
   Profile::SetBonusTimeLocked(false);
   Profile::SetBonusTimeFreeUses(2);
   Profile::SetScissorsLocked(false);
   Profile::SetScissorsFreeUses(0);
   Profile::SetBombLocked(true);
   Build();
-  EXPECT_EQ(Label(panel->_buttonBonusTime)->Text(), "2");
-  EXPECT_EQ(Label(panel->_buttonScissors)->Text(), "40") << "the price once the free uses are spent";
-  EXPECT_TRUE(panel->_buttonBomb->Object()->FindChild("lock")->ActiveSelf());
-  EXPECT_FALSE(panel->_buttonScissors->Object()->FindChild("lock")->ActiveSelf());
+  ASSERT_NE(panel->_abilityButtons, nullptr);
+  EXPECT_EQ(panel->_buttonBonusTime, panel->_abilityButtons->_buttonBonusTime);
+  EXPECT_EQ(panel->_buttonStar, panel->_abilityButtons->_buttonStar);
+  // As a script names them: one of each.
+  for (const char* name : {"buttonStar", "buttonBonusTime", "buttonScissors", "buttonBomb"}) {
+    EXPECT_EQ(engine::FindActiveObjects(Scene(), std::string("GameplayPanel/") + name).size(), 1u) << name;
+  }
+  EXPECT_EQ(Find("Canvas/AbilityUnlockPanel"), panel->_abilityUnlockPanel->Object()) << "the dialog is on the canvas";
+
+  EXPECT_EQ(panel->_buttonBonusTime->FreeUsesText(), "2");
+  EXPECT_TRUE(panel->_buttonScissors->PriceShown()) << "the price once the free uses are spent";
+  EXPECT_EQ(panel->_buttonScissors->PriceText(), "40");
+  EXPECT_TRUE(panel->_buttonBomb->LockedShown());
+  EXPECT_FALSE(panel->_buttonScissors->LockedShown());
 
   Profile::SetScissorsFreeUses(3);
-  EXPECT_EQ(Label(panel->_buttonScissors)->Text(), "3");
-  EXPECT_EQ(panel->_buttonScissors->Object()->FindChild("burst")->GetComponent<engine::ParticleEmitter>()->EmittedTotal(),
-            20u);
+  EXPECT_EQ(panel->_buttonScissors->FreeUsesText(), "3");
+  EXPECT_EQ(Burst(panel->_buttonScissors->_ps), static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
+}
 
-  // What the buttons sell comes later: a tap takes nothing.
+TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheScreensPieces) {
+  Profile::SetBonusTimeLocked(false);
+  Profile::SetBonusTimeFreeUses(1);
+  Profile::SetBombLocked(true);
   Coins::SetValue(500);
-  Tap(panel->_buttonScissors);
-  Tap(panel->_buttonBonusTime);
+  Build();
+  std::vector<std::string> calls;
+  panel->SetAbilityImplementation(
+      nullptr, nullptr,
+      [&] {
+        calls.push_back("prepare bonus time");
+        return std::function<void()>([&] { calls.push_back("start bonus time"); });
+      },
+      [&] {
+        calls.push_back("bomb");
+        return std::make_shared<Ability::UseData>();
+      });
+
+  // A locked ability: the screen's message, nothing taken.
+  Tap(panel->_buttonBomb->_clickArea);
+  EXPECT_TRUE(panel->_gameplayMessagePanel->Object()->ActiveSelf());
+  EXPECT_EQ(panel->_gameplayMessagePanel->_labelValue->Text(), GameplayAbilityButtons::LOCKED_MESSAGE);
+  EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Coins::Value(), 500);
-  EXPECT_EQ(Profile::ScissorsFreeUses(), 3);
+
+  // Bonus time: a free use, then the flight to the turn timer's icon and its hourglass burst.
+  const std::size_t hourglass = Burst(panel->_timePanel->_timerPS);
+  Tap(panel->_buttonBonusTime->_clickArea);
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 0);
+  EXPECT_EQ(Coins::Value(), 500);
+  EXPECT_EQ(calls, std::vector<std::string>{"prepare bonus time"});
+  engine::SceneObject* effect = panel->Object()->FindChild("vfxTimestopEffect");
+  ASSERT_NE(effect, nullptr) << "the effect flies in the screen";
+  RunSeconds(2.0f);
+  const engine::Vec3 icon = panel->_timePanel->TimerIconPosition();
+  EXPECT_NEAR(effect->Position().x, icon.x, 0.05f);
+  EXPECT_NEAR(effect->Position().y, icon.y, 0.05f);
+  RunSeconds(0.2f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"prepare bonus time", "start bonus time"}));
+  EXPECT_GT(Burst(panel->_timePanel->_timerPS), hourglass);
+  RunFrames(1);
+  EXPECT_EQ(panel->Object()->FindChild("vfxTimestopEffect"), nullptr);
+
+  // The second bonus time is paid with coins at the remote price.
+  Tap(panel->_buttonBonusTime->_clickArea);
+  EXPECT_EQ(Coins::Value(), 500 - RemoteConfig::CostOfBonusTimeAbility());
+}
+
+TEST_F(GameplayPanelTest, ANewGameUnlocksAnAbilityWithThePresentationHoldingTheGame) {
+  Profile::SetGamesPlayed(1);
+  Build();
+  panel->PrepareForNewGame();
+  EXPECT_FALSE(Profile::BonusTimeLocked());
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 2);
+  EXPECT_EQ(pauses, 1) << "the screen's pause action";
+  EXPECT_EQ(panel->_abilityUnlockPanel->AbilityName(), GameplayAbilityButtons::BONUS_TIME_TITLE);
+  RunSeconds(0.5f);
+  Tap(panel->_abilityUnlockPanel->_buttonGotIt);
+  RunSeconds(2.0f);
+  EXPECT_EQ(waits, std::vector<bool>{true}) << "the screen's waiting-for-input action";
+  EXPECT_EQ(unpauses, 1);
+  EXPECT_EQ(panel->_buttonBonusTime->FreeUsesText(), "2");
+
+  // By turn, as the mode asks.
+  Profile::SetScissorsLocked(false);
+  panel->PlayScissorsUnlockAnimation();
+  EXPECT_EQ(panel->_abilityUnlockPanel->AbilityName(), GameplayAbilityButtons::SCISSORS_TITLE);
+  EXPECT_EQ(pauses, 2);
 }
 
 TEST_F(GameplayPanelTest, StarFlightFillsTheStarButtonAtOnePointTwoSeconds) {
@@ -181,12 +265,14 @@ TEST_F(GameplayPanelTest, StarFlightFillsTheStarButtonAtOnePointTwoSeconds) {
   EXPECT_NEAR(effect->Position().x, star.x, 1e-3);
   EXPECT_NEAR(effect->Position().y, star.y, 1e-3);
   EXPECT_FLOAT_EQ(panel->StarFill(), 0.0f);
-  RunUntil([&] { return panel->StarFill() > 0.0f; });
+  const std::size_t bursts = Burst(panel->_buttonStar->_ps);
+  RunUntil([&] { return Burst(panel->_buttonStar->_ps) > bursts; });
   EXPECT_NEAR(Now() - start, 1.2, FRAME + 1e-6);
-  EXPECT_FLOAT_EQ(panel->StarFill(), 0.6f);
   EXPECT_EQ(Sounds().back(), "merge_stars_finish");
   RunFrames(1);
   EXPECT_EQ(panel->Object()->FindChild("vfxStarTrailEffect"), nullptr) << "the effect is gone";
+  RunSeconds(StarButton::FILL_SEQUENCE_TIME);  // the star button's own fill animation
+  EXPECT_FLOAT_EQ(panel->StarFill(), 0.6f);
 }
 
 TEST_F(GameplayPanelTest, GoalChipFliesIntoTheGoalLabelThenTheLabelShakes) {
@@ -228,8 +314,9 @@ TEST_F(GameplayPanelTest, RewardVideoButtonIsReadyFromOneSecondBeforeTwoMinutesA
   EXPECT_FALSE(video.available);
   PressKey(engine::Key::T);  // developer key: as if the last video were long ago
   EXPECT_TRUE(video.available);
-  PressKey(engine::Key::F6);
-  EXPECT_FLOAT_EQ(panel->StarFill(), 1.0f);
+  PressKey(engine::Key::F6);  // developer key: a full ring, which becomes a charge
+  RunSeconds(StarButton::FILL_SEQUENCE_TIME);
+  EXPECT_EQ(panel->StarsNumber(), 1);
 }
 
 TEST_F(GameplayPanelTest, WithoutAVideoTheRewardDisplaysStayHiddenAndTheCheckRepeatsEveryTenSeconds) {
@@ -271,20 +358,25 @@ TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheB
   table->UpdateMaxActionCount.Invoke(2);
   EXPECT_FALSE(panel->_actionsPanel->_root->Child(2)->ActiveSelf());
 
-  engine::SceneObject* highlight = panel->_buttonScissors->Object()->FindChild("highlight");
+  GameplayAbilityPanel* scissors = panel->_buttonScissors;
   GroupManager& groups = table->GroupManager();
   groups.AddGroup(std::make_unique<ElementsGroup>([]() -> engine::SceneObject* { return nullptr; }));
   groups.GroupCountChange.Invoke(&groups);
-  EXPECT_FALSE(highlight->ActiveSelf()) << "one group: no highlight";
+  EXPECT_FALSE(scissors->HighlightShown()) << "one group: no highlight";
   groups.AddGroup(std::make_unique<ElementsGroup>([]() -> engine::SceneObject* { return nullptr; }));
   groups.GroupCountChange.Invoke(&groups);
-  EXPECT_TRUE(highlight->ActiveSelf());
+  EXPECT_TRUE(scissors->HighlightShown());
   groups.Reset();
-  EXPECT_FALSE(highlight->ActiveSelf());
+  EXPECT_FALSE(scissors->HighlightShown());
 
   // The board is destroyed before the screen: the screen must not reach into it afterwards.
   Scene().Destroy(tableObject);
   RunFrames(2);
+  Profile::SetScissorsLocked(false);
+  Profile::SetScissorsFreeUses(1);
+  panel->SetAbilityImplementation(nullptr, [] { return std::make_shared<Ability::UseData>(); }, nullptr, nullptr);
+  Tap(scissors->_clickArea);
+  EXPECT_EQ(Profile::ScissorsFreeUses(), 1) << "no board, no groups to cut";
   Scene().Destroy(panel->Object());
   RunFrames(2);
 }

@@ -29,9 +29,19 @@ bool SoftwareCanvas::Supports(const SDL_Surface* surface) {
   return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
 }
 
+void SoftwareCanvas::Begin(SDL_Surface* surface) {
+  _surface = surface;
+  _clip = surface != nullptr ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{};
+}
+
+void SoftwareCanvas::SetClip(SDL_Rect clip) {
+  const SDL_Rect bounds = _surface != nullptr ? SDL_Rect{0, 0, _surface->w, _surface->h} : SDL_Rect{};
+  if (!SDL_IntersectRect(&clip, &bounds, &_clip)) _clip = SDL_Rect{};
+}
+
 void SoftwareCanvas::Fill(SDL_Rect rect, SDL_Color color) {
   SDL_Rect r;
-  if (color.a == 0 || !SDL_IntersectRect(&rect, &_clip, &r)) return;
+  if (_surface == nullptr || color.a == 0 || !SDL_IntersectRect(&rect, &_clip, &r)) return;
   auto* base = static_cast<std::uint8_t*>(_surface->pixels);
   const std::uint32_t opaque = 0xFF000000u | (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) | color.b;
   const std::uint32_t a = Scale256(color.a);
@@ -69,7 +79,14 @@ void SoftwareCanvas::Fill(SDL_Rect rect, SDL_Color color) {
 }
 
 void SoftwareCanvas::Blit(const CoverageMask& mask, SDL_Rect src, int dstX, int dstY, SDL_Color color) {
-  if (color.a == 0 || mask.alpha == nullptr) return;
+  if (_surface == nullptr || color.a == 0 || mask.alpha == nullptr) return;
+  // Only the part of `src` inside the mask has coverage to read.
+  const SDL_Rect whole{0, 0, mask.width, mask.height};
+  SDL_Rect part;
+  if (!SDL_IntersectRect(&src, &whole, &part)) return;
+  dstX += part.x - src.x;
+  dstY += part.y - src.y;
+  src = part;
   const SDL_Rect dst{dstX, dstY, src.w, src.h};
   SDL_Rect r;
   if (!SDL_IntersectRect(&dst, &_clip, &r)) return;

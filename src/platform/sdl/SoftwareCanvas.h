@@ -22,10 +22,14 @@ class SoftwareCanvas final {
   // Whether the surface's layout is one these loops write (32-bit, 8 bits a channel, xRGB).
   static bool Supports(const SDL_Surface* surface);
 
-  void Begin(SDL_Surface* surface) { _surface = surface; }
-  void SetClip(SDL_Rect clip) { _clip = clip; }
+  // Draws into `surface`, clipped to the whole of it.
+  void Begin(SDL_Surface* surface);
+  // Limits drawing to `clip`, always within the surface: a view larger than the surface (a camera
+  // whose screen is bigger than the frame drawn) is cut at the surface's edges.
+  void SetClip(SDL_Rect clip);
   void Fill(SDL_Rect rect, SDL_Color color);
-  // Draws `mask` (its part `src`) at dst's top-left, one to one, tinted with `color`.
+  // Draws `mask` (its part `src`, cut to the mask) at dst's top-left, one to one, tinted with
+  // `color`.
   void Blit(const CoverageMask& mask, SDL_Rect src, int dstX, int dstY, SDL_Color color);
 
  private:
