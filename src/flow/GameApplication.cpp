@@ -1,5 +1,7 @@
 #include "flow/GameApplication.h"
 
+#include "abilities/TargetSelectMode.h"
+
 #include <type_traits>
 
 #include "board/Table.h"
@@ -176,6 +178,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _links->comboTracker = _comboTracker;
   _links->tutorialController = _tutorial;
   _main->_loading = loading;
+  // The abilities' target picking, with its darkening overlay on the interface canvas.
+  _main->_targetSelectMode = TargetSelectMode::Create(canvas);
   _main->_table = _table;
   _main->_comboTracker = _comboTracker;
   _main->defaultModeLinks = _links;

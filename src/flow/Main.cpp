@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "abilities/AbilityController.h"
 #include "abilities/TargetSelectMode.h"
 #include "board/Table.h"
 #include "flow/BaseModeController.h"
@@ -236,6 +237,10 @@ void Main::InitGame() {
 
   _turnController = std::make_unique<TurnController>();
   _turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
+  if (_table != nullptr && _targetSelectMode != nullptr) {
+    _ownedAbilityController = std::make_unique<AbilityController>(_table, _targetSelectMode, _turnController.get());
+    _abilityController = _ownedAbilityController.get();
+  }
 
   if (_claimRewardPanel != nullptr) _claimRewardPanel->Init();
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Init();

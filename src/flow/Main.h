@@ -95,6 +95,8 @@ class Main final : public engine::Component {
   DifficultyController* _difficultyController = nullptr;
   TargetSelectMode* _targetSelectMode = nullptr;
   AbilityController* _abilityController = nullptr;
+  // The one ability controller of the run, made by InitGame.
+  std::unique_ptr<AbilityController> _ownedAbilityController;
   int _mergeBeforeAdBreak = -1;
   bool _canWatchAdToContinue = false;
   std::vector<ITickable*> _globalTickables;
