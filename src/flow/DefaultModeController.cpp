@@ -104,6 +104,14 @@ void DefaultModeController::Activate() {
   host.isUpdatingGameplay = &isUpdatingGameplay;
   host.canWatchAdToContinue = &canWatchAdToContinue;
   host.waitForInput = [this](bool value) { CallWaitForInput(value); };
+  host.activateBomb = [this](int pivotY, int rowsDelta, std::function<void()> done) {
+    if (abilityController == nullptr) {
+      engine::Log::Error("No ability controller: the continue goes on without clearing rows");
+      if (done) done();
+      return;
+    }
+    abilityController->Bomb().Activate(pivotY, rowsDelta, std::move(done));
+  };
   host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();

@@ -147,6 +147,34 @@ TEST_F(InGameScenario, ALostGameDeclinedEndsOnTheMenuWithTheSaveInvalid) {
   EXPECT_FALSE(Mode()->gameStartSettings.loadLastSave);
 }
 
+TEST_F(InGameScenario, ALostGameContinuedForCoinsClearsTheBottomFiveRowsAndResumes) {
+  StartGame(1000);
+  ClearBoard();
+  // A column of different numbers from the bottom up to row 6, so nothing merges.
+  for (int y = 0; y <= 6; ++y) Put(0, y, y + 1);
+  ASSERT_EQ(ChipCount(), 7);
+  GetTable().GameOverConditionMet.Invoke(&GetTable());
+  GameOverController& over = *Mode()->gameOverController;
+  RunSeconds(1.0f);
+  ASSERT_TRUE(over.IsOfferOpen());
+  const int coins = Coins::Value();
+  const int cost = GameOverController::ContinueCost();
+  over.OnPayCoins();
+  EXPECT_EQ(Coins::Value(), coins - cost);
+  // The game resumes once the bomb is done.
+  ASSERT_TRUE(RunUntil([this] { return Mode()->isUpdatingGameplay; }, 600));
+  EXPECT_FALSE(over.IsOfferOpen());
+  // Rows 0..4 burst; the two chips above them are all that is left.
+  EXPECT_EQ(ChipCount(), 2);
+  int survivors = 0;
+  GetTable().ForEachGridElement([&survivors](GridElement* e) {
+    if (e->IsChip() && e->AsChip()->number >= 6) ++survivors;
+  });
+  EXPECT_EQ(survivors, 2);
+  EXPECT_EQ(Coins::Value(), coins - cost);
+  EXPECT_EQ(FindActive("GameOverPanel"), nullptr);
+}
+
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {
   StartGame();
   ClearBoard();
