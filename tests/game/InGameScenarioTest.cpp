@@ -6,12 +6,14 @@
 #include "board/Unique.h"
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/GameOverController.h"
+#include "flow/InGameRewards.h"
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/TextLabel.h"
 #include "spawning/BaseGameplayController.h"
+#include "spawning/ChipsBank.h"
 #include "ui/CongratulationsPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/MilestoneCongratulationsPanel.h"
@@ -173,6 +175,24 @@ TEST_F(InGameScenario, ALostGameContinuedForCoinsClearsTheBottomFiveRowsAndResum
   EXPECT_EQ(survivors, 2);
   EXPECT_EQ(Coins::Value(), coins - cost);
   EXPECT_EQ(FindActive("GameOverPanel"), nullptr);
+}
+
+TEST_F(InGameScenario, MergingTwoCoinChipsPaysOnTheMergeAndAgainAsTheirCoinsLand) {
+  StartGame();
+  ClearBoard();
+  Chip* left = Put(0, 0, 3);
+  Chip* right = Put(1, 0, 3);
+  ChipsBank::Instance()->LinkCoin(left, ChipAttachmentType::Coin);
+  ChipsBank::Instance()->LinkCoin(right, ChipAttachmentType::Coin);
+  const int coins = Coins::Value();
+  Drag({{0, 0}, {1, 0}});
+  ASSERT_TRUE(RunUntil([this, coins] { return Coins::Value() > coins; }, 120));
+  EXPECT_EQ(Coins::Value(), coins + 2);
+  ASSERT_TRUE(Mode()->inGameRewards);
+  EXPECT_EQ(Mode()->inGameRewards->FlyingCoinCount(), 2);
+  RunSeconds(1.2f);
+  EXPECT_EQ(Coins::Value(), coins + 4);
+  EXPECT_EQ(Mode()->inGameRewards->FlyingCoinCount(), 0);
 }
 
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {
