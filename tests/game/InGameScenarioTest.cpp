@@ -14,6 +14,7 @@
 #include "platform/scene/TextLabel.h"
 #include "spawning/BaseGameplayController.h"
 #include "spawning/ChipsBank.h"
+#include "ui/ClaimRewardPanel.h"
 #include "ui/CongratulationsPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/MilestoneCongratulationsPanel.h"
@@ -193,6 +194,19 @@ TEST_F(InGameScenario, MergingTwoCoinChipsPaysOnTheMergeAndAgainAsTheirCoinsLand
   RunSeconds(1.2f);
   EXPECT_EQ(Coins::Value(), coins + 4);
   EXPECT_EQ(Mode()->inGameRewards->FlyingCoinCount(), 0);
+}
+
+TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
+  StartGame();
+  // The button is up once a video is ready (at the latest with the screen's 10 s check).
+  ASSERT_TRUE(RunUntil([this] { return FindActive("iconRewardAvailable") != nullptr; }, 1200));
+  ASSERT_TRUE(Tap("iconRewardAvailable"));
+  RunSeconds(0.4f);
+  auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+  ASSERT_NE(claim, nullptr);
+  EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
+  EXPECT_EQ(LabelText(claim->_labelBody), "View ad to get reward!");
+  EXPECT_EQ(LabelText(claim->_labelValue), "+ 25");
 }
 
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {
