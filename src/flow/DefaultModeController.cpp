@@ -7,6 +7,7 @@
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/DifficultyController.h"
 #include "flow/GameOverController.h"
+#include "flow/InGameRewards.h"
 #define MERGE_HAS_GAME_OVER_CONTROLLER 1
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "flow/TableLifecycle.h"
@@ -104,6 +105,14 @@ void DefaultModeController::Activate() {
   host.isUpdatingGameplay = &isUpdatingGameplay;
   host.canWatchAdToContinue = &canWatchAdToContinue;
   host.waitForInput = [this](bool value) { CallWaitForInput(value); };
+  host.activateBomb = [this](int pivotY, int rowsDelta, std::function<void()> done) {
+    if (abilityController == nullptr) {
+      engine::Log::Error("No ability controller: the continue goes on without clearing rows");
+      if (done) done();
+      return;
+    }
+    abilityController->Bomb().Activate(pivotY, rowsDelta, std::move(done));
+  };
   host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
@@ -124,6 +133,29 @@ void DefaultModeController::Activate() {
   gameOverController = std::make_unique<GameOverController>(std::move(host));
   gameOverController->Activate();
 #endif
+
+  InGameRewards::Host rewardsHost;
+  rewardsHost.table = table;
+  rewardsHost.coinsPanel = coinsPanel;
+  rewardsHost.claimRewardPanel = claimRewardPanel;
+  rewardsHost.freeCoinsPanel = freeCoinsPanel;
+  if (gameplayPanel != nullptr) {
+    rewardsHost.setStarFillWithEffect = [this](engine::Vec3 position, float value) {
+      if (gameplayPanel != nullptr) gameplayPanel->SetStarFillWithEffect(position, value);
+    };
+    rewardsHost.setGainedProgressValue = [this](float value, std::function<void()> onComplete) {
+      if (gameplayPanel != nullptr) gameplayPanel->SetGainedProgressValue(value, std::move(onComplete));
+    };
+    rewardsHost.playGainedRewardUnlockAnimation = [this](std::function<void()> onComplete) {
+      if (gameplayPanel != nullptr) gameplayPanel->PlayGainedRewardUnlockAnimation(std::move(onComplete));
+    };
+    rewardsHost.playGainedRewardLockedAnimation = [this] {
+      if (gameplayPanel != nullptr) gameplayPanel->PlayGainedRewardLockedAnimation();
+    };
+  }
+  inGameRewards = std::make_unique<InGameRewards>(std::move(rewardsHost));
+  // The mode draws the star meter itself.
+  inGameRewards->Activate(false);
 
   gameStartSettings = GameStartSettingsData{};
   if (!Profile::CurrentSave().tutorialComplete) {
@@ -154,6 +186,11 @@ void DefaultModeController::RefreshContinueChoice() {
 void DefaultModeController::SubscribePanels() {
   auto onPause = [this](auto&&...) { OnPauseButtonClick(); };
   if (gameplayPanel != nullptr) gameplayPanel->PauseButtonClick.Add(onPause, this);
+  if (gameplayPanel != nullptr) {
+    gameplayPanel->ClaimGainedReward.Add([this](GameplayPanel&) {
+      if (inGameRewards) inGameRewards->OnClaimGainedReward();
+    }, this);
+  }
   // Without the ability controller the buttons get no actions, so they sell nothing.
   if (gameplayPanel != nullptr && abilityController != nullptr) {
     gameplayPanel->SetAbilityImplementation([this] { UseStarAbility(); }, [this] { return UseScissorsAbility(); },
@@ -218,6 +255,7 @@ void DefaultModeController::Deactivate() {
 #ifdef MERGE_HAS_GAME_OVER_CONTROLLER
   if (gameOverController) gameOverController->Deactivate();
 #endif
+  if (inGameRewards) inGameRewards->Deactivate();
   isUpdatingGameplay = false;
 }
 

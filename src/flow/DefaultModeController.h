@@ -22,6 +22,7 @@ namespace game {
 
 class BaseGameplayController;
 class GameOverController;
+class InGameRewards;
 struct GameSave;
 
 class DefaultModeController final : public BaseModeController,
@@ -72,6 +73,8 @@ class DefaultModeController final : public BaseModeController,
 
   // The lost game's flow: the continue offer, the game-over screen, play again and home.
   std::unique_ptr<GameOverController> gameOverController;
+  // The running game's rewards: flying coins, the gained-reward bar, the free-coins payout.
+  std::unique_ptr<InGameRewards> inGameRewards;
 
   // The developer panel's choice: the next new game is configured by it instead of by its level.
   std::optional<GameConfig> pendingDevConfig;

@@ -23,11 +23,13 @@
 #include "services/RemoteConfig.h"
 #include "ui/ActionsPanel.h"
 #include "ui/BestScoreTodayPanel.h"
+#include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/FeverMeterPanel.h"
 #include "ui/GainedRewardPanel.h"
 #include "ui/GameplayAbilityButtons.h"
 #include "ui/GameplayMessagePanel.h"
+#include "ui/GameplayRewardFlows.h"
 #include "ui/RewardVideoPanel.h"
 #include "ui/StarButton.h"
 #include "ui/TimePanel.h"
@@ -138,6 +140,12 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
 
   // Messages over everything else on the screen.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
+  panel->_flows = object->AddComponent<GameplayRewardFlows>();
+  panel->_flows->ClaimGainedReward.Add(
+      [panel, alive = panel->_alive](GameplayRewardFlows&) {
+        if (*alive) panel->ClaimGainedReward.Invoke(*panel);
+      },
+      panel);
   panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
   return panel;
 }
@@ -389,11 +397,28 @@ void GameplayPanel::PlayBombUnlockAnimation() {
   if (_abilityButtons != nullptr) _abilityButtons->PlayBombUnlockAnimation();
 }
 
-// --- not connected yet: the claim flows ---
+// --- the claim flows ---
 
-void GameplayPanel::HiddenGainedRewardFlow() {}
-void GameplayPanel::MultiplierGainedRewardFlow() {}
-void GameplayPanel::RevealedRewardVideoFlow() {}
+bool GameplayPanel::AttachFlows() {
+  if (_flows == nullptr) return false;
+  ClaimRewardPanel* claim = _panelClaimReward;
+  if (claim == nullptr) {
+    if (engine::Scene* scene = GetScene()) claim = scene->FindFirst<ClaimRewardPanel>(true);
+  }
+  _flows->Attach(_table, claim, _coinsPanel, WaitForInput,
+                 [this] { _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME; });
+  return true;
+}
+
+void GameplayPanel::HiddenGainedRewardFlow() {
+  if (AttachFlows()) _flows->OnHiddenGainedRewardClick();
+}
+void GameplayPanel::MultiplierGainedRewardFlow() {
+  if (AttachFlows()) _flows->OnMultiplierGainedRewardClick();
+}
+void GameplayPanel::RevealedRewardVideoFlow() {
+  if (AttachFlows()) _flows->OnRewardVideoButtonClick();
+}
 
 double GameplayPanel::RewardVideoTimeLeft() const {
   if (engine::Current<Profile>::TryGet() == nullptr) return REWARD_VIDEO_INTERVAL_SECONDS;

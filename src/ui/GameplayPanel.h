@@ -7,7 +7,8 @@
 // corner (the three ability buttons, the star button and the unlock dialog, with what the buttons
 // sell and the unlock presentation) is a GameplayAbilityButtons under the screen's root; the
 // screen forwards to it. The reward claim flows of the gained-reward box and the reward-video
-// button are not connected to this screen yet: their entry points below do nothing.
+// button are a GameplayRewardFlows on the screen's object, given only the flows: the screen keeps
+// the subscriptions and the 10 s video check, and forwards the flows' ClaimGainedReward.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ class TextLabel;
 }  // namespace engine
 
 namespace game {
+
+class ClaimRewardPanel;
+class GameplayRewardFlows;
 
 class AbilityUnlockPanel;
 class ActionsPanel;
@@ -90,6 +94,10 @@ class GameplayPanel final : public Panel {
 
   engine::Event<GameplayPanel&> PauseButtonClick;
   engine::Event<GameplayPanel&> ClaimGainedReward;
+  // The claim flows (built by Create) and the claim window they show (null: the first one in
+  // the scene when a flow starts).
+  GameplayRewardFlows* _flows = nullptr;
+  ClaimRewardPanel* _panelClaimReward = nullptr;
 
   float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
 
@@ -156,13 +164,14 @@ class GameplayPanel final : public Panel {
 
  private:
   // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
-  // "gained_reward_claim_window_type") and the reward-video button's tap. Not connected yet: a
-  // tap on either shows nothing.
+  // "gained_reward_claim_window_type") and the reward-video button's tap, run by the flows.
   void HiddenGainedRewardFlow();
   void MultiplierGainedRewardFlow();
   void RevealedRewardVideoFlow();
   engine::SceneObject* MakeStarTrail(engine::SceneObject* parent);
   void UnsubscribeTable();
+  // Hands the flows what they need now; false without flows.
+  bool AttachFlows();
 
   engine::Event<int>* _maxActionsEvent = nullptr;
   engine::Event<int>* _currentActionsEvent = nullptr;

@@ -6,12 +6,15 @@
 #include "board/Unique.h"
 #include "flow/DefaultMergeResultProcessor.h"
 #include "flow/GameOverController.h"
+#include "flow/InGameRewards.h"
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/TextLabel.h"
 #include "spawning/BaseGameplayController.h"
+#include "spawning/ChipsBank.h"
+#include "ui/ClaimRewardPanel.h"
 #include "ui/CongratulationsPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/MilestoneCongratulationsPanel.h"
@@ -145,6 +148,65 @@ TEST_F(InGameScenario, ALostGameDeclinedEndsOnTheMenuWithTheSaveInvalid) {
   EXPECT_NE(FindActive("MainPanel"), nullptr);
   EXPECT_FALSE(ReadJson("table_save.json").value()["isValid"].get<bool>());
   EXPECT_FALSE(Mode()->gameStartSettings.loadLastSave);
+}
+
+TEST_F(InGameScenario, ALostGameContinuedForCoinsClearsTheBottomFiveRowsAndResumes) {
+  StartGame(1000);
+  ClearBoard();
+  // A column of different numbers from the bottom up to row 6, so nothing merges.
+  for (int y = 0; y <= 6; ++y) Put(0, y, y + 1);
+  ASSERT_EQ(ChipCount(), 7);
+  GetTable().GameOverConditionMet.Invoke(&GetTable());
+  GameOverController& over = *Mode()->gameOverController;
+  RunSeconds(1.0f);
+  ASSERT_TRUE(over.IsOfferOpen());
+  const int coins = Coins::Value();
+  const int cost = GameOverController::ContinueCost();
+  over.OnPayCoins();
+  EXPECT_EQ(Coins::Value(), coins - cost);
+  // The game resumes once the bomb is done.
+  ASSERT_TRUE(RunUntil([this] { return Mode()->isUpdatingGameplay; }, 600));
+  EXPECT_FALSE(over.IsOfferOpen());
+  // Rows 0..4 burst; the two chips above them are all that is left.
+  EXPECT_EQ(ChipCount(), 2);
+  int survivors = 0;
+  GetTable().ForEachGridElement([&survivors](GridElement* e) {
+    if (e->IsChip() && e->AsChip()->number >= 6) ++survivors;
+  });
+  EXPECT_EQ(survivors, 2);
+  EXPECT_EQ(Coins::Value(), coins - cost);
+  EXPECT_EQ(FindActive("GameOverPanel"), nullptr);
+}
+
+TEST_F(InGameScenario, MergingTwoCoinChipsPaysOnTheMergeAndAgainAsTheirCoinsLand) {
+  StartGame();
+  ClearBoard();
+  Chip* left = Put(0, 0, 3);
+  Chip* right = Put(1, 0, 3);
+  ChipsBank::Instance()->LinkCoin(left, ChipAttachmentType::Coin);
+  ChipsBank::Instance()->LinkCoin(right, ChipAttachmentType::Coin);
+  const int coins = Coins::Value();
+  Drag({{0, 0}, {1, 0}});
+  ASSERT_TRUE(RunUntil([this, coins] { return Coins::Value() > coins; }, 120));
+  EXPECT_EQ(Coins::Value(), coins + 2);
+  ASSERT_TRUE(Mode()->inGameRewards);
+  EXPECT_EQ(Mode()->inGameRewards->FlyingCoinCount(), 2);
+  RunSeconds(1.2f);
+  EXPECT_EQ(Coins::Value(), coins + 4);
+  EXPECT_EQ(Mode()->inGameRewards->FlyingCoinCount(), 0);
+}
+
+TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
+  StartGame();
+  // The button is up once a video is ready (at the latest with the screen's 10 s check).
+  ASSERT_TRUE(RunUntil([this] { return FindActive("iconRewardAvailable") != nullptr; }, 1200));
+  ASSERT_TRUE(Tap("iconRewardAvailable"));
+  RunSeconds(0.4f);
+  auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+  ASSERT_NE(claim, nullptr);
+  EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
+  EXPECT_EQ(LabelText(claim->_labelBody), "View ad to get reward!");
+  EXPECT_EQ(LabelText(claim->_labelValue), "+ 25");
 }
 
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {
