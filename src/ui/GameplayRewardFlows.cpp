@@ -143,14 +143,8 @@ void GameplayRewardFlows::OnRewardVideoButtonClick() {
     RestartVideoCheck();
     return;
   }
-  ClaimRewardPanel* claim = _panelClaimReward;
+  ClaimRewardPanel* claim = OpenDeclinableClaimWindow();
   if (claim == nullptr) return;
-  Wait(true);
-  UnsubscribeClaimWindow();
-  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
-    UnsubscribeClaimWindow();
-    panel.Hide();
-  }, this);
   claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
     if (_adPending) return;
     _adPending = true;
@@ -180,6 +174,18 @@ void GameplayRewardFlows::OnRewardVideoButtonClick() {
   ShowClaimWindow();
 }
 
+ClaimRewardPanel* GameplayRewardFlows::OpenDeclinableClaimWindow() {
+  ClaimRewardPanel* claim = _panelClaimReward;
+  if (claim == nullptr) return nullptr;
+  Wait(true);
+  UnsubscribeClaimWindow();
+  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
+    UnsubscribeClaimWindow();
+    panel.Hide();
+  }, this);
+  return claim;
+}
+
 void GameplayRewardFlows::ClaimingCoins(std::function<int()> coinsToAdd) {
   ClaimRewardPanel* claim = _panelClaimReward;
   UnsubscribeClaimWindow();
@@ -203,14 +209,8 @@ void GameplayRewardFlows::OnHiddenGainedRewardClick() {
     RestartVideoCheck();
     return;
   }
-  ClaimRewardPanel* claim = _panelClaimReward;
+  ClaimRewardPanel* claim = OpenDeclinableClaimWindow();
   if (claim == nullptr) return;
-  Wait(true);
-  UnsubscribeClaimWindow();
-  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
-    UnsubscribeClaimWindow();
-    panel.Hide();
-  }, this);
   claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
     if (_adPending) return;
     _adPending = true;

@@ -86,6 +86,9 @@ class GameplayRewardFlows final : public engine::Component {
   void SetVideoOffersVisible(bool visible);
   void ClaimingCoins(std::function<int()> coinsToAdd);
   void UnsubscribeClaimWindow();
+  // Freezes the game and readies the claim window with a decline that just closes it; null when
+  // there is no claim window.
+  ClaimRewardPanel* OpenDeclinableClaimWindow();
   void ShowClaimWindow();
   void SetCoinsDrawingOrder(int order);
   void Wait(bool wait);
