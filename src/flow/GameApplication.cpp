@@ -32,6 +32,13 @@
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "spawning/ChipsBank.h"
+#include "spawning/UniquesBank.h"
+#include "board/Unique.h"
+#include "presentation/ClickSFX.h"
+#include "presentation/OnParticleDeathSFX.h"
+#include "presentation/SoundController.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/ParticleEmitter.h"
 
 #ifndef MERGE_HAS_GAME_SCREENS
 namespace game {
@@ -49,6 +56,9 @@ namespace {
 constexpr float CAMERA_X = 2.75f;
 constexpr float CAMERA_Y = 4.65f;
 constexpr float CAMERA_SIZE = 7.75f;
+// The interface sounds: a tap on any button, a burst of the game-over fireworks.
+constexpr const char* BUTTON_CLICK_SOUND = "button_click";
+constexpr const char* FIREWORKS_SOUND = "confeti_explosion";
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
@@ -76,6 +86,26 @@ Loading* BuildLoadingView(engine::Scene& scene) {
   return loading;
 }
 
+// The interface's sounds: every button clicks as it is tapped, and the game-over screen's
+// fireworks bang with each burst.
+void AttachInterfaceSounds(engine::Scene& scene) {
+  SoundController& sound = SoundController::Instance();
+  const SoundController::Clip click = sound.FindEffect(BUTTON_CLICK_SOUND);
+  if (!click) engine::Log::WarningF("No \"{0}\" sound: buttons tap silently", BUTTON_CLICK_SOUND);
+  for (engine::Button* button : scene.FindAll<engine::Button>(true)) {
+    if (button->GetComponent<ClickSFX>() != nullptr) continue;
+    button->Object()->AddComponent<ClickSFX>()->SetClip(click);
+  }
+#ifdef MERGE_HAS_GAME_OVER_PANEL
+  for (GameOverPanel* panel : scene.FindAll<GameOverPanel>(true)) {
+    if (panel->_psFireworks == nullptr) continue;
+    auto* bang = panel->_psFireworks->Object()->AddComponent<OnParticleDeathSFX>();
+    bang->ps = panel->_psFireworks;
+    if (SoundController::Clip clip = sound.FindEffect(FIREWORKS_SOUND)) bang->SetClips({clip});
+  }
+#endif
+}
+
 }  // namespace
 
 GameApplication::GameApplication(engine::EngineContext& context, GameApplicationOptions options) : _context(context) {
@@ -86,6 +116,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");
   _iconsBank = std::make_unique<engine::ScopedCurrent<IconsBank>>(IconsBank::Load());
+  _uniquesBank = std::make_unique<engine::ScopedCurrent<UniquesBank>>(UniquesBank::Default());
+  // A pumpkin is fully grown after the remote number of turns.
+  Pumpkin::MaxLevelSetting = [] { return RemoteConfig::TurnsToGrowPumpkin(); };
 
   engine::Scene& scene = context.GetScene();
   engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
@@ -228,6 +261,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
       _main->_ost = engine::AudioClip::LoadWav(path->string(), "ost");
     }
   }
+  AttachInterfaceSounds(scene);
   _main->Begin();
 }
 
@@ -236,6 +270,7 @@ GameApplication::~GameApplication() {
   // mode while the board and the screens are all still there.
   if (_main != nullptr && _main->CurrentMode() != nullptr) _main->CurrentMode()->Deactivate();
   _context.GetScene().Clear();
+  Pumpkin::MaxLevelSetting = nullptr;
 }
 
 DefaultModeController* GameApplication::Mode() const {

@@ -458,10 +458,15 @@ void Main::CheckRetentionDay() {
     }
   }
   const int day = RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
-  if (day >= 0) {
+  if (day > 0) {
     recordedRetentionDays.push_back(day);
     EventLogger::Log(EventLogger::RetentionEvent(day));
+  } else if (recordedRetentionDays.size() == 1 && recordedRetentionDays.front() == 0) {
+    // Day 0 is reported by the second launch of the first day: the first one only notes it.
+    recordedRetentionDays.push_back(0);
+    EventLogger::Log(EventLogger::RetentionEvent(0));
   }
+  if (recordedRetentionDays.empty()) recordedRetentionDays.push_back(day < 0 ? 0 : day);
   if (data != nullptr) {
     engine::Json out = engine::Json::object();
     out["firstLaunchDate"] = _retentionReference.ToIsoString();

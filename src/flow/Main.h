@@ -102,7 +102,8 @@ class Main final : public engine::Component {
   std::vector<ITickable*> _globalTickables;
   std::unique_ptr<ModeManager> modeManager;
   std::unique_ptr<game::TimeManager> TimeManager;
-  // The retention checkpoints reported so far (kept in RETENTION_FILE with the first launch's date).
+  // The retention checkpoints noted and reported so far (kept in RETENTION_FILE with the first
+  // launch's date). The first launch notes day 0 without reporting it; the second reports it.
   std::vector<int> recordedRetentionDays;
   inline static const std::vector<int> retentionDays{0, 1, 3, 7, 10, 30, 90};
   // The wheel of rewards as the main menu offers it (on the same object, set by the application).
