@@ -15,7 +15,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
 #include "rewards/RewardType.h"
-#include "rewards/RewardUtils.h"
+#include "ui/RewardUtils.h"
 #include "services/AdManager.h"
 #include "services/AdShowResult.h"
 #include "services/RemoteConfig.h"

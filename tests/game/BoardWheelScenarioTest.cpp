@@ -10,7 +10,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/WheelPanel.h"
 

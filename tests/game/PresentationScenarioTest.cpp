@@ -11,7 +11,7 @@
 #include "presentation/ClickSFX.h"
 #include "presentation/OnParticleDeathSFX.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/UniquesBank.h"
+#include "presentation/UniquesBank.h"
 #include "ui/GameOverPanel.h"
 
 namespace game::gametest {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 namespace game {
 

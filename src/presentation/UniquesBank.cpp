@@ -1,7 +1,7 @@
-#include "spawning/UniquesBank.h"
+#include "presentation/UniquesBank.h"
 
 #include "board/Unique.h"
-#include "spawning/ElementTemplates.h"
+#include "presentation/ElementTemplates.h"
 
 namespace game {
 
