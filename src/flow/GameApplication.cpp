@@ -28,7 +28,9 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/BaseThemeTarget.h"
 #include "presentation/IconsBank.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "presentation/ChipsBank.h"
@@ -56,9 +58,45 @@ namespace {
 constexpr float CAMERA_X = 2.75f;
 constexpr float CAMERA_Y = 4.65f;
 constexpr float CAMERA_SIZE = 7.75f;
+// The board's cells span (-0.55, -0.55) to (6.05, 8.25); its backdrop sits under the cells.
+constexpr float BOARD_CENTRE_X = 2.75f;
+constexpr float BOARD_CENTRE_Y = 3.85f;
+constexpr float BOARD_WIDTH = 6.6f;
+constexpr float BOARD_HEIGHT = 8.8f;
+constexpr int BACKDROP_ORDER = -10;
 // The interface sounds: a tap on any button, a burst of the game-over fireworks.
 constexpr const char* BUTTON_CLICK_SOUND = "button_click";
 constexpr const char* FIREWORKS_SOUND = "confeti_explosion";
+
+// What the theme re-skins behind everything: the screen's background (a world rectangle as big as
+// any window), and, with the board, its plate and its frame round the 6 x 8 cells. Drawn white
+// until the theme gives them their sprites.
+void AddThemedBackdrop(engine::Scene& scene, engine::SceneObject* tableObject) {
+  auto add = [&scene](const char* name, engine::SceneObject* parent, engine::Vec3 at, engine::Vec2 size, int order,
+                      const char* themeId) {
+    engine::SceneObject* object = scene.CreateObject(name, parent);
+    object->SetPosition(at);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetShape(engine::SpriteShape::Rect);
+    renderer->SetColor(engine::Color::White());
+    renderer->SetSize(size);
+    renderer->SetSorting("Default", order);
+    object->AddComponent<SpriteRendererThemeTarget>()->id = themeId;
+  };
+  add("screenBackground", nullptr, {CAMERA_X, CAMERA_Y, 0.0f}, {60.0f, 60.0f}, BACKDROP_ORDER - 2, "screen_background");
+  add("boardFrame", tableObject, {BOARD_CENTRE_X, BOARD_CENTRE_Y, 0.0f}, {BOARD_WIDTH + 0.34f, BOARD_HEIGHT + 0.34f},
+      BACKDROP_ORDER - 1, "board_frame");
+  add("boardBackground", tableObject, {BOARD_CENTRE_X, BOARD_CENTRE_Y, 0.0f}, {BOARD_WIDTH + 0.2f, BOARD_HEIGHT + 0.2f},
+      BACKDROP_ORDER, "board_background");
+}
+
+// The interface's panels, where the theme may give them another look.
+void TagThemedPanels(engine::Scene& scene) {
+  for (engine::Image* image : scene.FindAll<engine::Image>(true)) {
+    if (image->Sprite() != "panel" || image->GetComponent<UIImageThemeTarget>() != nullptr) continue;
+    image->Object()->AddComponent<UIImageThemeTarget>()->id = "panel_background";
+  }
+}
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
@@ -133,6 +171,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _table->highlightTemplate = bank.SelectionHighlightTemplate();
   _table->mergeEffectTemplate = bank.MergeEffectTemplate();
   _table->destroyEffectTemplate = bank.DestroyEffectTemplate();
+  AddThemedBackdrop(scene, tableObject);
   tableObject->SetActive(false);
 
   engine::SceneObject* canvas = scene.CreateUIObject("Canvas", nullptr);
@@ -262,6 +301,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
     }
   }
   AttachInterfaceSounds(scene);
+  TagThemedPanels(scene);
   _main->Begin();
 }
 

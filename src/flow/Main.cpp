@@ -79,7 +79,7 @@ void Main::Begin() {
 
   TimeManager = std::make_unique<game::TimeManager>();
   _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
-  ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME);
+  if (ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME)) _theme = ThemesManager::DEFAULT_THEME;
   StartServices();
 }
 
@@ -332,8 +332,15 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
     if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
     if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
+}
+
+void Main::ToggleTheme() {
+  const std::string next =
+      _theme == ThemesManager::HIGH_CONTRAST_THEME ? ThemesManager::DEFAULT_THEME : ThemesManager::HIGH_CONTRAST_THEME;
+  if (ThemesManager::ApplyTheme(next)) _theme = next;
 }
 
 void Main::HandleBackKey() {

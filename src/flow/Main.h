@@ -127,6 +127,9 @@ class Main final : public engine::Component {
   BaseModeController* CurrentMode() const;
   TurnController* GetTurnController() const { return _turnController.get(); }
   int AdBreakCounter() const { return _mergeBeforeAdBreak; }
+  // The developer key F6: the high-contrast theme, and back to the default one.
+  void ToggleTheme();
+  const std::string& CurrentTheme() const { return _theme; }
   // The reference date of the retention checkpoints: the first launch's UTC time.
   engine::DateTime RetentionReferenceDate() const { return _retentionReference; }
   // Tasks that had to be given up on at start-up (their ids).
@@ -163,6 +166,7 @@ class Main final : public engine::Component {
   std::vector<std::unique_ptr<Timer>> _taskTimers;
   std::vector<std::string> _timedOutTasks;
   engine::DateTime _retentionReference;
+  std::string _theme;
   engine::SubscriptionId _focusSubscription = 0;
   bool _begun = false;
   bool _quitHandlersSubscribed = false;

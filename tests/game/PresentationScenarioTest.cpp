@@ -1,13 +1,21 @@
 // The running game's smaller pieces, each through the whole application: button clicks and the
-// game-over fireworks are heard, pumpkins grow to the remote setting, and the saved game's
-// floats are written as the save format's writer writes them.
+// game-over fireworks are heard, the high-contrast theme re-skins the screen, the board and the
+// panels, pumpkins grow to the remote setting, and the saved game's floats are written as the
+// save format's writer writes them.
 #include <fstream>
 #include <sstream>
 
 #include "GameFixture.h"
 #include "board/Unique.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteArt.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "presentation/BaseThemeTarget.h"
+#include "presentation/ChipsBank.h"
 #include "presentation/ClickSFX.h"
 #include "presentation/OnParticleDeathSFX.h"
 #include "spawning/BaseGameplayController.h"
@@ -68,6 +76,48 @@ TEST_F(PresentationScenario, EveryButtonClicksAndTheGameOverFireworksBangWithEac
   EXPECT_EQ(TimesPlayed("confeti_explosion"), 1);
   RunSeconds(GameOverPanel::FIREWORKS_INTERVAL);
   EXPECT_EQ(TimesPlayed("confeti_explosion"), 2);
+}
+
+TEST_F(PresentationScenario, TheDeveloperKeySwitchesTheWholeLookToHighContrastAndBack) {
+  ReturningPlayer();
+  engine::LogCapture log;
+  Launch();
+  ASSERT_TRUE(StartUp());
+  // The screen, the board's plate and its frame are themed from the start.
+  EXPECT_TRUE(log.Contains("SRTT objects found: 3"));
+  EXPECT_FALSE(log.Contains("SRTT objects found: 0"));
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  engine::SceneObject* plate = FindActive("boardBackground");
+  ASSERT_NE(plate, nullptr);
+  auto sprite = [](engine::SceneObject* object) { return object->GetComponent<engine::SpriteRenderer>()->Sprite(); };
+  EXPECT_EQ(sprite(plate), "bg_board_default");
+  EXPECT_EQ(sprite(FindActive("screenBackground")), "bg_screen_default");
+  std::vector<UIImageThemeTarget*> panels = context->GetScene().FindAll<UIImageThemeTarget>(true);
+  ASSERT_FALSE(panels.empty());
+  EXPECT_EQ(panels.front()->GetComponent<engine::Image>()->Sprite(), "ui_panel_default");
+  Chip* chip = GetTable().Grid()(0, 0, Table::CHIP_INDEX)->AsChip();
+  ASSERT_NE(chip, nullptr);
+
+  context->Frames().GetInput().QueueKeyPress(engine::Key::F6);
+  Frame(2);
+  EXPECT_EQ(GetMain().CurrentTheme(), "high_contrast");
+  EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
+  EXPECT_EQ(sprite(plate), "bg_board_high_contrast");
+  EXPECT_EQ(sprite(FindActive("boardFrame")), "frame_board_high_contrast");
+  EXPECT_EQ(sprite(FindActive("screenBackground")), "bg_screen_high_contrast");
+  EXPECT_EQ(engine::SpriteArtCatalog::Shared().Find("bg_board_high_contrast").tint, engine::Color(0, 0, 0, 1));
+  for (UIImageThemeTarget* panel : panels) EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
+  // The chips already on the board take the bank's colours at once.
+  const NumberChipEntry* entry = ChipsBank::Instance()->EntryForNumber(chip->number);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(chip->GetSpriteRenderer()->GetColor(), entry->baseColor);
+
+  context->Frames().GetInput().QueueKeyPress(engine::Key::F6);
+  Frame(2);
+  EXPECT_EQ(GetMain().CurrentTheme(), "default");
+  EXPECT_EQ(sprite(plate), "bg_board_default");
+  EXPECT_EQ(ChipsBank::Instance()->Id(), "default");
 }
 
 TEST_F(PresentationScenario, APumpkinGrowsToTheRemoteNumberOfTurns) {
