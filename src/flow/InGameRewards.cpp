@@ -291,28 +291,19 @@ void InGameRewards::OnWheelClaim(RewardType type, int value) {
   }
   RewardUtils::ClaimReward(type, value);
   // A wheel found during a game unlocks the ability it gave, whatever the turn.
+  struct AbilityLock {
+    RewardType type;
+    bool (*locked)();
+    void (*setLocked)(bool);
+  };
+  static constexpr AbilityLock LOCKS[] = {{RewardType::BonusTime, &Profile::BonusTimeLocked, &Profile::SetBonusTimeLocked},
+                                          {RewardType::Scissors, &Profile::ScissorsLocked, &Profile::SetScissorsLocked},
+                                          {RewardType::Bomb, &Profile::BombLocked, &Profile::SetBombLocked}};
   bool unlocked = false;
-  switch (type) {
-    case RewardType::BonusTime:
-      if (Profile::BonusTimeLocked()) {
-        Profile::SetBonusTimeLocked(false);
-        unlocked = true;
-      }
-      break;
-    case RewardType::Scissors:
-      if (Profile::ScissorsLocked()) {
-        Profile::SetScissorsLocked(false);
-        unlocked = true;
-      }
-      break;
-    case RewardType::Bomb:
-      if (Profile::BombLocked()) {
-        Profile::SetBombLocked(false);
-        unlocked = true;
-      }
-      break;
-    case RewardType::Coins:
-      break;
+  for (const AbilityLock& lock : LOCKS) {
+    if (lock.type != type || !lock.locked()) continue;
+    lock.setLocked(false);
+    unlocked = true;
   }
   if (unlocked && _host.playAbilityUnlockAnimation) _host.playAbilityUnlockAnimation(type);
   close();
