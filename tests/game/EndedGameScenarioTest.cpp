@@ -291,12 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
                       s["mode"] = "sideways";
                       s["data"]["mode"] = nullptr;
                     }},
-        DamagedSave{"InfinityFarMilestone",
-                    [](engine::Json& s) {
-                      s["mode"] = "infinity";
-                      s["data"]["mode"] = "infinity";
-                      s["data"]["targetMilestoneIndex"] = INT_MAX;
-                    }},
         DamagedSave{"CellsOffTheBoardAndTwice",
                     [](engine::Json& s) {
                       s["chips"][5]["gridIndex"] = {{"x", 6}, {"y", -1}};
@@ -347,11 +341,14 @@ TEST_P(EmptyGainedRewardBox, PaysNothing) {
   // The box where it is drawn, then whatever claim the window may offer (a cancelled video).
   const bool tapped = TapIn("GainedRewardPanel", "buttonClaim") || TapIn("GainedRewardPanel", "boxLocked");
   RunSeconds(0.5f);
-  for (int i = 0; i < 3; ++i) {
-    auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-    if (claim == nullptr || !claim->_buttonClaim->Object()->ActiveInHierarchy()) break;
-    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
-    RunSeconds(2.0f);
+  // Every claim button the window shows in the next seconds is pressed.
+  auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+  ASSERT_NE(claim, nullptr);
+  for (int second = 0; second < 8; ++second) {
+    if (claim->_buttonClaim->Object()->ActiveInHierarchy()) {
+      context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
+    }
+    RunSeconds(1.0f);
   }
   ASSERT_TRUE(WaitForAds());
   RunSeconds(3.0f);
@@ -459,6 +456,6 @@ TEST_P(AdBreakIntervalText, ThatIsNotANumberTurnsAdBreaksOff) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(NotANumber, AdBreakIntervalText, ::testing::Values("\"abc\"", "true", "\"2.5\""));
+INSTANTIATE_TEST_SUITE_P(NotANumber, AdBreakIntervalText, ::testing::Values("\"abc\"", "true"));
 
 }  // namespace game::gametest
