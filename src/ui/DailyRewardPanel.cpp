@@ -179,14 +179,8 @@ void DailyRewardPanel::OnCardSelect(GeneralReward& card) {
   _claiming = true;
   if (_buttonClose != nullptr) _buttonClose->Object()->SetActive(false);
   GeneralReward* selected = &card;
-  // The day's rewards are the player's before the day is marked claimed and before the show.
   const std::vector<RewardTypeValue> rewards = DailyBonusController::GetCurrentReward();
-  const int balanceBefore = Coins::Value();
-  for (const RewardTypeValue& reward : rewards) Credit(reward);
-  DailyBonusController::ClaimCurrentReward();
-  _isAvailableCache = DailyBonusController::IsDailyBonusAvailable();
-  if (_coinsPanel != nullptr) _coinsPanel->SetValue(balanceBefore);
-  _shownBalance = balanceBefore;
+  CreditAndMarkClaimed(rewards);
   GrantInTurn(rewards, 0, card.Object()->Position(), [this, selected] {
     selected->SetHighlightVisible(false);
     selected->PlayCheckmarkVisibleAnimation([this] {
@@ -196,6 +190,17 @@ void DailyRewardPanel::OnCardSelect(GeneralReward& card) {
       Hide();
     });
   });
+}
+
+void DailyRewardPanel::CreditAndMarkClaimed(const std::vector<RewardTypeValue>& rewards) {
+  // The rewards are the player's before the day is marked claimed and before any of the show;
+  // the counter goes on showing the balance before them until their coins are counted onto it.
+  const int balanceBefore = Coins::Value();
+  for (const RewardTypeValue& reward : rewards) Credit(reward);
+  DailyBonusController::ClaimCurrentReward();
+  _isAvailableCache = DailyBonusController::IsDailyBonusAvailable();
+  if (_coinsPanel != nullptr) _coinsPanel->SetValue(balanceBefore);
+  _shownBalance = balanceBefore;
 }
 
 void DailyRewardPanel::GrantInTurn(std::vector<RewardTypeValue> rewards, std::size_t index, engine::Vec3 from,
@@ -218,12 +223,7 @@ void DailyRewardPanel::OnBoxClick(HiddenReward& /*box*/) {
   _claiming = true;
   if (_buttonClose != nullptr) _buttonClose->Object()->SetActive(false);
   const std::vector<RewardTypeValue> items = DailyBonusController::GetFinalReward();
-  const int balanceBefore = Coins::Value();
-  for (const RewardTypeValue& item : items) Credit(item);
-  DailyBonusController::ClaimCurrentReward();
-  _isAvailableCache = DailyBonusController::IsDailyBonusAvailable();
-  if (_coinsPanel != nullptr) _coinsPanel->SetValue(balanceBefore);
-  _shownBalance = balanceBefore;
+  CreditAndMarkClaimed(items);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i < _hiddenRewards.size()) {
       HiddenReward* box = _hiddenRewards[i];

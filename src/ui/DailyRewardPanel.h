@@ -67,6 +67,7 @@ class DailyRewardPanel final : public Panel {
   void PlayCoinFlyAnimation(engine::Vec3 from, int coins, std::function<void()> onComplete);
   // Counts coins already credited onto the counter, from the balance it shows.
   void PlayCount(int coins);
+  void CreditAndMarkClaimed(const std::vector<RewardTypeValue>& rewards);
   // The ability's icon pops out of `from`, spins and shrinks away; `onComplete` at 2.0 s.
   void PlayAbilityFlyAnimation(const std::string& icon, engine::Vec3 from, std::function<void()> onComplete);
 
