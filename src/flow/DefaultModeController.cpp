@@ -469,6 +469,8 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
 void DefaultModeController::LoadGame(const GameSave& savedGame) {
   GameSave save = savedGame;
   BringSavedGameIntoRange(save);
+  // A restart of the continued game starts its (known) level.
+  gameStartSettings.startMode = save.mode;
   secondsPlayed = save.secondsPlayed;
   std::shared_ptr<TableData> data = save.data ? save.data : std::make_shared<TableData>();
   SetupGameConfig(save.mode.value_or("easy"));
