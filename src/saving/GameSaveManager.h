@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 
 namespace game {
 
