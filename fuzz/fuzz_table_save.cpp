@@ -1,0 +1,28 @@
+// The saved-game loader: any text in "table_save.json", and any payload text inside it, gives a
+// record or none without a fault, and what the game writes of it reads back the same.
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "board/GameSave.h"
+#include "persistence/Persistence.h"
+#include "platform/core/JsonRead.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Quiet();
+  std::optional<engine::Json> json = engine::ParseJson(fuzz::Text(data, size), nullptr);
+  if (!json) return 0;
+  engine::JsonObjectReader reader(*json, "table_save.json");
+  const game::GameSave save = game::GameSave::ReadJson(reader);
+  for (const game::ChipSave& chip : save.chips) {
+    const std::string payload = chip.payload.value_or("");
+    (void)game::NumberChipSave::FromPayload(payload);
+    (void)game::UniqueChipSave::FromPayload(payload);
+  }
+  const std::string text = game::Persistence::ToJsonText(save);
+  std::optional<engine::Json> again = engine::ParseJson(text, nullptr);
+  if (!again) std::abort();
+  engine::JsonObjectReader back(*again, "table_save.json");
+  const game::GameSave reread = game::GameSave::ReadJson(back);
+  if (!back.Problems().empty() || game::Persistence::ToJsonText(reread) != text) std::abort();
+  return 0;
+}
