@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "persistence/Persistence.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace fuzz {
@@ -49,6 +51,17 @@ inline std::filesystem::path PutInput(const char* name, const std::uint8_t* data
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// What the game writes of a record reads back without a problem and writes the same text again.
+template <typename Record>
+void ExpectSameWhenReadBack(const Record& record, const char* name) {
+  const std::string text = game::Persistence::ToJsonText(record);
+  std::optional<engine::Json> again = engine::ParseJson(text, nullptr);
+  if (!again) std::abort();
+  engine::JsonObjectReader back(*again, name);
+  const Record reread = Record::ReadJson(back);
+  if (!back.Problems().empty() || game::Persistence::ToJsonText(reread) != text) std::abort();
 }
 
 }  // namespace fuzz

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "persistence/Persistence.h"
 #include "persistence/ProfileSave.h"
 #include "platform/core/JsonRead.h"
 
@@ -20,11 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       save.appLaunchCount, save.wheelSpins}) {
     if (counter < 0 || counter > kMax) std::abort();
   }
-  const std::string text = game::Persistence::ToJsonText(save);
-  std::optional<engine::Json> again = engine::ParseJson(text, nullptr);
-  if (!again) std::abort();
-  engine::JsonObjectReader back(*again, "profile_save.json");
-  const game::ProfileSave reread = game::ProfileSave::ReadJson(back);
-  if (!back.Problems().empty() || game::Persistence::ToJsonText(reread) != text) std::abort();
+  fuzz::ExpectSameWhenReadBack(save, "profile_save.json");
   return 0;
 }

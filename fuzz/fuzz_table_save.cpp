@@ -4,7 +4,6 @@
 
 #include "FuzzSupport.h"
 #include "board/GameSave.h"
-#include "persistence/Persistence.h"
 #include "platform/core/JsonRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,11 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)game::NumberChipSave::FromPayload(payload);
     (void)game::UniqueChipSave::FromPayload(payload);
   }
-  const std::string text = game::Persistence::ToJsonText(save);
-  std::optional<engine::Json> again = engine::ParseJson(text, nullptr);
-  if (!again) std::abort();
-  engine::JsonObjectReader back(*again, "table_save.json");
-  const game::GameSave reread = game::GameSave::ReadJson(back);
-  if (!back.Problems().empty() || game::Persistence::ToJsonText(reread) != text) std::abort();
+  fuzz::ExpectSameWhenReadBack(save, "table_save.json");
   return 0;
 }
