@@ -21,6 +21,7 @@
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/DateTime.h"
 #include "presentation/IconsBank.h"
@@ -308,9 +309,19 @@ void DefaultModeController::SelectMode(const std::string& value) {
   if (mainPanel != nullptr) mainPanel->ActivateBackground(background);
 }
 
+bool DefaultModeController::CanPayStartPrice(const GameStartSettingsData& settings) const {
+  if (settings.startPrice <= 0 || Coins::Value() >= settings.startPrice) return true;
+  // A remote price above the balance: the level is refused as it is when the player is short
+  // of coins, never started for whatever the balance happens to hold.
+  engine::Log::ErrorF("Not enough coins for the {0} level: it costs {1}, the balance is {2}",
+                      settings.startMode.value_or("easy"), settings.startPrice, Coins::Value());
+  return false;
+}
+
 void DefaultModeController::OnPlayButtonPress() {
   // A press that lands while the fade into a game runs, or once the game is up, starts nothing.
   if (preventMainMenuDoubleClick || _fadingIntoGame || isUpdatingGameplay) return;
+  if (!gameStartSettings.loadLastSave && !CanPayStartPrice(gameStartSettings)) return;
   preventMainMenuDoubleClick = true;
   auto go = [this] {
     preventMainMenuDoubleClick = false;
@@ -421,6 +432,13 @@ void DefaultModeController::SetupMergeResultProcessor(int index) {
 // Starting, loading, the tutorial
 
 void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
+  // The price is read again here (a restart or a play-again pays once more, and a remote value
+  // can change in between): one the balance cannot cover leads back to the main menu.
+  if (!CanPayStartPrice(settings)) {
+    isUpdatingGameplay = false;
+    ShowMainPanel();
+    return;
+  }
   if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
   secondsPlayed = 0.0f;
   settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
@@ -514,10 +532,31 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
       table->inputEnabled = true;
       table->UpdateMaxActionCount.Invoke(table->maxActionsPerTurn);
     }
+    KeepSaveWithSkippedEntries(save);
   }
   if (turnController != nullptr) turnController->PrepareToStartTurn(save.currentTurn);
   CallWaitForInput(true);
   EventLogger::Log(EventLogger::Events::GAME_LOAD);
+}
+#endif
+
+#ifdef MERGE_HAS_GAME_SAVE_MANAGER
+void DefaultModeController::KeepSaveWithSkippedEntries(const GameSave& save) {
+  // The board skips entries it cannot place (with a line each); the next save writes only what
+  // it placed, so the file as the player had it is kept beside it.
+  std::optional<GameSave> rebuilt = table->GetSaveData();
+  if (!rebuilt) return;
+  const auto links = [](const std::vector<GroupSave>& groups) {
+    std::size_t count = 0;
+    for (const GroupSave& group : groups) count += group.connectionSaves.size();
+    return count;
+  };
+  if (rebuilt->chips.size() < save.chips.size() || links(rebuilt->groups) < links(save.groups)) {
+    engine::Log::ErrorF("The saved game was continued without {0} of its {1} elements and {2} of its {3} links",
+                        save.chips.size() - std::min(save.chips.size(), rebuilt->chips.size()), save.chips.size(),
+                        links(save.groups) - std::min(links(save.groups), links(rebuilt->groups)), links(save.groups));
+    GameSaveManager::KeepCopy("skipped");
+  }
 }
 #endif
 
@@ -647,15 +686,15 @@ void DefaultModeController::OnNewTurnStart() {
   const int id = turnController->CurrentTurn()->id;
   if (id >= 6 && Profile::BonusTimeLocked()) {
     Profile::SetBonusTimeLocked(false);
-    Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + 2);
+    Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), 2));
     if (gameplayPanel != nullptr) gameplayPanel->PlayBonusTimeUnlockAnimation();
   } else if (id >= 13 && Profile::ScissorsLocked()) {
     Profile::SetScissorsLocked(false);
-    Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + 2);
+    Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), 2));
     if (gameplayPanel != nullptr) gameplayPanel->PlayScissorsUnlockAnimation();
   } else if (id >= 21 && Profile::BombLocked()) {
     Profile::SetBombLocked(false);
-    Profile::SetBombFreeUses(Profile::BombFreeUses() + 2);
+    Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), 2));
     if (gameplayPanel != nullptr) gameplayPanel->PlayBombUnlockAnimation();
   }
 }

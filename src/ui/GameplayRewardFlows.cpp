@@ -6,6 +6,7 @@
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Input.h"
@@ -335,9 +336,9 @@ void GameplayRewardFlows::ClaimBonus(RewardType type, int value) {
   engine::Log::InfoF("{0} / {1}", RewardTypeName(type), value);
   switch (type) {
     case RewardType::Coins: Coins::Add(value); return;
-    case RewardType::BonusTime: Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + value); return;
-    case RewardType::Scissors: Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + value); return;
-    case RewardType::Bomb: Profile::SetBombFreeUses(Profile::BombFreeUses() + value); return;
+    case RewardType::BonusTime: Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value)); return;
+    case RewardType::Scissors: Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), value)); return;
+    case RewardType::Bomb: Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), value)); return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Scene.h"
 
 #include "ui/CoinsPanel.h"
@@ -24,13 +25,13 @@ void RewardUtils::ClaimReward(RewardType type, int value) {
       return;
     }
     case RewardType::BonusTime:
-      Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + value);
+      Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value));
       return;
     case RewardType::Scissors:
-      Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + value);
+      Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), value));
       return;
     case RewardType::Bomb:
-      Profile::SetBombFreeUses(Profile::BombFreeUses() + value);
+      Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), value));
       return;
   }
   engine::Log::ErrorF("Unknown reward type {0}", static_cast<int>(type));

@@ -151,7 +151,10 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     defaults = _defaults;
     textKeys = _textKeys;
   }
-  for (const auto& [key, value] : document.items()) {
+  for (const auto& item : document.items()) {
+    // Named, not bound: a structured binding cannot be captured by the lambda below in clang 14.
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     const auto def = defaults.find(key);
     const bool numericDefault = def != defaults.end() && def->second.index() != 3;
     const bool textDefault = def != defaults.end() && def->second.index() == 3;
