@@ -74,8 +74,8 @@ void DefaultModeController::Activate() {
     turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
   }
   if (table != nullptr) {
-    // The in-game wheel, the coin flight, the star meter and the reward meter belong to the
-    // reward screens; until they exist the board's events are heard and change nothing here.
+    // The coin flight, the reward meter and the wheel found on the board are the in-game
+    // rewards' (below); the mode draws the star meter itself.
     table->StarFill.Add([this](engine::Vec3 position, float value) {
       if (gameplayPanel != nullptr) gameplayPanel->SetStarFillWithEffect(position, value);
     }, this);
@@ -154,6 +154,14 @@ void DefaultModeController::Activate() {
       if (gameplayPanel != nullptr) gameplayPanel->PlayGainedRewardLockedAnimation();
     };
   }
+  rewardsHost.wheelPanel = wheelPanel;
+  rewardsHost.waitForInput = [this](bool value) { CallWaitForInput(value); };
+  rewardsHost.playAbilityUnlockAnimation = [this](RewardType type) {
+    if (gameplayPanel == nullptr) return;
+    if (type == RewardType::BonusTime) gameplayPanel->PlayBonusTimeUnlockAnimation();
+    if (type == RewardType::Scissors) gameplayPanel->PlayScissorsUnlockAnimation();
+    if (type == RewardType::Bomb) gameplayPanel->PlayBombUnlockAnimation();
+  };
   inGameRewards = std::make_unique<InGameRewards>(std::move(rewardsHost));
   // The mode draws the star meter itself.
   inGameRewards->Activate(false);

@@ -84,7 +84,7 @@ void Main::Begin() {
 
   TimeManager = std::make_unique<game::TimeManager>();
   _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
-  ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME);
+  if (ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME)) _theme = ThemesManager::DEFAULT_THEME;
   StartServices();
 }
 
@@ -337,8 +337,15 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
     if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
     if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
+}
+
+void Main::ToggleTheme() {
+  const std::string next =
+      _theme == ThemesManager::HIGH_CONTRAST_THEME ? ThemesManager::DEFAULT_THEME : ThemesManager::HIGH_CONTRAST_THEME;
+  if (ThemesManager::ApplyTheme(next)) _theme = next;
 }
 
 void Main::HandleBackKey() {
@@ -464,10 +471,15 @@ void Main::CheckRetentionDay() {
   recordedRetentionDays.clear();
   if (data != nullptr) ReadRetentionFile(*data);
   const int day = RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
-  if (day >= 0) {
+  if (day > 0) {
     recordedRetentionDays.push_back(day);
     EventLogger::Log(EventLogger::RetentionEvent(day));
+  } else if (recordedRetentionDays.size() == 1 && recordedRetentionDays.front() == 0) {
+    // Day 0 is reported by the second launch of the first day: the first one only notes it.
+    recordedRetentionDays.push_back(0);
+    EventLogger::Log(EventLogger::RetentionEvent(0));
   }
+  if (recordedRetentionDays.empty()) recordedRetentionDays.push_back(day < 0 ? 0 : day);
   if (data != nullptr) {
     engine::Json out = engine::Json::object();
     out["firstLaunchDate"] = _retentionReference.ToIsoString();

@@ -162,19 +162,24 @@ TEST(JsonWriter, EscapesStringsAndKeysLikeTheSaveWriter) {
   EXPECT_EQ(keys.Text(), R"({"a\"b":1})");
 }
 
-TEST(JsonNumberText, ShortestRoundTripInTheSaveWritersLayout) {
+TEST(JsonNumberText, SevenOrNineDigitsForFloatsFifteenOrSeventeenForDoubles) {
+  // Six additions of 0.03 in 32-bit floats, as the gained-reward bar adds them.
+  float sixSteps = 0.0f;
+  for (int i = 0; i < 6; ++i) sixSteps += 0.03f;
   struct FloatCase {
     float in;
     const char* out;
   };
   const FloatCase floats[] = {
-      {0.0f, "0.0"},         {-0.0f, "-0.0"},      {1.0f, "1.0"},
+      {0.0f, "0.0"},         {-0.0f, "0.0"},       {1.0f, "1.0"},
       {0.25f, "0.25"},       {-2.5f, "-2.5"},      {0.1f, "0.1"},
       {12.1f, "12.1"},       {95.51667f, "95.51667"}, {100000.0f, "100000.0"},
-      {1234567.0f, "1234567.0"}, {12345678.0f, "12345678.0"}, {1e7f, "1E+07"},
-      {16777216.0f, "16777216.0"}, {1e20f, "1E+20"}, {0.0001f, "0.0001"},
-      {0.00001f, "1E-05"},   {1.5e-5f, "1.5E-05"}, {FLT_MAX, "3.4028235E+38"},
-      {FLT_TRUE_MIN, "1E-45"}, {1.0f / 3.0f, "0.33333334"},
+      {0.56f, "0.56"},       {std::nextafter(0.56f, 0.0f), "0.559999943"}, {sixSteps, "0.179999992"},
+      {1.0f / 3.0f, "0.333333343"}, {-1.0f / 3.0f, "-0.333333343"},
+      {1234567.0f, "1234567.0"}, {12345678.0f, "12345678.0"}, {123456792.0f, "123456792.0"},
+      {1e7f, "1E+07"},       {16777216.0f, "16777216.0"}, {1e20f, "1E+20"},
+      {0.0001f, "0.0001"},   {0.00001f, "1E-05"},  {1.5e-5f, "1.5E-05"}, {1e-7f, "1E-07"},
+      {9999999.0f, "9999999.0"}, {FLT_MAX, "3.40282347E+38"}, {FLT_TRUE_MIN, "1.401298E-45"},
   };
   for (const auto& c : floats) {
     EXPECT_EQ(engine::FloatText(c.in), c.out) << c.out;
@@ -186,7 +191,8 @@ TEST(JsonNumberText, ShortestRoundTripInTheSaveWritersLayout) {
   };
   const DoubleCase doubles[] = {
       {0.0, "0.0"},     {2.0, "2.0"},     {0.1, "0.1"},
-      {0.1 + 0.2, "0.30000000000000004"}, {1e14, "100000000000000.0"}, {1e15, "1E+15"},
+      {0.1 + 0.2, "0.30000000000000004"}, {0.1 + 0.7, "0.79999999999999993"},
+      {1e14, "100000000000000.0"}, {1e15, "1E+15"}, {1e21, "1E+21"},
       {123456789012345680.0, "1.2345678901234568E+17"}, {-1e-7, "-1E-07"},
       {static_cast<double>(0.1f), "0.10000000149011612"}, {DBL_MAX, "1.7976931348623157E+308"},
   };
