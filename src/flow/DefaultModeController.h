@@ -151,7 +151,6 @@ class DefaultModeController final : public BaseModeController,
   void UnsubscribePanels();
 
   bool _activated = false;
-  bool _gameOverHandling = false;
   bool _fadingIntoGame = false;
 };
 
