@@ -1,6 +1,5 @@
 #pragma once
-// The screens and controllers the flow drives. The flow calls them directly (a call on a missing
-// panel is guarded by a null check), so a mismatch between the flow and a panel does not build.
+// The screens and controllers the flow drives, in one include for the flow's files.
 #include "ui/MainPanel.h"
 #include "ui/GameplayPanel.h"
 #include "ui/PausePanel.h"
