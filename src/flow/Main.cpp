@@ -52,9 +52,7 @@ namespace {
 
 template <typename P>
 void SetObjectActive(P* component, bool active) {
-  if constexpr (requires { component->Object(); }) {
-    if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
-  }
+  if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
 }
 
 }  // namespace
@@ -212,13 +210,11 @@ void Main::InitGame() {
   _globalTickables.clear();
   if (_ost) SoundController::Instance().PlayMusic(_ost);
 
-#ifdef MERGE_HAS_DEV_PANEL
   if (_devPanel != nullptr) {
     _devPanel->Init([this](const DevPanel::ChosenConfig& chosen) {
       ApplyDevConfig(ConfigLoader::FromJson(chosen.document.dump(), chosen.resourceName));
     });
   }
-#endif
   modeManager = std::make_unique<ModeManager>();
 
   if (_milestoneCongratulationsPanel != nullptr) _milestoneCongratulationsPanel->Init();
@@ -252,7 +248,6 @@ void Main::InitGame() {
   if (_continueGamePanel != nullptr) _continueGamePanel->Init();
   if (_gameOverPanel != nullptr) _gameOverPanel->Init();
 
-#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (_gameplayPanel != nullptr && _table != nullptr) {
     GameplayPanel* panel = _gameplayPanel;
     TurnController* turns = _turnController.get();
@@ -260,7 +255,6 @@ void Main::InitGame() {
         _table, [turns, panel] { turns->Pause(panel); }, [turns, panel] { turns->Go(panel); },
         [this](bool value) { WaitForInput(value); }, _table->UpdateMaxActionCount, _table->UpdateCurrentActionCount);
   }
-#endif
   if (_pausePanel != nullptr) _pausePanel->Init();
   auto openWheel = [this](auto&&...) {
     if (_mainMenuWheel != nullptr) {
@@ -356,7 +350,6 @@ void Main::HandleBackKey() {
   }
   if (!_turnController->isRunning) return;
   WaitForInput(true);
-#ifdef MERGE_HAS_QUIT_CONFIRMATION_PANEL
   if (_quitPanel != nullptr) {
     _quitPanel->ConfirmClick.Add([this](Panel&) { OnQuitConfirm(); }, this);
     _quitPanel->DeclineClick.Add([this](Panel&) { OnQuitDecline(); }, this);
@@ -364,7 +357,6 @@ void Main::HandleBackKey() {
     _quitPanel->ViewMain("Quit");
     _quitPanel->Show();
   }
-#endif
 }
 
 void Main::OnQuitConfirm() {
@@ -423,7 +415,6 @@ void Main::TrackAdBreak() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   if (ads == nullptr || !ads->GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE)) return;
   WaitForInput(true);
-#ifdef MERGE_HAS_AD_BREAK_PANEL
   if (_adBreakPanel != nullptr) {
     AdBreakPanel* panel = _adBreakPanel;
     panel->Show([panel](Panel&) {
@@ -437,7 +428,6 @@ void Main::TrackAdBreak() {
     });
     return;
   }
-#endif
   ads->ShowAd(AdManager::PLACEMENTS::BLOCKS_MERGE);
 }
 
