@@ -2,7 +2,6 @@
 
 #include "abilities/TargetSelectMode.h"
 
-#include <type_traits>
 
 #include "board/Table.h"
 #include "flow/BaseModeController.h"
@@ -41,12 +40,6 @@
 #include "presentation/SoundController.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ParticleEmitter.h"
-
-#ifndef MERGE_HAS_GAME_SCREENS
-namespace game {
-struct GameScreens {};
-}  // namespace game
-#endif
 
 namespace game {
 
@@ -134,14 +127,12 @@ void AttachInterfaceSounds(engine::Scene& scene) {
     if (button->GetComponent<ClickSFX>() != nullptr) continue;
     button->Object()->AddComponent<ClickSFX>()->SetClip(click);
   }
-#ifdef MERGE_HAS_GAME_OVER_PANEL
   for (GameOverPanel* panel : scene.FindAll<GameOverPanel>(true)) {
     if (panel->_psFireworks == nullptr) continue;
     auto* bang = panel->_psFireworks->Object()->AddComponent<OnParticleDeathSFX>();
     bang->ps = panel->_psFireworks;
     if (SoundController::Clip clip = sound.FindEffect(FIREWORKS_SOUND)) bang->SetClips({clip});
   }
-#endif
 }
 
 }  // namespace
@@ -181,24 +172,15 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   canvas->AddComponent<engine::GraphicRaycaster>();
 
   engine::SceneObject* applicationObject = scene.CreateObject("Main");
-  if constexpr (std::is_base_of_v<engine::Component, DifficultyController>) {
-    applicationObject->AddComponent<DifficultyController>();
-  } else {
-    _difficulty = std::make_unique<engine::ScopedCurrent<DifficultyController>>();
-  }
+  _difficulty = std::make_unique<engine::ScopedCurrent<DifficultyController>>();
 
   engine::SceneObject* comboObject = scene.CreateObject("ComboTracker", applicationObject);
   _comboTracker = comboObject->AddComponent<ComboTracker>();
 
-#ifdef MERGE_HAS_GAME_SCREENS
   _screens = std::make_unique<GameScreens>(GameScreens::Build(canvas));
-#else
-  _screens = std::make_unique<GameScreens>();
-#endif
   _comboTracker->_root = canvas;
 
   _tutorialPanel = TutorialPanel::Create(canvas);
-#ifdef MERGE_HAS_GAME_SCREENS
   // Above the gameplay screen and its indicators, below the menus and dialogs.
   if (_screens->gameplay != nullptr && _screens->gameplay->Object() != nullptr) {
     std::size_t index = _screens->gameplay->Object()->SiblingIndex();
@@ -207,7 +189,6 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
     }
     _tutorialPanel->Object()->SetSiblingIndex(index + 1);
   }
-#endif
 
   // The screens of a lost game and of the rewards, under the dialogs and the loading overlay.
   auto below = [canvas](engine::SceneObject* object, engine::SceneObject* anchor) {
@@ -215,21 +196,13 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
     object->SetSiblingIndex(anchor->SiblingIndex());
   };
   engine::SceneObject* dialogs = nullptr;
-#ifdef MERGE_HAS_GAME_SCREENS
   if (_screens->quitConfirmation != nullptr) dialogs = _screens->quitConfirmation->Object();
-#endif
-#ifdef MERGE_HAS_GAME_OVER_PANEL
   GameOverPanel* gameOverPanel = GameOverPanel::Create(canvas);
   below(gameOverPanel->Object(), dialogs);
-#endif
-#ifdef MERGE_HAS_CONTINUE_GAME_PANEL
   ContinueGamePanel* continueGamePanel = ContinueGamePanel::Create(canvas);
   below(continueGamePanel->Object(), dialogs);
-#endif
-#ifdef MERGE_HAS_FREE_COINS_PANEL
   FreeCoinsPanel* freeCoinsPanel = FreeCoinsPanel::Create(canvas);
   below(freeCoinsPanel->Object(), dialogs);
-#endif
   // The menu's reward windows. The claim window comes after the wheel: a reward won on the wheel
   // is shown over it, and the claim window's dimmer keeps the wheel's buttons from taps.
   DailyRewardPanel* dailyRewardPanel = DailyRewardPanel::Create(canvas);
@@ -258,10 +231,6 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_comboTracker = _comboTracker;
   _main->defaultModeLinks = _links;
   _main->_difficultyController = engine::Current<DifficultyController>::TryGet();
-  if constexpr (std::is_base_of_v<engine::Component, DifficultyController>) {
-    _main->_difficultyController = applicationObject->GetComponent<DifficultyController>();
-  }
-#ifdef MERGE_HAS_GAME_SCREENS
   GameScreens& s = *_screens;
   _main->_mainPanel = _links->mainPanel = s.main;
   _main->_gameplayPanel = _links->gameplayPanel = s.gameplay;
@@ -277,16 +246,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_loadingPanel = s.loading;
   // The main menu's coin counter: where the menu's rewards fly their coins to.
   if (s.main != nullptr) _main->_coinsPanel = s.main->_coinPanel;
-#endif
-#ifdef MERGE_HAS_GAME_OVER_PANEL
   _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;
-#endif
-#ifdef MERGE_HAS_CONTINUE_GAME_PANEL
   _main->_continueGamePanel = _links->continueGamePanel = continueGamePanel;
-#endif
-#ifdef MERGE_HAS_FREE_COINS_PANEL
   _main->_freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
-#endif
   _main->_wheelPanel = _links->wheelPanel = wheelPanel;
   _main->_claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
   _main->_panelDailyReward = dailyRewardPanel;

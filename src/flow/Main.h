@@ -21,6 +21,7 @@
 #include "presentation/SoundController.h"
 
 namespace engine {
+class DataDirectory;
 class IAdsSdk;
 class IConsentManager;
 class IAttributionService;
@@ -152,6 +153,9 @@ class Main final : public engine::Component {
   void ResetAdBreakCounter();
   void TrackAdBreak();
   void CheckRetentionDay();
+  // Takes the reference date and the reported days from RETENTION_FILE; false (and the file set
+  // aside) when it is there but cannot be used.
+  bool ReadRetentionFile(const engine::DataDirectory& data);
   void HandleBackKey();
   void OnQuitConfirm();
   void OnQuitDecline();

@@ -109,7 +109,7 @@ TEST_F(GameFlowScenario, HardOpensWithFourRowsAndARestartChargesAgain) {
   }
   ASSERT_TRUE(Settle());
   Mode()->Restart();
-  ASSERT_TRUE(RunUntil([this] { return Coins::Value() == 20; }, 300));
+  ASSERT_TRUE(RunUntil([] { return Coins::Value() == 20; }, 300));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ChipCount(), 24);
   // A restart is no game started from the menu: no state hook, no second "game_start" hook reset.

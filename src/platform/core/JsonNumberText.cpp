@@ -1,5 +1,6 @@
 #include "platform/core/JsonNumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,67 @@ std::string RoundTripText(T value, int shortPrecision, int longPrecision, ReadsB
   return Layout(negative, RoundedDigits(magnitude, longPrecision), longPrecision);
 }
 
+
+// The shortest digits that read back to `value`: value = d.ddd x 10^exponent, no trailing zeros
+// ("0" for zero). Found by widening the printed precision until the text reads back, so it needs
+// no floating-point std::to_chars (which the browser's standard library lacks).
+struct ShortestDigits {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+template <typename T>
+ShortestDigits DigitsOf(T value) {
+  ShortestDigits out;
+  out.negative = std::signbit(value);
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude == 0) {
+    out.digits = "0";
+    return out;
+  }
+  const int longest = sizeof(T) == sizeof(float) ? 9 : 17;
+  for (int precision = 1; precision <= longest; ++precision) {
+    Digits d = RoundedDigits(magnitude, precision);
+    const double read = std::strtod(d.text.c_str(), nullptr);
+    if (precision == longest || static_cast<T>(read) == static_cast<T>(magnitude)) {
+      out.digits = d.digits;
+      out.exponent = d.exponent;
+      break;
+    }
+  }
+  return out;
+}
+
+// The plain form of std::to_chars: fixed or exponent form, whichever is shorter, fixed on a tie.
+template <typename T>
+std::string PlainText(T value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  const ShortestDigits shortest = DigitsOf(value);
+  const std::string& digits = shortest.digits;
+  const int x = shortest.exponent;
+  const int n = static_cast<int>(digits.size());
+  std::string out = shortest.negative ? "-" : "";
+  if (digits == "0") return out + "0";
+  const std::string exponentDigits = std::to_string(x < 0 ? -x : x);
+  const int exponentLength = n + (n > 1 ? 1 : 0) + 2 + std::max(2, static_cast<int>(exponentDigits.size()));
+  const int fixedLength = x >= 0 ? std::max(n, x + 1) + (n > x + 1 ? 1 : 0) : 1 - x + n;
+  if (fixedLength <= exponentLength) {
+    if (x < 0) return out + "0." + std::string(static_cast<std::size_t>(-x - 1), '0') + digits;
+    if (n > x + 1) return out + digits.substr(0, static_cast<std::size_t>(x + 1)) + "." + digits.substr(static_cast<std::size_t>(x + 1));
+    // A whole number longer than its shortest digits is written with its exact digits.
+    char exact[400];
+    std::snprintf(exact, sizeof(exact), "%.0f", static_cast<double>(value < 0 ? -value : value));
+    return out + exact;
+  }
+  out.push_back(digits[0]);
+  if (n > 1) out += "." + digits.substr(1);
+  out += x < 0 ? "e-" : "e+";
+  if (exponentDigits.size() < 2) out.push_back('0');
+  return out + exponentDigits;
+}
+
 }  // namespace
 
 std::string FloatText(float value) {
@@ -95,5 +157,9 @@ std::string FloatText(float value) {
 std::string DoubleText(double value) {
   return RoundTripText(value, 15, 17, [](double read, double original) { return read == original; });
 }
+
+std::string PlainNumberText(float value) { return PlainText(value); }
+
+std::string PlainNumberText(double value) { return PlainText(value); }
 
 }  // namespace engine

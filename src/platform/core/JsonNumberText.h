@@ -20,4 +20,9 @@ std::string FloatText(float value);
 // Text of a double, e.g. 2.0 -> "2.0", 0.1 -> "0.1", 1e15 -> "1E+15".
 std::string DoubleText(double value);
 
+// The shortest round-trip text in the plain style of std::to_chars: fixed or exponent form,
+// whichever is shorter, e.g. 0.1 -> "0.1", 25.0 -> "25", 1e-07 -> "1e-07", 1.5e20 -> "1.5e+20".
+std::string PlainNumberText(float value);
+std::string PlainNumberText(double value);
+
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -199,6 +203,32 @@ TEST(JsonNumberText, SevenOrNineDigitsForFloatsFifteenOrSeventeenForDoubles) {
   for (const auto& c : doubles) {
     EXPECT_EQ(engine::DoubleText(c.in), c.out) << c.out;
     EXPECT_EQ(std::strtod(engine::DoubleText(c.in).c_str(), nullptr), c.in) << c.out;
+  }
+}
+
+// The remote values' texts keep the standard library's plain layout; the native library is the
+// reference, over fixed cases and a spread of random doubles and floats.
+TEST(JsonNumberText, PlainTextMatchesTheStandardLibrarysShortestForm) {
+  auto reference = [](auto value) {
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+  };
+  const double doubles[] = {0.0, -0.0, 0.1, 7.5, -2.25, 25.0, 1e-7, 1.5e20, 123456.789, 1e15, 1e16, 1e21,
+                            9007199254740993.0, 1.8446744073709552e19, 5e-324, DBL_MAX, 0.001, 100.5,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double d : doubles) EXPECT_EQ(engine::PlainNumberText(d), reference(d)) << reference(d);
+  const float floats[] = {0.0f, 0.1f, 1e-7f, 3.4e38f, 16777217.0f, 1e10f, 0.3f, -12.5f};
+  for (float f : floats) EXPECT_EQ(engine::PlainNumberText(f), reference(f)) << reference(f);
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t bits = random();
+    double d = 0.0;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isnan(d)) continue;
+    ASSERT_EQ(engine::PlainNumberText(d), reference(d)) << reference(d);
+    const float f = static_cast<float>(std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 80) - 40));
+    ASSERT_EQ(engine::PlainNumberText(f), reference(f)) << reference(f);
   }
 }
 
