@@ -156,7 +156,6 @@ class DefaultModeController final : public BaseModeController,
   void UnsubscribePanels();
 
   bool _activated = false;
-  bool _gameOverHandling = false;
   bool _fadingIntoGame = false;
   // From the start (or load) of a game to its end point: only then is the game saved and do the
   // board's row pushes start turns.

@@ -52,9 +52,7 @@ namespace {
 
 template <typename P>
 void SetObjectActive(P* component, bool active) {
-  if constexpr (requires { component->Object(); }) {
-    if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
-  }
+  if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
 }
 
 }  // namespace
@@ -84,7 +82,7 @@ void Main::Begin() {
 
   TimeManager = std::make_unique<game::TimeManager>();
   _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
-  ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME);
+  if (ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME)) _theme = ThemesManager::DEFAULT_THEME;
   StartServices();
 }
 
@@ -212,13 +210,11 @@ void Main::InitGame() {
   _globalTickables.clear();
   if (_ost) SoundController::Instance().PlayMusic(_ost);
 
-#ifdef MERGE_HAS_DEV_PANEL
   if (_devPanel != nullptr) {
     _devPanel->Init([this](const DevPanel::ChosenConfig& chosen) {
       ApplyDevConfig(ConfigLoader::FromJson(chosen.document.dump(), chosen.resourceName));
     });
   }
-#endif
   modeManager = std::make_unique<ModeManager>();
 
   if (_milestoneCongratulationsPanel != nullptr) _milestoneCongratulationsPanel->Init();
@@ -252,7 +248,6 @@ void Main::InitGame() {
   if (_continueGamePanel != nullptr) _continueGamePanel->Init();
   if (_gameOverPanel != nullptr) _gameOverPanel->Init();
 
-#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (_gameplayPanel != nullptr && _table != nullptr) {
     GameplayPanel* panel = _gameplayPanel;
     TurnController* turns = _turnController.get();
@@ -260,7 +255,6 @@ void Main::InitGame() {
         _table, [turns, panel] { turns->Pause(panel); }, [turns, panel] { turns->Go(panel); },
         [this](bool value) { WaitForInput(value); }, _table->UpdateMaxActionCount, _table->UpdateCurrentActionCount);
   }
-#endif
   if (_pausePanel != nullptr) _pausePanel->Init();
   auto openWheel = [this](auto&&...) {
     if (_mainMenuWheel != nullptr) {
@@ -337,8 +331,15 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
     if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
     if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
+}
+
+void Main::ToggleTheme() {
+  const std::string next =
+      _theme == ThemesManager::HIGH_CONTRAST_THEME ? ThemesManager::DEFAULT_THEME : ThemesManager::HIGH_CONTRAST_THEME;
+  if (ThemesManager::ApplyTheme(next)) _theme = next;
 }
 
 void Main::HandleBackKey() {
@@ -349,7 +350,6 @@ void Main::HandleBackKey() {
   }
   if (!_turnController->isRunning) return;
   WaitForInput(true);
-#ifdef MERGE_HAS_QUIT_CONFIRMATION_PANEL
   if (_quitPanel != nullptr) {
     _quitPanel->ConfirmClick.Add([this](Panel&) { OnQuitConfirm(); }, this);
     _quitPanel->DeclineClick.Add([this](Panel&) { OnQuitDecline(); }, this);
@@ -357,7 +357,6 @@ void Main::HandleBackKey() {
     _quitPanel->ViewMain("Quit");
     _quitPanel->Show();
   }
-#endif
 }
 
 void Main::OnQuitConfirm() {
@@ -416,7 +415,6 @@ void Main::TrackAdBreak() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   if (ads == nullptr || !ads->GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE)) return;
   WaitForInput(true);
-#ifdef MERGE_HAS_AD_BREAK_PANEL
   if (_adBreakPanel != nullptr) {
     AdBreakPanel* panel = _adBreakPanel;
     panel->Show([panel](Panel&) {
@@ -430,7 +428,6 @@ void Main::TrackAdBreak() {
     });
     return;
   }
-#endif
   ads->ShowAd(AdManager::PLACEMENTS::BLOCKS_MERGE);
 }
 
@@ -464,10 +461,15 @@ void Main::CheckRetentionDay() {
   recordedRetentionDays.clear();
   if (data != nullptr) ReadRetentionFile(*data);
   const int day = RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
-  if (day >= 0) {
+  if (day > 0) {
     recordedRetentionDays.push_back(day);
     EventLogger::Log(EventLogger::RetentionEvent(day));
+  } else if (recordedRetentionDays.size() == 1 && recordedRetentionDays.front() == 0) {
+    // Day 0 is reported by the second launch of the first day: the first one only notes it.
+    recordedRetentionDays.push_back(0);
+    EventLogger::Log(EventLogger::RetentionEvent(0));
   }
+  if (recordedRetentionDays.empty()) recordedRetentionDays.push_back(day < 0 ? 0 : day);
   if (data != nullptr) {
     engine::Json out = engine::Json::object();
     out["firstLaunchDate"] = _retentionReference.ToIsoString();

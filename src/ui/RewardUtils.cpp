@@ -2,7 +2,6 @@
 
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
-#include "platform/core/Current.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Scene.h"
@@ -16,12 +15,7 @@ void RewardUtils::ClaimReward(RewardType type, int value) {
     case RewardType::Coins: {
       const int before = Coins::Value();
       Coins::SetValue(static_cast<std::int64_t>(before) + value);
-      if constexpr (requires { CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value); }) {
-        CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
-      } else if (auto* scene = engine::Current<engine::Scene>::TryGet()) {
-        CoinsPanel* first = scene->FindFirst<CoinsPanel>();
-        if (first != nullptr) first->PlayCoinAnimation(before, value);
-      }
+      CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
       return;
     }
     case RewardType::BonusTime:
