@@ -11,6 +11,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xauth imagemagick)
+  # The simulator's report page is opened in a headless browser by its test.
+  packages+=(chromium)
 fi
 
 missing=()

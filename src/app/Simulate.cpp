@@ -240,7 +240,14 @@ std::vector<GameRecord> PlayOnWorkers(const SimCommand& c, const std::vector<Sim
     workers.push_back({pid, pipeFds[0], {}});
   }
   std::size_t open = workers.size();
+  bool forwarded = false;
   while (open > 0) {
+    // Ctrl+C reaches the whole process group from a terminal, but a kill only us: pass it on, so
+    // each worker stops after its game in progress.
+    if (g_interrupted && !forwarded) {
+      forwarded = true;
+      for (const Worker& w : workers) ::kill(w.pid, SIGINT);
+    }
     std::vector<pollfd> fds;
     std::vector<Worker*> owners;
     for (Worker& w : workers) {

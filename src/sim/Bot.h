@@ -60,5 +60,8 @@ struct CandidateMove {
   int resultY = 0;
 };
 std::vector<CandidateMove> SimpleMoves(const BoardView& board);
+// A touch that moves nothing, for a game that stands still until the player touches a chip;
+// none when the game is not frozen.
+std::optional<Move> WakeTouch(const BoardView& board);
 
 }  // namespace game::sim

@@ -16,6 +16,16 @@ int TopBelow(const BoardView& board, int x, int y) {
 
 }  // namespace
 
+std::optional<Move> WakeTouch(const BoardView& board) {
+  if (!board.frozen) return std::nullopt;
+  for (int x = 0; x < board.width; ++x) {
+    for (int y = 0; y < board.height; ++y) {
+      if (board.At(x, y).kind != CellView::Kind::Empty) return Move{x, y, {}};
+    }
+  }
+  return std::nullopt;
+}
+
 std::vector<CandidateMove> SimpleMoves(const BoardView& board) {
   std::vector<CandidateMove> moves;
   for (int x = 0; x < board.width; ++x) {
@@ -56,7 +66,7 @@ class RandomBot final : public Bot {
   std::string Name() const override { return "random"; }
   std::optional<Move> Choose(const BoardView& board, engine::Random& random) override {
     const auto moves = SimpleMoves(board);
-    if (moves.empty()) return std::nullopt;
+    if (moves.empty()) return WakeTouch(board);
     return moves[static_cast<std::size_t>(random.Range(0, static_cast<int>(moves.size())))].move;
   }
 };
@@ -89,13 +99,7 @@ class GreedyBot final : public Bot {
       }
     }
     if (best != nullptr) return best->move;
-    if (!board.frozen) return std::nullopt;
-    for (int x = 0; x < board.width; ++x) {
-      for (int y = 0; y < board.height; ++y) {
-        if (Movable(board.At(x, y))) return Move{x, y, {}};
-      }
-    }
-    return std::nullopt;
+    return WakeTouch(board);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -81,6 +82,8 @@ class Player final {
       if (chip != nullptr) _record.highestNumber = std::max(_record.highestNumber, chip->number);
     }, this);
     table.StarFill.Add([this](engine::Vec3, float) { ++_record.stars; }, this);
+    // The moments the game writes its save: a settling that changed the board, a new row.
+
     for (ComboTracker* combo : _context->GetScene().FindAll<ComboTracker>(true)) {
       combo->HighestComboStreakValueUpdate.Add([this](ComboTracker*, Table*, int streak) {
         if (streak >= 2) ++_record.combos;
@@ -98,6 +101,8 @@ class Player final {
     if (_app) {
       _app->GetTable().ChipNumberCombined.RemoveAll(this);
       _app->GetTable().StarFill.RemoveAll(this);
+      _app->GetTable().RecursiveCheckFinish.RemoveAll(this);
+      _app->GetTable().RowSpawnFinish.RemoveAll(this);
       Coins::ValueUpdate().RemoveAll(this);
     }
     _app.reset();
@@ -113,6 +118,7 @@ class Player final {
       Observe();
       if (_started && now - _playStart > _options.maxGameSeconds) return Finish("time_limit", State());
       if (now - _lastProgress > STUCK_SECONDS) return Finish("stuck", "nothing moved; " + State());
+      if (_soakProblem) return Finish("soak_failure", *_soakProblem);
       if (_started && Active("GameOverPanel")) return Finish("game_over", "");
 
       if (AdScreenUp()) {
@@ -129,6 +135,7 @@ class Player final {
         if (MenuReady()) {
           Tap("button_" + _options.level);
           if (Tap("MainPanel/buttonPlay")) {
+            if (_options.soak) WatchSaves();
             _started = true;
             _playStart = Now();
             _lastProgress = _playStart;
@@ -140,7 +147,8 @@ class Player final {
       }
       if (BoardIdle()) {
         if (!_thinkUntil) {
-          if (_options.soak) {
+          if (_options.soak && _movedSinceCheck) {
+            _movedSinceCheck = false;
             if (auto problem = SoakCheck()) return Finish("soak_failure", *problem);
           }
           _choice = _bot->Choose(View(), _random);
@@ -169,7 +177,26 @@ class Player final {
   double Now() { return _context->Frames().Time(); }
   engine::Scene& GetScene() { return _context->GetScene(); }
 
-  bool Active(const std::string& name) { return !engine::FindActiveObjects(GetScene(), name).empty(); }
+  // Whether the screen so named is up. The screens are built once at start-up and stay, so each
+  // is looked up once (a walk of the whole scene every frame would cost more than the game).
+  bool Active(const std::string& name) {
+    auto it = _screens.find(name);
+    if (it == _screens.end()) {
+      std::function<engine::SceneObject*(engine::SceneObject*)> find = [&](engine::SceneObject* o) -> engine::SceneObject* {
+        if (o->Name() == name) return o;
+        for (engine::SceneObject* child : o->Children()) {
+          if (engine::SceneObject* hit = find(child)) return hit;
+        }
+        return nullptr;
+      };
+      engine::SceneObject* found = nullptr;
+      for (engine::SceneObject* root : GetScene().Roots()) {
+        if ((found = find(root)) != nullptr) break;
+      }
+      it = _screens.emplace(name, found).first;
+    }
+    return it->second != nullptr && it->second->ActiveInHierarchy();
+  }
 
   std::string Screens() {
     std::string names;
@@ -221,7 +248,7 @@ class Player final {
   }
 
   bool NothingAnimates() {
-    return _context->Tweens().PlayingCount() == 0 && _context->Frames().GetInput().PendingCount() == 0 &&
+    return _context->Tweens().PlayingFiniteCount() == 0 && _context->Frames().GetInput().PendingCount() == 0 &&
            !_app->GetTable().RecursiveDropdownActive() && !Transitioning();
   }
 
@@ -296,6 +323,7 @@ class Player final {
 
   void Drag(const Move& move) {
     ++_record.moves;
+    _movedSinceCheck = !move.path.empty();
     if (_options.moveLog != nullptr) {
       std::string path;
       for (const auto& [x, y] : move.path) path += fmt::format(" {},{}", x, y);
@@ -398,7 +426,7 @@ class Player final {
     return text;
   }
 
-  // After a settled move: the board's bookkeeping holds, and the saved game reads back as the
+  // Once a drag has settled: the board's bookkeeping holds, and the saved game reads back as the
   // board that is on show.
   std::optional<std::string> SoakCheck() {
     Table& table = _app->GetTable();
@@ -408,12 +436,46 @@ class Player final {
     const auto problems = FindBoardInvariantViolations(table, pools ? &*pools : nullptr);
     if (!problems.empty()) return "board: " + problems.front();
 
+    return _soakProblem;
+  }
+
+  // Subscribed once the mode has subscribed (it does at start-up), so these run after it has
+  // written the file.
+  void WatchSaves() {
+    Table& table = _app->GetTable();
+    table.RecursiveCheckFinish.Add([this](Table* t) {
+      if (t != nullptr && t->isDirty) CheckSaveNow();
+    }, this);
+    table.RowSpawnFinish.Add([this](Table*) { CheckSaveNow(); }, this);
+  }
+
+  // Right after the game has written its save (a settling that changed the board, a new row):
+  // the file reads back as the board on show. (Between those moments the game keeps its last
+  // save: a chip moved to an empty cell, or two stars merged where nothing falls, write none.)
+  void CheckSaveNow() {
+    if (_soakProblem || !_started) return;
+    _soakProblem = SavedBoardDiffers();
+  }
+
+  std::optional<std::string> SavedBoardDiffers() {
+    Table& table = _app->GetTable();
     const std::optional<GameSave> save = GameSaveManager::Load();
     if (!save || !save->isValid) return std::nullopt;  // nothing saved yet in this game
     int onBoard = 0;
     table.ForEachGridElement([&onBoard](GridElement* e) { onBoard += e->IsNode() ? 0 : 1; });
     if (static_cast<int>(save->chips.size()) != onBoard) {
-      return fmt::format("save: {} chips saved, {} on the board", save->chips.size(), onBoard);
+      std::string missing;
+      for (const ChipSave& chip : save->chips) {
+        GridElement* e = table.Grid().Contains(chip.gridIndex.x, chip.gridIndex.y)
+                             ? table.Grid()(chip.gridIndex.x, chip.gridIndex.y, Table::CHIP_INDEX)
+                             : nullptr;
+        if (e == nullptr || e->id != chip.id) {
+          missing += fmt::format(" #{} {} {} at ({}, {})", chip.id, chip.chipType.value_or("?"), chip.payload.value_or(""),
+                                 chip.gridIndex.x, chip.gridIndex.y);
+        }
+      }
+      return fmt::format("save: {} chips saved, {} on the board; saved, not on show:{}", save->chips.size(), onBoard,
+                         missing);
     }
     for (const ChipSave& chip : save->chips) {
       const auto& grid = table.Grid();
@@ -456,6 +518,7 @@ class Player final {
   std::unique_ptr<engine::EngineContext> _context;
   std::unique_ptr<GameApplication> _app;
   std::unique_ptr<Bot> _bot;
+  std::map<std::string, engine::SceneObject*> _screens;
   std::optional<double> _thinkUntil;
   std::optional<Move> _choice;
   bool _started = false;
@@ -464,6 +527,8 @@ class Player final {
   bool _adWasUp = false;
   bool _offerCounted = false;
   bool _continuePending = false;
+  bool _movedSinceCheck = false;
+  std::optional<std::string> _soakProblem;  // a drag has moved a chip since the last soak check
   int _coins = 0;
 };
 
