@@ -139,8 +139,15 @@ struct WorkItem {
   long game = 0;
 };
 
+// A game's throw-away data folder: in memory where the machine has a shared-memory file system,
+// since every save is flushed to disk and the games write thousands of them.
 std::string TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "merge-sim-XXXXXX").string();
+  std::error_code ec;
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+          ? std::filesystem::path("/dev/shm")
+          : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "merge-sim-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
 }
@@ -230,7 +237,7 @@ std::vector<GameRecord> PlayOnWorkers(const SimCommand& c, const std::vector<Sim
         }
       });
       ::close(pipeFds[1]);
-      ::_exit(0);
+      std::exit(0);  // not _exit: the sanitizer build's leak check runs at exit
     }
     ::close(pipeFds[1]);
     if (pid < 0) {
