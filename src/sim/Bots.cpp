@@ -65,8 +65,10 @@ class RandomBot final : public Bot {
  public:
   std::string Name() const override { return "random"; }
   std::optional<Move> Choose(const BoardView& board, engine::Random& random) override {
+    // A game frozen for the player's touch gets one first.
+    if (auto touch = WakeTouch(board)) return touch;
     const auto moves = SimpleMoves(board);
-    if (moves.empty()) return WakeTouch(board);
+    if (moves.empty()) return std::nullopt;
     return moves[static_cast<std::size_t>(random.Range(0, static_cast<int>(moves.size())))].move;
   }
 };
