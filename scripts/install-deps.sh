@@ -9,11 +9,20 @@ packages=(
   nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth imagemagick)
-  # The simulator's report page is opened in a headless browser by its test.
-  packages+=(chromium)
-fi
+# --test: what the tests need besides (a display server, image tools); --clang: the second compiler;
+# --fuzz: clang with its libFuzzer and sanitizer runtimes.
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=(xvfb xauth imagemagick) ;;
+    --clang) packages+=(clang) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
+# The simulator's report page is opened in a headless browser by its test.
+for option in "$@"; do
+  if [ "$option" = "--test" ]; then packages+=(chromium); fi
+done
 
 missing=()
 for p in "${packages[@]}"; do
