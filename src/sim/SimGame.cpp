@@ -349,13 +349,14 @@ class Player final {
   }
 
   // The dialogs a player clicks away to go on playing: the rating request, an ability's unlock,
-  // a reward to claim, the goal's congratulations.
+  // a reward to claim, the goal's congratulations, the wheel a wheel badge opens.
   bool AnswerDialog() {
     static constexpr std::pair<const char*, const char*> DIALOGS[] = {
         {"RateUsPanel", "RateUsPanel/buttonClose"},
         {"AbilityUnlockPanel", "AbilityUnlockPanel/buttonGotIt"},
         {"ClaimRewardPanel", "ClaimRewardPanel/buttonClaim"},
         {"CongratulationsPanel", "CongratulationsPanel/buttonPlayOn"},
+        {"WheelPanel", "WheelPanel/buttonClose"},  // the wheel a badge opens: no spin
     };
     for (const auto& [panel, button] : DIALOGS) {
       if (Active(panel) && Tap(button)) return true;

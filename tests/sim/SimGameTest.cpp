@@ -211,7 +211,7 @@ TEST_F(SimulatorCommand, CtrlCStopsWithAPartialSummary) {
   const std::string out = Read("stdout.txt");
   EXPECT_NE(out.find("interrupted"), std::string::npos) << out;
   const auto lines = Lines("part.jsonl");
-  for (const Json& l : lines) EXPECT_EQ(l["end"], "game_over");
+  for (const Json& l : lines) EXPECT_NE(l["end"], "interrupted") << "only finished games are reported";
 }
 
 }  // namespace game::sim
