@@ -32,6 +32,7 @@ void RemoveLeftoverTemporaryFiles() {
   for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
+    if (engine::IsTemporaryInUse(it->path())) continue;  // our own writer, mid-write
     const std::string rest = name.substr(prefix.size());
     const std::size_t dash = rest.find('-');
     if (dash == std::string::npos || dash == 0) continue;

@@ -214,6 +214,25 @@ TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --help", folder).status, 0);
 }
 
+// MERGE_ADS steers the local ad network as --ads does, and --ads wins over it.
+TEST_F(ExecutableTest, TheAdsModeComesFromTheEnvironmentUnlessTheCommandLineSaysOtherwise) {
+  const std::string script = Script("menu.txt", TO_MAIN_MENU + Dump("menu.json"));
+  struct Case {
+    const char* env;
+    const char* flag;
+    const char* behaviour;
+  };
+  for (const Case& c : {Case{"none", "", "none"}, Case{"cancel", "", "cancel"}, Case{"none", " --ads finish", "finish"},
+                        Case{"", "", "finish"}}) {
+    SCOPED_TRACE(std::string("MERGE_ADS=") + c.env + c.flag);
+    const std::string line = Exe() + " --headless --script " + Quote(script) + " --data-dir " +
+                             Quote(FreshDataDir()) + " --seed 8 --clock 2026-06-01T12:00:00Z" + c.flag;
+    const auto result = RunCommand(QUIET + " MERGE_ADS=" + c.env, line, folder);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadJson("menu.json")["adScreen"]["behaviour"], c.behaviour);
+  }
+}
+
 // The software renderer draws the same pixels every time: the main menu, a board in play after a
 // merge and the pause screen against their golden images, and the headless runner's offscreen
 // frames identical to the window's.

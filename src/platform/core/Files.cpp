@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 #include "platform/core/Log.h"
 
@@ -30,6 +32,28 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
                      std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
 }
+
+// The temporaries of the atomic writes now running, so that a clean-up can leave them alone.
+std::mutex& TemporariesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<std::filesystem::path>& TemporariesInUse() {
+  static std::set<std::filesystem::path> names;
+  return names;
+}
+
+struct TemporaryInUse {
+  std::filesystem::path path;
+  explicit TemporaryInUse(std::filesystem::path p) : path(std::move(p)) {
+    std::lock_guard<std::mutex> lock(TemporariesMutex());
+    TemporariesInUse().insert(path);
+  }
+  ~TemporaryInUse() {
+    std::lock_guard<std::mutex> lock(TemporariesMutex());
+    TemporariesInUse().erase(path);
+  }
+};
 
 bool WriteAll(int fd, std::string_view text) {
   const char* data = text.data();
@@ -59,9 +83,11 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
   // A crash can leave a temporary file behind, and a process restarted in a container often
   // gets the same id again: a name that is taken is skipped, not an error.
   std::filesystem::path temporary;
+  std::optional<TemporaryInUse> inUse;
   int fd = -1;
   for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
     temporary = TemporaryPathFor(path);
+    inUse.emplace(temporary);  // before the file exists, so no clean-up can see it unmarked
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -100,6 +126,27 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
     ::close(dir);
   }
   return true;
+}
+
+bool IsTemporaryInUse(const std::filesystem::path& path) {
+  std::lock_guard<std::mutex> lock(TemporariesMutex());
+  return TemporariesInUse().count(path) != 0;
+}
+
+bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  const auto fail = [&](int err) {
+    if (error != nullptr) *error = "Cannot write " + path.string() + ": " + Describe(err);
+    return false;
+  };
+  // Overwritten in place and cut to length, never truncated to zero or renamed over: on ext4 both
+  // of those make the kernel flush the data at once, which would cost as much as the flushed
+  // original. A copy torn by a crash is not valid JSON and is simply not used.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(errno);
+  bool ok = WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  const int cause = errno;
+  ::close(fd);
+  return ok || fail(cause);
 }
 
 FileReadResult ReadFileResult(const std::filesystem::path& path) {

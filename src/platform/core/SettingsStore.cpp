@@ -2,6 +2,7 @@
 
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/JsonWriter.h"
@@ -13,6 +14,10 @@ SettingsStore::SettingsStore()
     : SettingsStore(Current<DataDirectory>::Get().Path() / kFileName) {}
 
 SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+
+SettingsStore::~SettingsStore() {
+  if (_writer != nullptr) _writer->Submit(_file);
+}
 
 void SettingsStore::Load() {
   FileReadResult read = ReadFileResult(_file);
@@ -51,7 +56,7 @@ bool SettingsStore::HasKey(std::string_view key) const { return _values.find(key
 
 void SettingsStore::SetInt(std::string_view key, int value) {
   auto it = _values.find(key);
-  if (it != _values.end() && it->second == value && !_unsaved) return;
+  if (it != _values.end() && it->second == value && !Unsaved()) return;
   if (it == _values.end()) {
     _values.emplace(std::string(key), value);
   } else {
@@ -62,25 +67,48 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 
 void SettingsStore::DeleteKey(std::string_view key) {
   auto it = _values.find(key);
-  if (it == _values.end() && !_unsaved) return;
+  if (it == _values.end() && !Unsaved()) return;
   if (it != _values.end()) _values.erase(it);
   Changed();
 }
 
 void SettingsStore::DeleteAll() {
-  if (_values.empty() && !_unsaved) return;
+  if (_values.empty() && !Unsaved()) return;
   _values.clear();
   Changed();
 }
 
-void SettingsStore::Changed() { Save(); }
+bool SettingsStore::Unsaved() const {
+  return _unsaved || (_writer != nullptr && _writer->LastWriteFailed(_file));
+}
 
-bool SettingsStore::Save() {
+void SettingsStore::EnsureFolder() const {
   std::error_code ec;
   std::filesystem::path folder = _file.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
   }
+}
+
+// With a writer, the file's text is made once at the end of the frame however many settings
+// changed in it (a store of many keys would otherwise be rewritten whole at every change).
+void SettingsStore::Changed() {
+  FileWriter* writer = Current<FileWriter>::TryGet();
+  if (writer == nullptr) {
+    Save();
+    return;
+  }
+  _writer = writer;
+  _unsaved = false;
+  writer->WriteLater(_file, [this] {
+    EnsureFolder();
+    return ToJson(_values);
+  });
+}
+
+bool SettingsStore::Save() {
+  EnsureFolder();
+  if (_writer != nullptr) _writer->Submit(_file);  // an older text must not land after this one
   _unsaved = !AtomicWriteFile(_file, ToJson(_values));
   return !_unsaved;
 }

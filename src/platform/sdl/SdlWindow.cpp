@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +38,42 @@ Key KeyFromSdl(SDL_Keycode key) {
   }
 }
 
+bool IsSoftwareGlRenderer(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (lower.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// What the OpenGL behind an SDL renderer says it is ("llvmpipe (LLVM 15.0.6, 256 bits)",
+// "Mesa Intel(R) UHD Graphics 620"), or "" for a renderer that is not OpenGL.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return "";
+  if (std::strncmp(info.name, "opengl", 6) != 0) return "";  // opengl, opengles2
+  using GetString = const unsigned char* (*)(unsigned int);
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (address == nullptr) return "";
+  GetString getString = nullptr;
+  static_assert(sizeof(getString) == sizeof(address));
+  std::memcpy(&getString, &address, sizeof(address));
+  constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+  const unsigned char* name = getString(GL_RENDERER_NAME);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  // Without this SDL may put the window's framebuffer on OpenGL anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindow> {
     if (error != nullptr) *error = why;
@@ -44,7 +81,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   };
   // A window on the dummy driver (tests, golden images) draws in software; do not load GL for it.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+  const bool software = options.renderer == RendererChoice::Software ||
+                        (driver != nullptr && std::strcmp(driver, "dummy") == 0);
+  if (software) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
@@ -60,8 +99,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   if (window->_window == nullptr) return fail(std::string("the window did not open: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window->_window, 180, 320);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (window->_renderer == nullptr) window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (software) {
+    window->_renderer = CreateSoftwareRenderer(window->_window);
+  } else {
+    window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (window->_renderer != nullptr && options.renderer == RendererChoice::Auto) {
+      const std::string gl = GlRendererOf(window->_renderer);
+      if (IsSoftwareGlRenderer(gl)) {
+        Log::InfoF("OpenGL is drawn in software here ({}); using the software renderer", gl);
+        SDL_DestroyRenderer(window->_renderer);
+        window->_renderer = nullptr;
+      }
+    }
+  }
+  if (window->_renderer == nullptr) window->_renderer = CreateSoftwareRenderer(window->_window);
   if (window->_renderer == nullptr) return fail(std::string("no renderer for the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window->_renderer, &info);
@@ -87,6 +138,16 @@ bool SdlWindow::IsSoftware() const {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(_renderer, &info);
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool SdlWindow::IsHidden() const {
+  const Uint32 flags = SDL_GetWindowFlags(_window);
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 || (flags & SDL_WINDOW_SHOWN) == 0;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(seconds * 1000.0);
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 Vec2 SdlWindow::OutputSize() const {
@@ -133,13 +194,24 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
       case SDL_QUIT:
         open = false;
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: _redrawRequested = true; break;
       case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SHOWN: _redrawRequested = true; break;
+          default: break;
+        }
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN: SetFocus(input, false); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED: SetFocus(input, true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            _redrawRequested = true;
+            SetFocus(input, true);
+            break;
           default: break;
         }
         break;
@@ -211,6 +283,7 @@ void SdlWindow::Render(const DrawList& list, LocalAdNetwork* ads) {
 void SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads) {
   Render(list, ads);
   SDL_RenderPresent(_renderer);
+  ++_presents;
 }
 
 std::string SdlWindow::Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads) {
