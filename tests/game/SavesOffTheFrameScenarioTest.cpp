@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "GameFixture.h"
-#include "persistence/GameSaveManager.h"
+#include "saving/GameSaveManager.h"
 #include "persistence/Persistence.h"
 #include "platform/core/Files.h"
 #include "spawning/BaseGameplayController.h"
@@ -46,9 +46,10 @@ struct SlowDisk {
     held = value;
     changed.notify_all();
   }
-  int Waiting() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return waiting;
+  // Whether a write is held back, waiting a while for the writer to start one.
+  bool WriteHeld() {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), [this] { return waiting > 0; });
   }
 };
 
@@ -94,7 +95,7 @@ TEST_F(SavesOffTheFrame, ASettledMoveHandsItsSaveOverAndTheFramesGoOnWhileTheDis
   Merge(4);
   Frame(30);  // half a second more with the save still not on disk
   ASSERT_GT(GetTable().currentTableData->score, score);
-  EXPECT_GE(disk.Waiting(), 1) << "the writer has the save, held by the disk";
+  EXPECT_TRUE(disk.WriteHeld()) << "the writer has the save, held by the disk";
   EXPECT_EQ(OnDisk(), before);
   const std::optional<std::string> pending = context->Writer().PendingText(SavePath());
   ASSERT_TRUE(pending);
