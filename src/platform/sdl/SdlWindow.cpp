@@ -1,8 +1,17 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/render/AdScreenLayout.h"
@@ -66,6 +75,83 @@ std::string GlRendererOf(SDL_Renderer* renderer) {
   return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether the machine may have a GPU at all. Without one of these devices OpenGL can only be
+// drawn in software, and finding that out by loading it would cost tens of MiB that stay mapped.
+bool MayHaveGpu() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/dxg", ec);
+}
+
+// What OpenGL the display gives, asked by a short-lived child process so that a software
+// rasteriser loaded to answer never weighs on the game. Nothing when it cannot tell.
+std::optional<std::string> ProbeGlRenderer() {
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    ::close(out[0]);
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (probe != nullptr && SDL_GL_CreateContext(probe) != nullptr) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        void* address = SDL_GL_GetProcAddress("glGetString");
+        GetString getString = nullptr;
+        std::memcpy(&getString, &address, sizeof(address));
+        const unsigned char* text = getString != nullptr ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (text != nullptr) name = reinterpret_cast<const char*>(text);
+      }
+    }
+    if (!name.empty() && ::write(out[1], name.data(), name.size()) < 0) ::_exit(1);
+    ::_exit(0);  // no clean-up: the parent's SDL is not this process's to end
+  }
+  ::close(out[1]);
+  std::string name;
+  char buffer[256];
+  pollfd wait{out[0], POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    if (::poll(&wait, 1, std::max(left, 1)) <= 0) break;
+    const ssize_t n = ::read(out[0], buffer, sizeof(buffer));
+    if (n <= 0) break;
+    name.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  ::kill(child, SIGKILL);  // done or stuck; either way it has nothing more to say
+  ::waitpid(child, nullptr, 0);
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+#endif
+
+// Whether the GPU renderer would be OpenGL drawn in software (then the software renderer is
+// better in every way).
+bool GpuWouldBeSoftware() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (!MayHaveGpu()) {
+    Log::Info("No GPU device here; using the software renderer");
+    return true;
+  }
+  if (const std::optional<std::string> gl = ProbeGlRenderer(); gl && IsSoftwareGlRenderer(*gl)) {
+    Log::InfoF("OpenGL is drawn in software here ({}); using the software renderer", *gl);
+    return true;
+  }
+#endif
+  return false;
+}
+
 SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
   // Without this SDL may put the window's framebuffer on OpenGL anyway.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -82,7 +168,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   // A window on the dummy driver (tests, golden images) draws in software; do not load GL for it.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool software = options.renderer == RendererChoice::Software ||
-                        (driver != nullptr && std::strcmp(driver, "dummy") == 0);
+                        (driver != nullptr && std::strcmp(driver, "dummy") == 0) ||
+                        (options.renderer == RendererChoice::Auto && GpuWouldBeSoftware());
   if (software) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
