@@ -1,6 +1,7 @@
 // The game's saves leave the frame: a settled move hands its save to the writer and the frames go
 // on while the disk is busy, and a game killed right after a settled move leaves its last save or
 // the one before it on disk, never a broken one.
+#include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
@@ -13,7 +14,9 @@
 
 #include "GameFixture.h"
 #include "saving/GameSaveManager.h"
+#include "persistence/Coins.h"
 #include "persistence/Persistence.h"
+#include "persistence/Profile.h"
 #include "platform/core/Files.h"
 #include "spawning/BaseGameplayController.h"
 
@@ -111,6 +114,31 @@ TEST_F(SavesOffTheFrame, ASettledMoveHandsItsSaveOverAndTheFramesGoOnWhileTheDis
   const auto saved = engine::ParseJson(OnDisk(), nullptr);
   ASSERT_TRUE(saved);
   EXPECT_EQ((*saved)["data"]["score"].get<int>(), GetTable().currentTableData->score);
+}
+
+// A store of many stored settings from an earlier version: start-up moves three of them into the
+// profile and switches the ads and the sound on, and the store, rewritten whole at every write,
+// is written once for each frame that changed it (two), not once for each change.
+TEST_F(SavesOffTheFrame, StartUpWritesAStoreOfManySettingsOnceAFrame) {
+  std::string text = "{\"coins\": 250, \"best_score\": 1200, \"tutorial_complete\": 1";
+  for (int i = 0; i < 20000; ++i) text += ", \"old_key_" + std::to_string(i) + "\": " + std::to_string(i);
+  WriteFile("settings.json", text + "}");
+  std::atomic<int> settingsWrites{0};
+  fileWriter.replaceFile = [&](const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    if (path.filename() == "settings.json") ++settingsWrites;
+    return engine::AtomicWriteFile(path, contents, error);
+  };
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(Coins::Value(), 250);
+  EXPECT_EQ(Profile::HighScore(), 1200);
+  const std::optional<engine::Json> stored = ReadJson("settings.json");
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->contains("coins"));
+  EXPECT_FALSE(stored->contains("tutorial_complete"));
+  EXPECT_EQ((*stored)["show_ads"], 1);
+  EXPECT_EQ((*stored)["old_key_19999"], 19999);
+  EXPECT_LE(settingsWrites.load(), 2);
 }
 
 // Each child plays a few merges and tells the parent each save text its writer starts to put on

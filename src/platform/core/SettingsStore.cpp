@@ -29,8 +29,8 @@ void SettingsStore::Load() {
     return;
   }
   std::string error;
-  std::optional<Json> doc = ParseJson(read.text, &error);
-  if (doc && !doc->is_object()) error = std::string("expected an object, found ") + JsonKindName(*doc);
+  std::optional<nlohmann::json> doc = ParseSettingsText(read.text, &error);
+  if (doc && !doc->is_object()) error = std::string("expected an object, found ") + JsonKindName(Json(doc->type()));
   if (!doc || !doc->is_object()) {
     Log::ErrorF("Stored settings \"{}\" are corrupt ({}); starting with no settings", _file.string(), error);
     SetAsideFile(_file);
@@ -39,11 +39,24 @@ void SettingsStore::Load() {
   for (const auto& [key, value] : doc->items()) {
     std::int32_t number = 0;
     std::string problem;
-    if (JsonToValue(value, number, &problem)) {
+    // Only plain values are looked at; an object or an array is reported by its kind alone.
+    const Json plain = value.is_object() ? Json::object() : value.is_array() ? Json::array() : Json(value);
+    if (JsonToValue(plain, number, &problem)) {
       _values[key] = number;
     } else {
       Log::ErrorF("Stored setting \"{}\" in \"{}\" dropped: {}", key, _file.string(), problem);
     }
+  }
+}
+
+// The settings file read into a document keyed by name: the ordered document of the saves finds
+// members by a linear search, so a file of 100,000 keys would take minutes to read.
+std::optional<nlohmann::json> SettingsStore::ParseSettingsText(std::string_view text, std::string* error) {
+  try {
+    return nlohmann::json::parse(text.begin(), text.end());
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = e.what();
+    return std::nullopt;
   }
 }
 

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -51,6 +54,7 @@ class SettingsStore final {
 
  private:
   void Load();
+  static std::optional<nlohmann::json> ParseSettingsText(std::string_view text, std::string* error);
   void Changed();
   bool Unsaved() const;
   void EnsureFolder() const;
