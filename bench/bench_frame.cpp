@@ -180,47 +180,71 @@ void BM_MoveWorstFrame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(3);
   engine::FileWriterOptions writer;
   writer.mode = state.range(0) != 0 ? engine::FileWriterOptions::Mode::Thread : engine::FileWriterOptions::Mode::EndOfFrame;
-  Game game(writer);
-  if (!StartHeldGame(game, 4)) {
-    state.SkipWithError("start-up did not finish");
-    return;
-  }
-  DefaultModeController* mode = game.app->Mode();
-  Table& table = game.app->GetTable();
-  engine::Input& input = game.context->Frames().GetInput();
+  std::unique_ptr<Game> game;
+  int movesInGame = 0;
   std::vector<double> worst;
-  int number = 1;
+  int merged = 0;
+  std::uint64_t written = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    game.context->Writer().Flush();
+    // A few moves a game: a game of this bench's moves goes on only so long.
+    if (game == nullptr || movesInGame == 4) {
+      if (game != nullptr) written += game->context->Writer().WritesDone();
+      game.reset();
+      game = std::make_unique<Game>(writer);
+      movesInGame = 0;
+      if (!StartHeldGame(*game, 0)) {
+        state.SkipWithError("start-up did not finish");
+        return;
+      }
+      game->app->GetMain().GetTurnController()->Go(game.get());
+    }
+    ++movesInGame;
+    Table& table = game->app->GetTable();
+    DefaultModeController* mode = game->app->Mode();
+    const auto atRest = [&] {
+      return !table.RecursiveDropdownActive() && table.SelectedElements().empty() &&
+             !table.QueueRecursiveDropdownPending();
+    };
+    game->FramesUntil(atRest, 600);
+    game->context->Writer().Flush();
     table.ClearTable();
-    number = number % 15 + 1;
     for (int x : {0, 1}) {
       ++Table::GRID_ELEMENT_ID_COUNTER;
-      table.Place(mode->gameplayController->SpawnNumber(number), {x, 0});
+      table.Place(mode->gameplayController->SpawnNumber(3), {x, 0});
     }
-    game.Frame();
+    game->FramesUntil(atRest, 600);
+    game->Frame();
     state.ResumeTiming();
     double worstMove = 0.0;
     auto timed = [&] {
       const auto start = std::chrono::steady_clock::now();
-      game.Frame();
+      game->Frame();
       worstMove = std::max(worstMove, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     };
-    input.QueuePointerDown(game.app->CellToScreen(0, 0));
+    engine::Input& input = game->context->Frames().GetInput();
+    const int score = table.currentTableData->score;
+    const engine::Vec2 from = game->app->CellToScreen(0, 0), to = game->app->CellToScreen(1, 0);
+    input.QueuePointerDown(from);
     timed();
-    input.QueuePointerMove(game.app->CellToScreen(1, 0));
-    timed();
-    input.QueuePointerUp(game.app->CellToScreen(1, 0));
+    for (int i = 1; i <= 6; ++i) {
+      const float t = static_cast<float>(i) / 6.0f;
+      input.QueuePointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      timed();
+    }
+    input.QueuePointerUp(to);
     for (int i = 0; i < 90; ++i) timed();
     worst.push_back(worstMove);
+    merged += table.currentTableData->score > score;
   }
+  if (game != nullptr) written += game->context->Writer().WritesDone();
   std::sort(worst.begin(), worst.end());
   if (!worst.empty()) {
     state.counters["median_worst_frame_us"] = worst[worst.size() / 2];
     state.counters["max_worst_frame_us"] = worst.back();
   }
-  state.counters["files_written"] = static_cast<double>(game.context->Writer().WritesDone());
+  state.counters["files_written"] = static_cast<double>(written);
+  state.counters["moves_merged"] = merged;
 }
 BENCHMARK(BM_MoveWorstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(60);
 
