@@ -3,7 +3,7 @@
 // fetch-and-activate, and numeric and text views of each value.
 //
 // The local service fetches from "remote_config.json" in the data directory (a JSON object of
-// key -> value) on its worker thread; the completion is queued and runs on the main thread
+// key -> value) on its worker; the completion is queued and runs on the main thread
 // when the owner calls DispatchCompletions() from its frame update. Values whose type does not
 // fit the registered default, and files that do not parse, are refused with an error line:
 // the defaults stay in force.
@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,6 +27,9 @@ using RemoteDefaultValue = std::variant<std::int32_t, float, double, std::string
 struct RemoteConfigDefault {
   std::string key;
   RemoteDefaultValue value;
+  // The reader takes the text view of this key and parses it itself: any fetched value is
+  // activated as it stands, whatever the type of the default.
+  bool readAsText = false;
 };
 
 enum class RemoteValueSource { Static, Default, Remote };
@@ -70,7 +74,8 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
  public:
   static constexpr const char* FILE_NAME = "remote_config.json";
 
-  explicit LocalRemoteConfigService(std::filesystem::path dataDirectory, double fetchDelaySeconds = 0.0);
+  explicit LocalRemoteConfigService(std::filesystem::path dataDirectory, double fetchDelaySeconds = 0.0,
+                                    ServiceTimeline* timeline = nullptr);
   ~LocalRemoteConfigService() override;
 
   void SetDefaults(const std::vector<RemoteConfigDefault>& defaults) override;
@@ -87,6 +92,7 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   double _fetchDelaySeconds;
   mutable std::mutex _mutex;
   std::map<std::string, RemoteDefaultValue> _defaults;
+  std::set<std::string> _textKeys;
   std::map<std::string, RemoteConfigValue> _active;
   std::vector<std::function<void()>> _completions;
   ServiceWorker _worker;
