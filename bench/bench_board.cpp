@@ -136,4 +136,45 @@ void BM_CompleteMove(benchmark::State& state) {
 // Arg 1: every frame as the window runs it (draw list included); arg 0: without the draw list.
 BENCHMARK(BM_CompleteMove)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// One move against the length of the cascade it sets off. Column 0 holds, from the bottom, a 2,
+// the chip that is moved away (a 17, merged into the 17 beside it), then 2, 3, 4, ...: the
+// stack falls onto the 2, which merges, the next one lands on the result and merges again, and so
+// on, `length` merges after the player's own.
+void BM_MoveByCascadeLength(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(3);
+  Board board;
+  const int length = static_cast<int>(state.range(0));
+  int merges = 0;
+  board.table->ChipNumberMerge.Add([&merges](Chip*, int p, int) {
+    ++merges;
+    return MergeScoreData(p, 1);
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    board.Clear();
+    board.Frame();
+    board.table->Place(board.controller->SpawnNumber(2), {0, 0});
+    board.table->Place(board.controller->SpawnNumber(17), {0, 1});
+    for (int i = 0; i < length; ++i) board.table->Place(board.controller->SpawnNumber(2 + i), {0, 2 + i});
+    board.table->Place(board.controller->SpawnNumber(19), {1, 0});
+    board.table->Place(board.controller->SpawnNumber(17), {1, 1});
+    board.finished = false;
+    state.ResumeTiming();
+
+    auto& input = board.runtime.GetInput();
+    input.QueuePointerDown(board.Screen(0, 1));
+    board.Frame();
+    input.QueuePointerMove(board.Screen(1, 1));
+    int guard = 0;
+    while (!board.finished && guard < 900) {
+      board.Frame();
+      ++guard;
+    }
+    input.QueuePointerUp(board.Screen(1, 1));
+    board.Frame();
+  }
+  state.counters["merges/move"] = benchmark::Counter(merges, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MoveByCascadeLength)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/scene/All.h"
+#include "platform/scene/DrawListFingerprint.h"
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/OffscreenRenderer.h"
 
@@ -131,7 +132,18 @@ void BM_DrawBusyFrameSoftware(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(scene.runtime.GetDrawList().Size());
 }
-BENCHMARK(BM_DrawBusyFrameSoftware)->Args({540, 0})->Args({540, 1})->Args({1080, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBusyFrameSoftware)
+    ->Args({360, 0})->Args({540, 0})->Args({540, 1})->Args({720, 0})->Args({1080, 0})->Args({1440, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// What the window spends to learn that a frame needs no drawing: the draw list's fingerprint.
+void BM_DrawListFingerprint(benchmark::State& state) {
+  BusyScene scene({540.0f, 960.0f});
+  const DrawList& list = scene.runtime.GetDrawList();
+  for (auto _ : state) benchmark::DoNotOptimize(DrawListFingerprint(list));
+  state.counters["items"] = static_cast<double>(list.Size());
+}
+BENCHMARK(BM_DrawListFingerprint)->Unit(benchmark::kMicrosecond);
 
 // The frame loop's own part: input, updates, and rebuilding the draw list of the same scene.
 void BM_FrameLoopBusyScene(benchmark::State& state) {

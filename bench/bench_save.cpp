@@ -19,6 +19,7 @@
 #include "persistence/Persistence.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/scene/Runtime.h"
@@ -39,7 +40,9 @@ class PlayClock final : public game::ITimeProvider {
 // particular disk; else the system's temporary folder).
 class SaveBench final {
  public:
-  SaveBench() : _random(5) {
+  // `chips` cells filled column by column (48: the whole board), `groups` linked pairs (-1: the
+  // three groups of a played board).
+  explicit SaveBench(int chips = 48, int groups = -1) : _random(5) {
     engine::Log::SetConsoleLevel(2);
     const char* base = std::getenv("MERGE_BENCH_DIR");
     std::string pattern =
@@ -61,6 +64,7 @@ class SaveBench final {
     int id = 0;
     for (int x = 0; x < table->Width; ++x) {
       for (int y = 0; y < table->Height; ++y) {
+        if (x * table->Height + y >= chips) continue;
         game::GridElement* element = nullptr;
         if ((x + y) % 11 == 5) {
           element = _controller->SpawnStar();
@@ -74,10 +78,16 @@ class SaveBench final {
       }
     }
     game::Table::GRID_ELEMENT_ID_COUNTER = id;
-    // Three groups: a chain of three, a pair, and an L of four.
-    Group({{0, 0}, {1, 0}, {2, 0}});
-    Group({{4, 2}, {4, 3}});
-    Group({{1, 5}, {2, 5}, {2, 6}, {3, 6}});
+    if (groups < 0) {
+      // Three groups: a chain of three, a pair, and an L of four.
+      Group({{0, 0}, {1, 0}, {2, 0}});
+      Group({{4, 2}, {4, 3}});
+      Group({{1, 5}, {2, 5}, {2, 6}, {3, 6}});
+    }
+    for (int g = 0; g < groups; ++g) {
+      const game::Vector2Int from{(g % 3) * 2, g / 3}, to{(g % 3) * 2 + 1, g / 3};
+      if (from.x * table->Height + from.y < chips && to.x * table->Height + to.y < chips) Group({from, to});
+    }
     _turns.PrepareToStartTurn(23);
   }
   ~SaveBench() {
@@ -138,6 +148,35 @@ void BM_SaveRecordAndText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveRecordAndText)->Unit(benchmark::kMicrosecond);
+
+// The record and text against the chips on the board and the groups among them.
+void BM_SaveTextByChipsAndGroups(benchmark::State& state) {
+  SaveBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = game::Persistence::ToJsonText(*bench.table->GetSaveData());
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveTextByChipsAndGroups)
+    ->Args({0, 0})->Args({12, 0})->Args({24, 0})->Args({48, 0})->Args({48, 4})->Args({48, 8})->Args({48, 16})
+    ->Unit(benchmark::kMicrosecond);
+
+// The save as the running game makes it: the text is made and handed to the writer thread, which
+// puts it on disk after the frame (the frame's part only; the writer keeps up in the background).
+void BM_GameSaveManagerSaveHandedOver(benchmark::State& state) {
+  SaveBench bench;
+  engine::ScopedCurrent<engine::FileWriter> writer;
+  for (auto _ : state) {
+    if (!bench.Save()) state.SkipWithError("the save failed");
+    writer->HandOver();
+  }
+  writer->Flush();
+  state.counters["files_written"] = static_cast<double>(writer->WritesDone());
+}
+BENCHMARK(BM_GameSaveManagerSaveHandedOver)->Unit(benchmark::kMicrosecond);
 
 // Reading it back: the file, the parse and the lenient record read.
 void BM_GameSaveManagerLoad(benchmark::State& state) {

@@ -70,6 +70,7 @@ int RunWindow(const CommandLine& line, std::chrono::steady_clock::time_point sta
   WindowOptions windowOptions;
   windowOptions.width = line.width;
   windowOptions.height = line.height;
+  windowOptions.renderer = line.renderer;
   std::string error;
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(windowOptions, &error);
   if (!window) {

@@ -14,6 +14,7 @@
 #include "flow/TutorialController.h"
 #include "flow/UiIncludes.h"
 #include "persistence/Coins.h"
+#include "persistence/Persistence.h"
 #include "persistence/Profile.h"
 #include "persistence/ProfileUtils.h"
 #include "platform/core/Current.h"
@@ -704,6 +705,8 @@ void DefaultModeController::OnPauseButtonClick() {
   TryShowAd(AdManager::PLACEMENTS::PAUSE);
   if (turnController != nullptr) turnController->Pause(this);
   if (pausePanel != nullptr) pausePanel->Show();
+  // A paused game is often the last thing the player does before the game is killed.
+  Persistence::WaitForSaves();
 }
 
 void DefaultModeController::OnPauseClose() {

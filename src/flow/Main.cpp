@@ -19,6 +19,7 @@
 #include "turns/TurnController.h"
 #include "flow/UiIncludes.h"
 #include "persistence/Coins.h"
+#include "persistence/Persistence.h"
 #include "persistence/Profile.h"
 #include "persistence/Settings.h"
 #include "platform/core/DataDirectory.h"
@@ -363,6 +364,7 @@ void Main::OnQuitConfirm() {
   if (_quitPanel != nullptr) _quitPanel->ConfirmClick.RemoveAll(this);
   if (_quitPanel != nullptr) _quitPanel->DeclineClick.RemoveAll(this);
   _quitHandlersSubscribed = false;
+  Persistence::WaitForSaves();
   if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) runtime->Quit();
 }
 

@@ -1,13 +1,8 @@
 #include "persistence/Persistence.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
@@ -22,12 +17,33 @@ std::optional<std::filesystem::path> Persistence::FullPath(std::string_view loca
   return Current<DataDirectory>::Get().FilePath(localPath);
 }
 
-bool Persistence::Exists(std::string_view localPath) {
-  const auto path = FullPath(localPath);
-  return path && engine::FileExists(*path);
+namespace {
+
+// The writer's newest text for the file, when one is not on disk yet.
+std::optional<std::string> PendingText(const std::filesystem::path& path) {
+  engine::FileWriter* writer = Current<engine::FileWriter>::TryGet();
+  return writer != nullptr ? writer->PendingText(path) : std::nullopt;
 }
 
-bool Persistence::SaveText(std::string_view text, std::string_view localPath, std::string* error) {
+}  // namespace
+
+bool Persistence::Exists(std::string_view localPath) {
+  const auto path = FullPath(localPath);
+  return path && (engine::FileExists(*path) || PendingText(*path).has_value());
+}
+
+void Persistence::WaitForSaves() {
+  if (engine::FileWriter* writer = Current<engine::FileWriter>::TryGet()) writer->Flush();
+}
+
+bool Persistence::LastSaveFailed(std::string_view localPath) {
+  engine::FileWriter* writer = Current<engine::FileWriter>::TryGet();
+  const auto path = FullPath(localPath);
+  return writer != nullptr && path && writer->LastWriteFailed(*path);
+}
+
+bool Persistence::SaveText(std::string_view text, std::string_view localPath, std::string* error,
+                           const char* copyLocalPath, std::string* copyError) {
   DataDirectory& directory = Current<DataDirectory>::Get();
   const auto path = directory.FilePath(localPath);
   if (!path) {
@@ -38,39 +54,31 @@ bool Persistence::SaveText(std::string_view text, std::string_view localPath, st
     if (error) *error = "the data directory cannot be created: " + directory.Path().string();
     return false;
   }
-  return engine::AtomicWriteFile(*path, text, error);
+  std::optional<std::filesystem::path> copy;
+  if (copyLocalPath != nullptr) copy = directory.FilePath(copyLocalPath);
+  if (engine::FileWriter* writer = Current<engine::FileWriter>::TryGet()) {
+    writer->Write(*path, std::string(text), std::move(copy));
+    return true;
+  }
+  if (!engine::AtomicWriteFile(*path, text, error)) return false;
+  if (copy) {
+    std::string failure;
+    if (!SaveCopy(text, copyLocalPath, &failure) && copyError != nullptr) *copyError = failure;
+  }
+  return true;
 }
 
 bool Persistence::SaveCopy(std::string_view text, std::string_view localPath, std::string* error) {
   const auto path = FullPath(localPath);
   if (!path) return false;
-  const auto fail = [&](const char* cause) {
-    const std::string message = "Cannot write " + path->string() + ": " + cause;
-    if (error != nullptr) {
-      *error = message;
-    } else {
-      engine::Log::Error(message);
-    }
-    return false;
-  };
-  // Overwritten in place and cut to length, never truncated to zero or renamed over: on ext4 both
-  // of those make the kernel flush the data at once, which would cost as much as the flushed
-  // original. A copy torn by a crash is not valid JSON and is simply not used.
-  std::string refused;
-  const int fd = engine::OpenRegularFile(*path, O_WRONLY | O_CREAT, refused);
-  if (fd < 0) return fail(refused.c_str());
-  std::size_t written = 0;
-  bool ok = true;
-  while (ok && written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<std::size_t>(n);
+  std::string failure;
+  if (engine::WriteFileInPlace(*path, text, &failure)) return true;
+  if (error != nullptr) {
+    *error = failure;
+  } else {
+    engine::Log::Error(failure);
   }
-  ok = ok && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-  const int cause = errno;
-  ::close(fd);
-  return ok || fail(std::strerror(cause));
+  return false;
 }
 
 std::optional<engine::Json> Persistence::LoadJson(std::string_view localPath, LoadStatus& status, std::string& error) {
@@ -80,7 +88,13 @@ std::optional<engine::Json> Persistence::LoadJson(std::string_view localPath, Lo
     error = "not a file name inside the data directory: " + std::string(localPath);
     return std::nullopt;
   }
-  engine::FileReadResult file = engine::ReadFileResult(*path);
+  engine::FileReadResult file;
+  if (std::optional<std::string> pending = PendingText(*path)) {
+    file.status = engine::ReadStatus::Ok;
+    file.text = std::move(*pending);
+  } else {
+    file = engine::ReadFileResult(*path);
+  }
   if (file.status == engine::ReadStatus::Missing) {
     status = LoadStatus::Missing;
     return std::nullopt;
@@ -102,6 +116,7 @@ std::optional<engine::Json> Persistence::LoadJson(std::string_view localPath, Lo
 void Persistence::Delete(std::string_view localPath) {
   const auto path = FullPath(localPath);
   if (!path) return;
+  if (PendingText(*path)) Current<engine::FileWriter>::Get().Flush();  // or it comes back
   if (!engine::FileExists(*path)) {
     engine::Log::Warning("File does not exist:" + path->string());
     return;

@@ -3,6 +3,10 @@
 // current engine::DataDirectory), each written whole through an atomic replace, so a crash
 // leaves either the previous file or the new one.
 //
+// With a current engine::FileWriter (the running game) a save only hands its text over: the
+// writer thread puts it on disk after the frame, and every read here sees the newest text asked
+// for even before it is on disk. Without one (tools, tests of one class) it is written at once.
+//
 // A record type T can be saved and loaded when it has
 //   void WriteJson(engine::JsonWriter&) const;              // one object, members in order
 //   static T ReadJson(engine::JsonObjectReader&);           // lenient, reports bad members
@@ -53,7 +57,9 @@ class Persistence final {
   static bool Exists(std::string_view localPath);
 
   // Serialises `target` indented and replaces the file atomically (creating the directory if
-  // needed). False when it could not be written; the cause is logged and put in `error`.
+  // needed). False when it could not be written (or, with a writer, not even asked for); the
+  // cause is logged and put in `error`. A write that fails later on the writer is logged there
+  // and shows in LastSaveFailed.
   template <JsonRecord T>
   static bool SaveAsJSON(const T& target, std::string_view localPath, std::string* error = nullptr) {
     return SaveText(ToJsonText(target), localPath, error);
@@ -64,8 +70,16 @@ class Persistence final {
     target.WriteJson(writer);
     return writer.Take();
   }
-  // Atomic, flushed to disk before it returns.
-  static bool SaveText(std::string_view text, std::string_view localPath, std::string* error = nullptr);
+  // Atomic and flushed to disk: before it returns, or on the writer. With `copyLocalPath` the
+  // same text then goes to that file as a spare copy (see SaveCopy), once the file is written.
+  // Written at once, a failed copy is put in `copyError` (not logged); the writer logs the
+  // first failure of a copy itself.
+  static bool SaveText(std::string_view text, std::string_view localPath, std::string* error = nullptr,
+                       const char* copyLocalPath = nullptr, std::string* copyError = nullptr);
+  // Waits until every save asked for is on disk (pause, quit); nothing to do without a writer.
+  static void WaitForSaves();
+  // Whether the last write of the file on the writer failed.
+  static bool LastSaveFailed(std::string_view localPath);
   // Overwrites the file without waiting for the disk and without the atomic replace: for a copy
   // beside a flushed original (a backup), where a copy torn by a crash or power cut only means
   // that copy is not used. About 20 us instead of the ~800 us of a flushed atomic write.

@@ -111,14 +111,16 @@ ProfileSave Profile::Recover(const std::optional<ProfileSave>& salvaged) {
 bool Profile::Write() {
   std::string text = Persistence::ToJsonText(*_currentSave);
   // Writes that change nothing (a coin counter stepping through the same value frame after
-  // frame) need no trip to the disk: the file already holds exactly this text.
-  if (_lastWrittenText && *_lastWrittenText == text) return true;
-  if (!Persistence::SaveText(text, FILE_PATH)) {
+  // frame) need no trip to the disk: the file already holds exactly this text, unless writing
+  // it failed.
+  if (_lastWrittenText && *_lastWrittenText == text && !Persistence::LastSaveFailed(FILE_PATH)) return true;
+  // The spare copy follows the file once the file is safely written.
+  std::string backupError;
+  if (!Persistence::SaveText(text, FILE_PATH, nullptr, BACKUP_PATH, &backupError)) {
     _lastWrittenText.reset();
     return false;
   }
-  std::string backupError;
-  if (Persistence::SaveCopy(text, BACKUP_PATH, &backupError)) {
+  if (backupError.empty()) {
     _backupFailureReported = false;
   } else if (!_backupFailureReported) {
     // Once, not at every change: the profile itself is safe, only its spare copy is stale.

@@ -39,7 +39,8 @@ class Profile final {
 
   // The loaded record. Changes made here directly are written by the next Save().
   static ProfileSave& CurrentSave();
-  // Writes CurrentSave to the file. False when the write failed (logged).
+  // Writes CurrentSave to the file (on the file writer when there is one). False when the write
+  // failed (logged).
   static bool Save();
 
   static ProfileIntHandler& BonusTimeFreeUsesChange() { return Instance()._bonusTimeFreeUsesChange; }
@@ -94,7 +95,7 @@ class Profile final {
 
   std::optional<ProfileSave> _currentSave;
   std::optional<std::string> _lastWrittenText;  // what the file holds, after our last write
-  bool _backupFailureReported = false;
+  bool _backupFailureReported = false;          // (written at once; the writer reports its own)
   ProfileIntHandler _bonusTimeFreeUsesChange;
   ProfileIntHandler _scissorsFreeUsesChange;
   ProfileIntHandler _bombFreeUsesChange;

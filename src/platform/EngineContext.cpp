@@ -6,6 +6,8 @@
 namespace engine {
 
 EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
+  _writer = std::make_unique<FileWriter>(std::move(options.fileWriter));
+  _writerBinding = std::make_unique<CurrentBinding<FileWriter>>(*_writer);
   _dataDir = std::make_unique<DataDirectory>(DataDirectory::DefaultPath(options.dataDir));
   _dataDirBinding = std::make_unique<CurrentBinding<DataDirectory>>(*_dataDir);
   _settings = std::make_unique<SettingsStore>();  // reads the current data directory
@@ -32,6 +34,12 @@ EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
     _tweens->Update(dt);
     _audio->Update(dt);
   };
+  _runtime->handOverHook = [this] { _writer->HandOver(); };
+  // Whatever happens while the game is in the background (killed, the device switched off), what
+  // was asked for before is on disk.
+  _focusSubscription = _runtime->GetInput().FocusChanged.Add([this](bool focused) {
+    if (!focused) _writer->Flush();
+  });
   // A destroyed object's tweens would write into freed memory: stop them with it.
   _destroyedSubscription = _runtime->GetScene().ObjectDestroyed.Add(
       [this](SceneObject* object) { _tweens->Kill(object); });
@@ -42,9 +50,13 @@ EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
 EngineContext::~EngineContext() {
   _runtime->GetScene().ObjectDestroyed.Remove(_destroyedSubscription);
   _runtime->GetScene().ComponentDestroyed.Remove(_componentDestroyedSubscription);
+  _runtime->GetInput().FocusChanged.Remove(_focusSubscription);
   // The scene goes first: components may still hold tweens and audio sources.
   _runtime.reset();
   _tweens->KillAll();
+  _settingsBinding.reset();
+  _settings.reset();  // hands its last change to the writer
+  _writer->Flush();
 }
 
 }  // namespace engine

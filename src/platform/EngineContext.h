@@ -6,7 +6,9 @@
 // test that makes its own gets fresh state.
 //
 // The frame loop's tween step is wired to the tween engine here, and a destroyed scene object
-// takes its running tweens (and those of its components) with it.
+// takes its running tweens (and those of its components) with it. The frame's file writes are
+// handed to the writer at the end of each frame's logic; losing focus waits for them to be on
+// disk, and so does the end of the context.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
@@ -36,6 +39,8 @@ struct EngineOptions {
   TimeSpan clockOffset = TimeSpan::Zero();
   // The audio device; none: the headless recorder.
   std::unique_ptr<IAudioDevice> audioDevice;
+  // How the saves reach the disk (a writer thread by default).
+  FileWriterOptions fileWriter;
   // The local services time themselves on the frame clock: their delays are frame time and
   // their jobs run at the start of a frame (scripted and simulated runs, a browser without
   // threads). Off: each service has a thread on the steady clock (the window played by hand).
@@ -52,6 +57,7 @@ class EngineContext final {
   static EngineContext& Get() { return Current<EngineContext>::Get(); }
 
   DataDirectory& Data() { return *_dataDir; }
+  FileWriter& Writer() { return *_writer; }
   SettingsStore& Settings() { return *_settings; }
   engine::Resources& Assets() { return *_resources; }
   RandomFactory& Random() { return *_random; }
@@ -71,6 +77,9 @@ class EngineContext final {
   void RunFrames(int count) { _runtime->RunFrames(count); }
 
  private:
+  // First made, last gone: everything after it may still ask for a write while it goes.
+  std::unique_ptr<FileWriter> _writer;
+  std::unique_ptr<CurrentBinding<FileWriter>> _writerBinding;
   std::unique_ptr<DataDirectory> _dataDir;
   std::unique_ptr<CurrentBinding<DataDirectory>> _dataDirBinding;
   std::unique_ptr<SettingsStore> _settings;
@@ -89,6 +98,7 @@ class EngineContext final {
   std::unique_ptr<Runtime> _runtime;
   SubscriptionId _destroyedSubscription = 0;
   SubscriptionId _componentDestroyedSubscription = 0;
+  SubscriptionId _focusSubscription = 0;
   CurrentBinding<EngineContext> _selfBinding;
 };
 

@@ -296,6 +296,25 @@ TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --help", folder).status, 0);
 }
 
+// MERGE_ADS steers the local ad network as --ads does, and --ads wins over it.
+TEST_F(ExecutableTest, TheAdsModeComesFromTheEnvironmentUnlessTheCommandLineSaysOtherwise) {
+  const std::string script = Script("menu.txt", TO_MAIN_MENU + Dump("menu.json"));
+  struct Case {
+    const char* env;
+    const char* flag;
+    const char* behaviour;
+  };
+  for (const Case& c : {Case{"none", "", "none"}, Case{"cancel", "", "cancel"}, Case{"none", " --ads finish", "finish"},
+                        Case{"", "", "finish"}}) {
+    SCOPED_TRACE(std::string("MERGE_ADS=") + c.env + c.flag);
+    const std::string line = Exe() + " --headless --script " + Quote(script) + " --data-dir " +
+                             Quote(FreshDataDir()) + " --seed 8 --clock 2026-06-01T12:00:00Z" + c.flag;
+    const auto result = RunCommand(QUIET + " MERGE_ADS=" + c.env, line, folder);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadJson("menu.json")["adScreen"]["behaviour"], c.behaviour);
+  }
+}
+
 // The software renderer draws the same pixels every time: the main menu, a board in play after a
 // merge and the pause screen against their golden images, and the headless runner's offscreen
 // frames identical to the window's.
@@ -402,7 +421,24 @@ int ScoreLabelChange(const engine::RgbaImage& a, const engine::RgbaImage& b, con
   return changed;
 }
 
-// The real window, OpenGL through Mesa under Xvfb, plays an opening: the main menu, Play, and a
+// Under Xvfb OpenGL is Mesa's software rasteriser, so the window takes the software renderer by
+// itself; --renderer decides otherwise.
+TEST_F(ExecutableTest, TheWindowLeavesASoftwareOpenGlForTheSoftwareRenderer) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string script = Script("one.txt", "frames 2\n");
+  for (const auto& [flag, renderer] : {std::pair{"", "(software renderer)"}, std::pair{" --renderer gpu", "(opengl renderer)"},
+                                       std::pair{" --renderer software", "(software renderer)"}}) {
+    SCOPED_TRACE(flag);
+    const auto result =
+        RunCommand(XVFB + " env MERGE_LOG_LEVEL=info", Exe() + " --script " + Quote(script) + Common() + flag, folder);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find(renderer), std::string::npos) << result.output;
+  }
+  EXPECT_EQ(RunCommand(QUIET, Exe() + " --renderer vulkan", folder).status, 2);
+}
+
+// The real window, OpenGL through Mesa under Xvfb (asked for: left to itself the window would
+// take the software renderer there), plays an opening: the main menu, Play, and a
 // merge of two equal chips that a headless run of the same seed found on the board.
 TEST_F(ExecutableTest, RealWindowUnderXvfbPlaysTheOpening) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
@@ -416,7 +452,7 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbPlaysTheOpening) {
   const std::string opening = Script("opening.txt", TO_MAIN_MENU + Shot("menu.png") + Dump("menu.json") + PLAY +
                                                         Shot("before.png") + Dump("before.json") + *merge +
                                                         "wait 1.5\n" + Shot("after.png") + Dump("after.json"));
-  result = RunCommand(XVFB, Exe() + " --script " + Quote(opening) + Common(), folder);
+  result = RunCommand(XVFB, Exe() + " --script " + Quote(opening) + Common() + " --renderer gpu", folder);
   ASSERT_EQ(result.status, 0) << result.output;
 
   const Json menu = ReadJson("menu.json");

@@ -59,6 +59,7 @@ class GameFixture : public ::testing::Test {
     options.dataDir = data.Path().string();
     options.seed = 7;
     options.clockUtc = clockUtc;
+    options.fileWriter = fileWriter;
     context = std::make_unique<engine::EngineContext>(std::move(options));
     GameApplicationOptions appOptions;
     appOptions.services = services;
@@ -208,20 +209,31 @@ class GameFixture : public ::testing::Test {
     }
     return count;
   }
+  // What is on disk once the game's writes asked for so far have landed (they go to the writer
+  // thread at the end of each frame).
+  void WaitForWrites() {
+    if (context) context->Writer().Flush();
+  }
   std::optional<engine::Json> ReadJson(const std::string& name) {
+    WaitForWrites();
     std::ifstream in(data.Path() / name);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return engine::ParseJson(text, nullptr);
   }
   std::filesystem::file_time_type WriteTime(const std::string& name) {
+    WaitForWrites();
     return std::filesystem::last_write_time(data.Path() / name);
   }
-  bool FileExists(const std::string& name) { return std::filesystem::exists(data.Path() / name); }
+  bool FileExists(const std::string& name) {
+    WaitForWrites();
+    return std::filesystem::exists(data.Path() / name);
+  }
 
   // Declared first: the game writes into this folder until it is gone.
   testsupport::TempFolder data{"merge-game"};
   std::optional<engine::DateTime> clockUtc = engine::DateTime::ParseIso("2026-06-01T12:00:00Z");
+  engine::FileWriterOptions fileWriter;  // how the next launch's saves reach the disk
   std::unique_ptr<engine::EngineContext> context;
   std::unique_ptr<GameApplication> app;
   engine::Vec2 _pointer;

@@ -37,6 +37,7 @@ class PresentationScenario : public GameFixture {
     return n;
   }
   std::string ReadText(const std::string& name) {
+    WaitForWrites();
     std::ifstream in(data.Path() / name);
     std::stringstream text;
     text << in.rdbuf();

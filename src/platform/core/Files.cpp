@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 #include "platform/core/Log.h"
 
@@ -31,6 +33,28 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
                      std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
 }
+
+// The temporaries of the atomic writes now running, so that a clean-up can leave them alone.
+std::mutex& TemporariesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<std::filesystem::path>& TemporariesInUse() {
+  static std::set<std::filesystem::path> names;
+  return names;
+}
+
+struct TemporaryInUse {
+  std::filesystem::path path;
+  explicit TemporaryInUse(std::filesystem::path p) : path(std::move(p)) {
+    std::lock_guard<std::mutex> lock(TemporariesMutex());
+    TemporariesInUse().insert(path);
+  }
+  ~TemporaryInUse() {
+    std::lock_guard<std::mutex> lock(TemporariesMutex());
+    TemporariesInUse().erase(path);
+  }
+};
 
 bool WriteAll(int fd, std::string_view text) {
   const char* data = text.data();
@@ -60,9 +84,11 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
   // A crash can leave a temporary file behind, and a process restarted in a container often
   // gets the same id again: a name that is taken is skipped, not an error.
   std::filesystem::path temporary;
+  std::optional<TemporaryInUse> inUse;
   int fd = -1;
   for (int attempt = 0; attempt < 10000 && fd < 0; ++attempt) {
     temporary = TemporaryPathFor(path);
+    inUse.emplace(temporary);  // before the file exists, so no clean-up can see it unmarked
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -133,6 +159,28 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, std::string& e
   const int current = ::fcntl(fd, F_GETFL);
   if (current >= 0) ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
   return fd;
+}
+
+bool IsTemporaryInUse(const std::filesystem::path& path) {
+  std::lock_guard<std::mutex> lock(TemporariesMutex());
+  return TemporariesInUse().count(path) != 0;
+}
+
+bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  const auto fail = [&](const std::string& cause) {
+    if (error != nullptr) *error = "Cannot write " + path.string() + ": " + cause;
+    return false;
+  };
+  // Overwritten in place and cut to length, never truncated to zero or renamed over: on ext4 both
+  // of those make the kernel flush the data at once, which would cost as much as the flushed
+  // original. A copy torn by a crash is not valid JSON and is simply not used.
+  std::string refused;
+  const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT, refused);
+  if (fd < 0) return fail(refused);
+  bool ok = WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  const int cause = errno;
+  ::close(fd);
+  return ok || fail(Describe(cause));
 }
 
 FileReadResult ReadFileResult(const std::filesystem::path& path) {
@@ -285,6 +333,7 @@ int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
     const std::string name = it->path().filename().string();
     const pid_t pid = TemporaryOwner(name);
     if (pid <= 0) continue;
+    if (IsTemporaryInUse(it->path())) continue;  // this process's writer, mid-write
     struct stat info {};
     if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     // A living process's file may be a write in progress (this one's too: a writer thread).

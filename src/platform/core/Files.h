@@ -15,6 +15,15 @@ namespace engine {
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text,
                      std::string* error = nullptr);
 
+// True while `path` is the temporary file of an AtomicWriteFile still running in this process
+// (on any thread): a clean-up of leftover temporaries must not take it away mid-write.
+bool IsTemporaryInUse(const std::filesystem::path& path);
+
+// Overwrites `path` in place without waiting for the disk and without the atomic replace: for a
+// spare copy beside a flushed original, where a copy torn by a crash only means that copy is not
+// used. False and `error` set (nothing logged) when it cannot be written.
+bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, std::string* error);
+
 enum class ReadStatus { Ok, Missing, Failed };
 
 struct FileReadResult {

@@ -30,6 +30,8 @@ std::string CommandLineUsage() {
          "  --ads MODE           the local ad network: finish, cancel, fail or none\n"
          "  --clock ISO-8601     start the wall clock here (2026-06-01T12:00:00Z)\n"
          "  --size WxH           the window or offscreen frame in pixels (default 540x960)\n"
+         "  --renderer KIND      the window's renderer: gpu or software (default: the GPU one,\n"
+         "                       unless its OpenGL is drawn in software)\n"
          "  --offscreen          draw frames without a window, so a script can take screenshots\n";
 }
 
@@ -58,7 +60,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--offscreen") {
       o.offscreen = true;
     } else if (a == "--script" || a == "--data-dir" || a == "--seed" || a == "--ads" || a == "--clock" ||
-               a == "--size" || a == "--games" || a == "--level" || a == "--jobs") {
+               a == "--size" || a == "--renderer" || a == "--games" || a == "--level" || a == "--jobs") {
       const std::string* v = value();
       if (v == nullptr) return fail(fmt::format("{} needs a value", a));
       if (a == "--script") {
@@ -84,6 +86,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         o.width = *w;
         o.height = *h;
+      } else if (a == "--renderer") {
+        if (*v == "gpu") {
+          o.renderer = RendererChoice::Gpu;
+        } else if (*v == "software") {
+          o.renderer = RendererChoice::Software;
+        } else {
+          return fail(fmt::format("--renderer is gpu or software, not \"{}\"", *v));
+        }
       } else if (a == "--games") {
         o.games = ParseInteger<long>(*v);
         if (!o.games || *o.games < 1) return fail(fmt::format("--games needs a positive number, not \"{}\"", *v));

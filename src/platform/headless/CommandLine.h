@@ -6,7 +6,8 @@
 //   merge-game --simulate --games N [--level L] [--seed N] [--jobs J]
 //
 // Common options: --data-dir DIR, --seed N, --ads finish|cancel|fail|none, --clock ISO-8601,
-// --size WIDTHxHEIGHT (the window or offscreen frame, default 540x960).
+// --size WIDTHxHEIGHT (the window or offscreen frame, default 540x960), --renderer gpu|software
+// (the window's renderer; by default the GPU one unless its OpenGL is a software rasteriser).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,13 @@
 #include "platform/services/LocalAdNetwork.h"
 
 namespace engine {
+
+// Which renderer the window uses.
+enum class RendererChoice {
+  Auto,      // the GPU renderer, unless it turns out to be OpenGL drawn in software
+  Gpu,       // the GPU renderer whatever it is (the software one only when there is none)
+  Software,  // the game's own software drawing
+};
 
 struct CommandLine {
   enum class Mode { Window, Headless, Simulate, Help };
@@ -28,6 +36,7 @@ struct CommandLine {
   bool offscreen = false;
   int width = 540;
   int height = 960;
+  RendererChoice renderer = RendererChoice::Auto;
   // The simulator's basic options (the simulator reads its whole command line itself).
   std::optional<long> games;
   std::optional<std::string> level;

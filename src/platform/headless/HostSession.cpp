@@ -26,7 +26,8 @@ EngineOptions MakeEngineOptions(const CommandLine& line, std::unique_ptr<IAudioD
 HostOptions MakeHostOptions(const CommandLine& line) {
   HostOptions options;
   options.seed = line.seed;
-  options.ads = line.ads;
+  // --ads wins over MERGE_ADS.
+  options.ads = line.ads ? line.ads : AdBehaviourFromEnvironment();
   options.headless = line.mode == CommandLine::Mode::Headless;
   options.scripted = line.script.has_value();
   return options;

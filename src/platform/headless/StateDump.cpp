@@ -52,6 +52,8 @@ void WriteAdScreen(JsonWriter& out, GameHost* host) {
     out.Key("kind").String(ToString(screen.kind));
     out.Key("placement").String(screen.placement);
   }
+  out.Key("banner").Bool(network->IsBannerVisible());
+  out.Key("behaviour").String(ToString(network->Behaviour()));
   out.EndObject();
 }
 

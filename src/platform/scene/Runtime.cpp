@@ -44,6 +44,7 @@ void Runtime::Frame(float dt) {
   _scene.LateUpdate(dt);
   // 5 deferred destroys
   _scene.FlushDestroyed();
+  if (handOverHook) handOverHook();
   // 6 drawing; with nobody drawing (headless runs, the simulator) the list is built only when
   // someone asks for it, which keeps a frame of play several times cheaper.
   if (drawHook) {

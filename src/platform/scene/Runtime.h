@@ -7,7 +7,7 @@
 //   2 every active component's Update, in creation order (Start before its first Update);
 //   3 the tween hook (the tween engine advances);
 //   4 every active component's LateUpdate;
-//   5 the deferred destroys;
+//   5 the deferred destroys, then the frame's file writes are handed over (the hand-over hook);
 //   6 the draw list is rebuilt and handed to the draw hook (the backend).
 // Frame is a plain function called once per frame, so any host loop can drive it.
 #include <cstdint>
@@ -41,6 +41,8 @@ class Runtime final {
   std::function<void(double)> frameStartHook;
   // Step 3: the lead wires the tween engine here.
   std::function<void(float)> tweenHook;
+  // End of step 5: the frame's file writes go to the writer.
+  std::function<void()> handOverHook;
   // Step 6: the backend draws the finished list.
   std::function<void(const DrawList&)> drawHook;
 

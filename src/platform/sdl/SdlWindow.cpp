@@ -1,7 +1,17 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/render/AdScreenLayout.h"
@@ -37,6 +47,119 @@ Key KeyFromSdl(SDL_Keycode key) {
   }
 }
 
+bool IsSoftwareGlRenderer(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (lower.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// What the OpenGL behind an SDL renderer says it is ("llvmpipe (LLVM 15.0.6, 256 bits)",
+// "Mesa Intel(R) UHD Graphics 620"), or "" for a renderer that is not OpenGL.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return "";
+  if (std::strncmp(info.name, "opengl", 6) != 0) return "";  // opengl, opengles2
+  using GetString = const unsigned char* (*)(unsigned int);
+  void* address = SDL_GL_GetProcAddress("glGetString");
+  if (address == nullptr) return "";
+  GetString getString = nullptr;
+  static_assert(sizeof(getString) == sizeof(address));
+  std::memcpy(&getString, &address, sizeof(address));
+  constexpr unsigned int GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+  const unsigned char* name = getString(GL_RENDERER_NAME);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether the machine may have a GPU at all. Without one of these devices OpenGL can only be
+// drawn in software, and finding that out by loading it would cost tens of MiB that stay mapped.
+bool MayHaveGpu() {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", ec) || std::filesystem::exists("/dev/dxg", ec);
+}
+
+// What OpenGL the display gives, asked by a short-lived child process so that a software
+// rasteriser loaded to answer never weighs on the game. Nothing when it cannot tell.
+std::optional<std::string> ProbeGlRenderer() {
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return std::nullopt;
+  }
+  if (child == 0) {
+    ::close(out[0]);
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (probe != nullptr && SDL_GL_CreateContext(probe) != nullptr) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        void* address = SDL_GL_GetProcAddress("glGetString");
+        GetString getString = nullptr;
+        std::memcpy(&getString, &address, sizeof(address));
+        const unsigned char* text = getString != nullptr ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+        if (text != nullptr) name = reinterpret_cast<const char*>(text);
+      }
+    }
+    if (!name.empty() && ::write(out[1], name.data(), name.size()) < 0) ::_exit(1);
+    ::_exit(0);  // no clean-up: the parent's SDL is not this process's to end
+  }
+  ::close(out[1]);
+  std::string name;
+  char buffer[256];
+  pollfd wait{out[0], POLLIN, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int left = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+    if (::poll(&wait, 1, std::max(left, 1)) <= 0) break;
+    const ssize_t n = ::read(out[0], buffer, sizeof(buffer));
+    if (n <= 0) break;
+    name.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  ::kill(child, SIGKILL);  // done or stuck; either way it has nothing more to say
+  ::waitpid(child, nullptr, 0);
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+#endif
+
+// Whether the GPU renderer would be OpenGL drawn in software (then the software renderer is
+// better in every way).
+bool GpuWouldBeSoftware() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (!MayHaveGpu()) {
+    Log::Info("No GPU device here; using the software renderer");
+    return true;
+  }
+  if (const std::optional<std::string> gl = ProbeGlRenderer(); gl && IsSoftwareGlRenderer(*gl)) {
+    Log::InfoF("OpenGL is drawn in software here ({}); using the software renderer", *gl);
+    return true;
+  }
+#endif
+  return false;
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  // Without this SDL may put the window's framebuffer on OpenGL anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlWindow> {
     if (error != nullptr) *error = why;
@@ -44,7 +167,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   };
   // A window on the dummy driver (tests, golden images) draws in software; do not load GL for it.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) {
+  const bool software = options.renderer == RendererChoice::Software ||
+                        (driver != nullptr && std::strcmp(driver, "dummy") == 0) ||
+                        (options.renderer == RendererChoice::Auto && GpuWouldBeSoftware());
+  if (software) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
@@ -60,8 +186,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   if (window->_window == nullptr) return fail(std::string("the window did not open: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window->_window, 180, 320);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (window->_renderer == nullptr) window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (software) {
+    window->_renderer = CreateSoftwareRenderer(window->_window);
+  } else {
+    window->_renderer = SDL_CreateRenderer(window->_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (window->_renderer != nullptr && options.renderer == RendererChoice::Auto) {
+      const std::string gl = GlRendererOf(window->_renderer);
+      if (IsSoftwareGlRenderer(gl)) {
+        Log::InfoF("OpenGL is drawn in software here ({}); using the software renderer", gl);
+        SDL_DestroyRenderer(window->_renderer);
+        window->_renderer = nullptr;
+      }
+    }
+  }
+  if (window->_renderer == nullptr) window->_renderer = CreateSoftwareRenderer(window->_window);
   if (window->_renderer == nullptr) return fail(std::string("no renderer for the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window->_renderer, &info);
@@ -87,6 +225,16 @@ bool SdlWindow::IsSoftware() const {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(_renderer, &info);
   return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool SdlWindow::IsHidden() const {
+  const Uint32 flags = SDL_GetWindowFlags(_window);
+  return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 || (flags & SDL_WINDOW_SHOWN) == 0;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(seconds * 1000.0);
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 Vec2 SdlWindow::OutputSize() const {
@@ -133,13 +281,24 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
       case SDL_QUIT:
         open = false;
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: _redrawRequested = true; break;
       case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SHOWN: _redrawRequested = true; break;
+          default: break;
+        }
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN: SetFocus(input, false); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED: SetFocus(input, true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            _redrawRequested = true;
+            SetFocus(input, true);
+            break;
           default: break;
         }
         break;
@@ -211,6 +370,7 @@ void SdlWindow::Render(const DrawList& list, LocalAdNetwork* ads) {
 void SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads) {
   Render(list, ads);
   SDL_RenderPresent(_renderer);
+  ++_presents;
 }
 
 std::string SdlWindow::Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads) {

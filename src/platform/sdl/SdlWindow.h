@@ -1,19 +1,28 @@
 #pragma once
-// The desktop window: a resizable, high-DPI aware portrait SDL window with a renderer (the
-// GPU one when there is one, else the software one), the draw-list renderer on it, and the event
-// pump that turns SDL's events into the engine's input records.
+// The desktop window: a resizable, high-DPI aware portrait SDL window with a renderer, the
+// draw-list renderer on it, and the event pump that turns SDL's events into the engine's input
+// records.
+//
+// The renderer: the GPU one when there is one, except that OpenGL drawn by a software rasteriser
+// (no GPU: llvmpipe, softpipe, swrast) is many times slower and heavier than the game's own
+// software drawing, so then the software renderer is used, with the window's framebuffer kept
+// out of OpenGL too. `--renderer gpu|software` settles it instead.
 //
 // Pointer input: mouse and touch go through one path (SDL also reports each touch as a mouse
 // event; those are ignored), window coordinates are mapped to the renderer's pixels, and the
 // first finger down is the pointer until it lifts. Keys: Escape and the Android back key are the
 // back key; other keys pass through as the engine names them. Focus: losing the window's focus,
 // minimising and going to the background are one "focus lost"; the reverse is "focus gained".
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <SDL.h>
 
 #include "platform/core/Math.h"
+#include "platform/headless/CommandLine.h"
 #include "platform/scene/Input.h"
 
 namespace engine {
@@ -31,7 +40,11 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Merge";
   bool vsync = true;
+  RendererChoice renderer = RendererChoice::Auto;
 };
+
+// True for the renderer string of an OpenGL drawn on the processor.
+bool IsSoftwareGlRenderer(std::string_view glRenderer);
 
 class SdlWindow final {
  public:
@@ -48,6 +61,15 @@ class SdlWindow final {
   std::string RendererName() const;
   bool IsSoftware() const;
   bool HasVsync() const { return _vsync; }
+  // Hidden or minimised: nothing drawn there can be seen.
+  bool IsHidden() const;
+  // True once after the window's contents were lost or resized (exposed, shown, restored), so the
+  // next frame must be drawn even when it did not change.
+  bool TakeRedrawRequest() { return std::exchange(_redrawRequested, false); }
+  // Frames shown so far.
+  std::uint64_t Presents() const { return _presents; }
+  // Sleeps until an event arrives or `seconds` have passed; the event stays queued for PumpEvents.
+  void WaitForEvent(double seconds);
   // The drawable size in pixels (larger than the window's size on high-DPI screens).
   Vec2 OutputSize() const;
 
@@ -73,6 +95,8 @@ class SdlWindow final {
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<DrawListRenderer> _drawer;
   bool _vsync = false;
+  bool _redrawRequested = true;
+  std::uint64_t _presents = 0;
   bool _focused = true;
   bool _fingerDown = false;
   SDL_FingerID _finger = 0;

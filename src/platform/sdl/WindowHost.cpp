@@ -1,18 +1,41 @@
 #include "platform/sdl/WindowHost.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <SDL.h>
 
 #include "platform/EngineContext.h"
 #include "platform/core/Log.h"
 #include "platform/headless/GameHost.h"
 #include "platform/headless/HostSession.h"
+#include "platform/scene/DrawListFingerprint.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace engine {
 
 namespace {
 constexpr float MAX_FRAME_SECONDS = 0.1f;
+// The longest sleep of a frame that changed nothing: what a delayed call of the game may be late
+// by. Hidden, nothing can be seen late.
+constexpr double MAX_IDLE_WAIT_SECONDS = 0.1;
+constexpr double MAX_HIDDEN_WAIT_SECONDS = 0.5;
+
+// The advertisement screen is drawn over the list from the ad network's own state.
+void AddAdScreen(DrawHash& hash, LocalAdNetwork* ads) {
+  if (ads == nullptr) return;
+  const AdScreenState screen = ads->Screen();
+  hash.Number(ads->IsBannerVisible());
+  hash.Number(ads->BannerStyle() ? static_cast<int>(*ads->BannerStyle()) : -1);
+  hash.Number(screen.visible);
+  if (!screen.visible) return;
+  hash.Number(static_cast<int>(screen.kind));
+  hash.Text(screen.placement);
+  hash.Number(screen.secondsLeft);
+  hash.Number(screen.closeButtonVisible);
 }
+}  // namespace
 
 WindowHost::WindowHost(EngineContext& context, GameHost& game, SdlWindow& window, std::optional<Script> script,
                        TimePoint processStart)
@@ -23,14 +46,35 @@ WindowHost::WindowHost(EngineContext& context, GameHost& game, SdlWindow& window
           return _window.Screenshot(path, _context.Frames().GetDrawList(), _game.AdNetwork());
         });
   }
-  _context.Frames().drawHook = [this](const DrawList& list) { _window.Present(list, _game.AdNetwork()); };
+  _context.Frames().drawHook = [this](const DrawList& list) { Show(list); };
 }
 
 WindowHost::~WindowHost() { _context.Frames().drawHook = nullptr; }
 
+void WindowHost::Show(const DrawList& list) {
+  if (_window.IsHidden()) {
+    _shownFingerprint.reset();  // drawn afresh when it comes back
+    return;
+  }
+  DrawHash hash;
+  hash.Number(DrawListFingerprint(list));
+  const Vec2 size = _window.OutputSize();
+  hash.Number(size.x);
+  hash.Number(size.y);
+  AddAdScreen(hash, _game.AdNetwork());
+  const bool redraw = _window.TakeRedrawRequest();
+  if (!redraw && _shownFingerprint == hash.Value()) return;
+  _window.Present(list, _game.AdNetwork());
+  _shownFingerprint = hash.Value();
+  _shownThisFrame = true;
+  ++_framesShown;
+}
+
 void WindowHost::RunOneFrame(float dt) {
   SetScreenSize(_context.GetScene(), _window.OutputSize());
+  _shownThisFrame = false;
   _context.Frame(dt);
+  ++_framesRun;
   if (!_firstFrameLogged) {
     _firstFrameLogged = true;
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _processStart);
@@ -62,18 +106,34 @@ bool WindowHost::Frame() {
   const TimePoint now = std::chrono::steady_clock::now();
   float dt = _firstFrameLogged ? std::chrono::duration<float>(now - _last).count() : 1.0f / 60.0f;
   _last = now;
-  if (dt > MAX_FRAME_SECONDS) dt = MAX_FRAME_SECONDS;
+  // A sleep of our own is time that passed for the game's timers too, not a stall.
+  const float longest = std::max(MAX_FRAME_SECONDS, static_cast<float>(_waited) + MAX_FRAME_SECONDS);
+  if (dt > longest) dt = longest;
   if (dt < 0.0f) dt = 0.0f;
   RunOneFrame(dt);
-  // Without vertical sync keep to the game's frame rate instead of spinning.
-  if (!_window.HasVsync() && frames.TargetFrameRate() > 0) {
-    const auto budget = std::chrono::duration<double>(1.0 / frames.TargetFrameRate());
-    const auto spent = std::chrono::steady_clock::now() - now;
-    if (spent < budget) {
-      SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
-    }
-  }
+  if (!_pacedByHost) WaitForNextFrame(now);
   return !frames.QuitRequested();
+}
+
+void WindowHost::WaitForNextFrame(TimePoint frameStart) {
+  const int fps = _context.Frames().TargetFrameRate();
+  const double frameSeconds = fps > 0 ? 1.0 / fps : 0.0;
+  _idleFrames = _shownThisFrame ? 0 : std::min(_idleFrames + 1, 1000);
+  // Busy frames (and the first few still ones, which often lead into the next animation) are
+  // paced to the frame rate: sleep what is left of the frame's time.
+  if (_idleFrames < 3) {
+    _waited = 0.0;
+    if (frameSeconds <= 0.0) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(frameSeconds)));
+    return;
+  }
+  // Nothing changes on the screen: sleep until an event comes, longer the longer it stays still.
+  const double limit = _window.IsHidden() ? MAX_HIDDEN_WAIT_SECONDS : MAX_IDLE_WAIT_SECONDS;
+  const double wait = std::min(limit, std::max(frameSeconds, frameSeconds * (_idleFrames - 1)));
+  const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+  _waited = std::max(0.0, wait - spent);
+  _window.WaitForEvent(_waited);
 }
 
 }  // namespace engine

@@ -7,7 +7,17 @@
 // throw the game forward). Driven by a script, every frame is the fixed 1/60 s step and the
 // person's mouse and keys are ignored, so the run is the same as the headless one; the window
 // closes when the script ends.
+//
+// Battery: a frame is shown only when what it draws changed (a fingerprint of the draw list and
+// the advertisement screen), and nothing is drawn while the window is hidden. Frames are paced to
+// the game's frame rate from the measured time, whatever the renderer says about vertical sync
+// (the software renderer claims it and does not wait). When a frame changed nothing the loop
+// sleeps until an event arrives or the next frame of the game's timers is due, a little later
+// each time up to a tenth of a second (half a second while hidden). A host that paces itself
+// (the browser's animation frames) turns the pacing off with SetPacedByHost; scripted runs are
+// never paced.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +26,7 @@
 
 namespace engine {
 
+class DrawList;
 class EngineContext;
 class GameHost;
 class SdlWindow;
@@ -32,12 +43,21 @@ class WindowHost final {
   // script ended or failed.
   bool Frame();
 
+  // The caller waits between frames itself: Frame() never sleeps.
+  void SetPacedByHost(bool value) { _pacedByHost = value; }
+
   // 0, or 2 when the script failed (ErrorText names the line).
   int ExitCode() const { return _exitCode; }
   const std::string& ErrorText() const { return _error; }
 
+  // Frames run and frames shown.
+  std::uint64_t FramesRun() const { return _framesRun; }
+  std::uint64_t FramesShown() const { return _framesShown; }
+
  private:
   void RunOneFrame(float dt);
+  void Show(const DrawList& list);
+  void WaitForNextFrame(TimePoint frameStart);
 
   EngineContext& _context;
   GameHost& _game;
@@ -46,6 +66,13 @@ class WindowHost final {
   TimePoint _processStart;
   TimePoint _last;
   bool _firstFrameLogged = false;
+  bool _pacedByHost = false;
+  bool _shownThisFrame = false;
+  std::optional<std::uint64_t> _shownFingerprint;  // of the frame on the screen
+  int _idleFrames = 0;                             // frames in a row that changed nothing
+  double _waited = 0.0;                            // seconds slept on purpose before this frame
+  std::uint64_t _framesRun = 0;
+  std::uint64_t _framesShown = 0;
   int _exitCode = 0;
   std::string _error;
 };

@@ -26,20 +26,12 @@ const char* ToString(AdBehaviour behaviour) {
   return "?";
 }
 
-LocalAdNetworkOptions LocalAdNetworkOptions::ForRun(const std::optional<std::string>& adsFlag) {
-  LocalAdNetworkOptions options;
-  std::optional<std::string> mode = adsFlag;
-  if (!mode) {
-    if (const char* env = std::getenv("MERGE_ADS"); env != nullptr && *env != '\0') mode = env;
-  }
-  if (mode) {
-    if (const auto behaviour = ParseAdBehaviour(*mode)) {
-      options.behaviour = *behaviour;
-    } else {
-      Log::Error("unknown ads mode \"" + *mode + "\" (finish, cancel, fail or none); using finish");
-    }
-  }
-  return options;
+std::optional<AdBehaviour> AdBehaviourFromEnvironment() {
+  const char* env = std::getenv("MERGE_ADS");
+  if (env == nullptr || *env == '\0') return std::nullopt;
+  if (const auto behaviour = ParseAdBehaviour(env)) return behaviour;
+  Log::Error("unknown ads mode \"" + std::string(env) + "\" in MERGE_ADS (finish, cancel, fail or none); using finish");
+  return AdBehaviour::Finish;
 }
 
 namespace {

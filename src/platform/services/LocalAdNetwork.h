@@ -30,6 +30,9 @@ enum class AdBehaviour {
 };
 
 std::optional<AdBehaviour> ParseAdBehaviour(std::string_view text);  // finish|cancel|fail|none
+// The behaviour the environment variable MERGE_ADS asks for: nothing when it is unset or empty;
+// an unknown mode is reported and gives Finish.
+std::optional<AdBehaviour> AdBehaviourFromEnvironment();
 const char* ToString(AdBehaviour behaviour);
 
 struct LocalAdNetworkOptions {
@@ -39,10 +42,6 @@ struct LocalAdNetworkOptions {
   double countdownSeconds = 5.0;      // how long a full-screen ad plays
   double cancelAfterSeconds = 1.0;    // Cancel: the screen closes itself this long after opening
   bool closeWhenCountdownEnds = true; // Finish: close by itself at the end (no player needed)
-
-  // The options of a run: the behaviour from `--ads MODE` when given, else from the
-  // environment variable MERGE_ADS; an unknown mode is reported and Finish is used.
-  static LocalAdNetworkOptions ForRun(const std::optional<std::string>& adsFlag);
 };
 
 // What the advertisement screen shows; the renderer draws it, the input handler calls Close().
@@ -92,6 +91,7 @@ class LocalAdNetwork final : public IAdsSdk {
   };
   bool IsInitialized() const;
   bool IsBannerVisible() const;
+  AdBehaviour Behaviour() const { return _options.behaviour; }
   std::optional<AdShowStyle> BannerStyle() const;
   std::optional<Consent> ConsentGiven() const;
   bool DeclaredNonPersonalizedOptedOut() const;

@@ -39,7 +39,10 @@ TEST(EngineContext, InstallsAndRestoresCurrentInstances) {
     engine::EngineContext ctx(std::move(options));
     EXPECT_EQ(&engine::Current<engine::TweenEngine>::Get(), &ctx.Tweens());
     EXPECT_EQ(&engine::Current<engine::SettingsStore>::Get(), &ctx.Settings());
+    EXPECT_EQ(&engine::Current<engine::FileWriter>::Get(), &ctx.Writer());
     ctx.Settings().SetInt("sfx_enabled", 1);
+    ctx.RunFrames(1);  // the frame's writes are handed over at its end
+    ctx.Writer().Flush();
     EXPECT_TRUE(std::filesystem::exists(*ctx.Data().FilePath("settings.json")));
   }
   EXPECT_EQ(engine::Current<engine::TweenEngine>::TryGet(), nullptr);

@@ -172,10 +172,6 @@ TEST(LocalAdNetwork, ParsesTheBehaviourFlag) {
   EXPECT_EQ(ParseAdBehaviour("none"), AdBehaviour::None);
   EXPECT_EQ(ParseAdBehaviour("Finish"), std::nullopt);
   EXPECT_EQ(ParseAdBehaviour(""), std::nullopt);
-  EXPECT_EQ(LocalAdNetworkOptions::ForRun(std::string("none")).behaviour, AdBehaviour::None);
-  LogCapture log;
-  EXPECT_EQ(LocalAdNetworkOptions::ForRun(std::string("always")).behaviour, AdBehaviour::Finish);
-  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
 
 TEST(LocalAdNetwork, ClearingListenersStopsNotifications) {

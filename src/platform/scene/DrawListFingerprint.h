@@ -1,0 +1,36 @@
+#pragma once
+// A cheap fingerprint of everything a backend draws from a draw list: two lists with the same
+// fingerprint draw the same pixels. The window uses it to leave the screen alone (and the
+// processor idle) while nothing changes: the menu, the pause screen, a game waiting for a touch.
+//
+// Everything a backend reads from an item or its drawable must go into the fingerprint; a
+// drawing property added to a drawable is added to its line below as well, or a change of
+// only that property would not reach the screen.
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+class DrawList;
+
+// FNV-1a over plain values, for fingerprints of what is drawn.
+class DrawHash final {
+ public:
+  void Bytes(const void* data, std::size_t size);
+  void Text(std::string_view text) {
+    Number(text.size());
+    Bytes(text.data(), text.size());
+  }
+  template <typename T>
+  void Number(T value) {
+    Bytes(&value, sizeof(value));
+  }
+  std::uint64_t Value() const { return _value; }
+
+ private:
+  std::uint64_t _value = 14695981039346656037ull;
+};
+
+std::uint64_t DrawListFingerprint(const DrawList& list);
+
+}  // namespace engine
