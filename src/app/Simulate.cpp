@@ -130,7 +130,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
   if (!c.summarize && !gamesGiven) return "--simulate needs --games N";
   if (c.remoteConfigs.size() > 4) return "at most four --remote-config files";
   // The environment's ad mode, as for the other runs; the flag wins.
-  c.options.ads = engine::LocalAdNetworkOptions::ForRun(adsFlag).behaviour;
+  std::optional<engine::AdBehaviour> ads = adsFlag ? engine::ParseAdBehaviour(*adsFlag) : engine::AdBehaviourFromEnvironment();
+  c.options.ads = ads.value_or(engine::AdBehaviour::Finish);
   return std::nullopt;
 }
 
