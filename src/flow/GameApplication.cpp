@@ -47,8 +47,10 @@ namespace {
 // top edge) in the band between the score header (the top quarter of the screen) and the ability
 // bar (the bottom sixth), so no row hides behind either.
 constexpr float CAMERA_X = 2.75f;
-constexpr float CAMERA_Y = 4.65f;
-constexpr float CAMERA_SIZE = 7.75f;
+// The board (8.8 units of rows with its margin) sits between the ability bar and the score area:
+// 118 canvas pixels a unit, its lowest edge at canvas y 420.
+constexpr float CAMERA_Y = 4.03f;
+constexpr float CAMERA_SIZE = 8.14f;
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);

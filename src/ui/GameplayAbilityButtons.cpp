@@ -22,6 +22,8 @@ namespace game {
 using namespace abilityui;
 
 namespace {
+// The row of buttons sits above the strip kept free for the ad banner.
+constexpr float BUTTON_ROW_Y = 150.0f + 125.0f;
 constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
 }  // namespace
 
@@ -30,12 +32,12 @@ GameplayAbilityButtons* GameplayAbilityButtons::Create(engine::SceneObject* pare
   engine::SceneObject* root = MakeStretched("abilityButtons", parent);
   auto* corner = root->AddComponent<GameplayAbilityButtons>();
   // Along the bottom of the screen, under the board: star, bonus time, scissors, bomb.
-  corner->_buttonStar = StarButton::Create(root, {0.5f, 0.0f}, {-390.0f, 150.0f});
+  corner->_buttonStar = StarButton::Create(root, {0.5f, 0.0f}, {-390.0f, BUTTON_ROW_Y});
   corner->_buttonBonusTime =
-      GameplayAbilityPanel::Create("buttonBonusTime", root, {0.5f, 0.0f}, {-130.0f, 150.0f}, "hourglass", SKY);
+      GameplayAbilityPanel::Create("buttonBonusTime", root, {0.5f, 0.0f}, {-130.0f, BUTTON_ROW_Y}, "hourglass", SKY);
   corner->_buttonScissors =
-      GameplayAbilityPanel::Create("buttonScissors", root, {0.5f, 0.0f}, {130.0f, 150.0f}, "scissors", GRASS);
-  corner->_buttonBomb = GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, 150.0f}, "bomb", CORAL);
+      GameplayAbilityPanel::Create("buttonScissors", root, {0.5f, 0.0f}, {130.0f, BUTTON_ROW_Y}, "scissors", GRASS);
+  corner->_buttonBomb = GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, BUTTON_ROW_Y}, "bomb", CORAL);
   corner->_abilityUnlockPanel = AbilityUnlockPanel::Create(dialogParent != nullptr ? dialogParent : parent);
   corner->_effectParent = parent;
   return corner;

@@ -40,6 +40,9 @@ namespace game {
 namespace {
 
 constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
+// The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
+constexpr float SIDE_MARGIN_X = 76.0f;
+constexpr float SIDE_SCALE = 0.58f;
 
 bool RewardVideoReady() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
@@ -62,7 +65,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // No backdrop: the board shows through, and taps between the bars reach it.
 
   // Top bar: pause on the left, coins on the right.
-  engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -250.0f}, {1080.0f, 500.0f}, "rect",
+  engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {1080.0f, 450.0f}, "rect",
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   (void)topBar;
   panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {95.0f, -90.0f}, {120.0f, 120.0f}, "",
@@ -107,7 +110,9 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
 
   // Bottom bar: the ability corner (the star button and the three abilities) on its backdrop;
   // the unlock dialog goes on the canvas, over the screen.
-  ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 150.0f}, {1080.0f, 300.0f}, "rect",
+  // The bar reaches down to the screen's edge; its lowest 150 px are the ad banner's, so nothing
+  // a player taps lies there.
+  ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 200.0f}, {1080.0f, 400.0f}, "rect",
                 {1.0f, 1.0f, 1.0f, 0.92f});
   GameplayAbilityButtons* corner = GameplayAbilityButtons::Create(object, parent);
   panel->_abilityButtons = corner;
@@ -126,15 +131,18 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
     if (panel->_timePanel != nullptr) panel->_timePanel->EmitFromHourglass();
   };
 
-  // The gained-reward box and the timed reward-video button, at either side under the timer.
+  // The gained-reward box and the timed reward-video button, in the margins on either side of
+  // the board's upper rows (never over a cell).
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
     engine::RectTransform* rect = box->Object()->GetRectTransform();
-    rect->Place({0.0f, 1.0f}, {110.0f, -520.0f}, rect->Size());
+    rect->Place({0.0f, 1.0f}, {SIDE_MARGIN_X, -620.0f}, rect->Size());
+    ui::SetScale(box->Object(), SIDE_SCALE);
     panel->_gainedRewardPanel = box;
   }
   if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
     engine::RectTransform* rect = video->Object()->GetRectTransform();
-    rect->Place({1.0f, 1.0f}, {-110.0f, -520.0f}, rect->Size());
+    rect->Place({1.0f, 1.0f}, {-SIDE_MARGIN_X, -620.0f}, rect->Size());
+    ui::SetScale(video->Object(), SIDE_SCALE);
     panel->_panelRewardVideo = video;
   }
 

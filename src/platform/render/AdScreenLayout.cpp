@@ -8,7 +8,11 @@ namespace engine {
 bool AdScreenTakesPress(LocalAdNetwork* network, const Camera* camera, Vec2 screen) {
   if (network == nullptr) return false;
   const AdScreenState state = network->Screen();
-  if (!state.visible) return false;
+  if (!state.visible) {
+    if (!network->IsBannerVisible() || camera == nullptr) return false;
+    const bool right = network->BannerStyle() == AdShowStyle::BannerRight;
+    return AdScreenLayout::Banner(right).Contains(camera->ScreenToCanvas(screen));
+  }
   if (state.closeButtonVisible && camera != nullptr) {
     // A finger is not a pixel: the button takes presses a little outside its drawn edge.
     Rect hit = AdScreenLayout::CloseButton();

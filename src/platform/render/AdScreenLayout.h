@@ -16,9 +16,16 @@ struct AdScreenLayout {
   static Rect Card() { return {90.0f, 560.0f, 900.0f, 900.0f}; }
   static Vec2 CountdownCentre() { return {540.0f, 760.0f}; }
   static constexpr float COUNTDOWN_RADIUS = 96.0f;
+  // The banner's strip: along the bottom of the view, or down its right edge. The game keeps
+  // what a player taps out of the bottom strip's height.
+  static constexpr float BANNER_HEIGHT = 150.0f;
+  static Rect Banner(bool rightEdge) {
+    return rightEdge ? Rect{1080.0f - BANNER_HEIGHT, 0.0f, BANNER_HEIGHT, 1920.0f} : Rect{0.0f, 0.0f, 1080.0f, BANNER_HEIGHT};
+  }
 };
 
 // While the advertisement screen is up it takes every press: one on the close button closes it.
+// A press on a visible banner is the banner's too, never the game's below it.
 // Returns true when the press was taken (the game must not see it).
 bool AdScreenTakesPress(LocalAdNetwork* network, const Camera* camera, Vec2 screen);
 

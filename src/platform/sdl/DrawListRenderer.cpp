@@ -140,6 +140,15 @@ void DrawListRenderer::DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, f
     case ArtShape::Rect:
       DrawQuad(centre, size, rotation, c);
       break;
+    case ArtShape::RaisedTile:
+      DrawRaisedTile(centre, size, art.parameter, rotation, color);
+      break;
+    case ArtShape::Coin:
+      DrawCoin(centre, size, rotation, color);
+      break;
+    case ArtShape::Icon:
+      _text->DrawIcon(art.glyph, centre, size, rotation, color);
+      break;
     case ArtShape::RoundedRect:
       DrawRoundedRect(centre, size, art.parameter * std::min(size.x, size.y), rotation, c);
       break;
@@ -162,6 +171,39 @@ void DrawListRenderer::DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, f
       break;
     }
   }
+}
+
+namespace {
+Color Shade(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Color Lighten(Color c, float amount) {
+  return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
+}
+}  // namespace
+
+void DrawListRenderer::DrawRaisedTile(Vec2 centre, Vec2 size, float corner, float rotation, Color color) {
+  // A tile seen from a little above: its darker bottom edge shows under the face, and a band of
+  // light lies along the face's top. The face keeps the tile's own colour.
+  const Turn turn(centre, rotation);
+  const SpriteArt rounded{ArtShape::RoundedRect, corner};
+  const float edge = size.y * 0.07f;
+  DrawShape(rounded, centre, size, rotation, Shade(color, 0.72f));
+  const SDL_FPoint face = turn(0.0f, -edge * 0.5f);
+  DrawShape(rounded, {face.x, face.y}, {size.x, size.y - edge}, rotation, color);
+  const SDL_FPoint light = turn(0.0f, -size.y * 0.5f + size.y * 0.13f);
+  DrawShape({ArtShape::RoundedRect, 0.5f}, {light.x, light.y}, {size.x * 0.72f, size.y * 0.1f}, rotation,
+            Lighten(color, 0.28f));
+}
+
+void DrawListRenderer::DrawCoin(Vec2 centre, Vec2 size, float rotation, Color color) {
+  // A gold piece whatever the tint's hue: a darker rim, the face, a raised inner ring.
+  const Turn turn(centre, rotation);
+  const SpriteArt disc{ArtShape::Circle, 0.0f};
+  DrawShape(disc, centre, size, rotation, Shade(color, 0.74f));
+  const SDL_FPoint face = turn(0.0f, -size.y * 0.03f);
+  DrawShape(disc, {face.x, face.y}, size * 0.86f, rotation, color);
+  DrawShape({ArtShape::Ring, 0.16f}, {face.x, face.y}, size * 0.6f, rotation, Shade(color, 0.84f));
+  const SDL_FPoint shine = turn(-size.x * 0.18f, -size.y * 0.22f);
+  DrawShape(disc, {shine.x, shine.y}, size * 0.16f, rotation, Lighten(color, 0.6f));
 }
 
 void DrawListRenderer::SetFillColor(SDL_Color c) {
@@ -440,8 +482,9 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   if (ads.IsBannerVisible()) {
     // A banner strip along the bottom of the view (or the right edge), as a vendor's would sit.
     const bool right = ads.BannerStyle() == AdShowStyle::BannerRight;
-    const Vec2 size = right ? Vec2{150.0f, 1920.0f} : Vec2{1080.0f, 150.0f};
-    const Vec2 centre = right ? Vec2{1080.0f - 75.0f, 960.0f} : Vec2{540.0f, 75.0f};
+    const Rect strip = AdScreenLayout::Banner(right);
+    const Vec2 size = strip.Size();
+    const Vec2 centre = strip.Center();
     DrawShape({ArtShape::Rect, 0.0f}, CanvasToScreen(centre), size * s, 0.0f, Color::FromBytes(0x26, 0x32, 0x38));
     _text->DrawCentred("Advertisement", CanvasToScreen(centre), 40.0f * s, true, Color::FromBytes(0xCF, 0xD8, 0xDC));
   }

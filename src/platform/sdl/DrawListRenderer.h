@@ -54,6 +54,8 @@ class DrawListRenderer final {
   void DrawImage(const DrawItem& item);
   void DrawParticles(const DrawItem& item);
   void DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color color);
+  void DrawRaisedTile(Vec2 centre, Vec2 size, float corner, float rotation, Color color);
+  void DrawCoin(Vec2 centre, Vec2 size, float rotation, Color color);
   void DrawTexturedShape(SDL_Texture* texture, const CoverageMask& mask, Vec2 centre, Vec2 size, float rotation,
                          SDL_Color color);
   void SetFillColor(SDL_Color color);
