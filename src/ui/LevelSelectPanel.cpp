@@ -27,10 +27,10 @@ struct Entry {
 // The continue entry is a wide pill above the row of the four levels.
 constexpr Entry ENTRIES[LevelSelectPanel::BUTTON_COUNT] = {
     {"continue", "Continue", {0.0f, 170.0f}, {440.0f, 120.0f}, ui::colors::Sky},
-    {"easy", "Easy", {-345.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Grass},
-    {"medium", "Medium", {-115.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Sun},
-    {"hard", "Hard", {115.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Coral},
-    {"infinity", "Infinity", {345.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Grape},
+    {"easy", "Easy", {-370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grass},
+    {"medium", "Medium", {-123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Sun},
+    {"hard", "Hard", {123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Coral},
+    {"infinity", "Infinity", {370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grape},
 };
 
 engine::Button* MakeEntry(engine::SceneObject* parent, const Entry& entry) {
@@ -46,15 +46,18 @@ engine::Button* MakeEntry(engine::SceneObject* parent, const Entry& entry) {
   face->SetSprite(shape);
   face->SetColor(entry.color);
   auto* button = object->AddComponent<engine::Button>();
-  ui::MakeLabel("label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, entry.size, entry.caption,
-                entry.size.x > entry.size.y ? 52.0f : 40.0f, ui::colors::Paper);
+  // The caption keeps clear of the rounded edges (it shrinks rather than touch them).
+  ui::MakeLabel("label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {entry.size.x - 36.0f, entry.size.y - 30.0f},
+                entry.caption, entry.size.x > entry.size.y ? 52.0f : 44.0f, ui::colors::Paper)
+      ->SetWordWrap(false);
   return button;
 }
 
 // A small price tag under an entry that costs coins.
 void MakePriceTag(engine::Button* button, int price) {
   if (price <= 0) return;
-  engine::SceneObject* tag = ui::MakeObject("price", button->Object(), {0.5f, 0.0f}, {0.0f, -18.0f}, {150.0f, 54.0f});
+  // Under the button with a gap, so it never covers the button's face.
+  engine::SceneObject* tag = ui::MakeObject("price", button->Object(), {0.5f, 0.0f}, {0.0f, -52.0f}, {150.0f, 54.0f});
   auto* background = tag->AddComponent<engine::Image>();
   background->SetSprite("pill");
   background->SetColor(ui::colors::Ink);

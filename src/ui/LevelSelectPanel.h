@@ -20,7 +20,7 @@ class Coins;
 class LevelSelectPanel final : public Panel {
  public:
   using ButtonHandler = std::function<void(engine::Button&)>;
-  static constexpr float SELECTED_SCALE = 1.3f;
+  static constexpr float SELECTED_SCALE = 1.12f;
   static constexpr int BUTTON_COUNT = 5;
 
   engine::Button* _buttonContinue = nullptr;

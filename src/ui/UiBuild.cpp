@@ -121,7 +121,7 @@ float ScaleOf(const engine::SceneObject* object) { return object != nullptr ? ob
 namespace game::ui {
 
 Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
-                   engine::Color color) {
+                   engine::Color color, std::string icon) {
   engine::SceneObject* object = MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, {150.0f, 150.0f});
   auto* image = object->AddComponent<engine::Image>();
   image->SetColor(color);
@@ -130,6 +130,8 @@ Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 p
   toggle->SetSprites(TOGGLE_ON_SPRITE, TOGGLE_OFF_SPRITE);
   toggle->SetIsOn(true);
   MakeLabel("caption", object, {0.5f, 0.0f}, {0.0f, -40.0f}, {300.0f, 60.0f}, std::move(caption), 40.0f, colors::Ink);
+  // What the switch is for, readable on the filled (on) and on the open (off) face alike.
+  if (!icon.empty()) MakeImage("icon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f}, std::move(icon), colors::Ink);
   return toggle;
 }
 

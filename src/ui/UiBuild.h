@@ -83,7 +83,7 @@ inline constexpr const char* TOGGLE_ON_SPRITE = "circle_toggle_on";
 inline constexpr const char* TOGGLE_OFF_SPRITE = "ring_toggle_off";
 // An on/off switch with a caption under it.
 Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
-                   engine::Color color);
+                   engine::Color color, std::string icon = "");
 // A card (a rounded panel) centred in `parent`.
 engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position,
                               engine::Vec2 size, engine::Color color = colors::Paper);
