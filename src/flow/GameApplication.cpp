@@ -9,7 +9,7 @@
 #include "flow/ComboTracker.h"
 #include "flow/DefaultModeController.h"
 #include "flow/DefaultModeLinks.h"
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "flow/Loading.h"
 #include "flow/Main.h"
 #include "flow/Transition.h"
@@ -31,7 +31,7 @@
 #include "presentation/IconsBank.h"
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 #ifndef MERGE_HAS_GAME_SCREENS
 namespace game {
