@@ -40,6 +40,17 @@ namespace game {
 namespace {
 
 constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
+// A bar across the whole width of the screen, however wide (a landscape window).
+void StretchAcross(engine::Image* bar) {
+  engine::RectTransform* rect = bar->Object()->GetRectTransform();
+  const std::pair<engine::Vec2, engine::Vec2> anchors{rect->AnchorMin(), rect->AnchorMax()};
+  const float height = rect->Size().y;
+  const engine::Vec2 at = rect->AnchoredPosition();
+  rect->SetAnchors({0.0f, anchors.first.y}, {1.0f, anchors.second.y});
+  rect->SetSizeDelta({0.0f, height});
+  rect->SetAnchoredPosition({0.0f, at.y});
+}
+
 // The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
 constexpr float SIDE_MARGIN_X = 76.0f;
 constexpr float SIDE_SCALE = 0.58f;
@@ -67,7 +78,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // Top bar: pause on the left, coins on the right.
   engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {1080.0f, 450.0f}, "rect",
                                         {1.0f, 1.0f, 1.0f, 0.92f});
-  (void)topBar;
+  StretchAcross(topBar);
   panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {95.0f, -90.0f}, {120.0f, 120.0f}, "",
                                        ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
@@ -112,8 +123,8 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // the unlock dialog goes on the canvas, over the screen.
   // The bar reaches down to the screen's edge; its lowest 150 px are the ad banner's, so nothing
   // a player taps lies there.
-  ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 200.0f}, {1080.0f, 400.0f}, "rect",
-                {1.0f, 1.0f, 1.0f, 0.92f});
+  StretchAcross(ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 200.0f}, {1080.0f, 400.0f}, "rect",
+                              {1.0f, 1.0f, 1.0f, 0.92f}));
   GameplayAbilityButtons* corner = GameplayAbilityButtons::Create(object, parent);
   panel->_abilityButtons = corner;
   panel->_abilityUnlockPanel = corner->_abilityUnlockPanel;

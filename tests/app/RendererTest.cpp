@@ -310,7 +310,7 @@ TEST_F(RendererTest, TheAdvertisementScreenCoversTheGameAndItsCloseButtonWorks) 
   const Vec2 elsewhere = camera->CanvasToScreen({540.0f, 200.0f});
   EXPECT_TRUE(AdScreenTakesPress(&ads, camera, elsewhere));
   EXPECT_TRUE(ads.Screen().visible);
-  const Vec2 close = camera->CanvasToScreen(AdScreenLayout::CloseButton().Center());
+  const Vec2 close = camera->CanvasToScreen(AdScreenLayout::CloseButton(camera->CanvasSize()).Center());
   EXPECT_TRUE(AdScreenTakesPress(&ads, camera, close));
   for (int i = 0; i < 200 && ads.Screen().visible; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(ads.Screen().visible);

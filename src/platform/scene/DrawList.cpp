@@ -152,10 +152,13 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
   if (camera == nullptr) return;
   _background = camera->BackgroundColor();
   _viewport = camera->Viewport();
+  _canvasRect = camera->CanvasRect();
+  _canvasSize = camera->CanvasSize();
+  _canvasScale = camera->CanvasScale();
   for (Component* c : scene.Registry<Canvas>()) {
     if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
   }
-  _viewCentre = _viewport.Center();
+  _viewCentre = _canvasRect.Center();
   _eye = camera->Object()->Position();
   _pixelsPerUnit = camera->PixelsPerUnit();
   const int defaultRank = scene.SortingLayerRank(scene.SortingLayerIndex("Default"));

@@ -67,8 +67,13 @@ class DrawList final {
   bool Empty() const { return _items.empty(); }
   const DrawItem& operator[](std::size_t i) const { return _items[i]; }
   Color Background() const { return _background; }
-  // Where the view sits on the screen (the letterbox), pixels.
+  // Where the view sits on the screen (all of it), pixels.
   Rect Viewport() const { return _viewport; }
+  // The interface canvas: the screen band it covers, its size in canvas pixels, and screen
+  // pixels per canvas pixel (for what the backend draws in canvas pixels, the ad screens).
+  Rect CanvasRect() const { return _canvasRect; }
+  Vec2 CanvasSize() const { return _canvasSize; }
+  float CanvasScale() const { return _canvasScale; }
   // The camera mapping the list was built with (for particles and other per-point drawing).
   Vec2 WorldToScreen(Vec2 world) const {
     return {_viewCentre.x + (world.x - _eye.x) * _pixelsPerUnit, _viewCentre.y - (world.y - _eye.y) * _pixelsPerUnit};
@@ -82,6 +87,9 @@ class DrawList final {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> _order;
   Color _background = Color::Black();
   Rect _viewport;
+  Rect _canvasRect;
+  Vec2 _canvasSize{1080.0f, 1920.0f};
+  float _canvasScale = 1.0f;
   Vec2 _viewCentre;
   Vec3 _eye;
   float _pixelsPerUnit = 1.0f;

@@ -86,8 +86,16 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(_renderer, &outW, &outH);
   _viewport = list.Viewport();
+  _canvasRect = list.CanvasRect();
+  _canvasSize = list.CanvasSize();
+  _canvasScale = list.CanvasScale();
   if (_viewport.width <= 0.0f || _viewport.height <= 0.0f) {
     _viewport = {0.0f, 0.0f, static_cast<float>(outW), static_cast<float>(outH)};
+  }
+  if (_canvasRect.width <= 0.0f || _canvasRect.height <= 0.0f) {
+    _canvasRect = _viewport;
+    _canvasScale = std::min(_viewport.width / 1080.0f, _viewport.height / 1920.0f);
+    _canvasSize = {_viewport.width / _canvasScale, _viewport.height / _canvasScale};
   }
   _direct = SoftwareCanvas::Supports(_directSurface) && _directSurface->w == outW && _directSurface->h == outH;
   if (_direct) _canvas->Begin(_directSurface);
@@ -124,8 +132,10 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
 }
 
 Vec2 DrawListRenderer::CanvasToScreen(Vec2 canvas) const {
+  // As the camera maps it: the canvas centred on its band of the screen.
   const float s = CanvasScale();
-  return {_viewport.x + canvas.x * s, _viewport.y + _viewport.height - canvas.y * s};
+  const Vec2 centre = _canvasRect.Center();
+  return {centre.x + (canvas.x - _canvasSize.x * 0.5f) * s, centre.y - (canvas.y - _canvasSize.y * 0.5f) * s};
 }
 
 void DrawListRenderer::DrawSprite(const DrawItem& item) {
@@ -482,7 +492,7 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   if (ads.IsBannerVisible()) {
     // A banner strip along the bottom of the view (or the right edge), as a vendor's would sit.
     const bool right = ads.BannerStyle() == AdShowStyle::BannerRight;
-    const Rect strip = AdScreenLayout::Banner(right);
+    const Rect strip = AdScreenLayout::Banner(right, _canvasSize);
     const Vec2 size = strip.Size();
     const Vec2 centre = strip.Center();
     DrawShape({ArtShape::Rect, 0.0f}, CanvasToScreen(centre), size * s, 0.0f, Color::FromBytes(0x26, 0x32, 0x38));
@@ -496,18 +506,18 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   if (_adTotalSeconds <= 0.0) _adTotalSeconds = std::max(screen.secondsLeft, 0.001);
   const SpriteArt rect{ArtShape::Rect, 0.0f};
   const SpriteArt card{ArtShape::RoundedRect, 0.06f};
-  DrawShape(rect, CanvasToScreen({540.0f, 960.0f}), {_viewport.width, _viewport.height}, 0.0f,
+  DrawShape(rect, _viewport.Center(), {_viewport.width, _viewport.height}, 0.0f,
             Color::FromBytes(0x12, 0x16, 0x1F, 240));
-  const Rect box = AdScreenLayout::Card();
+  const Rect box = AdScreenLayout::Card(_canvasSize);
   DrawShape(card, CanvasToScreen(box.Center()), box.Size() * s, 0.0f, Color::FromBytes(0xFA, 0xFB, 0xFC));
   const Color ink = Color::FromBytes(0x26, 0x32, 0x38);
   const Color soft = Color::FromBytes(0x78, 0x90, 0x9C);
-  _text->DrawCentred("Advertisement", CanvasToScreen({540.0f, box.y + box.height - 120.0f}), 64.0f * s, true, ink);
+  _text->DrawCentred("Advertisement", CanvasToScreen({box.Center().x, box.y + box.height - 120.0f}), 64.0f * s, true, ink);
   const char* kind = screen.kind == AdKind::RewardedVideo ? "Rewarded video" : "Interstitial";
-  _text->DrawCentred(kind, CanvasToScreen({540.0f, box.y + box.height - 210.0f}), 44.0f * s, false, soft);
-  _text->DrawCentred(screen.placement, CanvasToScreen({540.0f, box.y + box.height - 280.0f}), 36.0f * s, false, soft);
+  _text->DrawCentred(kind, CanvasToScreen({box.Center().x, box.y + box.height - 210.0f}), 44.0f * s, false, soft);
+  _text->DrawCentred(screen.placement, CanvasToScreen({box.Center().x, box.y + box.height - 280.0f}), 36.0f * s, false, soft);
   // The countdown: a ring that empties as the ad plays, with the seconds left inside.
-  const Vec2 ringCentre = CanvasToScreen(AdScreenLayout::CountdownCentre());
+  const Vec2 ringCentre = CanvasToScreen(AdScreenLayout::CountdownCentre(_canvasSize));
   const float d = AdScreenLayout::COUNTDOWN_RADIUS * 2.0f * s;
   DrawShape({ArtShape::Ring, 0.18f}, ringCentre, {d, d}, 0.0f, Color::FromBytes(0xE3, 0xE8, 0xEC));
   const float left = static_cast<float>(std::clamp(screen.secondsLeft / _adTotalSeconds, 0.0, 1.0));
@@ -519,7 +529,7 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
       screen.secondsLeft > 0.0 ? fmt::format("{}", static_cast<int>(std::ceil(screen.secondsLeft))) : "\xE2\x9C\x93";
   _text->DrawCentred(seconds, ringCentre, 72.0f * s, true, ink);
   if (screen.closeButtonVisible) {
-    const Rect close = AdScreenLayout::CloseButton();
+    const Rect close = AdScreenLayout::CloseButton(_canvasSize);
     const Vec2 c = CanvasToScreen(close.Center());
     DrawShape({ArtShape::Circle, 0.0f}, c, close.Size() * s, 0.0f, Color::FromBytes(0xFA, 0xFB, 0xFC, 230));
     _text->DrawCentred("\xC3\x97", c, 84.0f * s, true, ink);
