@@ -32,6 +32,7 @@
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "presentation/ChipsBank.h"
+#include "ui/UiBuild.h"
 
 #ifndef MERGE_HAS_GAME_SCREENS
 namespace game {
@@ -54,12 +55,13 @@ constexpr float CAMERA_SIZE = 8.14f;
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
-  canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(900);
+  canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(engine::Canvas::OVERLAY_ORDER);
   engine::SceneObject* root = scene.CreateUIObject("Loading", canvasObject);
   root->GetComponent<engine::RectTransform>()->Stretch();
   auto* background = root->AddComponent<engine::Image>();
   background->SetSprite("rect");
   background->SetColor(engine::Color(0.36f, 0.62f, 0.98f, 1.0f));
+  ui::MakeLogo(root, {0.5f, 0.62f}, {0.0f, 0.0f}, engine::Color::White(), ui::colors::Coral);
   engine::SceneObject* barBack = scene.CreateUIObject("loadingBarBack", root);
   barBack->GetComponent<engine::RectTransform>()->Place({0.5f, 0.3f}, {0.0f, 0.0f}, {700.0f, 48.0f});
   auto* back = barBack->AddComponent<engine::Image>();

@@ -83,17 +83,8 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
     panel->_backgrounds.push_back(background->Object());
   }
 
-  // The emblem: two chips about to merge.
-  engine::SceneObject* emblem = ui::MakeObject("emblem", object, {0.5f, 1.0f}, {0.0f, -420.0f}, {600.0f, 300.0f});
-  engine::Image* left = ui::MakeImage("chipLeft", emblem, {0.5f, 0.5f}, {-110.0f, 0.0f}, {210.0f, 210.0f}, "chip",
-                                      ui::colors::Sky);
-  ui::MakeLabel("label", left->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {210.0f, 210.0f}, "10", 110.0f, ui::colors::Paper);
-  engine::Image* right = ui::MakeImage("chipRight", emblem, {0.5f, 0.5f}, {110.0f, 0.0f}, {210.0f, 210.0f}, "chip",
-                                       ui::colors::Sky);
-  ui::MakeLabel("label", right->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {210.0f, 210.0f}, "10", 110.0f,
-                ui::colors::Paper);
-  right->Object()->SetLocalRotation(-8.0f);
-  left->Object()->SetLocalRotation(8.0f);
+  // The game's logo: two chips about to merge, and the name.
+  ui::MakeLogo(object, {0.5f, 1.0f}, {0.0f, -440.0f}, ui::colors::Ink);
 
   // Top bar: coins on the left, settings and feedback on the right.
   panel->_coinPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinPanel");

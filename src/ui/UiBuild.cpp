@@ -108,6 +108,21 @@ engine::ParticleEmitter* MakeEmitter(std::string name, engine::SceneObject* pare
   return emitter;
 }
 
+engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                              engine::Color nameColor, engine::Color chipColor) {
+  engine::SceneObject* logo = MakeObject("emblem", parent, anchor, position, {600.0f, 380.0f});
+  const float tilt[2] = {8.0f, -8.0f};
+  const char* names[2] = {"chipLeft", "chipRight"};
+  for (int i = 0; i < 2; ++i) {
+    engine::Image* chip = MakeImage(names[i], logo, {0.5f, 0.5f}, {i == 0 ? -110.0f : 110.0f, 60.0f}, {210.0f, 210.0f},
+                                    "chip_rounded", chipColor);
+    MakeLabel("label", chip->Object(), {0.5f, 0.5f}, {0.0f, 4.0f}, {190.0f, 190.0f}, "10", 110.0f, colors::Paper);
+    chip->Object()->SetLocalRotation(tilt[i]);
+  }
+  MakeLabel("name", logo, {0.5f, 0.0f}, {0.0f, 45.0f}, {600.0f, 90.0f}, "MERGE", 84.0f, nameColor);
+  return logo;
+}
+
 void SetScale(engine::SceneObject* object, float scale) {
   if (object != nullptr) object->SetLocalScale({scale, scale, scale});
 }

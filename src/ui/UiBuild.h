@@ -67,6 +67,11 @@ engine::TextLabel* ButtonLabel(engine::Button* button);
 engine::ParticleEmitter* MakeEmitter(std::string name, engine::SceneObject* parent, engine::Vec2 anchor,
                                      engine::Vec2 position, engine::Color color);
 
+// The game's logo (two tilted chips about to merge over the game's name), 600 x 380, placed like
+// MakeObject; the name is drawn in `nameColor`.
+engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                              engine::Color nameColor, engine::Color chipColor = colors::Sky);
+
 // Uniform scale helpers.
 void SetScale(engine::SceneObject* object, float scale);
 float ScaleOf(const engine::SceneObject* object);

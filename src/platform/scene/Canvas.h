@@ -15,6 +15,8 @@ class Canvas final : public Component {
  public:
   static constexpr float REFERENCE_WIDTH = 1080.0f;
   static constexpr float REFERENCE_HEIGHT = 1920.0f;
+  // A canvas sorted at this order or above covers everything, the world's highlight layers too.
+  static constexpr int OVERLAY_ORDER = 900;
 
   // Several root canvases draw in this order (then in hierarchy order).
   int SortingOrder() const { return _sortingOrder; }

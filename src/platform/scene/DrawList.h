@@ -24,7 +24,9 @@ class Image;
 class ParticleEmitter;
 
 // Where an item sits in the frame, back to front.
-enum class DrawPass : std::uint8_t { World = 0, Interface = 1, Highlight = 2, UI = 3 };
+// Canvases sorted at Canvas::OVERLAY_ORDER or above (the loading screen, the transition) are
+// drawn last, over the world's "Highlight" and "UI" layers too.
+enum class DrawPass : std::uint8_t { World = 0, Interface = 1, Highlight = 2, UI = 3, Overlay = 4 };
 
 struct DrawItem {
   DrawKind kind = DrawKind::None;
