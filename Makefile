@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 # __has_include test looks for appears later.
 export CCACHE_NODIRECT := 1
 
-.PHONY: run test test-sanitize bench build deps test-deps clean
+.PHONY: run test test-sanitize bench build deps test-deps clean screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,6 +40,10 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGE_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.2; done
+
+# The gallery of every screen in docs/screens/ (software renderer, no window needed).
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)

@@ -124,8 +124,9 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
   panel->_buttonPlay = ui::MakeButton("buttonPlay", object, {0.5f, 0.0f}, {0.0f, 430.0f}, {640.0f, 200.0f}, "Play",
                                       ui::colors::Grass, panel->_playButtonSprite, 84.0f);
   panel->_labelPlay = ui::ButtonLabel(panel->_buttonPlay);
+  // The tag sits just above the button's right end, never over its face.
   panel->_gameCostPanel = ui::MakeObject("gameCostPanel", panel->_buttonPlay->Object(), {1.0f, 1.0f},
-                                         {-30.0f, -10.0f}, {190.0f, 80.0f});
+                                         {-100.0f, 52.0f}, {190.0f, 80.0f});
   {
     auto* tag = panel->_gameCostPanel->AddComponent<engine::Image>();
     tag->SetSprite("pill");

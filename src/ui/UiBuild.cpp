@@ -123,6 +123,16 @@ engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, 
   return logo;
 }
 
+engine::Color RewardColor(RewardType type) {
+  switch (type) {
+    case RewardType::Coins: return colors::Sun;
+    case RewardType::Bomb: return colors::Coral;
+    case RewardType::Scissors: return colors::Grass;
+    case RewardType::BonusTime: return colors::Sky;
+  }
+  return colors::Grape;
+}
+
 void SetScale(engine::SceneObject* object, float scale) {
   if (object != nullptr) object->SetLocalScale({scale, scale, scale});
 }

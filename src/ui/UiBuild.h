@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "rewards/RewardType.h"
 
 namespace engine {
 class Button;
@@ -71,6 +72,10 @@ engine::ParticleEmitter* MakeEmitter(std::string name, engine::SceneObject* pare
 // MakeObject; the name is drawn in `nameColor`.
 engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
                               engine::Color nameColor, engine::Color chipColor = colors::Sky);
+
+// Each kind of reward in its own colour, wherever its icon is shown (coins gold, bombs coral,
+// scissors green, bonus time blue).
+engine::Color RewardColor(RewardType type);
 
 // Uniform scale helpers.
 void SetScale(engine::SceneObject* object, float scale);

@@ -59,16 +59,6 @@ engine::Vec3 RotatedAboutCentre(engine::Vec3 p, float degrees) {
   return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
 }
 
-engine::Color RewardColor(RewardType type) {
-  switch (type) {
-    case RewardType::Coins: return ui::colors::Sun;
-    case RewardType::Bomb: return ui::colors::Coral;
-    case RewardType::Scissors: return ui::colors::Grass;
-    case RewardType::BonusTime: return ui::colors::Sky;
-    default: return ui::colors::Grape;
-  }
-}
-
 // One sector's label: the reward's icon with its amount under it, reading outwards.
 TextImageEntry* MakeSector(int index, engine::SceneObject* parent) {
   engine::SceneObject* object =
@@ -248,7 +238,7 @@ void WheelPanel::PopulateWheel(const WheelPopulationData& data) {
     }
     entry->SetSpriteAndText(icon, std::to_string(item.value));
     // Each kind of reward in its own colour, so a bomb never reads as a pile of coins.
-    if (entry->SpriteImage() != nullptr) entry->SpriteImage()->SetColor(RewardColor(item.id));
+    if (entry->SpriteImage() != nullptr) entry->SpriteImage()->SetColor(ui::RewardColor(item.id));
     if (entry->SpriteImage() != nullptr) entry->SpriteImage()->Object()->SetActive(!icon.empty());
     const float angle = 360.0f / static_cast<float>(n) * static_cast<float>(i);
     engine::SceneObject* object = entry->Object();

@@ -250,18 +250,23 @@ TEST_F(RendererTest, ParticlesAreDrawnWhereTheyFly) {
   EXPECT_EQ(CountNear(Px(-5.0f, -3.0f), Px(5.0f, -9.0f), GOLD, 40), 0);
 }
 
-TEST_F(RendererTest, TheViewIsLetterboxedAndClipped) {
+TEST_F(RendererTest, TheViewFillsAScreenOfAnotherShapeAndTheCanvasFollows) {
+  // A screen wider than 9:16: no bars, the world reaches both edges, and an image anchored to
+  // the canvas's right edge is drawn at the screen's right edge.
   WorldSprite("wide", {0.0f, 0.0f}, {40.0f, 1.0f}, RED, SpriteShape::Rect);
+  SceneObject* ui = Canvas("ui");
+  Image* edge = UiImage(ui, {0.0f, 0.0f}, {40.0f, 40.0f}, GREEN, "rect");
   std::string error;
   target = OffscreenRenderer::Create(900, 960, &error);
   ASSERT_TRUE(target) << error;
   camera->SetScreenSize({900.0f, 960.0f});
+  edge->Object()->GetRectTransform()->Place({1.0f, 0.5f}, {-20.0f, 200.0f}, {40.0f, 40.0f});
   Draw();
-  // The 540 pixel wide view sits in the middle; the bars stay clear.
   EXPECT_EQ(At({450.0f, 480.0f}), Bytes(RED));
-  EXPECT_EQ(At({180.0f, 480.0f}), Bytes(RED));
-  EXPECT_EQ(At({170.0f, 480.0f}), Bytes(BACKGROUND));
-  EXPECT_EQ(At({730.0f, 480.0f}), Bytes(BACKGROUND));
+  EXPECT_EQ(At({5.0f, 480.0f}), Bytes(RED));
+  EXPECT_EQ(At({895.0f, 480.0f}), Bytes(RED));
+  // 20 canvas pixels in from the right edge at half scale, 100 screen pixels above the middle.
+  EXPECT_EQ(At({890.0f, 380.0f}), Bytes(GREEN));
 }
 
 TEST_F(RendererTest, AViewLargerThanTheSurfaceIsDrawnOnlyWhereTheSurfaceIs) {
