@@ -83,6 +83,8 @@ Loading* BuildLoadingView(engine::Scene& scene) {
 }  // namespace
 
 GameApplication::GameApplication(engine::EngineContext& context, GameApplicationOptions options) : _context(context) {
+  // A run on the frame clock times every service on it.
+  if (options.services.timeline == nullptr) options.services.timeline = context.ServiceJobs();
   _services = std::make_unique<engine::LocalServices>(context.Data().Path(), options.services);
   _profile = std::make_unique<ProfileContext>();
   _eventLogger = std::make_unique<engine::ScopedCurrent<EventLogger>>(_services->ads);

@@ -30,6 +30,8 @@ MergeGameHost::~MergeGameHost() = default;
 void MergeGameHost::Start(engine::EngineContext& context, const engine::HostOptions& options) {
   GameApplicationOptions appOptions;
   if (options.ads) appOptions.services.ads.behaviour = *options.ads;
+  // A seeded run makes the same device id every time, so its files repeat byte for byte.
+  appOptions.services.attribution.deviceIdSeed = options.seed;
   _app = std::make_unique<GameApplication>(context, appOptions);
 }
 

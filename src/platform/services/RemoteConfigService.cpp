@@ -96,8 +96,8 @@ std::string DefaultText(const RemoteDefaultValue& value) {
 }
 
 LocalRemoteConfigService::LocalRemoteConfigService(std::filesystem::path dataDirectory,
-                                                   double fetchDelaySeconds)
-    : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds) {}
+                                                   double fetchDelaySeconds, ServiceTimeline* timeline)
+    : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds), _worker(timeline) {}
 
 LocalRemoteConfigService::~LocalRemoteConfigService() { _worker.Stop(); }
 
