@@ -157,6 +157,13 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
     panel->_panelRewardVideo = video;
   }
 
+  // The hint while the game waits for a touch: over the board's upper rows, taking no taps.
+  panel->_waitingHint = ui::MakeObject("waitingHint", object, {0.5f, 0.5f}, {0.0f, 420.0f}, {720.0f, 110.0f});
+  ui::MakeImage("pill", panel->_waitingHint, {0.5f, 0.5f}, {}, {720.0f, 110.0f}, "pill",
+                engine::Color(0.08f, 0.10f, 0.16f, 0.72f));
+  ui::MakeLabel("label", panel->_waitingHint, {0.5f, 0.5f}, {}, {660.0f, 90.0f}, WAITING_HINT, 50.0f, ui::colors::Paper);
+  panel->_waitingHint->SetActive(false);
+
   // Messages over everything else on the screen.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
   panel->_flows = object->AddComponent<GameplayRewardFlows>();
@@ -242,6 +249,10 @@ void GameplayPanel::SetAbilityImplementation(std::function<void()> starButtonCli
 }
 
 // --- values ---
+
+void GameplayPanel::SetWaitingHintVisible(bool visible) {
+  if (_waitingHint != nullptr && _waitingHint->ActiveSelf() != visible) _waitingHint->SetActive(visible);
+}
 
 void GameplayPanel::PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score) {
   if (_labelBestScore != nullptr) _labelBestScore->SetText(fmt::format("{0}", bestScore));

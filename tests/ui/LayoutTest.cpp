@@ -6,12 +6,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/SpriteArt.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/DrawList.h"
@@ -90,6 +98,12 @@ class LayoutTest : public testutil::UiFixture {
 
   // Checks the screen in front (the objects under `front`) at every size, after `setUp` has run
   // once; `name` names its pictures.
+  ~LayoutTest() override {
+    for (const std::string& line : log.Texts(engine::LogLevel::Error)) {
+      EXPECT_EQ(line.find("No art for sprite"), std::string::npos) << line;
+    }
+  }
+
   void CheckScreen(const std::string& name, engine::SceneObject* front) {
     for (const Size& size : SIZES) {
       SCOPED_TRACE(name + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -165,6 +179,7 @@ class LayoutTest : public testutil::UiFixture {
   ContinueGamePanel* continueGame = nullptr;
   ClaimRewardPanel* claim = nullptr;
   std::string shots;
+  engine::LogCapture log;
 };
 
 TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
@@ -293,6 +308,48 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   gameOver->PopulateView(result);
   RunSeconds(3.0f);
   CheckScreen("game_over", gameOver->Object());
+}
+
+// Every sprite id the screens name (on every image and sprite renderer they build, shown or not)
+// and every id the shipped documents name (chip banks, themes, the icon bank) has art of its own,
+// so nothing is drawn as the stand-in tile.
+void CollectSprites(const engine::SceneObject& object, std::vector<std::pair<std::string, std::string>>& out) {
+  if (const auto* image = object.GetComponent<engine::Image>(); image != nullptr && !image->Sprite().empty()) {
+    out.emplace_back(image->Sprite(), PathOf(&object));
+  }
+  if (const auto* renderer = object.GetComponent<engine::SpriteRenderer>(); renderer != nullptr && renderer->HasSprite()) {
+    out.emplace_back(renderer->Sprite(), PathOf(&object));
+  }
+  for (const engine::SceneObject* child : object.Children()) CollectSprites(*child, out);
+}
+
+void CollectDocumentSprites(const nlohmann::json& node, const std::string& where,
+                            std::vector<std::pair<std::string, std::string>>& out) {
+  if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      const bool spriteKey = key == "sprite" || key == "mainIcon" || key == "chipSprite";
+      if (spriteKey && it->is_string()) out.emplace_back(it->get<std::string>(), where + ": " + key);
+      CollectDocumentSprites(*it, where, out);
+    }
+  } else if (node.is_array()) {
+    for (const auto& element : node) CollectDocumentSprites(element, where, out);
+  }
+}
+
+TEST_F(LayoutTest, EverySpriteTheGameNamesHasArt) {
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const engine::SceneObject* root : Scene().Roots()) CollectSprites(*root, named);
+  const auto assets = engine::Resources::DefaultAssetsDir();
+  for (const char* document : {"icons_bank_default.json", "chips/default.json", "chips/high_contrast.json",
+                               "themes/default.json", "themes/high_contrast.json"}) {
+    std::ifstream in(assets / document);
+    ASSERT_TRUE(in) << document;
+    CollectDocumentSprites(nlohmann::json::parse(in), document, named);
+  }
+  ASSERT_GT(named.size(), 100u);
+  engine::SpriteArtCatalog& catalog = engine::SpriteArtCatalog::Shared();
+  for (const auto& [id, where] : named) EXPECT_TRUE(catalog.Has(id)) << "\"" << id << "\" in " << where;
 }
 
 }  // namespace
