@@ -159,11 +159,12 @@ SceneTemplate MakeConnectorTemplate(const BankStyle& style) {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Connector");
     // A thick link across the gap, lying over both chips' edges (under their numbers), with a dark
     // outline so it reads on every chip colour.
-    engine::SceneObject* outline = engine::Scene::Get().CreateObject("outline", object);
-    AddRenderer(outline, engine::SpriteShape::RoundedRect, engine::Color(0.0f, 0.0f, 0.0f, 0.55f), {0.56f, 0.3f},
+    // The outline is the link's own renderer; the bright bar is its child, drawn over it.
+    AddRenderer(object, engine::SpriteShape::RoundedRect, engine::Color(0.0f, 0.0f, 0.0f, 0.55f), {0.56f, 0.3f},
                 CHIP_ORDER + 1)
         ->SetSprite("pill");
-    AddRenderer(object, engine::SpriteShape::RoundedRect, style.connectorColor, {0.48f, 0.2f}, CHIP_ORDER + 1)
+    engine::SceneObject* bar = engine::Scene::Get().CreateObject("bar", object);
+    AddRenderer(bar, engine::SpriteShape::RoundedRect, style.connectorColor, {0.48f, 0.2f}, CHIP_ORDER + 1)
         ->SetSprite("pill");
     return object;
   };

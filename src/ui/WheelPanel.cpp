@@ -294,6 +294,13 @@ void WheelPanel::StartSpin() {
   }
   Spin();
   StartLights(Lights::Running);
+  // The tap is answered at once: the button gives under the finger while the lights start to run.
+  if (_buttonSpin != nullptr) {
+    engine::SceneObject& button = *_buttonSpin->Object();
+    engine::NewSequence(this)
+        .Append(engine::Tweens::Scale(button, 0.9f, 0.07f))
+        .Append(engine::Tweens::Scale(button, 1.0f, 0.15f).SetEase(engine::Ease::OutBack));
+  }
 }
 
 bool WheelPanel::IsSpinInProgress() const { return _spinSeq.IsActive(); }
