@@ -24,6 +24,9 @@ using namespace abilityui;
 namespace {
 // The row of buttons sits above the strip kept free for the ad banner.
 constexpr float BUTTON_ROW_Y = 150.0f + 125.0f;
+constexpr const char* SCISSORS_AIM_HINT = "Tap a link to cut it";
+constexpr const char* BOMB_AIM_HINT = "Tap a chip to blow it up";
+constexpr float AIM_HINT_TIME = 3.0f;
 constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
 }  // namespace
 
@@ -226,6 +229,8 @@ void GameplayAbilityButtons::StartUse(Kind kind) {
     CanActivate(kind) = true;
     return;
   }
+  // The aim mode says what to tap.
+  if (ShowMessage) ShowMessage(kind == Kind::Scissors ? SCISSORS_AIM_HINT : BOMB_AIM_HINT, AIM_HINT_TIME);
   // The record holds itself only through this handler; removing the handler lets it go.
   std::weak_ptr<Ability::UseData> weak = use;
   auto id = std::make_shared<engine::SubscriptionId>(0);

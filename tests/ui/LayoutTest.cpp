@@ -47,6 +47,7 @@
 #include "ui/QuitConfirmationPanel.h"
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
 #include "ui/WheelPanel.h"
 
@@ -277,17 +278,7 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   CheckScreen("goal", s.congratulations->Object());
   s.congratulations->Hide();
   RunSeconds(0.3f);
-  s.milestoneCongratulations->Show();
-  s.milestoneCongratulations->HideAllElements();
-  s.milestoneCongratulations->SetReachedGoal("25");
-  s.milestoneCongratulations->SetNextGoal("30");
-  s.milestoneCongratulations->SetRewardImageAndValue("coin", 150);
-  s.milestoneCongratulations->SetFooter("Next target");
-  s.milestoneCongratulations->SetMainButtonLabelText("Claim");
-  s.milestoneCongratulations->SetReachedGoalVisible(true);
-  s.milestoneCongratulations->SetRewardBlockVisible(true);
-  s.milestoneCongratulations->SetNextRewardAtBlockVisible(true);
-  s.milestoneCongratulations->SetMainButtonVisible(true);
+  testutil::ShowMilestoneExample(*s.milestoneCongratulations);
   RunSeconds(1.2f);
   CheckScreen("milestone", s.milestoneCongratulations->Object());
   s.milestoneCongratulations->Hide();
