@@ -324,6 +324,30 @@ TEST_F(RendererTest, TheAdvertisementScreenCoversTheGameAndItsCloseButtonWorks) 
   EXPECT_EQ(At(Px(0.0f, -6.0f)), Bytes(RED));
 }
 
+// A banner at the bottom takes the presses on it (a tap there never reaches what lies under it)
+// and no others, on a 9:16 window and on a tall phone alike.
+TEST_F(RendererTest, APressOnTheBannerIsTheBannersOnEveryScreenShape) {
+  LocalAdNetworkOptions options;
+  options.initDelaySeconds = 0.0;
+  options.loadDelaySeconds = 0.0;
+  LocalAdNetwork ads(options);
+  ads.Initialize("key", AdKindBanner, nullptr);
+  for (int i = 0; i < 200 && !ads.IsLoaded(AdKind::Banner); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(ads.Show(AdShowStyle::BannerBottom, "banner"));
+  ASSERT_TRUE(ads.IsBannerVisible());
+  for (Vec2 screen : {Vec2{540.0f, 960.0f}, Vec2{390.0f, 844.0f}}) {
+    camera->SetScreenSize(screen);
+    const Vec2 size = camera->CanvasSize();
+    EXPECT_TRUE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({size.x * 0.5f, 20.0f})));
+    EXPECT_TRUE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({40.0f, AdScreenLayout::BANNER_HEIGHT - 5.0f})));
+    EXPECT_FALSE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({size.x * 0.5f, AdScreenLayout::BANNER_HEIGHT + 10.0f})));
+  }
+  ads.Hide(AdKind::Banner);
+  EXPECT_FALSE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({540.0f, 20.0f})));
+}
+
 // Every kind of drawing data in one frame, against the golden image: a change to the look is a
 // visible, reviewed change.
 TEST_F(RendererTest, GalleryMatchesItsGoldenImage) {

@@ -17,7 +17,9 @@
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/AdScreenLayout.h"
 #include "platform/render/SpriteArt.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/Button.h"
@@ -239,6 +241,14 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->SetStarFillValue(0.6f);
   RunSeconds(0.4f);
   CheckScreen("game", s.gameplay->Object());
+  // Everything a player taps in a game lies above the strip the ad banner takes.
+  for (engine::Button* button : s.gameplay->Object()->GetComponentsInChildren<engine::Button>()) {
+    if (!button->Object()->ActiveInHierarchy()) continue;
+    const engine::Rect r = button->Object()->GetRectTransform()->LocalRect();
+    const engine::Vec3 bottom = button->Object()->TransformPoint({r.Center().x, r.y, 0.0f});
+    const engine::Vec2 canvasPoint = canvas->GetComponent<engine::Canvas>()->WorldToCanvas(bottom);
+    EXPECT_GE(canvasPoint.y, engine::AdScreenLayout::BANNER_HEIGHT) << PathOf(button->Object());
+  }
   s.gameplay->_gainedRewardPanel->SetVisible(true);
   s.gameplay->_panelRewardVideo->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
