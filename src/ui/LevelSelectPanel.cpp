@@ -8,7 +8,9 @@
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/PointerEvents.h"
 #include "platform/scene/TextLabel.h"
+#include "platform/tween/TweenEngine.h"
 #include "services/RemoteConfig.h"
 #include "ui/UiBuild.h"
 
@@ -67,6 +69,20 @@ void MakePriceTag(engine::Button* button, int price) {
                 ui::colors::Paper);
 }
 
+// Told of every tap on a priced entry, also while the entry does not take taps: then it says how
+// many coins are missing.
+class ShortOfCoinsHint final : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  std::function<int()> price;
+  LevelSelectPanel* panel = nullptr;
+  void OnPointerClick(const engine::PointerEventData&) override {
+    auto* button = GetComponent<engine::Button>();
+    if (button == nullptr || button->IsInteractable() || !price || panel == nullptr) return;
+    const int missing = price() - Coins::Value();
+    if (missing > 0) panel->ShowMissingCoins(missing);
+  }
+};
+
 }  // namespace
 
 LevelSelectPanel* LevelSelectPanel::Create(engine::SceneObject* parent) {
@@ -79,6 +95,11 @@ LevelSelectPanel* LevelSelectPanel::Create(engine::SceneObject* parent) {
   panel->_button10 = MakeEntry(object, ENTRIES[2]);
   panel->_button15 = MakeEntry(object, ENTRIES[3]);
   panel->_buttonInfinity = MakeEntry(object, ENTRIES[4]);
+  engine::SceneObject* hint = ui::MakeObject("missingCoins", object, {0.5f, 0.5f}, {0.0f, -255.0f}, {640.0f, 70.0f});
+  ui::MakeImage("pill", hint, {0.5f, 0.5f}, {}, {640.0f, 70.0f}, "pill", ui::colors::Coral);
+  panel->_labelMissingCoins =
+      ui::MakeLabel("label", hint, {0.5f, 0.5f}, {}, {600.0f, 60.0f}, "", 40.0f, ui::colors::Paper);
+  hint->SetActive(false);
   return panel;
 }
 
@@ -96,6 +117,15 @@ void LevelSelectPanel::Init() {
   if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
     MakePriceTag(_button10, RemoteConfig::GetCostOfMediumMode());
     MakePriceTag(_button15, RemoteConfig::GetCostOfHardMode());
+    const std::pair<engine::Button*, std::function<int()>> priced[] = {
+        {_button10, [] { return RemoteConfig::GetCostOfMediumMode(); }},
+        {_button15, [] { return RemoteConfig::GetCostOfHardMode(); }}};
+    for (const auto& entry : priced) {
+      if (entry.first == nullptr) continue;
+      auto* hint = entry.first->Object()->AddComponent<ShortOfCoinsHint>();
+      hint->price = entry.second;
+      hint->panel = this;
+    }
   }
   _coins = &Coins::Instance();
   _coinsSubscription = Coins::ValueUpdate().Add([this](int coins) { ReactToCoinsValue(coins); });
@@ -127,6 +157,15 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
   apply(_button15, coins >= RemoteConfig::GetCostOfHardMode());
 }
 
+void LevelSelectPanel::ShowMissingCoins(int missing) {
+  if (_labelMissingCoins == nullptr) return;
+  engine::SceneObject* hint = _labelMissingCoins->Object()->Parent();
+  _labelMissingCoins->SetText(fmt::format("{0} more coins needed", missing));
+  hint->SetActive(true);
+  engine::KillTweens(hint);
+  engine::NewSequence(hint).AppendInterval(MISSING_COINS_TIME).AppendCallback([hint] { hint->SetActive(false); });
+}
+
 void LevelSelectPanel::ForceSelectButton(int index) {
   const auto buttons = Buttons();
   if (index < 0 || index >= BUTTON_COUNT || buttons[index] == nullptr) return;
@@ -138,6 +177,7 @@ void LevelSelectPanel::SetContinueButtonVisible(bool visible) {
 }
 
 void LevelSelectPanel::OnDestroy() {
+  if (_labelMissingCoins != nullptr) engine::KillTweens(_labelMissingCoins->Object()->Parent());
   // The balance lives with the application; it may outlive the scene or be gone already.
   if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
   _coinsSubscription = 0;

@@ -85,6 +85,12 @@ TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
   EXPECT_FALSE(Level("hard")->Interactable());
   Tap(Level("hard"));
   EXPECT_EQ(modes.back(), "easy") << "a level the player cannot pay for does not take the tap";
+  // ... but says what is missing, for a moment.
+  engine::SceneObject* missing = Find("Canvas/MainPanel/LevelSelectPanel/missingCoins");
+  EXPECT_TRUE(missing->ActiveSelf());
+  EXPECT_EQ(missing->FindChild("label")->GetComponent<engine::TextLabel>()->Text(), "10 more coins needed");
+  RunSeconds(LevelSelectPanel::MISSING_COINS_TIME + 0.1f);
+  EXPECT_FALSE(missing->ActiveSelf());
 
   Coins::Add(10);
   EXPECT_TRUE(Level("hard")->Interactable()) << "follows the balance at once";
