@@ -26,6 +26,7 @@ namespace {
 constexpr float BUTTON_ROW_Y = 150.0f + 125.0f;
 constexpr const char* SCISSORS_AIM_HINT = "Tap a link to cut it";
 constexpr const char* BOMB_AIM_HINT = "Tap a chip to blow it up";
+constexpr const char* STAR_AIM_HINT = "Tap a chip for a cross explosion";
 constexpr float AIM_HINT_TIME = 3.0f;
 constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
 }  // namespace
@@ -58,8 +59,11 @@ void GameplayAbilityButtons::Init(Table* table, std::function<void()> pause, std
 
   if (_buttonStar != nullptr) {
     _buttonStar->Click.Add(
-        [this](StarButton*) {
+        [this](StarButton* star) {
+          // With a charge the cross explosion waits for its target: say what to tap.
+          const bool charged = star != nullptr && star->Charges() > 0;
           if (StarButtonClick) StarButtonClick();
+          if (charged && ShowMessage) ShowMessage(STAR_AIM_HINT, AIM_HINT_TIME);
         },
         this);
   }
