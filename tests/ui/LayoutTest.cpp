@@ -33,6 +33,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/TextRenderer.h"
 #include "rewards/WheelPopulationData.h"
+#include "ui/AbilityUnlockPanel.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/CongratulationsPanel.h"
@@ -292,6 +293,16 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   RunSeconds(1.2f);
   CheckScreen("milestone", s.milestoneCongratulations->Object());
   s.milestoneCongratulations->Hide();
+  RunSeconds(0.3f);
+
+  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  ASSERT_NE(unlock, nullptr);
+  unlock->Init();
+  unlock->Show();
+  unlock->Display("Scissors", "scissors");
+  RunSeconds(1.6f);
+  CheckScreen("unlock", unlock->Object());
+  unlock->Hide();
   RunSeconds(0.3f);
 
   continueGame->SetDisplayedOpetions(true, true);

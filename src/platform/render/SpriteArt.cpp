@@ -26,6 +26,8 @@ SpriteArtCatalog::SpriteArtCatalog() {
       {"wheel", {ArtShape::Ring, 0.3f}},          {"star", {ArtShape::Star, 0.0f}},
       // The goal icon is a target ring.
       {"target", {ArtShape::Ring, 0.3f}},         {"glow", {ArtShape::Circle, 0.0f}},
+      // The light that turns behind a prize: a broad star.
+      {"shine", {ArtShape::Star, 0.0f}},          {"rays", {ArtShape::Star, 0.0f}},
       // Chips and the board.
       {"chip_rounded", {ArtShape::RaisedTile, CHIP_CORNER}}, {"chip_outlined", {ArtShape::RaisedTile, 0.12f}},
       {"bg_board", {ArtShape::RoundedRect, 0.04f}},  {"frame_board", {ArtShape::RoundedRect, 0.05f}},
@@ -50,7 +52,7 @@ SpriteArtCatalog::SpriteArtCatalog() {
       {"pointer", 0xF25A},      {"questionmark", 0xF128},       {"trophy", 0xF091},
       {"checkmark", 0xF00C},    {"close", 0xF00D},              {"icon_bell", 0xF0F3},
       {"bell", 0xF0F3},         {"icon_wheel", 0xF1CD},         {"calendar", 0xF073},
-      {"heart", 0xF004},        {"shine", 0xF185},              {"rays", 0xF185},
+      {"heart", 0xF004},
       {"bolt", 0xF0E7},         {"mail", 0xF0E0},               {"thumbs_up", 0xF164},
       {"infinity_icon", 0xF01E}, {"wrench", 0xF0AD},            {"flag", 0xF024},
   };
