@@ -117,9 +117,11 @@ void LevelSelectPanel::Init() {
   if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
     MakePriceTag(_button10, RemoteConfig::GetCostOfMediumMode());
     MakePriceTag(_button15, RemoteConfig::GetCostOfHardMode());
+    MakePriceTag(_buttonInfinity, RemoteConfig::GetCostOfInfinityMode());
     const std::pair<engine::Button*, std::function<int()>> priced[] = {
         {_button10, [] { return RemoteConfig::GetCostOfMediumMode(); }},
-        {_button15, [] { return RemoteConfig::GetCostOfHardMode(); }}};
+        {_button15, [] { return RemoteConfig::GetCostOfHardMode(); }},
+        {_buttonInfinity, [] { return RemoteConfig::GetCostOfInfinityMode(); }}};
     for (const auto& entry : priced) {
       if (entry.first == nullptr) continue;
       auto* hint = entry.first->Object()->AddComponent<ShortOfCoinsHint>();
@@ -155,6 +157,8 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
   if (engine::Current<RemoteConfig>::TryGet() == nullptr) return;
   apply(_button10, coins >= RemoteConfig::GetCostOfMediumMode());
   apply(_button15, coins >= RemoteConfig::GetCostOfHardMode());
+  // Free by default; a price set remotely is checked like the others.
+  apply(_buttonInfinity, coins >= RemoteConfig::GetCostOfInfinityMode());
 }
 
 void LevelSelectPanel::ShowMissingCoins(int missing) {

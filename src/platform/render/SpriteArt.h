@@ -2,7 +2,8 @@
 // What a sprite id looks like. The game's art is drawn from shapes, so every sprite id names a
 // shape with a few parameters: a rounded tile, a circle, a ring, a star, a plain rectangle, a
 // raised tile (a chip with a lit top, a shaded bottom edge), a coin, or an icon of the icon font
-// (drawn crisp at any size, tinted like every other shape).
+// (drawn crisp at any size), and the colour of the sprite's own pixels (white unless a theme
+// paints it), which the renderer's or image's colour tints as it would tint a picture.
 // The backends read this; the game may register its own ids. Ids are matched exactly first,
 // then by their first word ("star_1" is a star, "circle_big" a circle).
 #include <mutex>
@@ -24,6 +25,8 @@ struct SpriteArt {
   float parameter = 0.2f;
   // Icon: the icon font's codepoint.
   std::uint32_t glyph = 0;
+  // The sprite's own colour; the drawn colour is this times the renderer's colour.
+  Color tint = Color::White();
 };
 
 class SpriteArtCatalog final {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Files.h"
+#include "platform/core/JsonNumberText.h"
 
 namespace engine {
 
@@ -47,18 +48,11 @@ std::optional<double> ParseFiniteNumber(const std::string& text) {
 
 namespace {
 
-template <typename T>
-std::string ShortestText(T number) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  return std::string(buffer, result.ptr);
-}
-
 std::string NumberText(double number) {
   if (std::trunc(number) == number && std::fabs(number) < 9.0e15) {
     return std::to_string(static_cast<long long>(number));
   }
-  return ShortestText(number);
+  return PlainNumberText(number);
 }
 
 const char* TypeName(const RemoteDefaultValue& value) {
@@ -89,8 +83,8 @@ bool FitsDefault(const RemoteDefaultValue& def, double number) {
 std::string DefaultText(const RemoteDefaultValue& value) {
   switch (value.index()) {
     case 0: return std::to_string(std::get<0>(value));
-    case 1: return ShortestText(std::get<1>(value));
-    case 2: return ShortestText(std::get<2>(value));
+    case 1: return PlainNumberText(std::get<1>(value));
+    case 2: return PlainNumberText(std::get<2>(value));
     default: return std::get<3>(value);
   }
 }
@@ -151,7 +145,10 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     defaults = _defaults;
     textKeys = _textKeys;
   }
-  for (const auto& [key, value] : document.items()) {
+  for (const auto& entry : document.items()) {
+    // Plain references, not a structured binding: the lambda below captures the key.
+    const std::string& key = entry.key();
+    const nlohmann::json& value = entry.value();
     const auto def = defaults.find(key);
     const bool numericDefault = def != defaults.end() && def->second.index() != 3;
     const bool textDefault = def != defaults.end() && def->second.index() == 3;
