@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-sanitize test-clang bench build deps test-deps clean
+.PHONY: run test test-sanitize test-clang bench build deps test-deps clean screenshots
 .PHONY: fuzz fuzz-smoke fuzz-deps
 .PHONY: soak
 
@@ -57,6 +57,10 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGE_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.2; done
+
+# The gallery of every screen in docs/screens/ (software renderer, no window needed).
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD)
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): make fuzz builds them; run one for as long
 # as you like with build-fuzz/fuzz_profile fuzz/corpus/profile. make fuzz-smoke runs each briefly.

@@ -7,7 +7,9 @@
 #include "board/BoardMotion.h"
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace game {
@@ -63,6 +65,10 @@ void Table::MergeElements(MergeSource mergeSource, GridElement* baseElement, Gri
   OnMergeOccurence();
 }
 
+namespace {
+constexpr int MERGE_BURST_PARTICLES = 16;
+}  // namespace
+
 void Table::ShowMergeEffect(GridElement* at) {
   if (!mergeEffectTemplate) return;
   engine::SceneObject* effect = _mergeParticlesPool.Fetch();
@@ -70,6 +76,11 @@ void Table::ShowMergeEffect(GridElement* at) {
   effect->SetActive(true);
   effect->SetPosition(at->Position());
   effect->SetRotation(at->Rotation());
+  // A burst in the merged chip's colour.
+  if (auto* emitter = effect->GetComponent<engine::ParticleEmitter>()) {
+    const engine::SpriteRenderer* body = at->GetSpriteRenderer();
+    emitter->Emit(MERGE_BURST_PARTICLES, body != nullptr ? body->GetColor() : emitter->StartColor());
+  }
   motion::After(
       3.0f,
       [this, effect] {

@@ -40,6 +40,7 @@
 #include "presentation/SoundController.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ParticleEmitter.h"
+#include "ui/UiBuild.h"
 
 namespace game {
 
@@ -49,8 +50,10 @@ namespace {
 // top edge) in the band between the score header (the top quarter of the screen) and the ability
 // bar (the bottom sixth), so no row hides behind either.
 constexpr float CAMERA_X = 2.75f;
-constexpr float CAMERA_Y = 4.65f;
-constexpr float CAMERA_SIZE = 7.75f;
+// The board (8.8 units of rows with its margin) sits between the ability bar and the score area:
+// 118 canvas pixels a unit, its lowest edge at canvas y 420.
+constexpr float CAMERA_Y = 4.03f;
+constexpr float CAMERA_SIZE = 8.14f;
 // The board's cells span (-0.55, -0.55) to (6.05, 8.25); its backdrop sits under the cells.
 constexpr float BOARD_CENTRE_X = 2.75f;
 constexpr float BOARD_CENTRE_Y = 3.85f;
@@ -93,12 +96,13 @@ void TagThemedPanels(engine::Scene& scene) {
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
-  canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(900);
+  canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(engine::Canvas::OVERLAY_ORDER);
   engine::SceneObject* root = scene.CreateUIObject("Loading", canvasObject);
   root->GetComponent<engine::RectTransform>()->Stretch();
   auto* background = root->AddComponent<engine::Image>();
   background->SetSprite("rect");
   background->SetColor(engine::Color(0.36f, 0.62f, 0.98f, 1.0f));
+  ui::MakeLogo(root, {0.5f, 0.62f}, {0.0f, 0.0f}, engine::Color::White(), ui::colors::Coral);
   engine::SceneObject* barBack = scene.CreateUIObject("loadingBarBack", root);
   barBack->GetComponent<engine::RectTransform>()->Place({0.5f, 0.3f}, {0.0f, 0.0f}, {700.0f, 48.0f});
   auto* back = barBack->AddComponent<engine::Image>();

@@ -335,6 +335,7 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
+  if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
 }
 
 void Main::ToggleTheme() {

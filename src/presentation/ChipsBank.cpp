@@ -44,6 +44,7 @@ BankStyle ReadStyle(const Json& document, const std::string& id) {
   if (auto it = document.find("style"); it != document.end() && it->is_object()) {
     const Json& s = *it;
     style.nodeColor = ColorMember(s, "nodeColor", style.nodeColor, id);
+    style.boardColor = ColorMember(s, "boardColor", style.boardColor, id);
     style.chipSprite = StringMember(s, "chipSprite", style.chipSprite);
     style.starColor = ColorMember(s, "starColor", style.starColor, id);
     style.infinityColor = ColorMember(s, "infinityColor", style.infinityColor, id);

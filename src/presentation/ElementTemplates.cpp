@@ -16,8 +16,10 @@ namespace {
 // Sizes in world units; a cell is 1.1 wide, so chips leave a small gap between them.
 constexpr float CHIP_SIZE = 1.0f;
 constexpr float RIM_SIZE = 1.04f;
-constexpr float NODE_SIZE = 1.06f;
+constexpr float NODE_SIZE = 1.02f;
+constexpr float CELL_PITCH = 1.1f;
 // Sorting orders within "Default": nodes under chips, the rim under the body, the label above.
+constexpr int BOARD_ORDER = -1;
 constexpr int NODE_ORDER = 0;
 constexpr int RIM_ORDER = 2;
 constexpr int CHIP_ORDER = 3;
@@ -34,10 +36,12 @@ engine::SpriteRenderer* AddRenderer(engine::SceneObject* object, engine::SpriteS
   return renderer;
 }
 
-// A darker outline under the body, so every chip reads against the board whatever its colour.
+// A darker outline under the body that falls a little below it, a soft shadow on the board, so
+// every chip reads as lying on its cell whatever its colour.
 void AddRim(engine::SceneObject* parent, engine::Color color) {
   engine::Scene& scene = engine::Scene::Get();
   engine::SceneObject* rim = scene.CreateObject("rim", parent);
+  rim->SetLocalPosition({0.0f, -0.035f, 0.0f});
   AddRenderer(rim, engine::SpriteShape::RoundedRect, color, {RIM_SIZE, RIM_SIZE}, RIM_ORDER);
 }
 
@@ -60,6 +64,9 @@ ElementTemplate<Node> MakeNodeTemplate(const BankStyle& style) {
   return [style]() -> Node* {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Node");
     auto* renderer = AddRenderer(object, engine::SpriteShape::RoundedRect, style.nodeColor, {NODE_SIZE, NODE_SIZE}, NODE_ORDER);
+    // The board under the cell: the cells' pieces together make one board that frames the chips.
+    engine::SceneObject* board = engine::Scene::Get().CreateObject("board", object);
+    AddRenderer(board, engine::SpriteShape::Rect, style.boardColor, {CELL_PITCH, CELL_PITCH}, BOARD_ORDER);
     auto* node = object->AddComponent<Node>();
     node->SetSpriteRenderer(renderer);
     return node;
@@ -69,7 +76,7 @@ ElementTemplate<Node> MakeNodeTemplate(const BankStyle& style) {
 ElementTemplate<Chip> MakeChipTemplate(const BankStyle& style) {
   return [style]() -> Chip* {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Chip");
-    AddRim(object, engine::Color(0.0f, 0.0f, 0.0f, 0.45f));
+    AddRim(object, engine::Color(0.0f, 0.0f, 0.0f, 0.32f));
     auto* body = AddRenderer(object, engine::SpriteShape::RoundedRect, engine::Color::White(), {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
     body->SetSprite(style.chipSprite);
     object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
@@ -77,6 +84,8 @@ ElementTemplate<Chip> MakeChipTemplate(const BankStyle& style) {
     chip->spriteRenderer = body;
     chip->SetSpriteRenderer(body);
     chip->label = AddLabel(object, engine::Color::Black(), CHIP_ORDER + 1);
+    // The number sits on the tile's face, which is raised a little above its lower edge.
+    chip->label->Object()->SetLocalPosition({0.0f, 0.02f, 0.0f});
     return chip;
   };
 }
@@ -167,7 +176,15 @@ SceneTemplate MakeDestroyEffectTemplate(const BankStyle& style) {
 SceneTemplate MakeConnectorTemplate(const BankStyle& style) {
   return [style]() -> engine::SceneObject* {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Connector");
-    AddRenderer(object, engine::SpriteShape::Rect, style.connectorColor, {0.5f, 0.16f}, CHIP_ORDER - 2);
+    // A thick link across the gap, lying over both chips' edges (under their numbers), with a dark
+    // outline so it reads on every chip colour.
+    // The outline is the link's own renderer; the bright bar is its child, drawn over it.
+    AddRenderer(object, engine::SpriteShape::RoundedRect, engine::Color(0.0f, 0.0f, 0.0f, 0.55f), {0.56f, 0.3f},
+                CHIP_ORDER + 1)
+        ->SetSprite("pill");
+    engine::SceneObject* bar = engine::Scene::Get().CreateObject("bar", object);
+    AddRenderer(bar, engine::SpriteShape::RoundedRect, style.connectorColor, {0.48f, 0.2f}, CHIP_ORDER + 1)
+        ->SetSprite("pill");
     return object;
   };
 }

@@ -14,7 +14,8 @@ namespace game {
 
 // The colours and shape names a bank document gives its templates.
 struct BankStyle {
-  engine::Color nodeColor = engine::Color::FromBytes(0x3B, 0x42, 0x52);
+  engine::Color nodeColor = engine::Color::FromBytes(0xF1, 0xF4, 0xF8);
+  engine::Color boardColor = engine::Color::FromBytes(0x80, 0x38, 0xF8);  // between and around the cells
   std::string chipSprite = "chip_rounded";
   engine::Color starColor = engine::Color::FromBytes(0xFF, 0xC1, 0x07);
   engine::Color infinityColor = engine::Color::FromBytes(0x26, 0x32, 0x38);

@@ -12,7 +12,6 @@ namespace game::abilityui {
 
 engine::SceneObject* MakeObject(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchor,
                                 engine::Vec2 position, engine::Vec2 size) {
-  RegisterAbilityArt();
   engine::Scene& scene = parent != nullptr ? *parent->GetScene() : engine::Scene::Get();
   engine::SceneObject* object = scene.CreateUIObject(name, parent);
   object->GetRectTransform()->Place(anchor, position, size);
@@ -59,19 +58,6 @@ engine::ParticleEmitter* MakeEmitter(const std::string& name, engine::SceneObjec
   emitter->SetSpeed(260.0f);
   emitter->SetParticleSize(16.0f);
   return emitter;
-}
-
-void RegisterAbilityArt() {
-  static const bool registered = [] {
-    engine::SpriteArtCatalog& catalog = engine::SpriteArtCatalog::Shared();
-    catalog.Register("hourglass", {engine::ArtShape::RoundedRect, 0.45f});
-    catalog.Register("scissors", {engine::ArtShape::Star, 0.0f});
-    catalog.Register("bomb", {engine::ArtShape::Circle, 0.0f});
-    catalog.Register("padlock", {engine::ArtShape::RoundedRect, 0.25f});
-    catalog.Register("shine", {engine::ArtShape::Star, 0.0f});
-    return true;
-  }();
-  (void)registered;
 }
 
 void SetScale(engine::SceneObject* object, float scale) {

@@ -38,7 +38,5 @@ engine::TextLabel* MakeLabel(const std::string& name, engine::SceneObject* paren
                              engine::Color color = INK);
 engine::ParticleEmitter* MakeEmitter(const std::string& name, engine::SceneObject* parent, engine::Color color);
 void SetScale(engine::SceneObject* object, float scale);
-// The looks of the ability art's sprite ids (icons, padlock, shines), registered once.
-void RegisterAbilityArt();
 
 }  // namespace game::abilityui

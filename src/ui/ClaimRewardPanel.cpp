@@ -191,6 +191,7 @@ void ClaimRewardPanel::SetRewardIcon(RewardType rewardId) {
   for (const RewardEntry& entry : _rewardEntries) {
     if (entry.type == rewardId) {
       _imageReward->SetSprite(entry.icon);
+      _imageReward->SetColor(ui::RewardColor(rewardId));
       return;
     }
   }

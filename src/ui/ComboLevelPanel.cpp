@@ -1,5 +1,7 @@
 #include "ui/ComboLevelPanel.h"
 
+#include "platform/scene/Image.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -28,12 +30,20 @@ engine::TextLabel* MakeLabel(engine::SceneObject* parent, const char* name, engi
 ComboLevelPanel* ComboLevelPanel::Create(engine::SceneObject* parent) {
   engine::Scene& scene = engine::Scene::Get();
   engine::SceneObject* object = scene.CreateUIObject("ComboLevelPanel", parent);
-  object->GetComponent<engine::RectTransform>()->Place({0.5f, 0.72f}, {0.0f, 0.0f}, {900.0f, 300.0f});
+  // Over the middle of the board, clear of the action dots and the top rows, on a dark pill
+  // that keeps it readable over any chip colours.
+  object->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 60.0f}, {900.0f, 300.0f});
   object->AddComponent<engine::GroupOpacity>();
   auto* panel = object->AddComponent<ComboLevelPanel>();
   engine::SceneObject* root = scene.CreateUIObject("root", object);
   root->GetComponent<engine::RectTransform>()->Stretch();
   panel->_root = root;
+  engine::SceneObject* backdrop = scene.CreateUIObject("backdrop", root);
+  backdrop->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {780.0f, 320.0f});
+  auto* pill = backdrop->AddComponent<engine::Image>();
+  pill->SetSprite("panel");
+  pill->SetColor(engine::Color(0.08f, 0.10f, 0.16f, 0.62f));
+  pill->SetRaycastTarget(false);
   panel->_labelCombo = MakeLabel(root, "labelCombo", {0.0f, 90.0f}, 56.0f);
   panel->_labelEmotion = MakeLabel(root, "labelEmotion", {0.0f, 0.0f}, 96.0f);
   panel->_labelMultiplier = MakeLabel(root, "labelMultiplier", {0.0f, -90.0f}, 44.0f);

@@ -57,11 +57,11 @@ DailyRewardPanel* DailyRewardPanel::Create(engine::SceneObject* parent) {
     image->SetColor(ui::colors::Sky);
     image->SetRaycastTarget(true);
   }
-  ui::MakeLabel("title", card, {0.5f, 0.5f}, {0.0f, 640.0f}, {900.0f, 110.0f}, "DAILY BONUS", 80.0f, ui::colors::Paper);
+  ui::MakeLabel("title", card, {0.5f, 0.5f}, {0.0f, 655.0f}, {900.0f, 100.0f}, "DAILY BONUS", 80.0f, ui::colors::Paper);
 
   // Days one to six in two rows of three, the final day's boxes under them.
   panel->_containerGeneralRewards =
-      ui::MakeObject("containerGeneralRewards", card, {0.5f, 0.5f}, {0.0f, 220.0f}, {960.0f, 760.0f});
+      ui::MakeObject("containerGeneralRewards", card, {0.5f, 0.5f}, {0.0f, 190.0f}, {960.0f, 760.0f});
   for (int i = 0; i < 6; ++i) {
     const float x = -310.0f + 310.0f * static_cast<float>(i % 3);
     const float y = i < 3 ? 190.0f : -190.0f;

@@ -39,8 +39,9 @@ GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* pare
   auto* card = object->AddComponent<GeneralReward>();
   // The highlight sits behind the card and turns.
   card->_highlightContainer =
-      ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f});
-  ui::MakeImage("rays", card->_highlightContainer, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 80.0f, CARD_SIZE.x + 80.0f}, "rays",
+      ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 30.0f, CARD_SIZE.x + 30.0f});
+  // Kept within the gap to the neighbouring cards, so the glow stays on the panel.
+  ui::MakeImage("rays", card->_highlightContainer, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 30.0f, CARD_SIZE.x + 30.0f}, "rays",
                 ui::colors::Sun);
   card->_highlightContainer->SetActive(false);
 
@@ -55,19 +56,19 @@ GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* pare
   card->_singleRewardContainer =
       ui::MakeObject("singleRewardContainer", object, {0.5f, 0.5f}, {0.0f, -20.0f}, {260.0f, 260.0f});
   card->_imageSingleReward = ui::MakeImage("imageSingleReward", card->_singleRewardContainer, {0.5f, 0.5f},
-                                           {0.0f, 20.0f}, {140.0f, 140.0f}, "", ui::colors::Paper);
+                                           {0.0f, 20.0f}, {140.0f, 140.0f}, "", ui::colors::Sun);
   card->_labelSingleRewardValue = ui::MakeLabel("labelSingleRewardValue", card->_singleRewardContainer, {0.5f, 0.5f},
                                                 {0.0f, -90.0f}, {240.0f, 70.0f}, "", 50.0f);
 
   card->_doubleRewardContainer =
       ui::MakeObject("doubleRewardContainer", object, {0.5f, 0.5f}, {0.0f, -20.0f}, {260.0f, 260.0f});
   card->_imageDoubleRewardCoin = ui::MakeImage("imageDoubleRewardCoin", card->_doubleRewardContainer, {0.5f, 0.5f},
-                                               {-65.0f, 20.0f}, {100.0f, 100.0f}, "", ui::colors::Paper);
+                                               {-65.0f, 20.0f}, {100.0f, 100.0f}, "", ui::colors::Sun);
   card->_labelDoubleRewardCoinValue = ui::MakeLabel("labelDoubleRewardCoinValue", card->_doubleRewardContainer,
                                                     {0.5f, 0.5f}, {-65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
   card->_imageDoubleRewardAbility =
       ui::MakeImage("imageDoubleRewardAbility", card->_doubleRewardContainer, {0.5f, 0.5f}, {65.0f, 20.0f},
-                    {100.0f, 100.0f}, "", ui::colors::Paper);
+                    {100.0f, 100.0f}, "", ui::colors::Grape);
   card->_labelDoubleRewardAbilityValue = ui::MakeLabel("labelDoubleRewardAbilityValue", card->_doubleRewardContainer,
                                                        {0.5f, 0.5f}, {65.0f, -80.0f}, {120.0f, 60.0f}, "", 42.0f);
   card->_doubleRewardContainer->SetActive(false);

@@ -26,7 +26,7 @@ class GeneralReward final : public engine::Component {
   using GeneralRewardHandler = engine::Event<GeneralReward&>;
 
   static constexpr float HIGHLIGHT_TURN_TIME = 8.0f;
-  static constexpr float HIGHLIGHT_SCALE = 1.3f;
+  static constexpr float HIGHLIGHT_SCALE = 1.06f;
 
   engine::TextLabel* _labelDay = nullptr;
   engine::TextLabel* _labelSingleRewardValue = nullptr;

@@ -23,6 +23,12 @@ namespace game {
 using namespace abilityui;
 
 namespace {
+// The row of buttons sits above the strip kept free for the ad banner.
+constexpr float BUTTON_ROW_Y = 150.0f + 125.0f;
+constexpr const char* SCISSORS_AIM_HINT = "Tap a link to cut it";
+constexpr const char* BOMB_AIM_HINT = "Tap a chip to blow it up";
+constexpr const char* STAR_AIM_HINT = "Tap a chip for a cross explosion";
+constexpr float AIM_HINT_TIME = 3.0f;
 constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
 }  // namespace
 
@@ -31,12 +37,12 @@ GameplayAbilityButtons* GameplayAbilityButtons::Create(engine::SceneObject* pare
   engine::SceneObject* root = MakeStretched("abilityButtons", parent);
   auto* corner = root->AddComponent<GameplayAbilityButtons>();
   // Along the bottom of the screen, under the board: star, bonus time, scissors, bomb.
-  corner->_buttonStar = StarButton::Create(root, {0.5f, 0.0f}, {-390.0f, 150.0f});
+  corner->_buttonStar = StarButton::Create(root, {0.5f, 0.0f}, {-390.0f, BUTTON_ROW_Y});
   corner->_buttonBonusTime =
-      GameplayAbilityPanel::Create("buttonBonusTime", root, {0.5f, 0.0f}, {-130.0f, 150.0f}, "hourglass", SKY);
+      GameplayAbilityPanel::Create("buttonBonusTime", root, {0.5f, 0.0f}, {-130.0f, BUTTON_ROW_Y}, "hourglass", SKY);
   corner->_buttonScissors =
-      GameplayAbilityPanel::Create("buttonScissors", root, {0.5f, 0.0f}, {130.0f, 150.0f}, "scissors", GRASS);
-  corner->_buttonBomb = GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, 150.0f}, "bomb", CORAL);
+      GameplayAbilityPanel::Create("buttonScissors", root, {0.5f, 0.0f}, {130.0f, BUTTON_ROW_Y}, "scissors", GRASS);
+  corner->_buttonBomb = GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, BUTTON_ROW_Y}, "bomb", CORAL);
   corner->_abilityUnlockPanel = AbilityUnlockPanel::Create(dialogParent != nullptr ? dialogParent : parent);
   corner->_effectParent = parent;
   return corner;
@@ -54,8 +60,11 @@ void GameplayAbilityButtons::Init(Table* table, std::function<void()> pause, std
 
   if (_buttonStar != nullptr) {
     _buttonStar->Click.Add(
-        [this](StarButton*) {
+        [this](StarButton* star) {
+          // With a charge the cross explosion waits for its target: say what to tap.
+          const bool charged = star != nullptr && star->Charges() > 0;
           if (StarButtonClick) StarButtonClick();
+          if (charged && ShowMessage) ShowMessage(STAR_AIM_HINT, AIM_HINT_TIME);
         },
         this);
   }
@@ -236,6 +245,8 @@ void GameplayAbilityButtons::StartUse(Kind kind, const Payment& paid) {
     CanActivate(kind) = true;
     return;
   }
+  // The aim mode says what to tap.
+  if (ShowMessage) ShowMessage(kind == Kind::Scissors ? SCISSORS_AIM_HINT : BOMB_AIM_HINT, AIM_HINT_TIME);
   // The record holds itself only through this handler; removing the handler lets it go.
   std::weak_ptr<Ability::UseData> weak = use;
   auto id = std::make_shared<engine::SubscriptionId>(0);

@@ -40,6 +40,20 @@ namespace game {
 namespace {
 
 constexpr const char* REWARD_VIDEO = AdManager::PLACEMENTS::REWARD_VIDEO;
+// A bar across the whole width of the screen, however wide (a landscape window).
+void StretchAcross(engine::Image* bar) {
+  engine::RectTransform* rect = bar->Object()->GetRectTransform();
+  const std::pair<engine::Vec2, engine::Vec2> anchors{rect->AnchorMin(), rect->AnchorMax()};
+  const float height = rect->Size().y;
+  const engine::Vec2 at = rect->AnchoredPosition();
+  rect->SetAnchors({0.0f, anchors.first.y}, {1.0f, anchors.second.y});
+  rect->SetSizeDelta({0.0f, height});
+  rect->SetAnchoredPosition({0.0f, at.y});
+}
+
+// The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
+constexpr float SIDE_MARGIN_X = 76.0f;
+constexpr float SIDE_SCALE = 0.58f;
 
 bool RewardVideoReady() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
@@ -62,9 +76,9 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // No backdrop: the board shows through, and taps between the bars reach it.
 
   // Top bar: pause on the left, coins on the right.
-  engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -250.0f}, {1080.0f, 500.0f}, "rect",
+  engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {1080.0f, 450.0f}, "rect",
                                         {1.0f, 1.0f, 1.0f, 0.92f});
-  (void)topBar;
+  StretchAcross(topBar);
   panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {95.0f, -90.0f}, {120.0f, 120.0f}, "",
                                        ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
@@ -107,8 +121,10 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
 
   // Bottom bar: the ability corner (the star button and the three abilities) on its backdrop;
   // the unlock dialog goes on the canvas, over the screen.
-  ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 150.0f}, {1080.0f, 300.0f}, "rect",
-                {1.0f, 1.0f, 1.0f, 0.92f});
+  // The bar reaches down to the screen's edge; its lowest 150 px are the ad banner's, so nothing
+  // a player taps lies there.
+  StretchAcross(ui::MakeImage("bottomBar", object, {0.5f, 0.0f}, {0.0f, 200.0f}, {1080.0f, 400.0f}, "rect",
+                              {1.0f, 1.0f, 1.0f, 0.92f}));
   GameplayAbilityButtons* corner = GameplayAbilityButtons::Create(object, parent);
   panel->_abilityButtons = corner;
   panel->_abilityUnlockPanel = corner->_abilityUnlockPanel;
@@ -126,17 +142,27 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
     if (panel->_timePanel != nullptr) panel->_timePanel->EmitFromHourglass();
   };
 
-  // The gained-reward box and the timed reward-video button, at either side under the timer.
+  // The gained-reward box and the timed reward-video button, in the margins on either side of
+  // the board's upper rows (never over a cell).
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
     engine::RectTransform* rect = box->Object()->GetRectTransform();
-    rect->Place({0.0f, 1.0f}, {110.0f, -520.0f}, rect->Size());
+    rect->Place({0.0f, 1.0f}, {SIDE_MARGIN_X, -620.0f}, rect->Size());
+    ui::SetScale(box->Object(), SIDE_SCALE);
     panel->_gainedRewardPanel = box;
   }
   if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
     engine::RectTransform* rect = video->Object()->GetRectTransform();
-    rect->Place({1.0f, 1.0f}, {-110.0f, -520.0f}, rect->Size());
+    rect->Place({1.0f, 1.0f}, {-SIDE_MARGIN_X, -620.0f}, rect->Size());
+    ui::SetScale(video->Object(), SIDE_SCALE);
     panel->_panelRewardVideo = video;
   }
+
+  // The hint while the game waits for a touch: over the board's upper rows, taking no taps.
+  panel->_waitingHint = ui::MakeObject("waitingHint", object, {0.5f, 0.5f}, {0.0f, 420.0f}, {720.0f, 110.0f});
+  ui::MakeImage("pill", panel->_waitingHint, {0.5f, 0.5f}, {}, {720.0f, 110.0f}, "pill",
+                engine::Color(0.08f, 0.10f, 0.16f, 0.72f));
+  ui::MakeLabel("label", panel->_waitingHint, {0.5f, 0.5f}, {}, {660.0f, 90.0f}, WAITING_HINT, 50.0f, ui::colors::Paper);
+  panel->_waitingHint->SetActive(false);
 
   // Messages over everything else on the screen.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
@@ -223,6 +249,10 @@ void GameplayPanel::SetAbilityImplementation(std::function<void()> starButtonCli
 }
 
 // --- values ---
+
+void GameplayPanel::SetWaitingHintVisible(bool visible) {
+  if (_waitingHint != nullptr && _waitingHint->ActiveSelf() != visible) _waitingHint->SetActive(visible);
+}
 
 void GameplayPanel::PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score) {
   if (_labelBestScore != nullptr) _labelBestScore->SetText(fmt::format("{0}", bestScore));

@@ -76,6 +76,7 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelTimesGoalReached = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
   engine::Button* _buttonPause = nullptr;
+  engine::SceneObject* _waitingHint = nullptr;
   // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
   GameplayAbilityButtons* _abilityButtons = nullptr;
   AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
@@ -113,6 +114,10 @@ class GameplayPanel final : public Panel {
 
   // --- values ---
   void PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score);
+  // While the game stands still until the player touches the board (after an ad break, a reward
+  // window, an unlock, a loaded game), a hint over the board's upper rows says so.
+  void SetWaitingHintVisible(bool visible);
+  static constexpr const char* WAITING_HINT = "Touch a chip to go on";
   void SetCurrentScore(int value);
   void SetHighScore(int value);
   void SetTodaysBestScore(int value);

@@ -278,7 +278,9 @@ void GameplayRewardFlows::SetCoinsDrawingOrder(int order) {
   if (_coinsPanel == nullptr) return;
   auto* canvas = _coinsPanel->GetComponent<engine::Canvas>();
   if (canvas == nullptr) canvas = _coinsPanel->Object()->AddComponent<engine::Canvas>();
-  canvas->SetOverrideSorting(true);
+  // At rest the counter draws in its place in the screen (under any dialog's dim, just under the
+  // claim window); it is lifted above the window only while coins fly to it.
+  canvas->SetOverrideSorting(order != COINS_DRAWING_ORDER);
   canvas->SetSortingOrder(order);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/PointerEvents.h"
 #include "platform/scene/TextLabel.h"
+#include "platform/tween/TweenEngine.h"
 #include "services/RemoteConfig.h"
 #include "ui/UiBuild.h"
 
@@ -27,10 +29,10 @@ struct Entry {
 // The continue entry is a wide pill above the row of the four levels.
 constexpr Entry ENTRIES[LevelSelectPanel::BUTTON_COUNT] = {
     {"continue", "Continue", {0.0f, 170.0f}, {440.0f, 120.0f}, ui::colors::Sky},
-    {"easy", "Easy", {-345.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Grass},
-    {"medium", "Medium", {-115.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Sun},
-    {"hard", "Hard", {115.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Coral},
-    {"infinity", "Infinity", {345.0f, -40.0f}, {190.0f, 190.0f}, ui::colors::Grape},
+    {"easy", "Easy", {-370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grass},
+    {"medium", "Medium", {-123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Sun},
+    {"hard", "Hard", {123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Coral},
+    {"infinity", "Infinity", {370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grape},
 };
 
 engine::Button* MakeEntry(engine::SceneObject* parent, const Entry& entry) {
@@ -46,15 +48,18 @@ engine::Button* MakeEntry(engine::SceneObject* parent, const Entry& entry) {
   face->SetSprite(shape);
   face->SetColor(entry.color);
   auto* button = object->AddComponent<engine::Button>();
-  ui::MakeLabel("label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, entry.size, entry.caption,
-                entry.size.x > entry.size.y ? 52.0f : 40.0f, ui::colors::Paper);
+  // The caption keeps clear of the rounded edges (it shrinks rather than touch them).
+  ui::MakeLabel("label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {entry.size.x - 36.0f, entry.size.y - 30.0f},
+                entry.caption, entry.size.x > entry.size.y ? 52.0f : 44.0f, ui::colors::Paper)
+      ->SetWordWrap(false);
   return button;
 }
 
 // A small price tag under an entry that costs coins.
 void MakePriceTag(engine::Button* button, int price) {
   if (price <= 0) return;
-  engine::SceneObject* tag = ui::MakeObject("price", button->Object(), {0.5f, 0.0f}, {0.0f, -18.0f}, {150.0f, 54.0f});
+  // Under the button with a gap, so it never covers the button's face.
+  engine::SceneObject* tag = ui::MakeObject("price", button->Object(), {0.5f, 0.0f}, {0.0f, -52.0f}, {150.0f, 54.0f});
   auto* background = tag->AddComponent<engine::Image>();
   background->SetSprite("pill");
   background->SetColor(ui::colors::Ink);
@@ -63,6 +68,20 @@ void MakePriceTag(engine::Button* button, int price) {
   ui::MakeLabel("valueLabel", tag, {0.5f, 0.5f}, {16.0f, 0.0f}, {100.0f, 54.0f}, fmt::format("{0}", price), 32.0f,
                 ui::colors::Paper);
 }
+
+// Told of every tap on a priced entry, also while the entry does not take taps: then it says how
+// many coins are missing.
+class ShortOfCoinsHint final : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  std::function<int()> price;
+  LevelSelectPanel* panel = nullptr;
+  void OnPointerClick(const engine::PointerEventData&) override {
+    auto* button = GetComponent<engine::Button>();
+    if (button == nullptr || button->IsInteractable() || !price || panel == nullptr) return;
+    const int missing = price() - Coins::Value();
+    if (missing > 0) panel->ShowMissingCoins(missing);
+  }
+};
 
 }  // namespace
 
@@ -76,6 +95,11 @@ LevelSelectPanel* LevelSelectPanel::Create(engine::SceneObject* parent) {
   panel->_button10 = MakeEntry(object, ENTRIES[2]);
   panel->_button15 = MakeEntry(object, ENTRIES[3]);
   panel->_buttonInfinity = MakeEntry(object, ENTRIES[4]);
+  engine::SceneObject* hint = ui::MakeObject("missingCoins", object, {0.5f, 0.5f}, {0.0f, -255.0f}, {640.0f, 70.0f});
+  ui::MakeImage("pill", hint, {0.5f, 0.5f}, {}, {640.0f, 70.0f}, "pill", ui::colors::Coral);
+  panel->_labelMissingCoins =
+      ui::MakeLabel("label", hint, {0.5f, 0.5f}, {}, {600.0f, 60.0f}, "", 40.0f, ui::colors::Paper);
+  hint->SetActive(false);
   return panel;
 }
 
@@ -94,6 +118,16 @@ void LevelSelectPanel::Init() {
     MakePriceTag(_button10, RemoteConfig::GetCostOfMediumMode());
     MakePriceTag(_button15, RemoteConfig::GetCostOfHardMode());
     MakePriceTag(_buttonInfinity, RemoteConfig::GetCostOfInfinityMode());
+    const std::pair<engine::Button*, std::function<int()>> priced[] = {
+        {_button10, [] { return RemoteConfig::GetCostOfMediumMode(); }},
+        {_button15, [] { return RemoteConfig::GetCostOfHardMode(); }},
+        {_buttonInfinity, [] { return RemoteConfig::GetCostOfInfinityMode(); }}};
+    for (const auto& entry : priced) {
+      if (entry.first == nullptr) continue;
+      auto* hint = entry.first->Object()->AddComponent<ShortOfCoinsHint>();
+      hint->price = entry.second;
+      hint->panel = this;
+    }
   }
   _coins = &Coins::Instance();
   _coinsSubscription = Coins::ValueUpdate().Add([this](int coins) { ReactToCoinsValue(coins); });
@@ -127,6 +161,15 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
   apply(_buttonInfinity, coins >= RemoteConfig::GetCostOfInfinityMode());
 }
 
+void LevelSelectPanel::ShowMissingCoins(int missing) {
+  if (_labelMissingCoins == nullptr) return;
+  engine::SceneObject* hint = _labelMissingCoins->Object()->Parent();
+  _labelMissingCoins->SetText(fmt::format("{0} more coins needed", missing));
+  hint->SetActive(true);
+  engine::KillTweens(hint);
+  engine::NewSequence(hint).AppendInterval(MISSING_COINS_TIME).AppendCallback([hint] { hint->SetActive(false); });
+}
+
 void LevelSelectPanel::ForceSelectButton(int index) {
   const auto buttons = Buttons();
   if (index < 0 || index >= BUTTON_COUNT || buttons[index] == nullptr) return;
@@ -138,6 +181,7 @@ void LevelSelectPanel::SetContinueButtonVisible(bool visible) {
 }
 
 void LevelSelectPanel::OnDestroy() {
+  if (_labelMissingCoins != nullptr) engine::KillTweens(_labelMissingCoins->Object()->Parent());
   // The balance lives with the application; it may outlive the scene or be gone already.
   if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
   _coinsSubscription = 0;

@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class SceneObject;
+class TextLabel;
 }  // namespace engine
 
 namespace game {
@@ -20,7 +21,7 @@ class Coins;
 class LevelSelectPanel final : public Panel {
  public:
   using ButtonHandler = std::function<void(engine::Button&)>;
-  static constexpr float SELECTED_SCALE = 1.3f;
+  static constexpr float SELECTED_SCALE = 1.12f;
   static constexpr int BUTTON_COUNT = 5;
 
   engine::Button* _buttonContinue = nullptr;
@@ -50,6 +51,11 @@ class LevelSelectPanel final : public Panel {
   }
   // The entry currently highlighted (null before Init).
   engine::Button* Selected() const { return _selected; }
+
+  // A tap on an entry the balance does not cover shows, for a moment, how many coins are missing.
+  void ShowMissingCoins(int missing);
+  static constexpr float MISSING_COINS_TIME = 2.0f;
+  engine::TextLabel* _labelMissingCoins = nullptr;
 
  protected:
   void OnDestroy() override;

@@ -1,6 +1,9 @@
 #include "ui/MainPanel.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -37,12 +40,21 @@ constexpr engine::Color BACKGROUND_COLORS[] = {
     {0.91f, 0.88f, 1.0f, 1.0f},
 };
 
-// A round icon button with a countdown pill under it.
+// A round button with an icon on it (and room for a countdown pill under it).
 engine::Button* MakeIconButton(const char* name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
-                               const char* sprite, engine::Color color, const char* caption) {
-  engine::Button* button =
-      ui::MakeButton(name, parent, anchor, position, {170.0f, 170.0f}, caption, color, sprite, 34.0f);
+                               const char* sprite, engine::Color color, const char* icon) {
+  engine::Button* button = ui::MakeButton(name, parent, anchor, position, {170.0f, 170.0f}, "", color, sprite, 34.0f);
+  if (*icon != '\0') {
+    ui::MakeImage("icon", button->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, icon,
+                                         ui::colors::Paper);
+  }
   return button;
+}
+
+// The developer panel's button is for the studio's builds: MERGE_DEV_MENU=1 shows it.
+bool DevelopmentSwitchOn() {
+  const char* value = std::getenv("MERGE_DEV_MENU");
+  return value != nullptr && std::string_view(value) == "1";
 }
 
 engine::TextLabel* MakeCountdown(const char* backgroundName, const char* labelName, engine::Button* button,
@@ -85,30 +97,22 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
     panel->_backgrounds.push_back(background->Object());
   }
 
-  // The emblem: two chips about to merge.
-  engine::SceneObject* emblem = ui::MakeObject("emblem", object, {0.5f, 1.0f}, {0.0f, -420.0f}, {600.0f, 300.0f});
-  engine::Image* left = ui::MakeImage("chipLeft", emblem, {0.5f, 0.5f}, {-110.0f, 0.0f}, {210.0f, 210.0f}, "chip",
-                                      ui::colors::Sky);
-  ui::MakeLabel("label", left->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {210.0f, 210.0f}, "10", 110.0f, ui::colors::Paper);
-  engine::Image* right = ui::MakeImage("chipRight", emblem, {0.5f, 0.5f}, {110.0f, 0.0f}, {210.0f, 210.0f}, "chip",
-                                       ui::colors::Sky);
-  ui::MakeLabel("label", right->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {210.0f, 210.0f}, "10", 110.0f,
-                ui::colors::Paper);
-  right->Object()->SetLocalRotation(-8.0f);
-  left->Object()->SetLocalRotation(8.0f);
+  // The game's logo: two chips about to merge, and the name.
+  ui::MakeLogo(object, {0.5f, 1.0f}, {0.0f, -440.0f}, ui::colors::Ink);
 
   // Top bar: coins on the left, settings and feedback on the right.
   panel->_coinPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinPanel");
   panel->_coinPanel->Object()->GetRectTransform()->Place({0.0f, 1.0f}, {190.0f, -90.0f}, {320.0f, 110.0f});
   panel->_settingsButton =
-      MakeIconButton("settingsButton", object, {1.0f, 1.0f}, {-100.0f, -95.0f}, "ring", ui::colors::Slate, "");
+      MakeIconButton("settingsButton", object, {1.0f, 1.0f}, {-100.0f, -95.0f}, "circle", ui::colors::Slate, "cog");
   panel->_settingsButton->Object()->GetRectTransform()->SetSize({130.0f, 130.0f});
   panel->_buttonFeedback =
-      MakeIconButton("buttonFeedback", object, {1.0f, 1.0f}, {-250.0f, -95.0f}, "button", ui::colors::Sky, "@");
+      MakeIconButton("buttonFeedback", object, {1.0f, 1.0f}, {-250.0f, -95.0f}, "circle", ui::colors::Sky, "mail");
   panel->_buttonFeedback->Object()->GetRectTransform()->SetSize({130.0f, 130.0f});
   panel->_buttonDev =
-      MakeIconButton("buttonDev", object, {0.0f, 0.0f}, {70.0f, 70.0f}, "dot", ui::colors::Slate, "");
-  panel->_buttonDev->Object()->GetRectTransform()->SetSize({70.0f, 70.0f});
+      MakeIconButton("buttonDev", object, {0.0f, 0.0f}, {70.0f, 70.0f}, "circle", ui::colors::Slate, "wrench");
+  panel->_buttonDev->Object()->GetRectTransform()->SetSize({90.0f, 90.0f});
+  panel->_buttonDev->Object()->SetActive(DevelopmentSwitchOn());
 
   panel->_cornerIconImage = ui::MakeImage("cornerIconImage", object, {0.0f, 1.0f}, {110.0f, -230.0f},
                                           {140.0f, 140.0f}, "", ui::colors::Paper);
@@ -119,13 +123,11 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
 
   // The wheel and the daily bonus on either side, with their countdowns.
   panel->_buttonWheel =
-      MakeIconButton("buttonWheel", object, {0.0f, 0.5f}, {150.0f, 380.0f}, "wheel", ui::colors::Grape, "");
+      MakeIconButton("buttonWheel", object, {0.0f, 0.5f}, {150.0f, 380.0f}, "circle", ui::colors::Grape, "icon_wheel");
   panel->_labelFreeSpinTimer =
       MakeCountdown("dailySpinLabelBG", "labelFreeSpinTimer", panel->_buttonWheel, &panel->_dailySpinLabelBG);
   panel->_buttonDailyBonus =
-      MakeIconButton("buttonDailyBonus", object, {1.0f, 0.5f}, {-150.0f, 380.0f}, "badge", ui::colors::Coral, "");
-  ui::MakeImage("icon", panel->_buttonDailyBonus->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, "star",
-                ui::colors::Paper);
+      MakeIconButton("buttonDailyBonus", object, {1.0f, 0.5f}, {-150.0f, 380.0f}, "badge", ui::colors::Coral, "gift");
   panel->_labelDailBonusTimer =
       MakeCountdown("dailyBonusLabelBG", "labelDailBonusTimer", panel->_buttonDailyBonus, &panel->_dailyBonusLabelBG);
   panel->_dailyBonusLabelBG->SetActive(false);
@@ -136,8 +138,9 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
   panel->_buttonPlay = ui::MakeButton("buttonPlay", object, {0.5f, 0.0f}, {0.0f, 430.0f}, {640.0f, 200.0f}, "Play",
                                       ui::colors::Grass, panel->_playButtonSprite, 84.0f);
   panel->_labelPlay = ui::ButtonLabel(panel->_buttonPlay);
+  // The tag sits just above the button's right end, never over its face.
   panel->_gameCostPanel = ui::MakeObject("gameCostPanel", panel->_buttonPlay->Object(), {1.0f, 1.0f},
-                                         {-30.0f, -10.0f}, {190.0f, 80.0f});
+                                         {-100.0f, 52.0f}, {190.0f, 80.0f});
   {
     auto* tag = panel->_gameCostPanel->AddComponent<engine::Image>();
     tag->SetSprite("pill");

@@ -18,8 +18,8 @@ PausePanel* PausePanel::Create(engine::SceneObject* parent) {
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 1060.0f});
   ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Pause", 72.0f);
-  panel->_bgmToggle = ui::MakeToggle("bgmToggle", card, {170.0f, 190.0f}, "Music", ui::colors::Grape);
-  panel->_sfxToggle = ui::MakeToggle("sfxToggle", card, {-170.0f, 190.0f}, "Sound", ui::colors::Sky);
+  panel->_bgmToggle = ui::MakeToggle("bgmToggle", card, {170.0f, 190.0f}, "Music", ui::colors::Grape, "music_on");
+  panel->_sfxToggle = ui::MakeToggle("sfxToggle", card, {-170.0f, 190.0f}, "Sound", ui::colors::Sky, "sound_on");
   panel->_restartButton = ui::MakeButton("restartButton", card, {0.5f, 0.5f}, {0.0f, -100.0f}, {560.0f, 140.0f},
                                          "Restart", ui::colors::Sun);
   panel->_mainButton = ui::MakeButton("mainButton", card, {0.5f, 0.5f}, {0.0f, -280.0f}, {560.0f, 140.0f}, "Menu",

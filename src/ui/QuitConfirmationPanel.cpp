@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/scene/Button.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
@@ -10,8 +11,16 @@
 
 namespace game {
 
+namespace {
+constexpr int QUIT_SORTING_ORDER = engine::Canvas::OVERLAY_ORDER + 50;
+}  // namespace
+
 QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent) {
   engine::SceneObject* object = ui::MakePanelRoot("QuitConfirmationPanel", parent);
+  // The quit question covers everything, the tutorial's lifted chips and hand too.
+  auto* canvas = object->AddComponent<engine::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(QUIT_SORTING_ORDER);
   auto* panel = object->AddComponent<QuitConfirmationPanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 760.0f});

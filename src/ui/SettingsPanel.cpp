@@ -19,8 +19,8 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 980.0f});
   ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Settings", 72.0f);
-  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-170.0f, 150.0f}, "Sound", ui::colors::Sky);
-  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {170.0f, 150.0f}, "Music", ui::colors::Grape);
+  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-170.0f, 150.0f}, "Sound", ui::colors::Sky, "sound_on");
+  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {170.0f, 150.0f}, "Music", ui::colors::Grape, "music_on");
   panel->_rateUsButton =
       ui::MakeButton("rateUsButton", card, {0.5f, 0.5f}, {0.0f, -130.0f}, {560.0f, 140.0f}, "Rate us", ui::colors::Sun);
   panel->_buttonFeedback = ui::MakeButton("buttonFeedback", card, {0.5f, 0.5f}, {0.0f, -310.0f}, {560.0f, 140.0f},

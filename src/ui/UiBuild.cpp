@@ -108,6 +108,31 @@ engine::ParticleEmitter* MakeEmitter(std::string name, engine::SceneObject* pare
   return emitter;
 }
 
+engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                              engine::Color nameColor, engine::Color chipColor) {
+  engine::SceneObject* logo = MakeObject("emblem", parent, anchor, position, {600.0f, 380.0f});
+  const float tilt[2] = {8.0f, -8.0f};
+  const char* names[2] = {"chipLeft", "chipRight"};
+  for (int i = 0; i < 2; ++i) {
+    engine::Image* chip = MakeImage(names[i], logo, {0.5f, 0.5f}, {i == 0 ? -110.0f : 110.0f, 60.0f}, {210.0f, 210.0f},
+                                    "chip_rounded", chipColor);
+    MakeLabel("label", chip->Object(), {0.5f, 0.5f}, {0.0f, 4.0f}, {190.0f, 190.0f}, "10", 110.0f, colors::Paper);
+    chip->Object()->SetLocalRotation(tilt[i]);
+  }
+  MakeLabel("name", logo, {0.5f, 0.0f}, {0.0f, 45.0f}, {600.0f, 90.0f}, "MERGE", 84.0f, nameColor);
+  return logo;
+}
+
+engine::Color RewardColor(RewardType type) {
+  switch (type) {
+    case RewardType::Coins: return colors::Sun;
+    case RewardType::Bomb: return colors::Coral;
+    case RewardType::Scissors: return colors::Grass;
+    case RewardType::BonusTime: return colors::Sky;
+  }
+  return colors::Grape;
+}
+
 void SetScale(engine::SceneObject* object, float scale) {
   if (object != nullptr) object->SetLocalScale({scale, scale, scale});
 }
@@ -121,7 +146,7 @@ float ScaleOf(const engine::SceneObject* object) { return object != nullptr ? ob
 namespace game::ui {
 
 Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
-                   engine::Color color) {
+                   engine::Color color, std::string icon) {
   engine::SceneObject* object = MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, {150.0f, 150.0f});
   auto* image = object->AddComponent<engine::Image>();
   image->SetColor(color);
@@ -130,6 +155,8 @@ Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 p
   toggle->SetSprites(TOGGLE_ON_SPRITE, TOGGLE_OFF_SPRITE);
   toggle->SetIsOn(true);
   MakeLabel("caption", object, {0.5f, 0.0f}, {0.0f, -40.0f}, {300.0f, 60.0f}, std::move(caption), 40.0f, colors::Ink);
+  // What the switch is for, readable on the filled (on) and on the open (off) face alike.
+  if (!icon.empty()) MakeImage("icon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f}, std::move(icon), colors::Ink);
   return toggle;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "rewards/RewardType.h"
 
 namespace engine {
 class Button;
@@ -67,6 +68,15 @@ engine::TextLabel* ButtonLabel(engine::Button* button);
 engine::ParticleEmitter* MakeEmitter(std::string name, engine::SceneObject* parent, engine::Vec2 anchor,
                                      engine::Vec2 position, engine::Color color);
 
+// The game's logo (two tilted chips about to merge over the game's name), 600 x 380, placed like
+// MakeObject; the name is drawn in `nameColor`.
+engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
+                              engine::Color nameColor, engine::Color chipColor = colors::Sky);
+
+// Each kind of reward in its own colour, wherever its icon is shown (coins gold, bombs coral,
+// scissors green, bonus time blue).
+engine::Color RewardColor(RewardType type);
+
 // Uniform scale helpers.
 void SetScale(engine::SceneObject* object, float scale);
 float ScaleOf(const engine::SceneObject* object);
@@ -83,7 +93,7 @@ inline constexpr const char* TOGGLE_ON_SPRITE = "circle_toggle_on";
 inline constexpr const char* TOGGLE_OFF_SPRITE = "ring_toggle_off";
 // An on/off switch with a caption under it.
 Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
-                   engine::Color color);
+                   engine::Color color, std::string icon = "");
 // A card (a rounded panel) centred in `parent`.
 engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position,
                               engine::Vec2 size, engine::Color color = colors::Paper);

@@ -30,6 +30,9 @@ namespace {
 
 constexpr float WHEEL_SIZE = 900.0f;
 constexpr float SECTOR_RADIUS = 330.0f;
+// A divider runs from the hub's edge to the wheel's rim.
+constexpr float DIVIDER_CENTRE = 270.0f;
+constexpr float DIVIDER_LENGTH = 390.0f;
 constexpr float LIGHTS_RADIUS = 470.0f;
 constexpr engine::Color LIGHT_ON = ui::colors::Sun;
 constexpr engine::Color LIGHT_OFF{0.35f, 0.30f, 0.45f, 1.0f};
@@ -94,7 +97,7 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   panel->_panelHeaderAd->SetActive(false);
 
   panel->_labelTimer =
-      ui::MakeLabel("labelTimer", fade, {0.5f, 0.5f}, {0.0f, -420.0f}, {900.0f, 70.0f}, "", 44.0f, ui::colors::Paper);
+      ui::MakeLabel("labelTimer", fade, {0.5f, 0.5f}, {0.0f, -485.0f}, {900.0f, 70.0f}, "", 44.0f, ui::colors::Paper);
   panel->_labelTimer->Object()->SetActive(false);
 
   panel->_buttonSpin =
@@ -143,8 +146,11 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   }
   panel->_lightStates.assign(LIGHT_COUNT, false);
   ui::MakeImage("hub", wheel, {0.5f, 0.5f}, {}, {150.0f, 150.0f}, "circle", ui::colors::Sun);
+  // The pointer points down at the winning sector.
   ui::MakeImage("pointer", wheel, {0.5f, 0.5f}, {0.0f, WHEEL_SIZE / 2.0f + 20.0f}, {90.0f, 110.0f}, "pointer",
-                ui::colors::Coral);
+                ui::colors::Coral)
+      ->Object()
+      ->SetLocalRotation(180.0f);
 
   panel->_spritesDataset = {
       {RewardType::Coins, "icon_reward_coins"},
@@ -172,6 +178,13 @@ void WheelPanel::Init() {
       _sectorInstances.push_back(entry);
     }
     _basePos = _sectorInstances.front()->Object()->LocalPosition();
+    // The lines between the sectors, from the hub to the rim, turning with the labels.
+    for (int i = 0; i < SECTOR_INSTANCES; ++i) {
+      engine::Image* line = ui::MakeImage("divider" + std::to_string(i), _entriesRoot, {0.5f, 0.5f}, {},
+                                          {10.0f, DIVIDER_LENGTH}, "rect", ui::colors::Slate);
+      line->Object()->SetActive(false);
+      _dividers.push_back(line->Object());
+    }
   }
 }
 
@@ -199,6 +212,7 @@ void WheelPanel::SetGameplayWheelSpinState() {
 void WheelPanel::PopulateWheel(const WheelPopulationData& data) {
   SetWheelRotation(0.0f);
   for (TextImageEntry* entry : _sectorInstances) entry->Object()->SetActive(false);
+  for (engine::SceneObject* line : _dividers) line->SetActive(false);
 
   const int n = static_cast<int>(data.entries.size());
   float labelScale = 1.0f;
@@ -223,6 +237,8 @@ void WheelPanel::PopulateWheel(const WheelPopulationData& data) {
       }
     }
     entry->SetSpriteAndText(icon, std::to_string(item.value));
+    // Each kind of reward in its own colour, so a bomb never reads as a pile of coins.
+    if (entry->SpriteImage() != nullptr) entry->SpriteImage()->SetColor(ui::RewardColor(item.id));
     if (entry->SpriteImage() != nullptr) entry->SpriteImage()->Object()->SetActive(!icon.empty());
     const float angle = 360.0f / static_cast<float>(n) * static_cast<float>(i);
     engine::SceneObject* object = entry->Object();
@@ -230,6 +246,12 @@ void WheelPanel::PopulateWheel(const WheelPopulationData& data) {
     object->SetLocalRotation(angle);
     ui::SetScale(object, labelScale);
     object->SetActive(true);
+    if (i < static_cast<int>(_dividers.size())) {
+      const float between = angle + 180.0f / static_cast<float>(n);
+      _dividers[i]->SetLocalPosition(RotatedAboutCentre({0.0f, DIVIDER_CENTRE, 0.0f}, between));
+      _dividers[i]->SetLocalRotation(between);
+      _dividers[i]->SetActive(true);
+    }
   }
   _populationData = data;
 }
@@ -272,6 +294,13 @@ void WheelPanel::StartSpin() {
   }
   Spin();
   StartLights(Lights::Running);
+  // The tap is answered at once: the button gives under the finger while the lights start to run.
+  if (_buttonSpin != nullptr) {
+    engine::SceneObject& button = *_buttonSpin->Object();
+    engine::NewSequence(this)
+        .Append(engine::Tweens::Scale(button, 0.9f, 0.07f))
+        .Append(engine::Tweens::Scale(button, 1.0f, 0.15f).SetEase(engine::Ease::OutBack));
+  }
 }
 
 bool WheelPanel::IsSpinInProgress() const { return _spinSeq.IsActive(); }

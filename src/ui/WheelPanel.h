@@ -73,6 +73,7 @@ class WheelPanel final : public Panel {
   std::string _12sectors = "wheel_12_sectors";
   std::string _4sectors = "wheel_6_sectors";
   std::vector<TextImageEntry*> _sectorInstances;
+  std::vector<engine::SceneObject*> _dividers;
 
   engine::Event<Panel&> SpinStart;
   engine::Event<Panel&> SpinButtonPress;

@@ -250,18 +250,23 @@ TEST_F(RendererTest, ParticlesAreDrawnWhereTheyFly) {
   EXPECT_EQ(CountNear(Px(-5.0f, -3.0f), Px(5.0f, -9.0f), GOLD, 40), 0);
 }
 
-TEST_F(RendererTest, TheViewIsLetterboxedAndClipped) {
+TEST_F(RendererTest, TheViewFillsAScreenOfAnotherShapeAndTheCanvasFollows) {
+  // A screen wider than 9:16: no bars, the world reaches both edges, and an image anchored to
+  // the canvas's right edge is drawn at the screen's right edge.
   WorldSprite("wide", {0.0f, 0.0f}, {40.0f, 1.0f}, RED, SpriteShape::Rect);
+  SceneObject* ui = Canvas("ui");
+  Image* edge = UiImage(ui, {0.0f, 0.0f}, {40.0f, 40.0f}, GREEN, "rect");
   std::string error;
   target = OffscreenRenderer::Create(900, 960, &error);
   ASSERT_TRUE(target) << error;
   camera->SetScreenSize({900.0f, 960.0f});
+  edge->Object()->GetRectTransform()->Place({1.0f, 0.5f}, {-20.0f, 200.0f}, {40.0f, 40.0f});
   Draw();
-  // The 540 pixel wide view sits in the middle; the bars stay clear.
   EXPECT_EQ(At({450.0f, 480.0f}), Bytes(RED));
-  EXPECT_EQ(At({180.0f, 480.0f}), Bytes(RED));
-  EXPECT_EQ(At({170.0f, 480.0f}), Bytes(BACKGROUND));
-  EXPECT_EQ(At({730.0f, 480.0f}), Bytes(BACKGROUND));
+  EXPECT_EQ(At({5.0f, 480.0f}), Bytes(RED));
+  EXPECT_EQ(At({895.0f, 480.0f}), Bytes(RED));
+  // 20 canvas pixels in from the right edge at half scale, 100 screen pixels above the middle.
+  EXPECT_EQ(At({890.0f, 380.0f}), Bytes(GREEN));
 }
 
 TEST_F(RendererTest, AViewLargerThanTheSurfaceIsDrawnOnlyWhereTheSurfaceIs) {
@@ -310,13 +315,37 @@ TEST_F(RendererTest, TheAdvertisementScreenCoversTheGameAndItsCloseButtonWorks) 
   const Vec2 elsewhere = camera->CanvasToScreen({540.0f, 200.0f});
   EXPECT_TRUE(AdScreenTakesPress(&ads, camera, elsewhere));
   EXPECT_TRUE(ads.Screen().visible);
-  const Vec2 close = camera->CanvasToScreen(AdScreenLayout::CloseButton().Center());
+  const Vec2 close = camera->CanvasToScreen(AdScreenLayout::CloseButton(camera->CanvasSize()).Center());
   EXPECT_TRUE(AdScreenTakesPress(&ads, camera, close));
   for (int i = 0; i < 200 && ads.Screen().visible; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(ads.Screen().visible);
   EXPECT_FALSE(AdScreenTakesPress(&ads, camera, close));
   Draw(&ads);
   EXPECT_EQ(At(Px(0.0f, -6.0f)), Bytes(RED));
+}
+
+// A banner at the bottom takes the presses on it (a tap there never reaches what lies under it)
+// and no others, on a 9:16 window and on a tall phone alike.
+TEST_F(RendererTest, APressOnTheBannerIsTheBannersOnEveryScreenShape) {
+  LocalAdNetworkOptions options;
+  options.initDelaySeconds = 0.0;
+  options.loadDelaySeconds = 0.0;
+  LocalAdNetwork ads(options);
+  ads.Initialize("key", AdKindBanner, nullptr);
+  for (int i = 0; i < 200 && !ads.IsLoaded(AdKind::Banner); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(ads.Show(AdShowStyle::BannerBottom, "banner"));
+  ASSERT_TRUE(ads.IsBannerVisible());
+  for (Vec2 screen : {Vec2{540.0f, 960.0f}, Vec2{390.0f, 844.0f}}) {
+    camera->SetScreenSize(screen);
+    const Vec2 size = camera->CanvasSize();
+    EXPECT_TRUE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({size.x * 0.5f, 20.0f})));
+    EXPECT_TRUE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({40.0f, AdScreenLayout::BANNER_HEIGHT - 5.0f})));
+    EXPECT_FALSE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({size.x * 0.5f, AdScreenLayout::BANNER_HEIGHT + 10.0f})));
+  }
+  ads.Hide(AdKind::Banner);
+  EXPECT_FALSE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({540.0f, 20.0f})));
 }
 
 // Every kind of drawing data in one frame, against the golden image: a change to the look is a

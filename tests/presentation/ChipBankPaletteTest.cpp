@@ -125,6 +125,20 @@ TEST_P(ShippedBankTest, NeighbouringNumbersStayApartForEveryKindOfColourVision) 
   }
 }
 
+// A chip is found on the board at a glance: its colour never melts into an empty cell or the
+// board around the cells, for any kind of colour vision (a dark chip once matched the cells).
+TEST_P(ShippedBankTest, EveryChipStandsApartFromTheEmptyCellAndTheBoard) {
+  const Json& style = doc["style"];
+  const auto node = ParseHexColor(style.value("nodeColor", ""));
+  const auto board = ParseHexColor(style.value("boardColor", ""));
+  ASSERT_TRUE(node && board) << style.dump();
+  EXPECT_GE(WorstDifference(*node, *board), 20.0);
+  for (const Entry& e : entries) {
+    EXPECT_GE(WorstDifference(e.base, *node), 12.0) << "number " << e.number << " and the empty cell";
+    EXPECT_GE(WorstDifference(e.base, *board), 20.0) << "number " << e.number << " and the board";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Banks, ShippedBankTest, ::testing::Values("default", "high_contrast"));
 
 TEST(ShippedBankTest, TheHighContrastBankMeetsTheStricterTextContrast) {

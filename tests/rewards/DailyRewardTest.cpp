@@ -131,7 +131,7 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
     EXPECT_FALSE(Card(i)->IsCheckmarkVisible()) << i;
     EXPECT_EQ(Card(i)->_labelDay->Text(), "Day " + std::to_string(i + 1));
   }
-  EXPECT_FLOAT_EQ(Card(0)->Object()->LocalScale().x, 1.3f);
+  EXPECT_FLOAT_EQ(Card(0)->Object()->LocalScale().x, GeneralReward::HIGHLIGHT_SCALE);
   EXPECT_EQ(Card(0)->_labelSingleRewardValue->Text(), "20");
   EXPECT_EQ(Card(0)->_imageSingleReward->Sprite(), "icon_coins_pile");  // coin icon 1
   EXPECT_TRUE(Card(2)->_doubleRewardContainer->ActiveSelf());

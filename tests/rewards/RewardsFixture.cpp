@@ -51,8 +51,9 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
       consent(FastConsent()),
       logger(network) {
   engine::Camera* camera = Scene().MainCamera();
-  camera->SetOrthographicSize(6.0f);
-  camera->Object()->SetPosition({2.75f, 3.85f, 0.0f});
+  // Framed as the game frames it, so the board lies clear of the gameplay screen's bars.
+  camera->SetOrthographicSize(8.14f);
+  camera->Object()->SetPosition({2.75f, 4.03f, 0.0f});
   Scene().CreateObject("RemoteConfigTicker")->AddComponent<RemoteConfigTicker>();
   if (!remoteConfigJson.empty()) {
     RemoteConfig::FetchDataAsync();

@@ -62,6 +62,8 @@ TEST_F(GameScreensTest, EveryScreenIsBuiltHiddenAndFoundByItsNames) {
                           "TableHighlightPanel", "OkPanel", "AdBreakPanel", "DevPanel"}) {
     EXPECT_FALSE(Find(std::string("Canvas/") + top)->ActiveSelf()) << top << " starts hidden";
   }
+  // A player's menu has no developer button (it needs the development switch).
+  EXPECT_FALSE(Find("Canvas/MainPanel/buttonDev")->ActiveSelf());
   // Named fields and named entries.
   for (const char* path : {"Canvas/MainPanel/buttonPlay", "Canvas/MainPanel/settingsButton",
                            "Canvas/MainPanel/buttonWheel", "Canvas/MainPanel/buttonDailyBonus",

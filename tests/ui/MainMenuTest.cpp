@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -49,14 +51,14 @@ TEST_F(MainMenuTest, StartsOnEasyWithPlayAndTapsSelectLevelsAndRaisePlay) {
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
   EXPECT_EQ(menu->_levelSelectPanel->Selected(), Level("easy"));
   EXPECT_TRUE(Level("easy")->Object()->Child(0)->ActiveSelf()) << "the highlight is the first child";
-  EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, 1.3f);
+  EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, LevelSelectPanel::SELECTED_SCALE);
   EXPECT_EQ(Events(), std::vector<std::string>{"main_menu_open"});
 
   Tap(Level("infinity"));
   EXPECT_EQ(modes.back(), "infinity");
   EXPECT_FALSE(Level("easy")->Object()->Child(0)->ActiveSelf());
   EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, 1.0f);
-  EXPECT_FLOAT_EQ(Level("infinity")->Object()->LocalScale().x, 1.3f);
+  EXPECT_FLOAT_EQ(Level("infinity")->Object()->LocalScale().x, LevelSelectPanel::SELECTED_SCALE);
 
   Tap(menu->_buttonPlay);
   EXPECT_EQ(plays, 1);
@@ -83,6 +85,12 @@ TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
   EXPECT_FALSE(Level("hard")->Interactable());
   Tap(Level("hard"));
   EXPECT_EQ(modes.back(), "easy") << "a level the player cannot pay for does not take the tap";
+  // ... but says what is missing, for a moment.
+  engine::SceneObject* missing = Find("Canvas/MainPanel/LevelSelectPanel/missingCoins");
+  EXPECT_TRUE(missing->ActiveSelf());
+  EXPECT_EQ(missing->FindChild("label")->GetComponent<engine::TextLabel>()->Text(), "10 more coins needed");
+  RunSeconds(LevelSelectPanel::MISSING_COINS_TIME + 0.1f);
+  EXPECT_FALSE(missing->ActiveSelf());
 
   Coins::Add(10);
   EXPECT_TRUE(Level("hard")->Interactable()) << "follows the balance at once";
@@ -168,7 +176,10 @@ TEST_F(MainMenuTest, DailyBonusCountdownShowsOnlyWhileNoBonusIsWaiting) {
 }
 
 TEST_F(MainMenuTest, MenuButtonsRaiseTheirEventsAndFeedbackOpensTheSupportMail) {
+  // The developer button is there only behind the development switch.
+  ::setenv("MERGE_DEV_MENU", "1", 1);
   Build();
+  ::unsetenv("MERGE_DEV_MENU");
   std::vector<std::string> raised;
   menu->WheelButtonPress.Add([&](Panel&) { raised.push_back("wheel"); });
   menu->DailyButtonPress.Add([&](Panel&) { raised.push_back("daily"); });

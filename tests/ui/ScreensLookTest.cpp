@@ -27,6 +27,7 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/TableHighlightPanel.h"
+#include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
 
 namespace game {
@@ -130,17 +131,7 @@ TEST_F(ScreensLookTest, EveryScreenDrawsWithArtForAllItsSprites) {
   Draw("congratulations");
   s.congratulations->Hide();
 
-  s.milestoneCongratulations->Show();
-  s.milestoneCongratulations->HideAllElements();
-  s.milestoneCongratulations->SetReachedGoal("25");
-  s.milestoneCongratulations->SetNextGoal("30");
-  s.milestoneCongratulations->SetRewardImageAndValue("coin", 150);
-  s.milestoneCongratulations->SetFooter("Next target");
-  s.milestoneCongratulations->SetMainButtonLabelText("Claim");
-  s.milestoneCongratulations->SetReachedGoalVisible(true);
-  s.milestoneCongratulations->SetRewardBlockVisible(true);
-  s.milestoneCongratulations->SetNextRewardAtBlockVisible(true);
-  s.milestoneCongratulations->SetMainButtonVisible(true);
+  testutil::ShowMilestoneExample(*s.milestoneCongratulations);
   RunSeconds(1.2f);
   Draw("milestone");
   s.milestoneCongratulations->Hide();

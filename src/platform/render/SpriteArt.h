@@ -1,8 +1,9 @@
 #pragma once
 // What a sprite id looks like. The game's art is drawn from shapes, so every sprite id names a
-// shape with a few parameters: a rounded tile, a circle, a ring, a star, a plain rectangle, and
-// the colour of the sprite's own pixels (white unless a theme paints it), which the renderer's or
-// image's colour tints as it would tint a picture.
+// shape with a few parameters: a rounded tile, a circle, a ring, a star, a plain rectangle, a
+// raised tile (a chip with a lit top, a shaded bottom edge), a coin, or an icon of the icon font
+// (drawn crisp at any size), and the colour of the sprite's own pixels (white unless a theme
+// paints it), which the renderer's or image's colour tints as it would tint a picture.
 // The backends read this; the game may register its own ids. Ids are matched exactly first,
 // then by their first word ("star_1" is a star, "circle_big" a circle).
 #include <mutex>
@@ -14,13 +15,16 @@
 
 namespace engine {
 
-enum class ArtShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Star };
+enum class ArtShape : std::uint8_t { Rect, RoundedRect, Circle, Ring, Star, RaisedTile, Coin, Icon };
 
 struct SpriteArt {
   ArtShape shape = ArtShape::RoundedRect;
   // RoundedRect: the corner radius as a part of the shorter side (0.5 makes a pill).
   // Ring: the line's thickness as a part of the radius.
+  // RaisedTile: the corner radius, as for RoundedRect.
   float parameter = 0.2f;
+  // Icon: the icon font's codepoint.
+  std::uint32_t glyph = 0;
   // The sprite's own colour; the drawn colour is this times the renderer's colour.
   Color tint = Color::White();
 };
@@ -33,6 +37,8 @@ class SpriteArtCatalog final {
   void Register(std::string id, SpriteArt art);
   // The art for an id; an unknown id is a rounded tile, with one error line naming it.
   SpriteArt Find(std::string_view id);
+  // Whether an id has art of its own (exactly or through one of its words), without a log line.
+  bool Has(std::string_view id);
   // The art of a sprite renderer: its sprite id, or its built-in shape when it has none.
   SpriteArt ForRenderer(const SpriteRenderer& renderer);
   static SpriteArt ForShape(SpriteShape shape);
@@ -42,6 +48,7 @@ class SpriteArtCatalog final {
   std::mutex _mutex;
   std::unordered_map<std::string, SpriteArt> _byId;
   std::unordered_map<std::string, bool> _reportedMissing;
+  const SpriteArt* Lookup(const std::string& key) const;
 };
 
 }  // namespace engine

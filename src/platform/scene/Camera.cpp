@@ -1,5 +1,7 @@
 #include "platform/scene/Camera.h"
 
+#include <algorithm>
+
 #include "platform/scene/Canvas.h"
 #include "platform/scene/SceneObject.h"
 
@@ -13,48 +15,74 @@ void Camera::SetScreenSize(Vec2 size) {
   _screenSize = {size.x > 1.0f ? size.x : 1.0f, size.y > 1.0f ? size.y : 1.0f};
 }
 
-Rect Camera::Viewport() const {
-  const float w = _screenSize.x;
-  const float h = _screenSize.y;
-  if (w / h > ASPECT) {
-    const float vw = h * ASPECT;
-    return {(w - vw) * 0.5f, 0.0f, vw, h};
+void Camera::SetSafeArea(float top, float bottom) {
+  // Insets that would leave less than half the screen are a host's mistake: keep half.
+  top = std::max(0.0f, top);
+  bottom = std::max(0.0f, bottom);
+  const float most = _screenSize.y * 0.5f;
+  if (top + bottom > most) {
+    const float k = most / (top + bottom);
+    top *= k;
+    bottom *= k;
   }
-  const float vh = w / ASPECT;
-  return {0.0f, (h - vh) * 0.5f, w, vh};
+  _safeTop = top;
+  _safeBottom = bottom;
 }
 
-float Camera::PixelsPerUnit() const { return Viewport().height / ViewHeight(); }
-float Camera::ViewWidth() const { return ViewHeight() * ASPECT; }
+Rect Camera::Viewport() const { return {0.0f, 0.0f, _screenSize.x, _screenSize.y}; }
+
+Rect Camera::CanvasRect() const {
+  const float top = std::min(_safeTop, _screenSize.y * 0.25f);
+  const float bottom = std::min(_safeBottom, _screenSize.y * 0.25f);
+  return {0.0f, top, _screenSize.x, std::max(1.0f, _screenSize.y - top - bottom)};
+}
+
+float Camera::CanvasScale() const {
+  const Rect c = CanvasRect();
+  return c.width / c.height > ASPECT ? c.height / Canvas::REFERENCE_HEIGHT : c.width / Canvas::REFERENCE_WIDTH;
+}
+
+Vec2 Camera::CanvasSize() const {
+  const Rect c = CanvasRect();
+  const float s = CanvasScale();
+  return {std::max(Canvas::REFERENCE_WIDTH, c.width / s), std::max(Canvas::REFERENCE_HEIGHT, c.height / s)};
+}
+
+float Camera::PixelsPerUnit() const { return CanvasScale() / UnitsPerCanvasPixel(); }
+float Camera::ViewWidth() const { return _screenSize.x / PixelsPerUnit(); }
+float Camera::ViewHeight() const { return _screenSize.y / PixelsPerUnit(); }
 
 Vec3 Camera::ScreenToWorld(Vec2 screen) const {
-  const Rect v = Viewport();
-  const float ppu = v.height / ViewHeight();
+  const float ppu = PixelsPerUnit();
   const Vec3 eye = Object()->Position();
-  const Vec2 centre = v.Center();
+  const Vec2 centre = CanvasRect().Center();
   return {eye.x + (screen.x - centre.x) / ppu, eye.y + (centre.y - screen.y) / ppu, 0.0f};
 }
 
 Vec2 Camera::WorldToScreen(Vec3 world) const {
-  const Rect v = Viewport();
-  const float ppu = v.height / ViewHeight();
+  const float ppu = PixelsPerUnit();
   const Vec3 eye = Object()->Position();
-  const Vec2 centre = v.Center();
+  const Vec2 centre = CanvasRect().Center();
   return {centre.x + (world.x - eye.x) * ppu, centre.y - (world.y - eye.y) * ppu};
 }
 
-float Camera::CanvasScale() const { return Viewport().height / Canvas::REFERENCE_HEIGHT; }
-
 Vec2 Camera::CanvasToScreen(Vec2 canvas) const {
-  const Rect v = Viewport();
-  const float s = v.height / Canvas::REFERENCE_HEIGHT;
-  return {v.x + canvas.x * s, v.y + v.height - canvas.y * s};
+  const Rect c = CanvasRect();
+  const Vec2 size = CanvasSize();
+  const float s = CanvasScale();
+  // The canvas is centred on its band (it can be a fraction of a pixel larger than the band).
+  const float x0 = c.Center().x - size.x * s * 0.5f;
+  const float y0 = c.Center().y + size.y * s * 0.5f;
+  return {x0 + canvas.x * s, y0 - canvas.y * s};
 }
 
 Vec2 Camera::ScreenToCanvas(Vec2 screen) const {
-  const Rect v = Viewport();
-  const float s = v.height / Canvas::REFERENCE_HEIGHT;
-  return {(screen.x - v.x) / s, (v.y + v.height - screen.y) / s};
+  const Rect c = CanvasRect();
+  const Vec2 size = CanvasSize();
+  const float s = CanvasScale();
+  const float x0 = c.Center().x - size.x * s * 0.5f;
+  const float y0 = c.Center().y + size.y * s * 0.5f;
+  return {(screen.x - x0) / s, (y0 - screen.y) / s};
 }
 
 Vec2 Camera::ScreenPointOf(const SceneObject& object) const {

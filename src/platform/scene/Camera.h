@@ -2,10 +2,20 @@
 // The orthographic camera that looks at the scene, as a component (its object's position is the
 // camera position, so it can be moved or shaken like anything else).
 //
-// The view always has the 1080 x 1920 portrait shape of the interface canvas: on a screen of
-// another shape it is letterboxed (centred, bars at the sides or at top and bottom), so the board
-// and the interface line up on every screen. Screen pixels have their origin at the top-left
-// corner and y pointing down; world units and canvas pixels have y pointing up.
+// The layout rule, the same for phones, the browser and the desktop window: the view fills the
+// whole screen. The interface canvas is 1080 canvas pixels wide on a portrait screen and as tall
+// as the screen's shape makes it (1920 at 9:16, about 2340 at 9:19.5, 2520 at 9:21); on a screen
+// wider than 9:16 (landscape) it is 1920 tall and as wide as the screen makes it, and the board
+// stays centred. The orthographic size is that of the 1920-high reference, so a world unit is
+// always the same number of canvas pixels and the board keeps its size against the interface.
+//
+// Safe area: a host with a notch, rounded corners or a home bar calls SetSafeArea(top, bottom)
+// with the insets in screen pixels (the browser page passes env(safe-area-inset-*) times the
+// device pixel ratio). The canvas then covers only the band between them, and the view is
+// centred on that band; the world and the camera's background colour still fill the insets.
+//
+// Screen pixels have their origin at the top-left corner and y pointing down; world units and
+// canvas pixels have y pointing up.
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/RectTransform.h"
@@ -25,15 +35,25 @@ class Camera final : public Component {
   Color BackgroundColor() const { return _background; }
   void SetBackgroundColor(Color color) { _background = color; }
 
-  // The part of the screen the view fills (screen pixels; x, y is its top-left corner).
+  // Insets kept free of the interface at the top and bottom of the screen (screen pixels).
+  void SetSafeArea(float top, float bottom);
+  float SafeAreaTop() const { return _safeTop; }
+  float SafeAreaBottom() const { return _safeBottom; }
+
+  // The part of the screen the view fills: all of it (screen pixels; x, y is its top-left corner).
   Rect Viewport() const;
+  // The part of the screen the interface canvas covers: the band between the safe-area insets.
+  Rect CanvasRect() const;
+  // The canvas's size in canvas pixels (1080 x 1920 or more, see above).
+  Vec2 CanvasSize() const;
   float PixelsPerUnit() const;          // screen pixels per world unit
-  float ViewWidth() const;              // world units
-  float ViewHeight() const { return _orthographicSize * 2.0f; }
+  float ViewWidth() const;              // world units across the screen
+  float ViewHeight() const;             // world units down the screen
+  float UnitsPerCanvasPixel() const { return _orthographicSize * 2.0f / 1920.0f; }
 
   Vec3 ScreenToWorld(Vec2 screen) const;     // z 0
   Vec2 WorldToScreen(Vec3 world) const;
-  // The interface canvas (1080 x 1920, origin bottom-left) and the screen.
+  // The interface canvas (CanvasSize(), origin bottom-left) and the screen.
   Vec2 CanvasToScreen(Vec2 canvas) const;
   Vec2 ScreenToCanvas(Vec2 screen) const;
   float CanvasScale() const;                 // screen pixels per canvas pixel
@@ -45,6 +65,8 @@ class Camera final : public Component {
  private:
   float _orthographicSize = 5.0f;
   Vec2 _screenSize{1080.0f, 1920.0f};
+  float _safeTop = 0.0f;
+  float _safeBottom = 0.0f;
   Color _background = Color::Black();
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The root of an interface: a 1080 x 1920 portrait reference canvas that always covers the main
-// camera's view (the view is letterboxed to the same shape), so interface and world objects share
+// The root of an interface: a canvas 1080 wide and 1920 high or more (the screen's shape decides,
+// see Camera) that always covers the main camera's safe band, so interface and world objects share
 // one world space: a chip can fly to a label's position and an effect can be put under a panel
 // at a board position. Children are placed in canvas pixels by their RectTransforms and drawn in
 // hierarchy order, after the world's "Default" layer and before "Highlight" and "UI".
@@ -15,6 +15,8 @@ class Canvas final : public Component {
  public:
   static constexpr float REFERENCE_WIDTH = 1080.0f;
   static constexpr float REFERENCE_HEIGHT = 1920.0f;
+  // A canvas sorted at this order or above covers everything, the world's highlight layers too.
+  static constexpr int OVERLAY_ORDER = 900;
 
   // Several root canvases draw in this order (then in hierarchy order).
   int SortingOrder() const { return _sortingOrder; }
@@ -32,6 +34,8 @@ class Canvas final : public Component {
   void FitToCamera(const Camera& camera);
   void FitToCamera();  // the scene's main camera, if any
 
+  // The canvas's size in canvas pixels (1080 x 1920 until it is fitted to a camera).
+  Vec2 Size() const;
   // Canvas pixels (origin bottom-left, y up) to world units and back.
   Vec3 CanvasToWorld(Vec2 canvasPixels) const;
   Vec2 WorldToCanvas(Vec3 world) const;
@@ -40,6 +44,7 @@ class Canvas final : public Component {
   void Awake() override;
 
  private:
+  void Resize(class RectTransform& rect, Vec2 size);
   int _sortingOrder = 0;
   bool _overrideSorting = false;
 };

@@ -62,10 +62,11 @@ struct DrawList::Walker {
       inCanvas = true;
     }
     const int group = object->LayerGroup();
-    const DrawPass pass = group == 1   ? DrawPass::Highlight
-                          : group == 2 ? DrawPass::UI
-                          : inCanvas   ? DrawPass::Interface
-                                       : DrawPass::World;
+    const DrawPass pass = inCanvas && canvasOrder >= Canvas::OVERLAY_ORDER ? DrawPass::Overlay
+                          : group == 1                                      ? DrawPass::Highlight
+                          : group == 2                                      ? DrawPass::UI
+                          : inCanvas                                        ? DrawPass::Interface
+                                                                            : DrawPass::World;
     for (const Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
       Emit(object, d, world, rt != nullptr ? &ownRect : nullptr, alpha, pass, canvasOrder);
@@ -136,7 +137,7 @@ struct DrawList::Walker {
     item.pixelScale = sy * ppu;
     item.mirrorX = world.Determinant() < 0.0f;
 
-    const std::uint64_t key = pass == DrawPass::Interface
+    const std::uint64_t key = pass == DrawPass::Interface || pass == DrawPass::Overlay
                                   ? DrawSortKey(pass, canvasOrder, 0, item.sequence)
                                   : DrawSortKey(pass, item.sortingLayer, item.sortingOrder, item.sequence);
     list._order.emplace_back(key, static_cast<std::uint32_t>(list._scratch.size() - 1));
@@ -152,10 +153,13 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
   if (camera == nullptr) return;
   _background = camera->BackgroundColor();
   _viewport = camera->Viewport();
+  _canvasRect = camera->CanvasRect();
+  _canvasSize = camera->CanvasSize();
+  _canvasScale = camera->CanvasScale();
   for (Component* c : scene.Registry<Canvas>()) {
     if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
   }
-  _viewCentre = _viewport.Center();
+  _viewCentre = _canvasRect.Center();
   _eye = camera->Object()->Position();
   _pixelsPerUnit = camera->PixelsPerUnit();
   const int defaultRank = scene.SortingLayerRank(scene.SortingLayerIndex("Default"));

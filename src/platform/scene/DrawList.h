@@ -24,7 +24,9 @@ class Image;
 class ParticleEmitter;
 
 // Where an item sits in the frame, back to front.
-enum class DrawPass : std::uint8_t { World = 0, Interface = 1, Highlight = 2, UI = 3 };
+// Canvases sorted at Canvas::OVERLAY_ORDER or above (the loading screen, the transition) are
+// drawn last, over the world's "Highlight" and "UI" layers too.
+enum class DrawPass : std::uint8_t { World = 0, Interface = 1, Highlight = 2, UI = 3, Overlay = 4 };
 
 struct DrawItem {
   DrawKind kind = DrawKind::None;
@@ -67,8 +69,13 @@ class DrawList final {
   bool Empty() const { return _items.empty(); }
   const DrawItem& operator[](std::size_t i) const { return _items[i]; }
   Color Background() const { return _background; }
-  // Where the view sits on the screen (the letterbox), pixels.
+  // Where the view sits on the screen (all of it), pixels.
   Rect Viewport() const { return _viewport; }
+  // The interface canvas: the screen band it covers, its size in canvas pixels, and screen
+  // pixels per canvas pixel (for what the backend draws in canvas pixels, the ad screens).
+  Rect CanvasRect() const { return _canvasRect; }
+  Vec2 CanvasSize() const { return _canvasSize; }
+  float CanvasScale() const { return _canvasScale; }
   // The camera mapping the list was built with (for particles and other per-point drawing).
   Vec2 WorldToScreen(Vec2 world) const {
     return {_viewCentre.x + (world.x - _eye.x) * _pixelsPerUnit, _viewCentre.y - (world.y - _eye.y) * _pixelsPerUnit};
@@ -82,6 +89,9 @@ class DrawList final {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> _order;
   Color _background = Color::Black();
   Rect _viewport;
+  Rect _canvasRect;
+  Vec2 _canvasSize{1080.0f, 1920.0f};
+  float _canvasScale = 1.0f;
   Vec2 _viewCentre;
   Vec3 _eye;
   float _pixelsPerUnit = 1.0f;

@@ -61,7 +61,10 @@ struct InterfaceSearch {
       }
     }
     const int group = object->LayerGroup();
-    const DrawPass pass = group == 1 ? DrawPass::Highlight : group == 2 ? DrawPass::UI : DrawPass::Interface;
+    const DrawPass pass = inCanvas && canvasOrder >= Canvas::OVERLAY_ORDER ? DrawPass::Overlay
+                          : group == 1                                      ? DrawPass::Highlight
+                          : group == 2                                      ? DrawPass::UI
+                                                                            : DrawPass::Interface;
     for (Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
       const std::uint32_t seq = sequence++;
@@ -74,7 +77,7 @@ struct InterfaceSearch {
       if (!graphic->LocalRect().Contains(local)) continue;
       int rank = canvasOrder;
       int order = 0;
-      if (pass != DrawPass::Interface && kind == DrawKind::Sprite) {
+      if (pass != DrawPass::Interface && pass != DrawPass::Overlay && kind == DrawKind::Sprite) {
         const auto* s = static_cast<const SpriteRenderer*>(d);
         rank = scene.SortingLayerRank(s->SortingLayerIndex());
         order = s->SortingOrder();

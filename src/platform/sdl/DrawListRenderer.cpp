@@ -86,8 +86,16 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(_renderer, &outW, &outH);
   _viewport = list.Viewport();
+  _canvasRect = list.CanvasRect();
+  _canvasSize = list.CanvasSize();
+  _canvasScale = list.CanvasScale();
   if (_viewport.width <= 0.0f || _viewport.height <= 0.0f) {
     _viewport = {0.0f, 0.0f, static_cast<float>(outW), static_cast<float>(outH)};
+  }
+  if (_canvasRect.width <= 0.0f || _canvasRect.height <= 0.0f) {
+    _canvasRect = _viewport;
+    _canvasScale = std::min(_viewport.width / 1080.0f, _viewport.height / 1920.0f);
+    _canvasSize = {_viewport.width / _canvasScale, _viewport.height / _canvasScale};
   }
   _direct = SoftwareCanvas::Supports(_directSurface) && _directSurface->w == outW && _directSurface->h == outH;
   if (_direct) _canvas->Begin(_directSurface);
@@ -124,8 +132,10 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
 }
 
 Vec2 DrawListRenderer::CanvasToScreen(Vec2 canvas) const {
+  // As the camera maps it: the canvas centred on its band of the screen.
   const float s = CanvasScale();
-  return {_viewport.x + canvas.x * s, _viewport.y + _viewport.height - canvas.y * s};
+  const Vec2 centre = _canvasRect.Center();
+  return {centre.x + (canvas.x - _canvasSize.x * 0.5f) * s, centre.y - (canvas.y - _canvasSize.y * 0.5f) * s};
 }
 
 void DrawListRenderer::DrawSprite(const DrawItem& item) {
@@ -142,6 +152,15 @@ void DrawListRenderer::DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, f
   switch (art.shape) {
     case ArtShape::Rect:
       DrawQuad(centre, size, rotation, c);
+      break;
+    case ArtShape::RaisedTile:
+      DrawRaisedTile(centre, size, art.parameter, rotation, color);
+      break;
+    case ArtShape::Coin:
+      DrawCoin(centre, size, rotation, color);
+      break;
+    case ArtShape::Icon:
+      _text->DrawIcon(art.glyph, centre, size, rotation, color);
       break;
     case ArtShape::RoundedRect:
       DrawRoundedRect(centre, size, art.parameter * std::min(size.x, size.y), rotation, c);
@@ -165,6 +184,39 @@ void DrawListRenderer::DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, f
       break;
     }
   }
+}
+
+namespace {
+Color Shade(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Color Lighten(Color c, float amount) {
+  return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
+}
+}  // namespace
+
+void DrawListRenderer::DrawRaisedTile(Vec2 centre, Vec2 size, float corner, float rotation, Color color) {
+  // A tile seen from a little above: its darker bottom edge shows under the face, and a band of
+  // light lies along the face's top. The face keeps the tile's own colour.
+  const Turn turn(centre, rotation);
+  const SpriteArt rounded{ArtShape::RoundedRect, corner};
+  const float edge = size.y * 0.07f;
+  DrawShape(rounded, centre, size, rotation, Shade(color, 0.72f));
+  const SDL_FPoint face = turn(0.0f, -edge * 0.5f);
+  DrawShape(rounded, {face.x, face.y}, {size.x, size.y - edge}, rotation, color);
+  const SDL_FPoint light = turn(0.0f, -size.y * 0.5f + size.y * 0.13f);
+  DrawShape({ArtShape::RoundedRect, 0.5f}, {light.x, light.y}, {size.x * 0.72f, size.y * 0.1f}, rotation,
+            Lighten(color, 0.28f));
+}
+
+void DrawListRenderer::DrawCoin(Vec2 centre, Vec2 size, float rotation, Color color) {
+  // A gold piece whatever the tint's hue: a darker rim, the face, a raised inner ring.
+  const Turn turn(centre, rotation);
+  const SpriteArt disc{ArtShape::Circle, 0.0f};
+  DrawShape(disc, centre, size, rotation, Shade(color, 0.74f));
+  const SDL_FPoint face = turn(0.0f, -size.y * 0.03f);
+  DrawShape(disc, {face.x, face.y}, size * 0.86f, rotation, color);
+  DrawShape({ArtShape::Ring, 0.16f}, {face.x, face.y}, size * 0.6f, rotation, Shade(color, 0.84f));
+  const SDL_FPoint shine = turn(-size.x * 0.18f, -size.y * 0.22f);
+  DrawShape(disc, {shine.x, shine.y}, size * 0.16f, rotation, Lighten(color, 0.6f));
 }
 
 void DrawListRenderer::SetFillColor(SDL_Color c) {
@@ -443,8 +495,9 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   if (ads.IsBannerVisible()) {
     // A banner strip along the bottom of the view (or the right edge), as a vendor's would sit.
     const bool right = ads.BannerStyle() == AdShowStyle::BannerRight;
-    const Vec2 size = right ? Vec2{150.0f, 1920.0f} : Vec2{1080.0f, 150.0f};
-    const Vec2 centre = right ? Vec2{1080.0f - 75.0f, 960.0f} : Vec2{540.0f, 75.0f};
+    const Rect strip = AdScreenLayout::Banner(right, _canvasSize);
+    const Vec2 size = strip.Size();
+    const Vec2 centre = strip.Center();
     DrawShape({ArtShape::Rect, 0.0f}, CanvasToScreen(centre), size * s, 0.0f, Color::FromBytes(0x26, 0x32, 0x38));
     _text->DrawCentred("Advertisement", CanvasToScreen(centre), 40.0f * s, true, Color::FromBytes(0xCF, 0xD8, 0xDC));
   }
@@ -456,18 +509,18 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   if (_adTotalSeconds <= 0.0) _adTotalSeconds = std::max(screen.secondsLeft, 0.001);
   const SpriteArt rect{ArtShape::Rect, 0.0f};
   const SpriteArt card{ArtShape::RoundedRect, 0.06f};
-  DrawShape(rect, CanvasToScreen({540.0f, 960.0f}), {_viewport.width, _viewport.height}, 0.0f,
+  DrawShape(rect, _viewport.Center(), {_viewport.width, _viewport.height}, 0.0f,
             Color::FromBytes(0x12, 0x16, 0x1F, 240));
-  const Rect box = AdScreenLayout::Card();
+  const Rect box = AdScreenLayout::Card(_canvasSize);
   DrawShape(card, CanvasToScreen(box.Center()), box.Size() * s, 0.0f, Color::FromBytes(0xFA, 0xFB, 0xFC));
   const Color ink = Color::FromBytes(0x26, 0x32, 0x38);
   const Color soft = Color::FromBytes(0x78, 0x90, 0x9C);
-  _text->DrawCentred("Advertisement", CanvasToScreen({540.0f, box.y + box.height - 120.0f}), 64.0f * s, true, ink);
+  _text->DrawCentred("Advertisement", CanvasToScreen({box.Center().x, box.y + box.height - 120.0f}), 64.0f * s, true, ink);
   const char* kind = screen.kind == AdKind::RewardedVideo ? "Rewarded video" : "Interstitial";
-  _text->DrawCentred(kind, CanvasToScreen({540.0f, box.y + box.height - 210.0f}), 44.0f * s, false, soft);
-  _text->DrawCentred(screen.placement, CanvasToScreen({540.0f, box.y + box.height - 280.0f}), 36.0f * s, false, soft);
+  _text->DrawCentred(kind, CanvasToScreen({box.Center().x, box.y + box.height - 210.0f}), 44.0f * s, false, soft);
+  _text->DrawCentred(screen.placement, CanvasToScreen({box.Center().x, box.y + box.height - 280.0f}), 36.0f * s, false, soft);
   // The countdown: a ring that empties as the ad plays, with the seconds left inside.
-  const Vec2 ringCentre = CanvasToScreen(AdScreenLayout::CountdownCentre());
+  const Vec2 ringCentre = CanvasToScreen(AdScreenLayout::CountdownCentre(_canvasSize));
   const float d = AdScreenLayout::COUNTDOWN_RADIUS * 2.0f * s;
   DrawShape({ArtShape::Ring, 0.18f}, ringCentre, {d, d}, 0.0f, Color::FromBytes(0xE3, 0xE8, 0xEC));
   const float left = static_cast<float>(std::clamp(screen.secondsLeft / _adTotalSeconds, 0.0, 1.0));
@@ -479,7 +532,7 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
       screen.secondsLeft > 0.0 ? fmt::format("{}", static_cast<int>(std::ceil(screen.secondsLeft))) : "\xE2\x9C\x93";
   _text->DrawCentred(seconds, ringCentre, 72.0f * s, true, ink);
   if (screen.closeButtonVisible) {
-    const Rect close = AdScreenLayout::CloseButton();
+    const Rect close = AdScreenLayout::CloseButton(_canvasSize);
     const Vec2 c = CanvasToScreen(close.Center());
     DrawShape({ArtShape::Circle, 0.0f}, c, close.Size() * s, 0.0f, Color::FromBytes(0xFA, 0xFB, 0xFC, 230));
     _text->DrawCentred("\xC3\x97", c, 84.0f * s, true, ink);

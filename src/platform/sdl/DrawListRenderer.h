@@ -54,13 +54,15 @@ class DrawListRenderer final {
   void DrawImage(const DrawItem& item);
   void DrawParticles(const DrawItem& item);
   void DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color color);
+  void DrawRaisedTile(Vec2 centre, Vec2 size, float corner, float rotation, Color color);
+  void DrawCoin(Vec2 centre, Vec2 size, float rotation, Color color);
   void DrawTexturedShape(SDL_Texture* texture, const CoverageMask& mask, Vec2 centre, Vec2 size, float rotation,
                          SDL_Color color);
   void SetFillColor(SDL_Color color);
   void DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Color color);
   void DrawAdScreen(LocalAdNetwork& ads);
   Vec2 CanvasToScreen(Vec2 canvas) const;
-  float CanvasScale() const { return _viewport.height / 1920.0f; }
+  float CanvasScale() const { return _canvasScale; }
   void SetClip(const SDL_Rect* rect);
  public:
   // Before writing into the surface ourselves, SDL's queued drawing must have happened.
@@ -78,6 +80,9 @@ class DrawListRenderer final {
   std::unique_ptr<TextRenderer> _text;
   SpriteArtCatalog& _catalog;
   Rect _viewport;
+  Rect _canvasRect;
+  Vec2 _canvasSize{1080.0f, 1920.0f};
+  float _canvasScale = 1.0f;
   SDL_Rect _viewportClip{};
   double _adTotalSeconds = 0.0;  // the countdown's length, as first seen for the open screen
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/scene/DrawList.h"
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/ShapeCache.h"
@@ -15,8 +16,15 @@ namespace engine {
 
 namespace {
 
-constexpr const char* DEFAULT_FONT_DIR = "/usr/share/fonts/truetype/dejavu";
-constexpr const char* FONT_FILES[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+// The game's own faces, shipped in assets/fonts: a rounded display face (regular and bold), a
+// plain face for the few signs the display face lacks (x, check mark, infinity, arrows), and the
+// icon font whose private-use glyphs draw the game's icons.
+constexpr const char* FONT_FILES[4] = {"Quicksand-Medium.ttf", "Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf",
+                                       "forkawesome-webfont.ttf"};
+constexpr int FACE_FALLBACK = 2;
+constexpr int FACE_ICONS = 3;
+// A tab in a label is a wide gap between two columns of one line.
+constexpr int TAB_SPACES = 2;
 constexpr int MAX_FONT_PIXELS = 320;
 constexpr std::uint64_t KEEP_LAYOUT_FRAMES = 120;
 
@@ -62,12 +70,18 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer)
     return;
   }
   const char* dirEnv = std::getenv("MERGE_FONT_DIR");
-  const std::string dir = dirEnv != nullptr && *dirEnv != '\0' ? dirEnv : DEFAULT_FONT_DIR;
-  for (int i = 0; i < 2; ++i) {
+  const std::string dir =
+      dirEnv != nullptr && *dirEnv != '\0' ? std::string(dirEnv) : (Resources::DefaultAssetsDir() / "fonts").string();
+  for (int i = 0; i < FACES; ++i) {
     const std::string path = dir + "/" + FONT_FILES[i];
     auto bytes = ReadFile(path);
     if (!bytes || bytes->empty()) {
-      Log::ErrorF("Text is off: the font \"{}\" is missing (install fonts-dejavu-core)", path);
+      if (i >= FACE_FALLBACK) {
+        // Text still works without the extra faces; missing signs and icons show as blanks.
+        Log::ErrorF("The font \"{}\" is missing: some signs and icons are not drawn", path);
+        continue;
+      }
+      Log::ErrorF("Text is off: the font \"{}\" is missing", path);
       return;
     }
     _fontBytes[i] = std::move(*bytes);
@@ -78,7 +92,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer)
 TextRenderer::~TextRenderer() {
   for (auto& [key, font] : _fonts) {
     for (auto& [cp, glyph] : font->glyphs) {
-      if (glyph.texture != nullptr) SDL_DestroyTexture(glyph.texture);
+      if (glyph.texture != nullptr && !glyph.borrowed) SDL_DestroyTexture(glyph.texture);
     }
     if (font->font != nullptr) TTF_CloseFont(font->font);
   }
@@ -86,15 +100,18 @@ TextRenderer::~TextRenderer() {
   if (TTF_WasInit() > 0) TTF_Quit();
 }
 
-TextRenderer::Font* TextRenderer::GetFont(bool bold, int size) {
-  const int key = size * 2 + (bold ? 1 : 0);
+TextRenderer::Font* TextRenderer::GetFont(bool bold, int size) { return GetFace(bold ? 1 : 0, size); }
+
+TextRenderer::Font* TextRenderer::GetFace(int face, int size) {
+  const int key = size * FACES + face;
   if (auto it = _fonts.find(key); it != _fonts.end()) return it->second.get();
   auto font = std::make_unique<Font>();
-  const std::string& bytes = _fontBytes[bold ? 1 : 0];
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  font->face = face;
+  const std::string& bytes = _fontBytes[face];
+  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   font->font = rw != nullptr ? TTF_OpenFontRW(rw, 1, size) : nullptr;
   if (font->font == nullptr) {
-    Log::ErrorF("The font could not be opened at {} px ({})", size, TTF_GetError());
+    if (!bytes.empty()) Log::ErrorF("The font could not be opened at {} px ({})", size, TTF_GetError());
   } else {
     font->ascent = TTF_FontAscent(font->font);
     font->lineSkip = TTF_FontLineSkip(font->font);
@@ -108,16 +125,39 @@ TextRenderer::Font* TextRenderer::GetFont(bool bold, int size) {
 const TextRenderer::Glyph* TextRenderer::GetGlyph(Font& font, std::uint32_t codepoint) {
   if (auto it = font.glyphs.find(codepoint); it != font.glyphs.end()) return &it->second;
   Glyph glyph;
-  if (font.font != nullptr) {
+  if (codepoint == '\t') {
+    // A tab is a gap of a few spaces, never a sign of its own.
+    glyph = *GetGlyph(font, ' ');
+    glyph.advance *= TAB_SPACES;
+    return &font.glyphs.emplace(codepoint, glyph).first->second;
+  }
+  // A sign the face lacks comes from the plain face (icons from the icon font), lined up on the
+  // same baseline; only what no face has becomes a question mark.
+  TTF_Font* source = font.font;
+  if (source != nullptr && TTF_GlyphIsProvided32(source, codepoint) == 0 && font.face < FACE_FALLBACK) {
+    const bool icon = codepoint >= 0xE000 && codepoint <= 0xF8FF;
+    Font* other = GetFace(icon ? FACE_ICONS : FACE_FALLBACK, font.size);
+    if (other->font != nullptr && TTF_GlyphIsProvided32(other->font, codepoint) != 0) {
+      Glyph borrowed = *GetGlyph(*other, codepoint);
+      borrowed.offsetY = font.ascent - other->ascent;
+      borrowed.borrowed = true;
+      return &font.glyphs.emplace(codepoint, std::move(borrowed)).first->second;
+    }
+  }
+  if (source != nullptr) {
     std::uint32_t cp = codepoint;
-    if (TTF_GlyphIsProvided32(font.font, cp) == 0) cp = '?';
+    if (TTF_GlyphIsProvided32(source, cp) == 0) cp = '?';
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font.font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    if (TTF_GlyphMetrics32(source, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
       glyph.advance = advance;
       glyph.offsetX = std::min(0, minx);
+      glyph.minX = minx;
+      glyph.maxX = maxx;
+      glyph.minY = miny;
+      glyph.maxY = maxy;
     }
-    if (cp != ' ' && cp != '\t') {
-      if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(font.font, cp, SDL_Color{255, 255, 255, 255})) {
+    if (cp != ' ') {
+      if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(source, cp, SDL_Color{255, 255, 255, 255})) {
         glyph.texture = SDL_CreateTextureFromSurface(_renderer, surface);
         glyph.width = surface->w;
         glyph.height = surface->h;
@@ -249,13 +289,19 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
   const int row = align / 3;     // 0 upper, 1 middle, 2 lower
   const int column = align % 3;  // 0 left, 1 centre, 2 right
   float y = row == 0 ? 0.0f : row == 1 ? (layout.boxHeight - total) * 0.5f : layout.boxHeight - total;
+  float widest = 0.0f;
+  for (const Line& line : lines) widest = std::max(widest, line.width);
+  layout.inkWidth = widest;
+  layout.inkHeight = total;
+  layout.inkX = column == 0 ? 0.0f : column == 1 ? (layout.boxWidth - widest) * 0.5f : layout.boxWidth - widest;
+  layout.inkY = y;
   for (const Line& line : lines) {
     const float x0 = column == 0 ? 0.0f : column == 1 ? (layout.boxWidth - line.width) * 0.5f : layout.boxWidth - line.width;
     const float baseline = y + line.ascent;
     for (const Entry& e : line.entries) {
       if (e.glyph->texture == nullptr) continue;
-      PlacedGlyph placed{e.glyph, x0 + e.x + e.glyph->offsetX * e.scale, baseline - e.font->ascent * e.scale, e.scale,
-                         e.color, e.ownColor};
+      PlacedGlyph placed{e.glyph, x0 + e.x + e.glyph->offsetX * e.scale,
+                         baseline - (e.font->ascent - e.glyph->offsetY) * e.scale, e.scale, e.color, e.ownColor};
       layout.glyphs.push_back(placed);
     }
     y += line.height;
@@ -320,9 +366,55 @@ void TextRenderer::Draw(const DrawItem& item, const TextLabel& label) {
     layout.bold = label.Bold();
     layout.rich = label.RichText();
     BuildLayout(layout, label);
+    // Text that does not fit its box is drawn smaller until it does (never below a third of its
+    // size); a box of no size lets the text be as large as it is.
+    const float wanted = pixelSize;
+    for (int attempt = 0; attempt < 6 && FitsBadly(layout); ++attempt) {
+      const float fx = layout.boxWidth > 0.0f && layout.inkWidth > layout.boxWidth ? layout.boxWidth / layout.inkWidth : 1.0f;
+      const float fy =
+          layout.boxHeight > 0.0f && layout.inkHeight > layout.boxHeight ? layout.boxHeight / layout.inkHeight : 1.0f;
+      const float next = std::max(layout.pixelSize * std::min(fx, fy) * 0.97f, wanted / 3.0f);
+      if (next >= layout.pixelSize - 0.25f) break;
+      layout.pixelSize = next;
+      BuildLayout(layout, label);
+    }
+    layout.pixelSize = wanted;  // the key stays the label's own size
   }
   const Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f, item.screenCenter.y - item.screenSize.y * 0.5f};
   DrawGlyphs(layout.glyphs, topLeft, item.screenCenter, item.screenRotation, item.color, item.opacity);
+}
+
+bool TextRenderer::FitsBadly(const Layout& layout) {
+  return (layout.boxWidth > 0.0f && layout.inkWidth > layout.boxWidth + 0.5f) ||
+         (layout.boxHeight > 0.0f && layout.inkHeight > layout.boxHeight + 0.5f);
+}
+
+std::optional<Rect> TextRenderer::InkBounds(const TextLabel& label, Vec2 boxTopLeft) const {
+  const auto it = _layouts.find(&label);
+  if (it == _layouts.end() || !it->second.valid || it->second.glyphs.empty()) return std::nullopt;
+  const Layout& l = it->second;
+  return Rect{boxTopLeft.x + l.inkX, boxTopLeft.y + l.inkY, l.inkWidth, l.inkHeight};
+}
+
+void TextRenderer::DrawIcon(std::uint32_t codepoint, Vec2 centre, Vec2 size, float rotation, Color color) {
+  if (!_ready || size.x < 1.0f || size.y < 1.0f) return;
+  // Drawn at a size where the glyph's own outline fills the box's shorter side.
+  const float side = std::min(size.x, size.y);
+  Font* probe = GetFace(FACE_ICONS, Bucket(side));
+  if (probe->font == nullptr) return;
+  const Glyph* g = GetGlyph(*probe, codepoint);
+  const float inkW = static_cast<float>(std::max(1, g->maxX - g->minX));
+  const float inkH = static_cast<float>(std::max(1, g->maxY - g->minY));
+  const float fit = std::min(size.x / inkW, size.y / inkH) * static_cast<float>(probe->size);
+  Font* font = GetFace(FACE_ICONS, Bucket(std::min(fit, static_cast<float>(MAX_FONT_PIXELS))));
+  g = GetGlyph(*font, codepoint);
+  if (g->texture == nullptr) return;
+  // The ink's centre within the glyph's picture, which starts at the pen and the face's ascent.
+  const float inkCentreX = (g->minX + g->maxX) * 0.5f - static_cast<float>(g->offsetX);
+  const float inkCentreY = static_cast<float>(font->ascent) - (g->minY + g->maxY) * 0.5f;
+  _scratch.glyphs.clear();
+  _scratch.glyphs.push_back({g, centre.x - inkCentreX, centre.y - inkCentreY, 1.0f, color, true});
+  DrawGlyphs(_scratch.glyphs, {0.0f, 0.0f}, centre, rotation, color, 1.0f);
 }
 
 void TextRenderer::DrawCentred(std::string_view text, Vec2 centre, float pixelSize, bool bold, Color color) {

@@ -1,10 +1,11 @@
 #pragma once
-// Text with SDL2_ttf and the DejaVu fonts. Each glyph is rendered once per font and pixel size
+// Text with SDL2_ttf and the game's fonts (assets/fonts, or MERGE_FONT_DIR). Each glyph is rendered once per font and pixel size
 // into its own small white texture and tinted when drawn; the layout of a label (line breaks,
 // alignment, the rich-text runs) is kept until its text, size or box changes. So a frame does no
 // font work unless something shows a character at a size it never showed before.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,12 @@ class TextRenderer final {
 
   // Draws a label's item (its box, colour, alignment and rich-text runs).
   void Draw(const DrawItem& item, const TextLabel& label);
+  // Draws an icon of the icon font (a private-use codepoint) centred on a screen point, its
+  // outline filling the box's shorter side, turned `rotation` degrees counter-clockwise.
+  void DrawIcon(std::uint32_t codepoint, Vec2 centre, Vec2 size, float rotation, Color color);
+  // Where the text of a label drawn this frame lies (screen pixels), given its box's top-left
+  // corner; nothing for a label not drawn or without visible glyphs. Layout checks read it.
+  std::optional<Rect> InkBounds(const TextLabel& label, Vec2 boxTopLeft) const;
   // Draws one line of plain text centred on a screen point (the advertisement screen).
   void DrawCentred(std::string_view text, Vec2 centre, float pixelSize, bool bold, Color color);
 
@@ -58,10 +65,14 @@ class TextRenderer final {
     int height = 0;
     int offsetX = 0;   // where the texture starts relative to the pen
     int advance = 0;
+    int offsetY = 0;   // a glyph taken from another face: its ascent's difference
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;  // the outline's box from the pen and baseline
+    bool borrowed = false;  // the texture belongs to another face's cache
     std::vector<std::uint8_t> mask;  // the glyph's coverage, width * height
   };
   struct Font {
     TTF_Font* font = nullptr;
+    int face = 0;
     int size = 0;
     int ascent = 0;
     int lineSkip = 0;
@@ -81,11 +92,15 @@ class TextRenderer final {
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true, bold = false, rich = true;
     bool valid = false;
+    float inkX = 0.0f, inkY = 0.0f, inkWidth = 0.0f, inkHeight = 0.0f;  // the laid-out text in the box
     std::vector<PlacedGlyph> glyphs;
     std::uint64_t lastUsed = 0;
   };
 
+  static constexpr int FACES = 4;
   Font* GetFont(bool bold, int size);
+  Font* GetFace(int face, int size);
+  static bool FitsBadly(const Layout& layout);
   const Glyph* GetGlyph(Font& font, std::uint32_t codepoint);
   void BuildLayout(Layout& layout, const TextLabel& label);
   void DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTopLeft, Vec2 boxCentre, float rotation,
@@ -96,8 +111,8 @@ class TextRenderer final {
   SoftwareCanvas* _canvas = nullptr;
   DrawListRenderer* _owner = nullptr;
   bool _ready = false;
-  std::string _fontBytes[2];  // regular, bold: the files in memory, opened at each size
-  std::unordered_map<int, std::unique_ptr<Font>> _fonts;  // key: size * 2 + bold
+  std::string _fontBytes[FACES];  // regular, bold, fallback, icons: the files in memory
+  std::unordered_map<int, std::unique_ptr<Font>> _fonts;  // key: size * FACES + face
   std::unordered_map<const TextLabel*, Layout> _layouts;
   Layout _scratch;
   std::size_t _glyphCount = 0;

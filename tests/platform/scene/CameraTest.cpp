@@ -14,14 +14,14 @@ TEST_F(CameraTest, ScreenToWorldRoundTripsOnEveryScreenShape) {
   const Vec2 screens[] = {{1080, 1920}, {720, 1280}, {1920, 1080}, {800, 2400}, {333, 777}};
   for (Vec2 screen : screens) {
     camera->SetScreenSize(screen);
+    // The view is the whole screen, centred on the camera position.
     const Rect v = camera->Viewport();
-    EXPECT_NEAR(v.width / v.height, 1080.0f / 1920.0f, 1e-4f);
-    EXPECT_TRUE(v.width <= screen.x + 0.01f && v.height <= screen.y + 0.01f);
-    // The view's centre is the camera position; its top edge is orthographic size above.
+    EXPECT_EQ(v.Size(), screen);
     const Vec3 centre = camera->ScreenToWorld(v.Center());
     EXPECT_NEAR(centre.x, 2.75f, 1e-4f);
     EXPECT_NEAR(centre.y, 4.0f, 1e-4f);
-    EXPECT_NEAR(camera->ScreenToWorld({v.Center().x, v.y}).y, 4.0f + 7.5f, 1e-3f);
+    // A world unit is the same number of canvas pixels on every shape (1920 / 15 here).
+    EXPECT_NEAR(camera->PixelsPerUnit() / camera->CanvasScale(), 1920.0f / 15.0f, 1e-2f);
     for (Vec3 world : {Vec3{0, 0, 0}, Vec3{-1.1f, 8.8f, 0}, Vec3{5.5f, -3.3f, 0}}) {
       const Vec3 back = camera->ScreenToWorld(camera->WorldToScreen(world));
       EXPECT_NEAR(back.x, world.x, 1e-3f);
@@ -34,19 +34,36 @@ TEST_F(CameraTest, ScreenToWorldRoundTripsOnEveryScreenShape) {
   }
 }
 
-TEST_F(CameraTest, LetterboxCentresTheViewAndCanvasCornersMapToItsCorners) {
-  camera->SetScreenSize({1920, 1080});  // a landscape window: bars left and right
-  const Rect v = camera->Viewport();
-  EXPECT_NEAR(v.height, 1080.0f, 1e-3f);
-  EXPECT_NEAR(v.width, 607.5f, 1e-3f);
-  EXPECT_NEAR(v.x, (1920.0f - 607.5f) / 2.0f, 1e-3f);
-  const Vec2 bottomLeft = camera->CanvasToScreen({0, 0});
-  EXPECT_NEAR(bottomLeft.x, v.x, 1e-3f);
-  EXPECT_NEAR(bottomLeft.y, 1080.0f, 1e-3f);
-  const Vec2 topRight = camera->CanvasToScreen({1080, 1920});
-  EXPECT_NEAR(topRight.x, v.x + v.width, 1e-3f);
-  EXPECT_NEAR(topRight.y, 0.0f, 1e-3f);
-  EXPECT_FALSE(camera->IsInsideViewport({10, 500}));
+// The canvas fills every screen: as tall as a portrait phone makes it, as wide as a landscape
+// window makes it, never letterboxed; its corners are the screen's (or the safe band's) corners.
+TEST_F(CameraTest, TheCanvasTakesTheScreensShapeAndKeepsOutOfTheSafeArea) {
+  struct Case {
+    Vec2 screen;
+    float safeTop, safeBottom;
+    Vec2 canvas;
+  };
+  const Case cases[] = {
+      {{540, 960}, 0, 0, {1080, 1920}},       // 9:16
+      {{390, 844}, 0, 0, {1080, 2337.23f}},   // a 9:19.5 phone
+      {{1080, 2520}, 0, 0, {1080, 2520}},     // 9:21
+      {{1920, 1080}, 0, 0, {3413.33f, 1920}}, // landscape: the board stays centred
+      {{1080, 2400}, 120, 60, {1080, 2220}},  // a notch and a home bar
+  };
+  for (const Case& c : cases) {
+    camera->SetScreenSize(c.screen);
+    camera->SetSafeArea(c.safeTop, c.safeBottom);
+    const Vec2 size = camera->CanvasSize();
+    EXPECT_NEAR(size.x, c.canvas.x, 0.05f) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(size.y, c.canvas.y, 0.05f) << c.screen.x << "x" << c.screen.y;
+    const Vec2 bottomLeft = camera->CanvasToScreen({0, 0});
+    const Vec2 topRight = camera->CanvasToScreen(size);
+    EXPECT_NEAR(bottomLeft.x, 0.0f, 0.05f);
+    EXPECT_NEAR(bottomLeft.y, c.screen.y - c.safeBottom, 0.05f);
+    EXPECT_NEAR(topRight.x, c.screen.x, 0.05f);
+    EXPECT_NEAR(topRight.y, c.safeTop, 0.05f);
+    EXPECT_TRUE(camera->IsInsideViewport({1, 1}));
+  }
+  camera->SetSafeArea(0, 0);
 }
 
 TEST_F(CameraTest, CanvasObjectsShareWorldSpaceWithTheBoard) {

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Writes the gallery of the game's screens to docs/screens/<width>x<height>/ with the software
+# renderer: every screen of the layout test at 540x960, 390x844 and 1080x2400, and the game in
+# play (the board, the wheel, the daily bonus) from the real executable.
+set -euo pipefail
+build="${1:-build}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/docs/screens"
+rm -rf "$out"
+mkdir -p "$out"
+MERGE_UI_SHOTS="$out" MERGE_LOG_LEVEL=none "$build/test_ui" --gtest_filter='LayoutTest.*' >/dev/null
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+for size in 540x960 390x844 1080x2400; do
+  for script in board wheel daily; do
+    data="$scratch/data-$size-$script"
+    mkdir -p "$data"
+    echo '{"tutorial_complete": 1}' > "$data/settings.json"
+    (cd "$scratch" && MERGE_LOG_LEVEL=none "$root/$build/merge-game" --headless --offscreen --size "$size" \
+      --script "$root/scripts/screens/$script.txt" --data-dir "$data" --seed 8 --clock 2026-06-01T12:00:00Z \
+      --ads none >/dev/null)
+    cp "$scratch"/shots/*.png "$out/$size/"
+    rm -rf "$scratch/shots"
+  done
+done
+echo "Screens written to docs/screens/"

@@ -1,0 +1,368 @@
+// Every screen laid out at a 9:16 window, a 9:19.5 phone and a 9:20 phone: no text is drawn
+// outside its box, no two texts overlap, and the centre of every button a player can tap on the
+// screen in front hit-tests to that button (nothing lies over it). With MERGE_UI_SHOTS set to a
+// folder, a picture of each screen at each size is written there (make screenshots).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/render/AdScreenLayout.h"
+#include "platform/render/SpriteArt.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/DrawList.h"
+#include "platform/scene/EventSystem.h"
+#include "platform/scene/GroupOpacity.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TextLabel.h"
+#include "platform/sdl/DrawListRenderer.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/TextRenderer.h"
+#include "rewards/WheelPopulationData.h"
+#include "ui/AbilityUnlockPanel.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
+#include "ui/CongratulationsPanel.h"
+#include "ui/ContinueGamePanel.h"
+#include "ui/DailyRewardPanel.h"
+#include "ui/GameOverPanel.h"
+#include "ui/GameScreens.h"
+#include "ui/GameplayPanel.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MainPanel.h"
+#include "ui/MilestoneCongratulationsPanel.h"
+#include "ui/OkPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/QuitConfirmationPanel.h"
+#include "ui/RateUsPanel.h"
+#include "ui/SettingsPanel.h"
+#include "ui/ScreenExamples.h"
+#include "ui/UiFixture.h"
+#include "ui/WheelPanel.h"
+
+namespace game {
+namespace {
+
+struct Size {
+  int width, height;
+};
+constexpr Size SIZES[] = {{540, 960}, {390, 844}, {1080, 2400}};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b, float slack) {
+  return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+         b.y + slack < a.y + a.height;
+}
+
+std::string PathOf(const engine::SceneObject* object) {
+  std::string path = object->Name();
+  for (const engine::SceneObject* p = object->Parent(); p != nullptr; p = p->Parent()) path = p->Name() + "/" + path;
+  return path;
+}
+
+class LayoutTest : public testutil::UiFixture {
+ protected:
+  LayoutTest() {
+    if (const char* folder = std::getenv("MERGE_UI_SHOTS")) shots = folder;
+    Coins::SetValue(35);
+    s = GameScreens::Build(canvas);
+    s.main->Init();
+    s.pause->Init();
+    s.quitConfirmation->Init();
+    s.congratulations->Init();
+    s.milestoneCongratulations->Init();
+    s.gameplay->Init(nullptr, nullptr, nullptr, nullptr, maxActions, currentActions);
+    wheel = WheelPanel::Create(canvas);
+    wheel->Init();
+    coins = CoinsPanel::Create(canvas, {-300.0f, 850.0f});
+    coins->Init();
+    coins->Object()->SetActive(false);
+    daily = DailyRewardPanel::Create(canvas);
+    daily->Init(coins);
+    gameOver = GameOverPanel::Create(canvas);
+    gameOver->Init();
+    continueGame = ContinueGamePanel::Create(canvas);
+    continueGame->Init();
+    claim = ClaimRewardPanel::Create(canvas);
+    claim->Init();
+  }
+
+  // Checks the screen in front (the objects under `front`) at every size, after `setUp` has run
+  // once; `name` names its pictures.
+  ~LayoutTest() override {
+    for (const std::string& line : log.Texts(engine::LogLevel::Error)) {
+      EXPECT_EQ(line.find("No art for sprite"), std::string::npos) << line;
+    }
+  }
+
+  void CheckScreen(const std::string& name, engine::SceneObject* front) {
+    for (const Size& size : SIZES) {
+      SCOPED_TRACE(name + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      Scene().MainCamera()->SetScreenSize({float(size.width), float(size.height)});
+      RunFrames(2);
+      std::string error;
+      auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
+      ASSERT_TRUE(target) << error;
+      const engine::DrawList& list = context.Frames().GetDrawList();
+      if (shots.empty()) {
+        target->Render(list);
+      } else {
+        const auto folder = std::filesystem::path(shots) / (std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
+      }
+      CheckTexts(*target, list, front);
+      CheckButtons(front);
+    }
+  }
+
+  // Every drawn text stays in its box; the texts of the screen in front never overlap (those of
+  // a screen behind its dim may).
+  void CheckTexts(engine::OffscreenRenderer& target, const engine::DrawList& list, const engine::SceneObject* front) {
+    struct Placed {
+      engine::Rect ink;
+      std::string path;
+    };
+    std::vector<Placed> placed;
+    engine::TextRenderer& text = target.Drawer().Text();
+    for (const engine::DrawItem& item : list.Items()) {
+      if (item.kind != engine::DrawKind::Text || item.pass != engine::DrawPass::Interface) continue;
+      if (item.color.a < 0.05f || item.screenRotation != 0.0f) continue;  // faded out, or turned with a wheel
+      const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
+                                 item.screenCenter.y - item.screenSize.y * 0.5f};
+      const auto ink = text.InkBounds(*item.Text(), topLeft);
+      if (!ink) continue;
+      const std::string path = PathOf(item.object);
+      // Within its box (a pixel of rounding either way).
+      EXPECT_GE(ink->x, topLeft.x - 1.5f) << path << " \"" << item.Text()->Text() << "\"";
+      EXPECT_LE(ink->x + ink->width, topLeft.x + item.screenSize.x + 1.5f) << path << " \"" << item.Text()->Text() << "\"";
+      EXPECT_GE(ink->y, topLeft.y - 1.5f) << path << " \"" << item.Text()->Text() << "\"";
+      EXPECT_LE(ink->y + ink->height, topLeft.y + item.screenSize.y + 1.5f) << path << " \"" << item.Text()->Text() << "\"";
+      if (item.object->IsChildOf(front)) placed.push_back({*ink, path});
+    }
+    // A line's box includes the face's ascent and descent; texts may share that margin.
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      for (std::size_t j = i + 1; j < placed.size(); ++j) {
+        const float slack = std::min(placed[i].ink.height, placed[j].ink.height) * 0.18f;
+        EXPECT_FALSE(Overlap(placed[i].ink, placed[j].ink, slack)) << placed[i].path << " and " << placed[j].path;
+      }
+    }
+  }
+
+  void CheckButtons(engine::SceneObject* front) {
+    engine::Camera* camera = Scene().MainCamera();
+    for (engine::Button* button : front->GetComponentsInChildren<engine::Button>()) {
+      engine::SceneObject* object = button->Object();
+      if (!object->ActiveInHierarchy() || !button->IsInteractable()) continue;
+      const engine::RaycastHit hit = context.Frames().GetEventSystem().Raycast(camera->ScreenPointOf(*object));
+      ASSERT_TRUE(hit) << PathOf(object);
+      EXPECT_TRUE(hit.object->IsChildOf(object)) << PathOf(object) << " is covered by " << PathOf(hit.object);
+    }
+  }
+
+  GameScreens s;
+  engine::Event<int> maxActions;
+  engine::Event<int> currentActions;
+  WheelPanel* wheel = nullptr;
+  CoinsPanel* coins = nullptr;
+  DailyRewardPanel* daily = nullptr;
+  GameOverPanel* gameOver = nullptr;
+  ContinueGamePanel* continueGame = nullptr;
+  ClaimRewardPanel* claim = nullptr;
+  std::string shots;
+  engine::LogCapture log;
+};
+
+TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
+  s.main->Show();
+  s.main->SetGameCost(20);
+  RunSeconds(0.5f);
+  for (const char* level : {"easy", "medium", "hard", "infinity"}) {
+    Tap(s.main->Object()->FindChild(std::string("LevelSelectPanel/button_") + level));
+    RunSeconds(0.3f);
+    CheckScreen(std::string("menu_") + level, s.main->Object());
+  }
+  s.main->SetContinueButtonVisibleAndSelected();
+  CheckScreen("menu_continue", s.main->Object());
+  s.settings->Show();
+  RunSeconds(0.4f);
+  CheckScreen("settings", s.settings->Object());
+  s.settings->Hide();
+  s.rateUs->Show();
+  RunSeconds(0.5f);
+  CheckScreen("rate_us", s.rateUs->Object());
+  s.rateUs->Hide();
+  RunSeconds(0.3f);
+
+  wheel->SetDailyState();
+  wheel->Show();
+  RunSeconds(1.0f);
+  CheckScreen("wheel", wheel->Object());
+  wheel->SetSpinning(true);
+  wheel->StartSpin();
+  RunSeconds(0.5f);
+  CheckScreen("wheel_spinning", wheel->Object());
+  wheel->Hide();
+  RunSeconds(6.0f);
+
+  const std::pair<int, const char*> days[] = {{-1, "daily_day1"}, {2, "daily_day4"}, {5, "daily_day7"}};
+  for (const auto& [index, picture] : days) {
+    Profile::SetDailyRewardIndex(index);
+    daily->UpdateView();
+    daily->Show();
+    RunSeconds(0.5f);
+    CheckScreen(picture, daily->Object());
+    daily->Hide();
+    RunSeconds(0.3f);
+  }
+  s.loading->SetSubtext("Loading..");
+  s.loading->Show();
+  RunSeconds(0.5f);
+  CheckScreen("loading", s.loading->Object());
+}
+
+TEST_F(LayoutTest, TheGameAndItsDialogs) {
+  s.gameplay->Show();
+  s.gameplay->PreparePanel(5420, 1280, 3, 1280);
+  maxActions.Invoke(5);
+  currentActions.Invoke(3);
+  s.gameplay->SetStarFillValue(0.6f);
+  RunSeconds(0.4f);
+  CheckScreen("game", s.gameplay->Object());
+  // Everything a player taps in a game lies above the strip the ad banner takes.
+  for (engine::Button* button : s.gameplay->Object()->GetComponentsInChildren<engine::Button>()) {
+    if (!button->Object()->ActiveInHierarchy()) continue;
+    const engine::Rect r = button->Object()->GetRectTransform()->LocalRect();
+    const engine::Vec3 bottom = button->Object()->TransformPoint({r.Center().x, r.y, 0.0f});
+    const engine::Vec2 canvasPoint = canvas->GetComponent<engine::Canvas>()->WorldToCanvas(bottom);
+    EXPECT_GE(canvasPoint.y, engine::AdScreenLayout::BANNER_HEIGHT) << PathOf(button->Object());
+  }
+  s.gameplay->_gainedRewardPanel->SetVisible(true);
+  s.gameplay->_panelRewardVideo->SetVisible(true);
+  CheckScreen("game_rewards", s.gameplay->Object());
+
+  s.pause->Show();
+  RunSeconds(0.4f);
+  CheckScreen("pause", s.pause->Object());
+  s.pause->Hide();
+  RunSeconds(0.3f);
+  s.quitConfirmation->ViewMain("Quit");
+  s.quitConfirmation->Show();
+  RunSeconds(0.4f);
+  CheckScreen("quit", s.quitConfirmation->Object());
+  s.quitConfirmation->Hide();
+  RunSeconds(0.3f);
+
+  const std::pair<std::function<void()>, const char*> claims[] = {
+      {[&] { claim->ViewDefault(RewardType::Coins, 120); }, "claim_coins"},
+      {[&] { claim->ViewMultiplyable(RewardType::Bomb, 2, 3); }, "claim_bomb_multiply"},
+      {[&] { claim->ViewDefault(RewardType::Scissors, 1); }, "claim_scissors"},
+      {[&] { claim->ViewDefault(RewardType::BonusTime, 1); }, "claim_bonus_time"},
+      {[&] { claim->ViewHidden(); }, "claim_hidden"},
+  };
+  for (const auto& [view, picture] : claims) {
+    claim->Object()->SetActive(true);
+    view();
+    claim->Show();
+    RunSeconds(0.5f);
+    CheckScreen(picture, claim->Object());
+    claim->Hide();
+    RunSeconds(0.3f);
+  }
+
+  s.congratulations->Show();
+  s.congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
+  RunSeconds(0.6f);
+  CheckScreen("goal", s.congratulations->Object());
+  s.congratulations->Hide();
+  RunSeconds(0.3f);
+  testutil::ShowMilestoneExample(*s.milestoneCongratulations);
+  RunSeconds(1.2f);
+  CheckScreen("milestone", s.milestoneCongratulations->Object());
+  s.milestoneCongratulations->Hide();
+  RunSeconds(0.3f);
+
+  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  ASSERT_NE(unlock, nullptr);
+  unlock->Init();
+  unlock->Show();
+  unlock->Display("Scissors", "scissors");
+  RunSeconds(1.6f);
+  CheckScreen("unlock", unlock->Object());
+  unlock->Hide();
+  RunSeconds(0.3f);
+
+  continueGame->SetDisplayedOpetions(true, true);
+  continueGame->Show();
+  RunSeconds(0.5f);
+  CheckScreen("continue", continueGame->Object());
+  continueGame->Hide();
+  RunSeconds(0.3f);
+  GameOverPanel::GameOverData result;
+  result.currentScore = 226;
+  result.bestScore = 226;
+  result.earnedCoins = 12;
+  result.gainedNewHighScore = true;
+  gameOver->Show();
+  gameOver->PopulateView(result);
+  RunSeconds(3.0f);
+  CheckScreen("game_over", gameOver->Object());
+}
+
+// Every sprite id the screens name (on every image and sprite renderer they build, shown or not)
+// and every id the shipped documents name (chip banks, themes, the icon bank) has art of its own,
+// so nothing is drawn as the stand-in tile.
+void CollectSprites(const engine::SceneObject& object, std::vector<std::pair<std::string, std::string>>& out) {
+  if (const auto* image = object.GetComponent<engine::Image>(); image != nullptr && !image->Sprite().empty()) {
+    out.emplace_back(image->Sprite(), PathOf(&object));
+  }
+  if (const auto* renderer = object.GetComponent<engine::SpriteRenderer>(); renderer != nullptr && renderer->HasSprite()) {
+    out.emplace_back(renderer->Sprite(), PathOf(&object));
+  }
+  for (const engine::SceneObject* child : object.Children()) CollectSprites(*child, out);
+}
+
+void CollectDocumentSprites(const nlohmann::json& node, const std::string& where,
+                            std::vector<std::pair<std::string, std::string>>& out) {
+  if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      const bool spriteKey = key == "sprite" || key == "mainIcon" || key == "chipSprite";
+      if (spriteKey && it->is_string()) out.emplace_back(it->get<std::string>(), where + ": " + key);
+      CollectDocumentSprites(*it, where, out);
+    }
+  } else if (node.is_array()) {
+    for (const auto& element : node) CollectDocumentSprites(element, where, out);
+  }
+}
+
+TEST_F(LayoutTest, EverySpriteTheGameNamesHasArt) {
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const engine::SceneObject* root : Scene().Roots()) CollectSprites(*root, named);
+  const auto assets = engine::Resources::DefaultAssetsDir();
+  for (const char* document : {"icons_bank_default.json", "chips/default.json", "chips/high_contrast.json",
+                               "themes/default.json", "themes/high_contrast.json"}) {
+    std::ifstream in(assets / document);
+    ASSERT_TRUE(in) << document;
+    CollectDocumentSprites(nlohmann::json::parse(in), document, named);
+  }
+  ASSERT_GT(named.size(), 100u);
+  engine::SpriteArtCatalog& catalog = engine::SpriteArtCatalog::Shared();
+  for (const auto& [id, where] : named) EXPECT_TRUE(catalog.Has(id)) << "\"" << id << "\" in " << where;
+}
+
+}  // namespace
+}  // namespace game
