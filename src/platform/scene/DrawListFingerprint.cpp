@@ -43,6 +43,9 @@ std::uint64_t DrawListFingerprint(const DrawList& list) {
   DrawHash h;
   Add(h, list.Background());
   Add(h, list.Viewport());
+  Add(h, list.CanvasRect());
+  Add(h, list.CanvasSize());
+  h.Number(list.CanvasScale());
   h.Number(list.PixelsPerUnit());
   h.Number(list.Size());
   for (const DrawItem& item : list.Items()) {
