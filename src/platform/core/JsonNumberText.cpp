@@ -1,10 +1,10 @@
 #include "platform/core/JsonNumberText.h"
 
-#include <charconv>
+#include "platform/core/FloatChars.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
 
 namespace engine {
 
@@ -17,9 +17,8 @@ namespace {
 template <typename T>
 std::string ShortestText(T value, int minimumPlainDigits) {
   if (!std::isfinite(value)) return "0.0";  // never reached through JsonWriter; defensive
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
-  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::string scientific = ShortestChars(value, FloatFormat::Scientific);
+  std::string_view text(scientific);
 
   // Split "-d.ddde±XX" into sign, digits and exponent.
   bool negative = !text.empty() && text.front() == '-';

@@ -32,6 +32,10 @@ class WindowHost final {
   // script ended or failed.
   bool Frame();
 
+  // The caller paces the frames (a browser calls Frame() once per animation frame): never sleep
+  // to keep the frame rate, which would block the page.
+  void SetPacedByCaller(bool paced) { _pacedByCaller = paced; }
+
   // 0, or 2 when the script failed (ErrorText names the line).
   int ExitCode() const { return _exitCode; }
   const std::string& ErrorText() const { return _error; }
@@ -46,6 +50,7 @@ class WindowHost final {
   TimePoint _processStart;
   TimePoint _last;
   bool _firstFrameLogged = false;
+  bool _pacedByCaller = false;
   int _exitCode = 0;
   std::string _error;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Files.h"
+#include "platform/core/FloatChars.h"
 
 namespace engine {
 
@@ -37,11 +38,8 @@ std::optional<double> ParseFiniteNumber(const std::string& text) {
   while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   if (begin == end) return std::nullopt;
   if (text[begin] == '+') ++begin;
-  double number = 0.0;
-  const auto result = std::from_chars(text.data() + begin, text.data() + end, number);
-  if (result.ec != std::errc() || result.ptr != text.data() + end || !std::isfinite(number)) {
-    return std::nullopt;
-  }
+  const std::optional<double> number = ParseDoubleChars(text.substr(begin, end - begin));
+  if (!number || !std::isfinite(*number)) return std::nullopt;
   return number;
 }
 
@@ -49,9 +47,7 @@ namespace {
 
 template <typename T>
 std::string ShortestText(T number) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  return std::string(buffer, result.ptr);
+  return ShortestChars(number);
 }
 
 std::string NumberText(double number) {
@@ -146,7 +142,10 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     std::lock_guard<std::mutex> lock(_mutex);
     defaults = _defaults;
   }
-  for (const auto& [key, value] : document.items()) {
+  for (const auto& item : document.items()) {
+    // Named copies, not a structured binding: the lambda below captures the key.
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     const auto def = defaults.find(key);
     const bool numericDefault = def != defaults.end() && def->second.index() != 3;
     const bool textDefault = def != defaults.end() && def->second.index() == 3;

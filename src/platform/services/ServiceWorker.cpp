@@ -1,12 +1,60 @@
 #include "platform/services/ServiceWorker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
-ServiceWorker::ServiceWorker() : _thread([this] { Run(); }) {}
+namespace {
+// The main-loop mode is only for builds without threads, so these need no lock.
+bool useMainLoop = false;
+std::vector<ServiceWorker*>& MainLoopWorkers() {
+  static std::vector<ServiceWorker*> workers;
+  return workers;
+}
+}  // namespace
 
-ServiceWorker::~ServiceWorker() { Stop(); }
+ServiceWorker::ServiceWorker() : _onMainLoop(useMainLoop) {
+  if (_onMainLoop) {
+    MainLoopWorkers().push_back(this);
+  } else {
+    _thread = std::thread([this] { Run(); });
+  }
+}
+
+ServiceWorker::~ServiceWorker() {
+  Stop();
+  if (_onMainLoop) {
+    auto& workers = MainLoopWorkers();
+    workers.erase(std::remove(workers.begin(), workers.end(), this), workers.end());
+  }
+}
+
+void ServiceWorker::UseMainLoop(bool on) { useMainLoop = on; }
+
+bool ServiceWorker::TakeDue(Clock::time_point now, Job* job) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (_stopping || _jobs.empty() || _jobs.begin()->first.first > now) return false;
+  *job = std::move(_jobs.begin()->second);
+  _jobs.erase(_jobs.begin());
+  return true;
+}
+
+void ServiceWorker::RunDueJobs() {
+  // Jobs scheduled by a job for "now" wait for the next call, as they would wait for the thread.
+  const Clock::time_point now = Clock::now();
+  auto& workers = MainLoopWorkers();
+  for (std::size_t i = 0; i < workers.size(); ++i) {
+    ServiceWorker* worker = workers[i];
+    Job job;
+    while (worker->TakeDue(now, &job)) {
+      job();
+      // A job may have destroyed workers; start again from the one that is now at i.
+      if (i >= workers.size() || workers[i] != worker) break;
+    }
+  }
+}
 
 void ServiceWorker::Schedule(double delaySeconds, Job job) {
   if (!(delaySeconds > 0.0) || !std::isfinite(delaySeconds)) delaySeconds = 0.0;
