@@ -15,7 +15,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 
 namespace {

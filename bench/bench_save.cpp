@@ -11,11 +11,11 @@
 
 #include "board/GroupManager.h"
 #include "board/Table.h"
-#include "flow/DifficultyController.h"
-#include "flow/GameConfig.h"
-#include "flow/ITimeProvider.h"
-#include "flow/TurnController.h"
-#include "persistence/GameSaveManager.h"
+#include "difficulty/DifficultyController.h"
+#include "difficulty/GameConfig.h"
+#include "turns/ITimeProvider.h"
+#include "turns/TurnController.h"
+#include "saving/GameSaveManager.h"
 #include "persistence/Persistence.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
@@ -25,7 +25,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 namespace {
 

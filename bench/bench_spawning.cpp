@@ -11,7 +11,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/tween/TweenEngine.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "abilities/BonusTimeAbility.h"
 #include "abilities/CrossExplosion.h"
 #include "abilities/Scissors.h"
-#include "flow/ITickable.h"
+#include "turns/ITickable.h"
 #include "platform/core/Current.h"
 
 namespace game {

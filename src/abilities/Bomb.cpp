@@ -4,7 +4,7 @@
 
 #include "abilities/TargetSelectMode.h"
 #include "board/Table.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/SceneObject.h"

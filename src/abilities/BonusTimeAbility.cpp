@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "platform/core/Log.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "board/GridElement.h"
 #include "board/GroupManager.h"
 #include "board/Table.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "platform/core/Current.h"
 #include "platform/core/Random.h"
 #include "platform/core/RandomFactory.h"

@@ -21,7 +21,6 @@
 #include "platform/headless/StateDump.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
-#include "platform/services/ServiceWorker.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowHost.h"
@@ -67,7 +66,6 @@ void Tick() {
     web->context->Frames().GetInput().QueueKeyUp(Key::Back);
     web->backHeld = false;
   }
-  ServiceWorker::RunDueJobs();
   const bool more = web->host->Frame();
   const double spent = emscripten_get_now() - start;
   if (web->frames == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
@@ -169,7 +167,6 @@ int main(int argc, char** argv) {
   setenv("MERGE_ASSETS_DIR", "/assets", 0);
   setenv("MERGE_FONT_DIR", "/assets/fonts", 0);
   setenv("MERGE_DATA_DIR", "/data", 0);
-  ServiceWorker::UseMainLoop();
 
   const CommandLine line = ParsePageArguments(argc, argv);
   web = new WebGame();
@@ -182,7 +179,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "merge-game: no canvas to draw on (%s)\n", error.c_str());
     return 1;
   }
-  web->context = std::make_unique<EngineContext>(MakeEngineOptions(line, SdlAudioDevice::Open()));
+  EngineOptions engineOptions = MakeEngineOptions(line, SdlAudioDevice::Open());
+  // No threads here: the local services' timed jobs run at the start of each frame.
+  engineOptions.servicesOnFrameClock = true;
+  web->context = std::make_unique<EngineContext>(std::move(engineOptions));
   web->game = std::make_unique<game::MergeGameHost>();
   web->game->Start(*web->context, MakeHostOptions(line));
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);

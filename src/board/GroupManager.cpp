@@ -4,7 +4,7 @@
 
 #include "board/Chip.h"
 #include "board/GridElement.h"
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

@@ -13,6 +13,7 @@
 #include "board/Chip.h"
 #include "board/DropdownData.h"
 #include "board/EventWithResult.h"
+#include "board/GameSave.h"
 #include "board/GridArray.h"
 #include "board/GridElement.h"
 #include "board/GroupManager.h"
@@ -20,14 +21,13 @@
 #include "board/MergeScoreData.h"
 #include "board/MergeSource.h"
 #include "board/OverlapsMergeDataResult.h"
+#include "board/PoolOld.h"
 #include "board/TableData.h"
 #include "board/TableState.h"
 #include "board/Vector2Int.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
-#include "persistence/GameSave.h"
 #include "platform/scene/Component.h"
-#include "spawning/PoolOld.h"
 
 namespace engine {
 class SceneObject;
@@ -205,7 +205,7 @@ class Table final : public engine::Component {
   void MoveAllElementsTo(const std::string& layerName);
   void FocusOnIndex(const std::string& layerName, Vector2Int index);
 
-  // --- selection and dragging ---
+  // --- selection and dragging (TableSelection.cpp) ---
   bool TrySelect(GridElement* element);
   void MoveSelected(engine::Vec2 offset, engine::Vec2 targetPosition);
   bool DeselectCurrent();
@@ -219,7 +219,7 @@ class Table final : public engine::Component {
   void RemoveFromSelection(GridElement* element);
   void ClearSelection() { _selectedElements.clear(); }
 
-  // --- settling ---
+  // --- settling (TableSettling.cpp) ---
   void DropdownAndMerge(MergeSource mergeSource = MergeSource::Auto);
   void QueueEndOfTurn(bool value);
   void TryUpdateState();
@@ -227,13 +227,13 @@ class Table final : public engine::Component {
   void GrabCoinAtPosition(engine::Vec3 pos, int coins);
   void MergeOverlapsOnTable(MergeSource mergeSource, const std::function<void(OverlapsMergeDataResult&)>& OnMergeComplete);
 
-  // --- rows ---
+  // --- rows (TableRows.cpp) ---
   // Pushes every chip up by rowsToSpawn and fills the new bottom rows from the processor.
   void SpawnRows(int rowsToSpawn);
   // True when the top rowsNumber rows are empty in every column.
   bool CanSpawnRows(int rowsNumber) const;
 
-  // --- raised by the gameplay controller during a merge ---
+  // --- raised by the gameplay controller during a merge (TableRows.cpp) ---
   void OnChipNumberCombined(Chip* target, int previousValue);
   std::optional<MergeScoreData> OnChipNumberMerge(Chip* chip, int previousNumber, int nextNumber);
   void OnCoinGrabbed(engine::Vec3 position, int value);

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "flow/ITickable.h"
-#include "flow/ITimeProvider.h"
+#include "turns/ITickable.h"
+#include "turns/ITimeProvider.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "board/MergeScoreData.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
-#include "spawning/PoolOld.h"
+#include "board/PoolOld.h"
 
 namespace engine {
 class SceneObject;

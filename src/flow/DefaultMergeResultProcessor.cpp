@@ -2,7 +2,7 @@
 
 #include "board/Chip.h"
 #include "board/Table.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "flow/UiIncludes.h"
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"

@@ -3,16 +3,16 @@
 #include "board/Chip.h"
 #include "board/Table.h"
 #include "flow/ComboTracker.h"
-#include "flow/ConfigLoader.h"
+#include "difficulty/ConfigLoader.h"
 #include "flow/DefaultMergeResultProcessor.h"
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "flow/GameOverController.h"
 #include "flow/InGameRewards.h"
 #define MERGE_HAS_GAME_OVER_CONTROLLER 1
 #include "flow/MilestoneMergeResultProcessor.h"
 #include "flow/TableLifecycle.h"
 #include "flow/Transition.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "flow/TutorialController.h"
 #include "flow/UiIncludes.h"
 #include "persistence/Coins.h"
@@ -28,7 +28,7 @@
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "flow/ComboTracker.h"
 #include "flow/DefaultModeController.h"
 #include "flow/DefaultModeLinks.h"
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "flow/Loading.h"
 #include "flow/Main.h"
 #include "flow/Transition.h"
@@ -31,7 +31,7 @@
 #include "presentation/IconsBank.h"
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 #ifndef MERGE_HAS_GAME_SCREENS
 namespace game {
@@ -79,6 +79,8 @@ Loading* BuildLoadingView(engine::Scene& scene) {
 }  // namespace
 
 GameApplication::GameApplication(engine::EngineContext& context, GameApplicationOptions options) : _context(context) {
+  // A run on the frame clock times every service on it.
+  if (options.services.timeline == nullptr) options.services.timeline = context.ServiceJobs();
   _services = std::make_unique<engine::LocalServices>(context.Data().Path(), options.services);
   _profile = std::make_unique<ProfileContext>();
   _eventLogger = std::make_unique<engine::ScopedCurrent<EventLogger>>(_services->ads);

@@ -4,7 +4,7 @@
 #include "board/Table.h"
 #include "board/TableData.h"
 #include "flow/Transition.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/ITickable.h"
+#include "turns/ITickable.h"
 #include "flow/ModeConfig.h"
 #include "flow/ModeLinkTypes.h"
-#include "flow/Timer.h"
+#include "turns/Timer.h"
 #include "platform/core/Current.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"

@@ -6,7 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
-#include "rewards/RewardUtils.h"
+#include "ui/RewardUtils.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"

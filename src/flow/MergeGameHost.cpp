@@ -7,10 +7,10 @@
 #include "flow/DefaultModeController.h"
 #include "flow/GameApplication.h"
 #include "flow/Main.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "flow/TutorialController.h"
 #include "persistence/Coins.h"
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 #include "platform/core/JsonWriter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -30,6 +30,8 @@ MergeGameHost::~MergeGameHost() = default;
 void MergeGameHost::Start(engine::EngineContext& context, const engine::HostOptions& options) {
   GameApplicationOptions appOptions;
   if (options.ads) appOptions.services.ads.behaviour = *options.ads;
+  // A seeded run makes the same device id every time, so its files repeat byte for byte.
+  appOptions.services.attribution.deviceIdSeed = options.seed;
   _app = std::make_unique<GameApplication>(context, appOptions);
 }
 

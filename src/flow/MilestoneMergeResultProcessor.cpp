@@ -5,14 +5,14 @@
 #include "board/Chip.h"
 #include "board/Table.h"
 #include "board/Unique.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "flow/UiIncludes.h"
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/tween/TweenEngine.h"
 #include "presentation/IconsBank.h"
 #include "presentation/SoundController.h"
-#include "rewards/RewardUtils.h"
+#include "ui/RewardUtils.h"
 #include "services/EventLogger.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "flow/ITimeProvider.h"
+#include "turns/ITimeProvider.h"
 #include "flow/MergeResultProcessor.h"
 #include "flow/ModeConfig.h"
 #include "flow/ModeLinkTypes.h"

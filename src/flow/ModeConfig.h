@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameConfig.h"
+#include "difficulty/GameConfig.h"
 
-#include "flow/Difficulty.h"
+#include "difficulty/Difficulty.h"
 
 #include "rewards/RewardType.h"
 

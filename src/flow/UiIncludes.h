@@ -44,5 +44,5 @@
 #include "flow/MainMenuWheel.h"
 #define MERGE_HAS_MAIN_MENU_WHEEL 1
 #include "abilities/AbilityController.h"
-#include "persistence/GameSaveManager.h"
+#include "saving/GameSaveManager.h"
 #define MERGE_HAS_GAME_SAVE_MANAGER 1

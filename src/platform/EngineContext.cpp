@@ -23,6 +23,10 @@ EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
   _audio = std::make_unique<AudioSystem>(std::move(options.audioDevice));
   _audioBinding = std::make_unique<CurrentBinding<AudioSystem>>(*_audio);
   _runtime = std::make_unique<Runtime>();
+  if (options.servicesOnFrameClock) {
+    _serviceJobs = std::make_unique<ServiceTimeline>();
+    _runtime->frameStartHook = [this](double time) { _serviceJobs->RunDue(time); };
+  }
 
   _runtime->tweenHook = [this](float dt) {
     _tweens->Update(dt);

@@ -20,6 +20,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/scene/Runtime.h"
+#include "platform/services/ServiceWorker.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -35,6 +36,10 @@ struct EngineOptions {
   TimeSpan clockOffset = TimeSpan::Zero();
   // The audio device; none: the headless recorder.
   std::unique_ptr<IAudioDevice> audioDevice;
+  // The local services time themselves on the frame clock: their delays are frame time and
+  // their jobs run at the start of a frame (scripted and simulated runs, a browser without
+  // threads). Off: each service has a thread on the steady clock (the window played by hand).
+  bool servicesOnFrameClock = false;
 };
 
 class EngineContext final {
@@ -56,6 +61,8 @@ class EngineContext final {
   Scene& GetScene() { return _runtime->GetScene(); }
   // The test clock when one was asked for, else null (the system clock is in use).
   TestClock* FixedClock() { return _testClock.get(); }
+  // The frame clock's schedule for the local services, or null when they keep their own threads.
+  ServiceTimeline* ServiceJobs() { return _serviceJobs.get(); }
 
   // One frame of `dt` seconds: the frame loop, with the tween engine and the audio advanced.
   void Frame(float dt) { _runtime->Frame(dt); }
@@ -73,6 +80,7 @@ class EngineContext final {
   std::unique_ptr<RandomFactory> _random;
   std::unique_ptr<CurrentBinding<RandomFactory>> _randomBinding;
   std::unique_ptr<TestClock> _testClock;
+  std::unique_ptr<ServiceTimeline> _serviceJobs;
   std::unique_ptr<CurrentBinding<Clock>> _clockBinding;
   std::unique_ptr<TweenEngine> _tweens;
   std::unique_ptr<CurrentBinding<TweenEngine>> _tweensBinding;

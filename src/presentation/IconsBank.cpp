@@ -6,7 +6,7 @@
 
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
-#include "spawning/AssetDocument.h"
+#include "presentation/AssetDocument.h"
 
 namespace game {
 

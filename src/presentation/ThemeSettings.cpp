@@ -6,7 +6,7 @@
 #include "platform/scene/SpriteRenderer.h"
 #include "presentation/BaseThemeTarget.h"
 #include "presentation/ThemeSettings.h"
-#include "spawning/AssetDocument.h"
+#include "presentation/AssetDocument.h"
 
 namespace game {
 

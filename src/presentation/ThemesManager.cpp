@@ -4,7 +4,7 @@
 #include "platform/scene/Scene.h"
 #include "presentation/BaseThemeTarget.h"
 #include "presentation/ThemeSettings.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/tween/TweenEngine.h"
-#include "spawning/ElementTemplates.h"
+#include "presentation/ElementTemplates.h"
 #include "spawning/GameplayServices.h"
 #include "spawning/SpawnTuning.h"
 

@@ -14,12 +14,12 @@
 #include "board/GroupManager.h"
 #include "board/NodeConnection.h"
 #include "board/Unique.h"
-#include "flow/ITickable.h"
-#include "flow/ITimeProvider.h"
+#include "turns/ITickable.h"
+#include "turns/ITimeProvider.h"
 #include "platform/core/Event.h"
 #include "platform/core/Random.h"
-#include "spawning/ChipsBank.h"
-#include "spawning/PoolOld.h"
+#include "presentation/ChipsBank.h"
+#include "board/PoolOld.h"
 
 namespace game {
 

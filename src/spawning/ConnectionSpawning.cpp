@@ -12,7 +12,7 @@
 #include "board/Chip.h"
 #include "board/GroupManager.h"
 #include "board/Table.h"
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/RandomFactory.h"

@@ -11,7 +11,7 @@
 
 #include "board/GroupManager.h"
 #include "board/Table.h"
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 #include "platform/core/Log.h"
 #include "spawning/BaseGameplayController.h"
 

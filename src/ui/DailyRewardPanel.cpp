@@ -20,7 +20,7 @@
 #include "presentation/IconsBank.h"
 #include "presentation/SoundController.h"
 #include "rewards/DailyBonusController.h"
-#include "rewards/RewardUtils.h"
+#include "ui/RewardUtils.h"
 #include "ui/CoinsPanel.h"
 #include "ui/DailyRewardParts.h"
 #include "ui/UiBuild.h"

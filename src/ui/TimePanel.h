@@ -3,7 +3,7 @@
 // highlight bar that the tick moves to its target.
 #include <functional>
 
-#include "flow/ITickable.h"
+#include "turns/ITickable.h"
 #include "platform/core/Math.h"
 #include "ui/Panel.h"
 

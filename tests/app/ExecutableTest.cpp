@@ -24,9 +24,9 @@ const std::string SOFTWARE = QUIET + " SDL_VIDEODRIVER=dummy SDL_FRAMEBUFFER_ACC
 // allocations to the end of the process; they are not the game's, so leaks are not checked there.
 const std::string XVFB = QUIET + " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s " + Quote("-screen 0 1080x1920x24");
 
-// Start-up waits up to five seconds for the advertising service, then the loading view and the
-// fade go; by nine seconds the main menu is up and takes taps, whichever way start-up went.
-const std::string TO_MAIN_MENU = "wait 9\n";
+// Start-up runs on the game's clock: the menu is built within a second and takes taps once the
+// loading view has gone, 1.8 s after the start in every ads mode.
+const std::string TO_MAIN_MENU = "wait 2\n";
 // Play on the main menu; the new board is dealt and settled three seconds later.
 const std::string PLAY = "tap MainPanel/buttonPlay\nwait 3\n";
 
@@ -150,7 +150,7 @@ TEST_F(ExecutableTest, HeadlessRunsRepeatWithTheSameSeed) {
   for (const char* member : {"time", "coins", "mode", "waitingForInput", "panels", "turn", "tableData", "board"}) {
     EXPECT_TRUE(dump.contains(member)) << member;
   }
-  EXPECT_EQ(dump["frame"], 540 + 2 + 180 + 26 + 1500);  // the tap: two frames; the drag: press, 24 moves, release
+  EXPECT_EQ(dump["frame"], 120 + 2 + 180 + 26 + 1500);  // the tap: two frames; the drag: press, 24 moves, release
   EXPECT_EQ(dump["mode"]["id"], "none");
   EXPECT_EQ(dump["mode"]["playing"], true);
   EXPECT_EQ(dump["turn"]["id"], 2);

@@ -15,7 +15,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Runtime.h"
 #include "platform/tween/TweenEngine.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
 

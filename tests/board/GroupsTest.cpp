@@ -3,7 +3,7 @@
 
 #include "BoardFixture.h"
 #include "board/GroupManager.h"
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/SceneObject.h"
 

@@ -1,5 +1,5 @@
 // The difficulty levels, their documents, the trigger points, and the game configurations.
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/Table.h"
-#include "flow/ConfigLoader.h"
+#include "difficulty/ConfigLoader.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
 #include "support/TempFolder.h"

@@ -1,11 +1,11 @@
-#include "flow/Timer.h"
+#include "turns/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "flow/TimeManager.h"
+#include "turns/TimeManager.h"
 #include "platform/core/Current.h"
 
 namespace game {

@@ -1,11 +1,11 @@
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
 

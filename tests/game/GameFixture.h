@@ -25,7 +25,7 @@
 #include "flow/Main.h"
 #include "flow/Transition.h"
 #include "services/AdManager.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "flow/TutorialController.h"
 #include "platform/EngineContext.h"
 #include "platform/core/JsonRead.h"

@@ -13,7 +13,7 @@
 #include "platform/scene/Input.h"
 #include "platform/scene/TextLabel.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CongratulationsPanel.h"
 #include "ui/GameScreens.h"

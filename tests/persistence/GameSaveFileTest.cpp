@@ -5,8 +5,8 @@
 #include <string>
 
 #include "SaveFixture.h"
-#include "persistence/GameSave.h"
-#include "persistence/GameSaveManager.h"
+#include "board/GameSave.h"
+#include "saving/GameSaveManager.h"
 #include "persistence/Persistence.h"
 #include "platform/core/Log.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "persistence/GameSave.h"
-#include "persistence/GameSaveManager.h"
+#include "board/GameSave.h"
+#include "saving/GameSaveManager.h"
 #include "platform/core/Current.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Log.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "SaveFixture.h"
-#include "persistence/GameSaveManager.h"
+#include "saving/GameSaveManager.h"
 #include "persistence/Persistence.h"
 
 using game::GameSave;

@@ -15,7 +15,7 @@
 #include "board/Table.h"
 #include "flow/GameOverController.h"
 #include "flow/InGameRewards.h"
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 #include "persistence/ProfileContext.h"
 #include "platform/core/Current.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -26,7 +26,7 @@
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "ui/FrameFixture.h"
 

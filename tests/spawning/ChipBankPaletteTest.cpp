@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "spawning/AssetDocument.h"
-#include "spawning/ColorText.h"
+#include "presentation/AssetDocument.h"
+#include "presentation/ColorText.h"
 
 namespace game {
 namespace {

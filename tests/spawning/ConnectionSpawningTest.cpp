@@ -7,7 +7,7 @@
 
 #include "SpawningFixture.h"
 #include "board/GroupManager.h"
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "platform/core/Log.h"
 
 namespace game::testing {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Errors.h"
-#include "spawning/Pool.h"
-#include "spawning/PoolOld.h"
+#include "board/Pool.h"
+#include "board/PoolOld.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/tween/TweenEngine.h"
 #include "spawning/BaseGameplayController.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "spawning/SpawnTuning.h"
 #include "support/BoardInvariants.h"

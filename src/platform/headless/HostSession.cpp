@@ -9,6 +9,9 @@ EngineOptions MakeEngineOptions(const CommandLine& line, std::unique_ptr<IAudioD
   options.dataDir = line.dataDir;
   options.seed = line.seed;
   options.audioDevice = std::move(audio);
+  // A script's run repeats frame for frame: the services wait on the game's clock, not the
+  // machine's (in the window too, where a script makes every frame the fixed step).
+  options.servicesOnFrameClock = line.mode == CommandLine::Mode::Headless || line.script.has_value();
   if (line.clock) {
     options.clockUtc = line.clock->utc;
     options.clockOffset = line.clock->offset.value_or(TimeSpan::Zero());

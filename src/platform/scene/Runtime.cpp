@@ -26,6 +26,8 @@ void Runtime::Frame(float dt) {
   _deltaTime = dt;
   ++_frameCount;
   _time += dt;
+  // 0 what is due by this frame's time
+  if (frameStartHook) frameStartHook(_time);
 
   // 1 input (interface placement brought up to date first, so hit tests see the current view)
   if (const Camera* camera = _scene.MainCamera()) {

@@ -1,6 +1,8 @@
 #pragma once
 // The frame loop. Owns the scene, the input queue, the event system and the draw list, and
 // installs them as the current instances for its lifetime. One call of Frame(dt) is one frame:
+//   0 the frame's time advances by dt and the frame-start hook runs with it (the local services'
+//     due jobs, when they run on the game's clock);
 //   1 queued input is processed (pointer presses and releases reach the top-most hit);
 //   2 every active component's Update, in creation order (Start before its first Update);
 //   3 the tween hook (the tween engine advances);
@@ -35,6 +37,8 @@ class Runtime final {
   // The draw list of the last frame (built on demand when no draw hook is set).
   const DrawList& GetDrawList();
 
+  // Step 0: called with the frame's time (Time(), seconds since start).
+  std::function<void(double)> frameStartHook;
   // Step 3: the lead wires the tween engine here.
   std::function<void(float)> tweenHook;
   // Step 6: the backend draws the finished list.

@@ -20,13 +20,14 @@ bool LooksLikeDeviceId(const std::string& text) {
   return true;
 }
 
-std::string NewDeviceId() {
+std::string NewDeviceId(const std::optional<std::uint64_t>& seed) {
   std::random_device device;
-  std::uniform_int_distribution<int> digit(0, 15);
+  std::mt19937_64 seeded(seed.value_or(0));
   std::string id;
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-    id += "0123456789abcdef"[digit(device)];
+    const auto bits = seed ? static_cast<unsigned>(seeded()) : static_cast<unsigned>(device());
+    id += "0123456789abcdef"[bits & 15u];
   }
   return id;
 }
@@ -34,8 +35,8 @@ std::string NewDeviceId() {
 }  // namespace
 
 LocalAttributionService::LocalAttributionService(std::filesystem::path dataDirectory,
-                                                 LocalAttributionOptions options)
-    : _directory(std::move(dataDirectory)), _options(std::move(options)) {}
+                                                 LocalAttributionOptions options, ServiceTimeline* timeline)
+    : _directory(std::move(dataDirectory)), _options(std::move(options)), _worker(timeline) {}
 
 LocalAttributionService::~LocalAttributionService() { _worker.Stop(); }
 
@@ -52,7 +53,7 @@ std::string LocalAttributionService::GetDeviceId() {
     }
     Log::Error("attribution: the stored device id is unreadable; a new one is made");
   }
-  _deviceId = NewDeviceId();
+  _deviceId = NewDeviceId(_options.deviceIdSeed);
   _firstLaunch = true;
   std::error_code error;
   std::filesystem::create_directories(_directory, error);

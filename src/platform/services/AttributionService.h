@@ -2,6 +2,7 @@
 // The attribution service: a device id of its own and the install's conversion data, delivered
 // as a JSON text from the service's thread. The local service keeps its device id in the data
 // directory ("attribution_device_id") and reports an organic install.
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,9 @@ struct LocalAttributionOptions {
   // The conversion data to report, as it stands; empty for an organic install.
   std::string conversionData;
   bool fail = false;  // report a failure instead of data
+  // A new device id is drawn from this seed when given (repeatable runs), else from the
+  // system's entropy.
+  std::optional<std::uint64_t> deviceIdSeed;
 };
 
 class LocalAttributionService final : public IAttributionService {
@@ -61,7 +65,7 @@ class LocalAttributionService final : public IAttributionService {
   static constexpr const char* DEVICE_ID_FILE = "attribution_device_id";
 
   explicit LocalAttributionService(std::filesystem::path dataDirectory,
-                                   LocalAttributionOptions options = {});
+                                   LocalAttributionOptions options = {}, ServiceTimeline* timeline = nullptr);
   ~LocalAttributionService() override;
 
   void Start(const std::string& developerKey, const std::string& appId,

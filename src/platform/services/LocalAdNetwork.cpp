@@ -1,7 +1,6 @@
 #include "platform/services/LocalAdNetwork.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -54,8 +53,9 @@ std::uint32_t MaskOf(AdKind kind) {
 }
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork(LocalAdNetworkOptions options, IAnalyticsService* analytics)
-    : _options(options), _analytics(analytics) {
+LocalAdNetwork::LocalAdNetwork(LocalAdNetworkOptions options, IAnalyticsService* analytics,
+                               ServiceTimeline* timeline)
+    : _options(options), _analytics(analytics), _worker(timeline) {
   for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::RewardedVideo}) {
     _load[kind] = LoadState::NotLoaded;
   }
@@ -215,7 +215,7 @@ bool LocalAdNetwork::Show(AdShowStyle style, const std::string& placementName) {
     return false;
   }
   _load[kind] = LoadState::NotLoaded;
-  _screen = OpenScreen{kind, placementName, ServiceWorker::Clock::now(), ++_screenGeneration};
+  _screen = OpenScreen{kind, placementName, _worker.Now(), ++_screenGeneration};
   const std::uint64_t generation = _screen->generation;
   _worker.Schedule(0.0, [this, kind] {
     Notify([kind](Listeners& l) {
@@ -234,7 +234,7 @@ bool LocalAdNetwork::Show(AdShowStyle style, const std::string& placementName) {
 
 double LocalAdNetwork::ElapsedLocked() const {
   if (!_screen) return 0.0;
-  return std::chrono::duration<double>(ServiceWorker::Clock::now() - _screen->openedAt).count();
+  return _worker.Now() - _screen->openedAt;
 }
 
 bool LocalAdNetwork::Close() {

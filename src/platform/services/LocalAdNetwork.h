@@ -4,8 +4,9 @@
 // After Initialize each kind loads after a short delay. Showing a full-screen ad opens the
 // advertisement screen for a few seconds with a countdown and a close button; closing it after
 // the countdown means the ad finished, closing it earlier means it was cancelled. Every
-// notification comes from the network's own worker thread, as a vendor SDK's would. The
-// screen's state is plain data for whoever draws it; Close() is the close button.
+// notification comes from the network's own worker (see ServiceWorker.h): a thread of its own,
+// as a vendor SDK's would, or the frame loop on the game's clock. The screen's state is plain
+// data for whoever draws it; Close() is the close button.
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,7 +57,7 @@ struct AdScreenState {
 class LocalAdNetwork final : public IAdsSdk {
  public:
   explicit LocalAdNetwork(LocalAdNetworkOptions options = {},
-                          IAnalyticsService* analytics = nullptr);
+                          IAnalyticsService* analytics = nullptr, ServiceTimeline* timeline = nullptr);
   ~LocalAdNetwork() override;
 
   void SetLogging(bool verbose) override;
@@ -110,7 +111,7 @@ class LocalAdNetwork final : public IAdsSdk {
   struct OpenScreen {
     AdKind kind = AdKind::Interstitial;
     std::string placement;
-    ServiceWorker::Clock::time_point openedAt;
+    double openedAt = 0.0;  // on the worker's clock
     std::uint64_t generation = 0;
   };
 

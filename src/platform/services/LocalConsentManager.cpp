@@ -65,7 +65,8 @@ class LocalConsentManager::Form final : public IConsentForm {
   bool _showing = false;
 };
 
-LocalConsentManager::LocalConsentManager(LocalConsentOptions options) : _options(options) {}
+LocalConsentManager::LocalConsentManager(LocalConsentOptions options, ServiceTimeline* timeline)
+    : _options(options), _worker(timeline) {}
 
 LocalConsentManager::~LocalConsentManager() { _worker.Stop(); }
 

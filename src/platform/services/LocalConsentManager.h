@@ -1,5 +1,5 @@
 #pragma once
-// The local consent module: answers the consent-information update from its worker thread and,
+// The local consent module: answers the consent-information update from its worker and,
 // when asked to, plays a consent dialog that the player "closes" after a short while with a
 // configured answer. It can also be told to fail, so the failure paths can be exercised.
 #include <memory>
@@ -24,7 +24,7 @@ struct LocalConsentOptions {
 
 class LocalConsentManager final : public IConsentManager {
  public:
-  explicit LocalConsentManager(LocalConsentOptions options = {});
+  explicit LocalConsentManager(LocalConsentOptions options = {}, ServiceTimeline* timeline = nullptr);
   ~LocalConsentManager() override;
 
   void RequestConsentInfoUpdate(const std::string& appKey,

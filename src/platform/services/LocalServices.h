@@ -19,16 +19,19 @@ struct LocalServicesOptions {
   LocalConsentOptions consent;
   LocalAttributionOptions attribution;
   double remoteFetchDelaySeconds = 0.0;
+  // Every service's delays on this game-clock timeline (scripted and simulated runs); none:
+  // each service on a thread of its own and the steady clock (the window).
+  ServiceTimeline* timeline = nullptr;
 };
 
 class LocalServices final {
  public:
   LocalServices(const std::filesystem::path& dataDirectory, LocalServicesOptions options = {})
       : analytics(dataDirectory),
-        ads(options.ads, &analytics),
-        consent(options.consent),
-        remoteConfig(dataDirectory, options.remoteFetchDelaySeconds),
-        attribution(dataDirectory, options.attribution) {}
+        ads(options.ads, &analytics, options.timeline),
+        consent(options.consent, options.timeline),
+        remoteConfig(dataDirectory, options.remoteFetchDelaySeconds, options.timeline),
+        attribution(dataDirectory, options.attribution, options.timeline) {}
   LocalServices(const LocalServices&) = delete;
   LocalServices& operator=(const LocalServices&) = delete;
 

@@ -92,8 +92,8 @@ std::string DefaultText(const RemoteDefaultValue& value) {
 }
 
 LocalRemoteConfigService::LocalRemoteConfigService(std::filesystem::path dataDirectory,
-                                                   double fetchDelaySeconds)
-    : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds) {}
+                                                   double fetchDelaySeconds, ServiceTimeline* timeline)
+    : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds), _worker(timeline) {}
 
 LocalRemoteConfigService::~LocalRemoteConfigService() { _worker.Stop(); }
 
@@ -143,7 +143,7 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     defaults = _defaults;
   }
   for (const auto& item : document.items()) {
-    // Named copies, not a structured binding: the lambda below captures the key.
+    // Named references, not a structured binding: the lambda below captures the key.
     const std::string& key = item.key();
     const nlohmann::json& value = item.value();
     const auto def = defaults.find(key);

@@ -3,7 +3,7 @@
 // fetch-and-activate, and numeric and text views of each value.
 //
 // The local service fetches from "remote_config.json" in the data directory (a JSON object of
-// key -> value) on its worker thread; the completion is queued and runs on the main thread
+// key -> value) on its worker; the completion is queued and runs on the main thread
 // when the owner calls DispatchCompletions() from its frame update. Values whose type does not
 // fit the registered default, and files that do not parse, are refused with an error line:
 // the defaults stay in force.
@@ -70,7 +70,8 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
  public:
   static constexpr const char* FILE_NAME = "remote_config.json";
 
-  explicit LocalRemoteConfigService(std::filesystem::path dataDirectory, double fetchDelaySeconds = 0.0);
+  explicit LocalRemoteConfigService(std::filesystem::path dataDirectory, double fetchDelaySeconds = 0.0,
+                                    ServiceTimeline* timeline = nullptr);
   ~LocalRemoteConfigService() override;
 
   void SetDefaults(const std::vector<RemoteConfigDefault>& defaults) override;

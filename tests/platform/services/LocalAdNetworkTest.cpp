@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -189,28 +188,4 @@ TEST(LocalAdNetwork, ClearingListenersStopsNotifications) {
   ASSERT_TRUE(WaitFor([&] { return network->ads.IsLoaded(AdKind::RewardedVideo); }));
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(network->recorder.Has("rewarded loaded"));
-}
-
-// Without threads (the browser) the network's notifications come from the host's main loop:
-// nothing arrives until the loop runs the due jobs, then everything arrives on the loop's thread.
-TEST(LocalAdNetwork, OnTheMainLoopItsNotificationsComeOnlyFromRunDueJobs) {
-  ServiceWorker::UseMainLoop();
-  auto network = std::make_unique<Network>(Fast());
-  ServiceWorker::UseMainLoop(false);
-  network->Start();
-  std::this_thread::sleep_for(50ms);
-  EXPECT_TRUE(network->recorder.Events().empty());
-  ASSERT_TRUE(WaitFor([&] {
-    ServiceWorker::RunDueJobs();
-    return network->recorder.Has("rewarded loaded");
-  }));
-  EXPECT_EQ(network->recorder.Events().front(), "init");
-  {
-    std::lock_guard<std::mutex> lock(network->recorder.mutex);
-    for (auto id : network->recorder.threads) EXPECT_EQ(id, std::this_thread::get_id());
-  }
-  // A network that goes away takes its pending jobs with it.
-  EXPECT_TRUE(network->ads.Show(AdShowStyle::RewardedVideo, "REWARD_VIDEO"));
-  network.reset();
-  ServiceWorker::RunDueJobs();
 }

@@ -8,7 +8,7 @@
 
 #include "board/ChipAttachment.h"
 #include "platform/core/Math.h"
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "flow/TimeManager.h"
+#include "turns/TimeManager.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/Difficulty.h"
+#include "difficulty/Difficulty.h"
 #include "persistence/KeyValue.h"
 #include "platform/core/Current.h"
 #include "platform/core/Event.h"

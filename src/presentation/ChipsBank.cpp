@@ -1,4 +1,4 @@
-#include "spawning/ChipsBank.h"
+#include "presentation/ChipsBank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "board/GridElement.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
-#include "spawning/AssetDocument.h"
-#include "spawning/ColorText.h"
-#include "spawning/ElementTemplates.h"
+#include "presentation/AssetDocument.h"
+#include "presentation/ColorText.h"
+#include "presentation/ElementTemplates.h"
 
 namespace game {
 

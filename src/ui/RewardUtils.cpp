@@ -1,4 +1,4 @@
-#include "rewards/RewardUtils.h"
+#include "ui/RewardUtils.h"
 
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "flow/ITickable.h"
-#include "flow/Turn.h"
+#include "turns/ITickable.h"
+#include "turns/Turn.h"
 #include "platform/core/Event.h"
 
 namespace game {

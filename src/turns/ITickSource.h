@@ -1,6 +1,6 @@
 #pragma once
 // Something that ticks a list of tickables.
-#include "flow/ITickable.h"
+#include "turns/ITickable.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "flow/Timer.h"
+#include "turns/Timer.h"
 
-#include "flow/TimeManager.h"
+#include "turns/TimeManager.h"
 #include "platform/core/Current.h"
 
 namespace game {

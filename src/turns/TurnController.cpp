@@ -1,8 +1,8 @@
-#include "flow/TurnController.h"
+#include "turns/TurnController.h"
 
 #include <algorithm>
 
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 #include "platform/core/Log.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "flow/ITickSource.h"
-#include "flow/ITickable.h"
+#include "turns/ITickSource.h"
+#include "turns/ITickable.h"
 
 namespace game {
 

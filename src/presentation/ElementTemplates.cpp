@@ -1,4 +1,4 @@
-#include "spawning/ElementTemplates.h"
+#include "presentation/ElementTemplates.h"
 
 #include "board/Chip.h"
 #include "board/GridElement.h"

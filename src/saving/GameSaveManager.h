@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 
 namespace game {
 

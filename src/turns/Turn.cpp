@@ -1,4 +1,4 @@
-#include "flow/Turn.h"
+#include "turns/Turn.h"
 
 #include "platform/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "flow/DifficultyController.h"
+#include "difficulty/DifficultyController.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "persistence/GameSave.h"
+#include "board/GameSave.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/GameConfig.h"
+#include "difficulty/GameConfig.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "spawning/AssetDocument.h"
+#include "presentation/AssetDocument.h"
 
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "flow/ITickSource.h"
-#include "flow/ITickable.h"
+#include "turns/ITickSource.h"
+#include "turns/ITickable.h"
 #include "platform/core/Event.h"
 
 namespace game {

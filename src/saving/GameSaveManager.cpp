@@ -1,4 +1,4 @@
-#include "persistence/GameSaveManager.h"
+#include "saving/GameSaveManager.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "board/Table.h"
-#include "flow/DifficultyController.h"
-#include "flow/GameConfig.h"
-#include "flow/ITimeProvider.h"
-#include "flow/TurnController.h"
+#include "difficulty/DifficultyController.h"
+#include "difficulty/GameConfig.h"
+#include "turns/ITimeProvider.h"
+#include "turns/TurnController.h"
 #include "persistence/Persistence.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"

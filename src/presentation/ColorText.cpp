@@ -1,4 +1,4 @@
-#include "spawning/ColorText.h"
+#include "presentation/ColorText.h"
 
 namespace game {
 

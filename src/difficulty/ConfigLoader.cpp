@@ -1,4 +1,4 @@
-#include "flow/ConfigLoader.h"
+#include "difficulty/ConfigLoader.h"
 
 #include <optional>
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Checks that every include in src/ points down the folder layers.
+
+The layers are the README's layout table, read from the bottom up: a row `src/<folder>/` names a
+layer, each row above the one below it. A file may include from its own folder and from folders
+of lower layers; an include from a higher layer, or from a folder the table does not list, is an
+error. Inside the platform layer, only the desktop backend (platform/sdl) and app may include
+platform/sdl.
+
+    check-layers.py [ROOT]     ROOT holds src/ and README.md (default: the repository)
+"""
+import os
+import re
+import sys
+
+ROW = re.compile(r"^\|\s*`src/([A-Za-z0-9_]+)/`\s*\|")
+INCLUDE = re.compile(r'^\s*#\s*(?:include|(?:el)?if\s+__has_include\s*\()\s*"([^"]+)"')
+
+
+def read_layers(readme):
+    layers = []
+    with open(readme, encoding="utf-8") as f:
+        for line in f:
+            m = ROW.match(line)
+            if m and m.group(1) not in layers:
+                layers.append(m.group(1))
+    return layers
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    src = os.path.join(root, "src")
+    layers = read_layers(os.path.join(root, "README.md"))
+    if not layers:
+        print("check-layers: the README's layout table names no src/ folder")
+        return 1
+    rank = {name: i for i, name in enumerate(layers)}
+    problems = []
+    for folder in sorted(os.listdir(src)):
+        if os.path.isdir(os.path.join(src, folder)) and folder not in rank:
+            problems.append(f"src/{folder}/: not in the README's layout table")
+    for dirpath, _, names in os.walk(src):
+        for name in sorted(names):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            own = rel.split("/")[0]
+            if own not in rank:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m or "/" not in m.group(1):
+                        continue
+                    target = m.group(1)
+                    folder = target.split("/")[0]
+                    if not os.path.isdir(os.path.join(src, folder)):
+                        continue  # a library header (fmt/, nlohmann/, SDL2/)
+                    where = f"src/{rel}:{number}: includes {target}"
+                    if folder not in rank:
+                        problems.append(f"{where}, whose folder is not in the layout table")
+                    elif rank[folder] > rank[own]:
+                        problems.append(f"{where} from the higher layer {folder}/ ({own}/ is below it)")
+                    elif target.startswith("platform/sdl/") and not (rel.startswith("platform/sdl/") or own == "app"):
+                        problems.append(f"{where}: only platform/sdl and app may use the desktop backend")
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"check-layers: {len(problems)} include(s) against the layers "
+              f"({' < '.join(layers)})")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

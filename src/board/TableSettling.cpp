@@ -1,0 +1,235 @@
+#include "board/Table.h"
+
+#include <array>
+
+#include "board/BoardMotion.h"
+#include "platform/core/Current.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// ---------------------------------------------------------------------------------------------
+// Merges and settling
+
+void Table::MergeOverlapsOnTable(MergeSource mergeSource,
+                                 const std::function<void(OverlapsMergeDataResult&)>& OnMergeComplete) {
+  OverlapsMergeDataResult result;
+  for (int x = 0; x < _grid.Width(); ++x) {
+    for (int y = 0; y < _grid.Height(); ++y) {
+      GridElement* overlap = _grid(x, y, OVERLAP_INDEX);
+      if (overlap == nullptr) continue;
+      GridElement* base = _grid(x, y, CHIP_INDEX);
+      if (base != nullptr) {
+        MergeElements(mergeSource, base, overlap, result);
+      } else {
+        _grid(x, y, CHIP_INDEX) = overlap;
+        _grid(x, y, OVERLAP_INDEX) = nullptr;
+      }
+    }
+  }
+  if (OnMergeComplete) OnMergeComplete(result);
+}
+
+void Table::MergeElements(MergeSource mergeSource, GridElement* baseElement, GridElement* overlapElement,
+                          OverlapsMergeDataResult& passMergeData) {
+  if (_gesc != nullptr) {
+    _gesc->MergeElements(*this, baseElement, overlapElement, passMergeData, mergeSource);
+  } else {
+    engine::Log::Error("No grid element processor to merge " + overlapElement->Name());
+  }
+  ShowMergeEffect(baseElement);
+  OnMergeOccurence();
+}
+
+void Table::ShowMergeEffect(GridElement* at) {
+  if (!mergeEffectTemplate) return;
+  engine::SceneObject* effect = _mergeParticlesPool.Fetch();
+  if (effect == nullptr) return;
+  effect->SetActive(true);
+  effect->SetPosition(at->Position());
+  effect->SetRotation(at->Rotation());
+  motion::After(
+      3.0f,
+      [this, effect] {
+        effect->SetActive(false);
+        _mergeParticlesPool.Push(effect);
+      },
+      this);
+}
+
+void Table::ProcessOverlapMerges(std::size_t index, std::shared_ptr<OverlapsMergeDataResult> mergeData,
+                                 std::function<void()> OnComplete) {
+  // Entries whose origin holds nothing, or that nobody takes over, are passed by, so that the
+  // settling always comes to its end.
+  while (index < mergeData->numberMerges.size()) {
+    const Vector2Int origin = mergeData->numberMerges[index].origin;
+    GridElement* chip = _grid.Contains(origin.x, origin.y) ? _grid(origin.x, origin.y, CHIP_INDEX) : nullptr;
+    if (chip != nullptr && InterventOverlapMerge.HasSubscribers()) {
+      auto released = std::make_shared<bool>(false);
+      std::function<void()> OnRelease = [this, index, mergeData, OnComplete, released] {
+        if (*released) {
+          engine::Log::Warning("A merge hand-over was released twice");
+          return;
+        }
+        *released = true;
+        ProcessOverlapMerges(index + 1, mergeData, OnComplete);
+      };
+      InterventOverlapMerge.Invoke(this, chip, OnRelease);
+      return;
+    }
+    ++index;
+  }
+  if (OnComplete) OnComplete();
+}
+
+void Table::DropdownAndMerge(MergeSource mergeSource) {
+  engine::Log::Info("DropdownAndMerge");
+  _recursiveDropdownActive = true;
+  if (_gesc == nullptr) {
+    engine::Log::Error("No grid element processor to settle the board");
+    _recursiveDropdownActive = false;
+    return;
+  }
+  auto data = std::make_shared<DropdownData>(_gesc->CollectDropdownData(*this));
+  AnimateDropdowns(*data, [this, data, mergeSource] {
+    MergeOverlapsOnTable(mergeSource, [this, data](OverlapsMergeDataResult& result) {
+      auto shared = std::make_shared<OverlapsMergeDataResult>(std::move(result));
+      ProcessOverlapMerges(0, shared, [this, data, shared] { ProcessRecursiveConditions(*data, *shared); });
+    });
+  });
+}
+
+void Table::LateUpdate(float /*dt*/) { _gp->RecalculatePositions(); }
+
+void Table::OnDestroy() {
+  // Pending waits of this board must never call back into a board that is gone.
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
+}
+
+void Table::PlayJelly(GridElement* element) { motion::PlayFallSquash(element->Object()); }
+
+void Table::AnimateDropdowns(const DropdownData& dropdownData, std::function<void()> OnComplete) {
+  const auto& entries = dropdownData.entries;
+  if (_playJellyAnimation) {
+    for (int x = 0; x < entries.Width(); ++x) {
+      for (int y = 0; y < entries.Height(); ++y) {
+        const auto& entry = entries(x, y);
+        if (entry && entry->distance > 0 && _grid(x, y, CHIP_INDEX) != nullptr) PlayJelly(_grid(x, y, CHIP_INDEX));
+      }
+    }
+  }
+
+  for (int x = 0; x < entries.Width() && x < Width; ++x) {
+    for (int y = 0; y < entries.Height() && y < Height; ++y) {
+      const auto& entry = entries(x, y);
+      if (!entry || entry->distance <= 0) continue;
+      const int d = entry->distance;
+      const int t = y - d;
+      GridElement* element = _grid(x, y, CHIP_INDEX);
+      if (element == nullptr) continue;
+      if (t < 0) {
+        engine::Log::ErrorF("Fall below the board from {0} by {1}", Vector2Int(x, y).ToString(), d);
+        continue;
+      }
+      if (_grid(x, t, CHIP_INDEX) == nullptr) {
+        _grid(x, t, CHIP_INDEX) = element;
+      } else if (_grid(x, t, OVERLAP_INDEX) == nullptr) {
+        _grid(x, t, OVERLAP_INDEX) = element;
+      } else {
+        engine::Log::ErrorF("Fall target {0} is taken twice", Vector2Int(x, t).ToString());
+        continue;
+      }
+      _grid(x, y, CHIP_INDEX) = nullptr;
+      motion::MoveYBy(element->Object(), -_nodeSpacing * static_cast<float>(d), DROPDOWN_TIME);
+    }
+  }
+
+  if (dropdownData.hasFallingGE) {
+    motion::After(0.3f, std::move(OnComplete), this);
+  } else if (OnComplete) {
+    OnComplete();
+  }
+}
+
+void Table::ProcessRecursiveConditions(const DropdownData& /*dropdownData*/, const OverlapsMergeDataResult& mergeData) {
+  const DropdownData fresh = _gesc != nullptr ? _gesc->CollectDropdownData(*this) : DropdownData();
+  if (mergeData.numberMerges.empty() && !fresh.hasFallingGE) {
+    if (!_queueRecursiveDropdown) {
+      _recursiveDropdownActive = false;
+      TryUpdateState();
+      RecursiveCheckFinish.Invoke(this);
+      isDirty = false;
+      return;
+    }
+    _queueRecursiveDropdown = false;
+  }
+  isDirty = true;
+  DropdownAndMerge(MergeSource::Auto);
+}
+
+void Table::QueueEndOfTurn(bool value) {
+  _endOfTurnQueued = value;
+  TryUpdateState();
+}
+
+void Table::TryUpdateState() {
+  if (!inputEnabled || !_selectedElements.empty() || _recursiveDropdownActive) return;
+  if (!_endOfTurnQueued && NumberPairsExists()) return;
+
+  inputEnabled = false;
+  if (CanSpawnRows(1)) {
+    RowsSpawnStart.Invoke(this);
+    motion::After(
+        0.2f,
+        [this] {
+          SpawnRows(1);
+          motion::After(
+              0.4f,
+              [this] {
+                currentActionsPerTurn = maxActionsPerTurn;
+                UpdateCurrentActionCount.Invoke(currentActionsPerTurn);
+                _endOfTurnQueued = false;
+                inputEnabled = true;
+                RowSpawnFinish.Invoke(this);
+                DropdownAndMerge(MergeSource::Auto);
+              },
+              this);
+        },
+        this);
+  } else {
+    GameOverConditionMet.Invoke(this);
+  }
+}
+
+bool Table::NumberPairsExists() const {
+  // Numbers 0 to 100 are counted on the stack; a game whose goal lies above 100 gets a table
+  // as large as its highest number.
+  std::array<unsigned char, 101> small{};
+  std::vector<unsigned char> large;
+  for (int x = 0; x < _grid.Width(); ++x) {
+    for (int y = 0; y < _grid.Height(); ++y) {
+      const GridElement* e = _grid(x, y, CHIP_INDEX);
+      if (e == nullptr || !e->IsChip()) continue;
+      const int number = e->AsChip()->number;
+      if (number < 0) continue;
+      unsigned char* counter = nullptr;
+      if (number <= 100) {
+        counter = &small[static_cast<std::size_t>(number)];
+      } else {
+        if (large.size() <= static_cast<std::size_t>(number - 101)) large.resize(static_cast<std::size_t>(number - 100), 0);
+        counter = &large[static_cast<std::size_t>(number - 101)];
+      }
+      if (++*counter >= 2) return true;
+    }
+  }
+  return false;
+}
+
+void Table::GrabCoinAtPosition(Vec3 pos, int coins) { CoinGrabbed.Invoke(this, pos, coins); }
+
+}  // namespace game
