@@ -46,7 +46,8 @@ for lib in "${libraries[@]}"; do
 done
 if [ $have_all -eq 0 ]; then
   src_list=/etc/apt/sources.list.d/merge-game-deb-src.sources
-  if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  # An active entry only: a commented "# deb-src" line does not count.
+  if ! grep -rqsE '^(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo "Adding a deb-src entry ($src_list)"
     $sudo tee "$src_list" >/dev/null <<'SRC'
 Types: deb-src

@@ -5,7 +5,8 @@
 //   game is still there; the tutorial starts again, as it does until its closing message is tapped;
 // - the whole tutorial is then played and closed, and after another reload the main menu's
 //   "continue" brings back the same board from the save;
-// - the picture of the continued game is compared with a golden image.
+// - the picture of the continued game is compared with a golden image;
+// - the browser's back asks whether to quit, and a second back declines.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -136,6 +137,14 @@ async function main() {
       path.join(OUT, 'phone-continued-diff.png'));
     console.log(`  picture: ${result.message}`);
     assert.ok(result.ok, result.message);
+
+    // The browser's back is the game's back key: it asks whether to quit, and again declines.
+    await page.goBack();
+    await until(page, 'the quit question', (s) => s.panels.includes('QuitConfirmationPanel'), 10);
+    await page.waitForTimeout(800);
+    await page.goBack();
+    await until(page, 'the quit question declined', (s) => !s.panels.includes('QuitConfirmationPanel'), 10);
+    assert.equal(new URL(page.url()).pathname, '/', 'the page stays');
     console.log('test-web: the phone test passed');
   } catch (error) {
     failed = true;
