@@ -36,12 +36,22 @@ async function firstFrame(browser, url, network) {
 }
 
 // CPU time per frame over `seconds` of the running tutorial (the hand animates, the board is lit).
+// Two views: the game's own timing around each frame (wall time, so a loaded machine inflates
+// it), and the page's main-thread time from a sampling profile divided by the frames run.
 async function frameCost(page, cdp, rate, seconds) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
   await page.evaluate(() => window.mergeGame.resetFrameStats());
+  await cdp.send('Profiler.start');
   await page.waitForTimeout(seconds * 1000);
+  const { profile } = await cdp.send('Profiler.stop');
   const stats = await page.evaluate(() => window.mergeGame.frameStats());
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const idle = new Set(profile.nodes.filter((n) => n.callFrame.functionName === '(idle)').map((n) => n.id));
+  let busyUs = 0;
+  profile.samples.forEach((id, i) => { if (!idle.has(id)) busyUs += profile.timeDeltas[i] || 0; });
+  stats.busyMs = busyUs / 1000 / Math.max(1, stats.frames);
   return stats;
 }
 
@@ -70,9 +80,10 @@ async function main() {
     await page.waitForTimeout(6000);
     const normal = await frameCost(page, cdp, 1, 5);
     const slowed = await frameCost(page, cdp, 4, 5);
-    console.log(`CPU per frame: normal ${normal.meanMs.toFixed(2)} ms mean, ${normal.maxMs.toFixed(1)} ms worst ` +
-      `(${normal.frames} frames); 4x slower CPU ${slowed.meanMs.toFixed(2)} ms mean, ${slowed.maxMs.toFixed(1)} ms worst ` +
-      `(${slowed.frames} frames)`);
+    const line = (s) => `${s.meanMs.toFixed(2)} ms mean, ${s.maxMs.toFixed(1)} ms worst in the frame function; ` +
+      `${s.busyMs.toFixed(2)} ms of main-thread time per frame (${s.frames} frames)`;
+    console.log(`CPU per frame, normal: ${line(normal)}`);
+    console.log(`CPU per frame, 4x slower CPU: ${line(slowed)}`);
     await cdp.send('Performance.enable');
     const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     const wasm = await page.evaluate(() => window.mergeGame.memory());
