@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -55,6 +56,20 @@ TEST(FloatChars, FallbackWritesWhatToCharsWrites) {
   }
 }
 
+// The fallback and from_chars agree on whether `text` is a number, and on its value.
+template <typename T, typename Fallback>
+void ExpectSameParse(std::string_view text, FloatFormat format, Fallback fallbackParse) {
+  const std::chars_format stdFormat = format == FloatFormat::Fixed ? std::chars_format::fixed : std::chars_format::general;
+  T value{};
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, stdFormat);
+  const bool ok = result.ec == std::errc() && result.ptr == text.data() + text.size();
+  const std::optional<T> parsed = fallbackParse(text, format);
+  ASSERT_EQ(parsed.has_value(), ok) << '"' << text << "\" (" << sizeof(T) << " bytes)";
+  if (ok && !std::isnan(value)) {
+    EXPECT_EQ(*parsed, value) << text;
+  }
+}
+
 TEST(FloatChars, FallbackReadsWhatFromCharsReads) {
   struct Case {
     const char* text;
@@ -72,25 +87,8 @@ TEST(FloatChars, FallbackReadsWhatFromCharsReads) {
       {"3.4028236e38", FloatFormat::General},
   };
   for (const Case& c : cases) {
-    const std::string_view text(c.text);
-    const std::chars_format format = c.format == FloatFormat::Fixed ? std::chars_format::fixed : std::chars_format::general;
-    double d = 0.0;
-    const auto dr = std::from_chars(text.data(), text.data() + text.size(), d, format);
-    const bool dOk = dr.ec == std::errc() && dr.ptr == text.data() + text.size();
-    const auto dFallback = fallback::ParseDoubleChars(text, c.format);
-    ASSERT_EQ(dFallback.has_value(), dOk) << '"' << c.text << '"';
-    if (dOk && !std::isnan(d)) {
-      EXPECT_EQ(*dFallback, d) << c.text;
-    }
-
-    float f = 0.0f;
-    const auto fr = std::from_chars(text.data(), text.data() + text.size(), f, format);
-    const bool fOk = fr.ec == std::errc() && fr.ptr == text.data() + text.size();
-    const auto fFallback = fallback::ParseFloatChars(text, c.format);
-    ASSERT_EQ(fFallback.has_value(), fOk) << '"' << c.text << "\" as float";
-    if (fOk && !std::isnan(f)) {
-      EXPECT_EQ(*fFallback, f) << c.text;
-    }
+    ExpectSameParse<double>(c.text, c.format, fallback::ParseDoubleChars);
+    ExpectSameParse<float>(c.text, c.format, fallback::ParseFloatChars);
   }
 }
 
