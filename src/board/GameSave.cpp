@@ -1,9 +1,11 @@
 #include "board/GameSave.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/core/JsonRead.h"
 #include "platform/core/JsonWriter.h"
+#include "platform/core/Log.h"
 
 namespace game {
 
@@ -190,6 +192,58 @@ TableData ReadTableData(JsonObjectReader& reader) {
     reader.Read("uniqueNumberMerged", data.uniqueNumberMerged);
   }
   return data;
+}
+
+// --- ranges ---
+
+namespace {
+
+// Highest value a loaded counter or total may start from: far above any real game, and far enough
+// below the integer limit that the game can go on counting from it.
+constexpr int LOADED_COUNT_LIMIT = 1'000'000'000;
+
+template <typename T>
+void Clamp(T& value, T low, T high, const char* name) {
+  if (value >= low && value <= high) return;  // also false for a float that is not a number
+  const T fixed = value < low || value != value ? low : high;
+  engine::Log::WarningF("The saved game's {0} {1} is out of range; it is now {2}", name, value, fixed);
+  value = fixed;
+}
+
+bool KnownMode(const std::optional<std::string>& mode) {
+  return mode && (*mode == "easy" || *mode == "medium" || *mode == "hard" || *mode == "infinity");
+}
+
+}  // namespace
+
+void BringSavedGameIntoRange(GameSave& save) {
+  if (!KnownMode(save.mode)) {
+    engine::Log::WarningF("The saved game's mode {0} is unknown; it continues as \"easy\"",
+                          save.mode.value_or("null"));
+    save.mode = "easy";
+  }
+  Clamp(save.currentTurn, 0, 1'000'000, "turn");
+  Clamp(save.chipIdCounter, 0, LOADED_COUNT_LIMIT, "id counter");
+  Clamp(save.secondsPlayed, 0.0f, 1.0e9f, "play time");
+  if (!save.data) return;
+  TableData& data = *save.data;
+  if (data.mode != save.mode) data.mode = save.mode;
+  // New rows draw from 1 up to (not including) the average number, which merges raise up to 16.
+  Clamp(data.averageNumber, 3, 16, "average number");
+  Clamp(data.score, 0, LOADED_COUNT_LIMIT, "score");
+  Clamp(data.earnedCoins, 0, LOADED_COUNT_LIMIT, "coins earned");
+  Clamp(data.times20reached, 0, LOADED_COUNT_LIMIT, "goal count");
+  Clamp(data.availableStars, 0, LOADED_COUNT_LIMIT, "star count");
+  Clamp(data.targetMilestoneIndex, -1, LOADED_COUNT_LIMIT, "milestone position");
+  Clamp(data.gainRewardProgress, 0.0f, 1.0f, "reward meter");
+  // The star meter fills in quarters and empties when it reaches one.
+  Clamp(data.starCompleteValue, 0.0f, 0.75f, "star meter");
+  data.starCompleteValue = std::floor(data.starCompleteValue * 4.0f) / 4.0f;
+  const std::size_t merged = data.uniqueNumberMerged.size();
+  std::erase_if(data.uniqueNumberMerged, [](int n) { return n < 1 || n > LOADED_COUNT_LIMIT; });
+  if (data.uniqueNumberMerged.size() != merged) {
+    engine::Log::Warning("The saved game's list of merged numbers held numbers out of range; they are dropped");
+  }
 }
 
 // --- the file ---

@@ -106,6 +106,11 @@ struct GameSave {
   static GameSave ReadJson(engine::JsonObjectReader& reader);
 };
 
+// Brings every value of a loaded save into the range a running game can hold (a hand-edited or
+// damaged file may hold anything the format allows), with a warning line for each value changed.
+// The limits a board sets itself (cells, chip numbers, links) are checked where the board is rebuilt.
+void BringSavedGameIntoRange(GameSave& save);
+
 // The running game's data in the same file (the "data" member).
 void WriteTableData(engine::JsonWriter& writer, const TableData& data);
 TableData ReadTableData(engine::JsonObjectReader& reader);

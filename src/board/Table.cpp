@@ -43,6 +43,7 @@ void Table::SetupTable() {
       }
     }
   }
+  _playStopped = false;
   _extents = Vec2(_nodeSpacing * _extentMultiplier, _nodeSpacing * _extentMultiplier);
   _grid = Array3D<GridElement*>(Width, Height, _depth);
   _inputGrid = Array2D<bool>(Width, Height, false);

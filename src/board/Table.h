@@ -221,6 +221,11 @@ class Table final : public engine::Component {
 
   // --- settling (TableSettling.cpp) ---
   void DropdownAndMerge(MergeSource mergeSource = MergeSource::Auto);
+  // The game on this board has ended: the settling and row-push steps still waiting are dropped,
+  // every element stops moving and sits on its cell, the overlap layer goes back to the pools and
+  // input is off. Nothing settles, pushes or ends a turn again until the next set-up.
+  void StopPlay();
+  bool PlayStopped() const { return _playStopped; }
   void QueueEndOfTurn(bool value);
   void TryUpdateState();
   bool NumberPairsExists() const;
@@ -275,6 +280,10 @@ class Table final : public engine::Component {
   float _nodeSpacing = 1.1f;
   engine::Vec2 _previousTargetPosition;
   bool _queueRecursiveDropdown = false;
+  bool _playStopped = false;
+  // Target of the settling's and the row push's timed steps, so that ending a game can drop them
+  // without touching the board's other waits (merge effects, the animated clear).
+  char _settleSteps = 0;
   std::vector<GridElement*> _selectedElements;
 };
 

@@ -1,6 +1,8 @@
 #include "board/Table.h"
 
 #include <array>
+#include <exception>
+#include <string>
 
 #include "board/BoardMotion.h"
 #include "platform/core/Current.h"
@@ -38,7 +40,22 @@ void Table::MergeOverlapsOnTable(MergeSource mergeSource,
 void Table::MergeElements(MergeSource mergeSource, GridElement* baseElement, GridElement* overlapElement,
                           OverlapsMergeDataResult& passMergeData) {
   if (_gesc != nullptr) {
-    _gesc->MergeElements(*this, baseElement, overlapElement, passMergeData, mergeSource);
+    try {
+      _gesc->MergeElements(*this, baseElement, overlapElement, passMergeData, mergeSource);
+    } catch (const std::exception& error) {
+      // A merge that fails ends there; the board stays whole: the arrival leaves the overlap
+      // layer and goes back to its pool, and the settling goes on.
+      engine::Log::Error(std::string("The merge failed: ") + error.what());
+      for (int x = 0; x < _grid.Width(); ++x) {
+        for (int y = 0; y < _grid.Height(); ++y) {
+          if (_grid(x, y, OVERLAP_INDEX) != overlapElement) continue;
+          _grid(x, y, OVERLAP_INDEX) = nullptr;
+          _gp->TryRemoveConnection(overlapElement);
+          RawDespawnElement(overlapElement);
+        }
+      }
+      return;
+    }
   } else {
     engine::Log::Error("No grid element processor to merge " + overlapElement->Name());
   }
@@ -88,6 +105,7 @@ void Table::ProcessOverlapMerges(std::size_t index, std::shared_ptr<OverlapsMerg
 }
 
 void Table::DropdownAndMerge(MergeSource mergeSource) {
+  if (_playStopped) return;
   engine::Log::Info("DropdownAndMerge");
   _recursiveDropdownActive = true;
   if (_gesc == nullptr) {
@@ -108,7 +126,40 @@ void Table::LateUpdate(float /*dt*/) { _gp->RecalculatePositions(); }
 
 void Table::OnDestroy() {
   // Pending waits of this board must never call back into a board that is gone.
-  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) {
+    tweens->Kill(this);
+    tweens->Kill(&_settleSteps);
+  }
+}
+
+void Table::StopPlay() {
+  _playStopped = true;
+  inputEnabled = false;
+  _recursiveDropdownActive = false;
+  _queueRecursiveDropdown = false;
+  _endOfTurnQueued = false;
+  isDirty = false;
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(&_settleSteps);
+  for (GridElement* element : _selectedElements) element->Release();
+  _selectedElements.clear();
+  if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
+  for (int x = 0; x < _grid.Width(); ++x) {
+    for (int y = 0; y < _grid.Height(); ++y) {
+      if (GridElement* overlap = _grid(x, y, OVERLAP_INDEX)) {
+        _grid(x, y, OVERLAP_INDEX) = nullptr;
+        _gp->TryRemoveConnection(overlap);
+        if (overlap->Object() != nullptr) engine::KillTweens(overlap->Object());
+        RawDespawnElement(overlap);
+      }
+      GridElement* element = _grid(x, y, CHIP_INDEX);
+      if (element == nullptr || element->Object() == nullptr) continue;
+      // A fall or a push cut short would leave the element between cells (and a pooled element
+      // would go on moving in its next game).
+      engine::KillTweens(element->Object());
+      element->SetPosition(GridToWorldPosition(x, y));
+      element->Object()->SetLocalScale(Vec3(1.0f, 1.0f, 1.0f));
+    }
+  }
 }
 
 void Table::PlayJelly(GridElement* element) { motion::PlayFallSquash(element->Object()); }
@@ -150,7 +201,7 @@ void Table::AnimateDropdowns(const DropdownData& dropdownData, std::function<voi
   }
 
   if (dropdownData.hasFallingGE) {
-    motion::After(0.3f, std::move(OnComplete), this);
+    motion::After(0.3f, std::move(OnComplete), &_settleSteps);
   } else if (OnComplete) {
     OnComplete();
   }
@@ -173,11 +224,13 @@ void Table::ProcessRecursiveConditions(const DropdownData& /*dropdownData*/, con
 }
 
 void Table::QueueEndOfTurn(bool value) {
+  if (_playStopped) return;
   _endOfTurnQueued = value;
   TryUpdateState();
 }
 
 void Table::TryUpdateState() {
+  if (_playStopped) return;
   if (!inputEnabled || !_selectedElements.empty() || _recursiveDropdownActive) return;
   if (!_endOfTurnQueued && NumberPairsExists()) return;
 
@@ -198,9 +251,9 @@ void Table::TryUpdateState() {
                 RowSpawnFinish.Invoke(this);
                 DropdownAndMerge(MergeSource::Auto);
               },
-              this);
+              &_settleSteps);
         },
-        this);
+        &_settleSteps);
   } else {
     GameOverConditionMet.Invoke(this);
   }

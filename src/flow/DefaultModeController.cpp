@@ -243,10 +243,12 @@ void DefaultModeController::Deactivate() {
     table->MergeOccurence.RemoveAll(this);
     table->CoinGrabbed.RemoveAll(this);
     table->WheelSpinGrabbed.RemoveAll(this);
+    table->StopPlay();
     table_lifecycle::ClearNow(*table);
     table->SetGridElementProcessor(nullptr);
   }
   UnsubscribePanels();
+  _gameRunning = false;
   if (turnController != nullptr) {
     turnController->TurnOutOfTime.RemoveAll(this);
     turnController->NewTurnStart.RemoveAll(this);
@@ -349,8 +351,16 @@ void DefaultModeController::FadeToSavedGame() {
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
         std::optional<GameSave> save = LoadSave();
         if (save && save->isValid) {
-          LoadGame(*save);
-          return;
+          try {
+            LoadGame(*save);
+            return;
+          } catch (const std::exception& error) {
+            // Offered again at every launch, a save that cannot be played would keep the player
+            // from ever starting: it is put out of play and a new game starts.
+            engine::Log::Error(std::string("The saved game could not be played: ") + error.what());
+            GameSaveManager::MakeLatestSaveInvalid();
+            if (table != nullptr) table_lifecycle::ClearNow(*table);
+          }
         }
 #endif
         // The save went away between the choice and the fade (another run, a broken file): a
@@ -425,6 +435,7 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   EventLogger::LogAdEvent(EventLogger::Events::GAME_START);
 
   isUpdatingGameplay = true;
+  _gameRunning = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
@@ -455,7 +466,11 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
 }
 
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
-void DefaultModeController::LoadGame(const GameSave& save) {
+void DefaultModeController::LoadGame(const GameSave& savedGame) {
+  GameSave save = savedGame;
+  BringSavedGameIntoRange(save);
+  // A restart of the continued game starts its (known) level.
+  gameStartSettings.startMode = save.mode;
   secondsPlayed = save.secondsPlayed;
   std::shared_ptr<TableData> data = save.data ? save.data : std::make_shared<TableData>();
   SetupGameConfig(save.mode.value_or("easy"));
@@ -468,6 +483,7 @@ void DefaultModeController::LoadGame(const GameSave& save) {
   if (difficultyController != nullptr) difficultyController->SetStartingCurrentScore(data->score);
   canWatchAdToContinue = true;
   isUpdatingGameplay = true;
+  _gameRunning = true;
 
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
@@ -513,6 +529,7 @@ void DefaultModeController::StartTutorial() {
   if (tutorialController != nullptr) tutorialController->Activate(table, highlightPanel, 20);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(false);
   isUpdatingGameplay = true;
+  _gameRunning = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0);
@@ -602,6 +619,8 @@ std::function<void()> DefaultModeController::UseBonusTimeAbility() {
 
 void DefaultModeController::SaveGame() {
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER
+  // A game that has ended keeps its save invalid: late board events write nothing.
+  if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
   GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this);
 #endif
@@ -612,17 +631,19 @@ void DefaultModeController::OnRecursiveCheckFinish() {
 }
 
 void DefaultModeController::OnRowSpawnFinish() {
+  if (!_gameRunning) return;
   SaveGame();
   if (turnController != nullptr) turnController->ForceNextTurn();
 }
 
 void DefaultModeController::OnTurnOutOfTime() {
+  if (!_gameRunning) return;
   CallWaitForInput(false);
   if (table != nullptr) table->QueueEndOfTurn(true);
 }
 
 void DefaultModeController::OnNewTurnStart() {
-  if (turnController == nullptr || turnController->CurrentTurn() == nullptr) return;
+  if (!_gameRunning || turnController == nullptr || turnController->CurrentTurn() == nullptr) return;
   const int id = turnController->CurrentTurn()->id;
   if (id >= 6 && Profile::BonusTimeLocked()) {
     Profile::SetBonusTimeLocked(false);
@@ -727,8 +748,10 @@ void DefaultModeController::OnPauseEnd() {
       [this] {
         SetObjectActive(pausePanel, false);
         SetObjectActive(table, false);
-        if (table != nullptr) table_lifecycle::ClearNow(*table);
+        // The end point stops the board first, so that nothing still falling or waiting to
+        // merge comes back once the chips are cleared.
         GameEndPoint();
+        if (table != nullptr) table_lifecycle::ClearNow(*table);
         ShowMainPanel();
       },
       nullptr);
@@ -746,6 +769,8 @@ void DefaultModeController::Restart() {
 
 void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
   isUpdatingGameplay = false;
+  _gameRunning = false;
+  if (table != nullptr) table->StopPlay();
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   ProfileUtils::UpdateCurrentBestScoreDate();
 #ifdef MERGE_HAS_GAME_SAVE_MANAGER

@@ -66,6 +66,7 @@ class DefaultModeController final : public BaseModeController,
   bool preventMainMenuDoubleClick = false;
   bool canWatchAdToContinue = false;
   bool isUpdatingGameplay = false;
+  bool GameRunning() const { return _gameRunning; }
   GameConfig currentGameConfig;
   GameStartSettingsData gameStartSettings;
   std::unique_ptr<MergeResultProcessor> mergeResultProcessor;
@@ -153,6 +154,9 @@ class DefaultModeController final : public BaseModeController,
   bool _activated = false;
   bool _gameOverHandling = false;
   bool _fadingIntoGame = false;
+  // From the start (or load) of a game to its end point: only then is the game saved and do the
+  // board's row pushes start turns.
+  bool _gameRunning = false;
 };
 
 }  // namespace game

@@ -56,7 +56,7 @@ std::vector<engine::RemoteConfigDefault> RemoteConfig::BuildDefaults() {
       {keys::GAMEPLAY_REWARD_VIDEO_TYPE, std::string("timed")},
       {keys::GAINED_REWARD_MERGE_INCREASE, 0.03},
       {keys::GAINED_REWARD_CLAIM_WINDOW_TYPE, std::string("hidden")},
-      {keys::AD_BREAK_INTERVAL, std::int32_t{1}},
+      {keys::AD_BREAK_INTERVAL, std::int32_t{1}, true},
       {keys::PUMPKIN_SPAWN_CHANCE, std::int32_t{40}},
       {keys::MAX_PUMPKINS_AT_ONCE, std::int32_t{4}},
       {keys::VALUE_TO_GROW_PUMPKIN, std::int32_t{7}},

@@ -1,6 +1,7 @@
 #include "spawning/BaseGameplayController.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -29,6 +30,12 @@ constexpr const char* DEFAULT_LAYER = "Default";
 constexpr int AVERAGE_NUMBER_LIMIT = 16;
 constexpr float STAR_FILL_STEP = 0.25f;
 constexpr int WHEEL_SPIN_CHANCE = 4;  // the second badge draw: 0..4 of 0..99
+
+// Totals of a game (score, counts) stop at the integer limit rather than wrap around.
+int AddCapped(int value, int amount) {
+  const long long sum = static_cast<long long>(value) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 engine::Random MakeRandom() {
   if (auto* factory = engine::Current<engine::RandomFactory>::TryGet()) return factory->Create();
@@ -187,7 +194,9 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
       } else if (_enableNumbers) {
         const int average = source.currentTableData->averageNumber;
         const int minimum = CalculateMinNumber ? CalculateMinNumber(average) : 1;
-        int n = CalculateNumberToSpawn(average, minimum);
+        // The draw needs room above the minimum; a board whose average fell below it still
+        // gets rows (of the minimum).
+        int n = CalculateNumberToSpawn(std::max(average, minimum + 1), minimum);
         // Never equal to the chip right above at the moment it is made: first the old bottom
         // row (already pushed up), then the new row above.
         if (y + 1 < source.Height && grid.Contains(x, y + 1)) {
@@ -378,7 +387,7 @@ bool BaseGameplayController::IsFetched(const GridElement* element) const {
 
 int BaseGameplayController::CalculateNextNumberOnMerge(const Chip* baseChip, const Chip* /*overlapChip*/,
                                                        MergeSource /*source*/) {
-  return baseChip->number + 1;
+  return AddCapped(baseChip->number, 1);
 }
 
 void BaseGameplayController::ConsumeBadges(Table& source, GridElement* baseElement, GridElement* overlapElement) {
@@ -392,7 +401,7 @@ void BaseGameplayController::ConsumeBadges(Table& source, GridElement* baseEleme
           source.OnWheelSpinGrabbed(baseElement);
           break;
         case ChipAttachmentType::Coin:
-          source.currentTableData->earnedCoins += 1;
+          source.currentTableData->earnedCoins = AddCapped(source.currentTableData->earnedCoins, 1);
           gameplay_services::AddCoins(1);
           ++coins;
           break;
@@ -432,6 +441,14 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
       Chip* chip = baseElement->AsChip();
       const int previous = chip->number;
       const int next = CalculateNextNumberOnMerge(chip, overlapElement->AsChip(), mergeSource);
+      if (next > MaxChipNumber) {
+        // Only chips loaded from a damaged save can get here (goal chips never fall into each
+        // other and leave the board when made). The merge ends: the arrival is gone, the chip on
+        // the board keeps its number, nothing is scored.
+        engine::Log::ErrorF("Invalid increment result: {0}", next);
+        source.SnapChipToGrid(chip);
+        return;
+      }
       if (std::find(data.uniqueNumberMerged.begin(), data.uniqueNumberMerged.end(), next) == data.uniqueNumberMerged.end()) {
         data.uniqueNumberMerged.push_back(next);
         gameplay_services::LogNumberReach(next, minute);
@@ -442,10 +459,8 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
 
       int points = 0;
       if (next == MaxChipNumber) {
-        data.times20reached += 1;
+        data.times20reached = AddCapped(data.times20reached, 1);
         points = previous;
-      } else if (next > MaxChipNumber) {
-        throw std::logic_error(fmt::format("Invalid increment result: {0}", next));
       } else {
         source.OnChipNumberCombined(chip, previous);
         // Without a scorer a merge counts once, unmultiplied.
@@ -453,7 +468,7 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
         points = score ? score->Score() : previous;
       }
       const int oldScore = data.score;
-      data.score += points;
+      data.score = AddCapped(data.score, points);
       source.OnScoreUpdate(TableScoreUpdateData(oldScore, data.score));
       source.SnapChipToGrid(chip);
       PlayMergeSquash(chip);
@@ -466,7 +481,7 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
       source.OnStarFill(baseElement->Position(), data.starCompleteValue);
       if (data.starCompleteValue >= 1.0f) {
         data.starCompleteValue = 0.0f;
-        data.availableStars += 1;
+        data.availableStars = AddCapped(data.availableStars, 1);
       }
       source.CleanDespawn(baseElement);
       gameplay_services::PlaySFX("merge_stars");
@@ -474,7 +489,7 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
     }
     case GridElementKind::Infinity: {
       Infinity* block = baseElement->AsInfinity();
-      block->timesMerged += 1;
+      block->timesMerged = AddCapped(block->timesMerged, 1);
       gameplay_services::LogInfinityReach(block->timesMerged, minute);
       gameplay_services::PlaySFX("merge_stars");
       break;

@@ -19,6 +19,9 @@ namespace game {
 
 namespace {
 
+// Ids above this are handed out again: the counter goes on from the highest id on the board.
+constexpr int SAVED_ID_LIMIT = 1'000'000'000;
+
 std::string TypeText(const std::optional<std::string>& type) { return type ? "\"" + *type + "\"" : "null"; }
 
 }  // namespace
@@ -48,6 +51,11 @@ void BaseGameplayController::SpawnSavedChips(Table& source, const GameSave& save
         engine::Log::WarningF("Saved number chip {0} at {1} has no number; skipped", entry.id, cell.ToString());
         continue;
       }
+      if (number > MaxChipNumber) {
+        engine::Log::WarningF("Saved number chip {0} at {1} holds {2}, above the goal {3}; skipped", entry.id,
+                              cell.ToString(), number, MaxChipNumber);
+        continue;
+      }
       element = SpawnNumber(number);
     } else if (entry.chipType == "star") {
       element = SpawnStar();
@@ -64,7 +72,13 @@ void BaseGameplayController::SpawnSavedChips(Table& source, const GameSave& save
     if (element == nullptr) continue;
 
     int id = entry.id;
-    if (!ids.insert(id).second) {
+    if (id < 0 || id > SAVED_ID_LIMIT) {
+      id = ++highestId;
+      ids.insert(id);
+      idsReassigned = true;
+      engine::Log::WarningF("Saved element {0} at {1} has an id out of range; it is now element {2}", entry.id,
+                            cell.ToString(), id);
+    } else if (!ids.insert(id).second) {
       // Links name elements by id; a second element with the same id gets a new one so that
       // every link still finds exactly one element.
       id = ++highestId;

@@ -240,8 +240,14 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
     group->SetActive(true);
     for (engine::SceneObject* child : group->Children()) coins.push_back(child);
   }
-  // The balance before the reward; the coins are credited as increments from there.
-  (void)startingCoins;
+  // The reward is the player's the moment it is claimed: it is credited here, before any of the
+  // show, so that closing the game during the flight loses nothing. The counter then shows the
+  // balance before the reward and counts up to it.
+  if (coinsToAdd > 0) Coins::Add(coinsToAdd);
+  auto showCount = [coinsPanel, startingCoins](int counted) {
+    if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(startingCoins + counted);
+  };
+  showCount(0);
   const int n = std::max(0, std::min(coinsToAdd, static_cast<int>(coins.size())));
   engine::Random random = engine::RandomFactory::CreateFromCurrent();
   const engine::Vec3 centre = group != nullptr ? group->Position() : ImagePosition();
@@ -260,7 +266,7 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
 
   // The flight to the counter and the balance counting up on the way.
   auto progress = std::make_shared<float>(0.0f);
-  engine::DelayedCall(COIN_FLIGHT_START, [this, coins, n, coinsPanel, coinsToAdd, progress] {
+  engine::DelayedCall(COIN_FLIGHT_START, [this, coins, n, coinsPanel, coinsToAdd, progress, showCount] {
     const engine::Vec3 target = coinsPanel != nullptr ? coinsPanel->CoinIconPosition() : ImagePosition();
     for (int i = 0; i < n; ++i) {
       engine::SceneObject* coin = coins[static_cast<std::size_t>(i)];
@@ -272,22 +278,16 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
             coin->SetActive(false);
           });
     }
-    // The balance climbs with the count. It is credited step by step rather than set from
-    // startingCoins, so coins that arrive from elsewhere while the flight runs are kept.
-    auto credited = std::make_shared<int>(0);
-    auto creditUpTo = [credited](int amount) {
-      if (amount > *credited) {
-        Coins::Add(amount - *credited);
-        *credited = amount;
-      }
-    };
+    // The shown balance climbs with the count; at the end it shows the balance as it is.
     engine::TweenTo<float>(
         this, [progress] { return *progress; }, [progress](float p) { *progress = p; }, 1.0f, COIN_COUNT_TIME)
         .SetDelay(COIN_COUNT_DELAY)
-        .OnUpdate([progress, coinsToAdd, creditUpTo] {
-          creditUpTo(static_cast<int>(std::floor(*progress * static_cast<float>(coinsToAdd))));
+        .OnUpdate([progress, coinsToAdd, showCount] {
+          showCount(static_cast<int>(std::floor(*progress * static_cast<float>(coinsToAdd))));
         })
-        .OnComplete([coinsToAdd, creditUpTo] { creditUpTo(coinsToAdd); });
+        .OnComplete([coinsPanel] {
+          if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(Coins::Value());
+        });
   }, this);
 
   engine::DelayedCall(COIN_ANIMATION_END, [group, onComplete] {

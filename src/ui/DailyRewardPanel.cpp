@@ -35,6 +35,15 @@ std::string RewardIcon(RewardType type) { return IconsBank::Instance().GetReward
 
 std::string CoinsIcon(int id) { return IconsBank::Instance().GetCoinsSprite(id).value_or(""); }
 
+// Puts a reward in the player's profile at once; the panel's own flights only show it arriving.
+void Credit(const RewardTypeValue& reward) {
+  if (reward.reward == RewardType::Coins) {
+    if (reward.value > 0) Coins::Add(reward.value);
+  } else {
+    RewardUtils::ClaimReward(reward.reward, reward.value);
+  }
+}
+
 }  // namespace
 
 DailyRewardPanel* DailyRewardPanel::Create(engine::SceneObject* parent) {
@@ -170,7 +179,9 @@ void DailyRewardPanel::OnCardSelect(GeneralReward& card) {
   _claiming = true;
   if (_buttonClose != nullptr) _buttonClose->Object()->SetActive(false);
   GeneralReward* selected = &card;
-  GrantInTurn(DailyBonusController::GetCurrentReward(), 0, card.Object()->Position(), [this, selected] {
+  const std::vector<RewardTypeValue> rewards = DailyBonusController::GetCurrentReward();
+  CreditAndMarkClaimed(rewards);
+  GrantInTurn(rewards, 0, card.Object()->Position(), [this, selected] {
     selected->SetHighlightVisible(false);
     selected->PlayCheckmarkVisibleAnimation([this] {
       if (_buttonClose != nullptr) _buttonClose->Object()->SetActive(true);
@@ -179,8 +190,17 @@ void DailyRewardPanel::OnCardSelect(GeneralReward& card) {
       Hide();
     });
   });
+}
+
+void DailyRewardPanel::CreditAndMarkClaimed(const std::vector<RewardTypeValue>& rewards) {
+  // The rewards are the player's before the day is marked claimed and before any of the show;
+  // the counter goes on showing the balance before them until their coins are counted onto it.
+  const int balanceBefore = Coins::Value();
+  for (const RewardTypeValue& reward : rewards) Credit(reward);
   DailyBonusController::ClaimCurrentReward();
   _isAvailableCache = DailyBonusController::IsDailyBonusAvailable();
+  if (_coinsPanel != nullptr) _coinsPanel->SetValue(balanceBefore);
+  _shownBalance = balanceBefore;
 }
 
 void DailyRewardPanel::GrantInTurn(std::vector<RewardTypeValue> rewards, std::size_t index, engine::Vec3 from,
@@ -194,7 +214,6 @@ void DailyRewardPanel::GrantInTurn(std::vector<RewardTypeValue> rewards, std::si
   if (reward.reward == RewardType::Coins) {
     PlayCoinFlyAnimation(from, reward.value, next);
   } else {
-    RewardUtils::ClaimReward(reward.reward, reward.value);
     PlayAbilityFlyAnimation(RewardIcon(reward.reward), from, next);
   }
 }
@@ -204,6 +223,7 @@ void DailyRewardPanel::OnBoxClick(HiddenReward& /*box*/) {
   _claiming = true;
   if (_buttonClose != nullptr) _buttonClose->Object()->SetActive(false);
   const std::vector<RewardTypeValue> items = DailyBonusController::GetFinalReward();
+  CreditAndMarkClaimed(items);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i < _hiddenRewards.size()) {
       HiddenReward* box = _hiddenRewards[i];
@@ -212,12 +232,9 @@ void DailyRewardPanel::OnBoxClick(HiddenReward& /*box*/) {
       OpenBox(box, items[i], BOX_STAGGER * static_cast<float>(i));
     } else {
       // More rewards than boxes: the player still gets every one of them.
-      engine::Log::WarningF("The final day has no box for its reward {0}; it is granted directly", i + 1);
-      RewardUtils::ClaimReward(items[i].reward, items[i].value);
+      engine::Log::WarningF("The final day has no box for its reward {0}; it is shown on the counter only", i + 1);
     }
   }
-  DailyBonusController::ClaimCurrentReward();
-  _isAvailableCache = DailyBonusController::IsDailyBonusAvailable();
   engine::DelayedCall(
       FINAL_DAY_HIDE_DELAY,
       [this] {
@@ -240,28 +257,14 @@ void DailyRewardPanel::OpenBox(HiddenReward* box, const RewardTypeValue& item, f
         box->SetHighlightVisible(false);
         box->SetRevealed(true);
         box->Emit();
-        if (item.reward != RewardType::Coins) {
-          RewardUtils::ClaimReward(item.reward, item.value);
-          return;
-        }
-        // Coins are counted onto the counter, and credited when the count ends.
+        if (item.reward != RewardType::Coins) return;
+        // The coins (credited at the claim) are counted onto the counter.
         const int amount = item.value;
         engine::DelayedCall(
             1.0f,
             [this, amount] {
               SoundController::Instance().PlaySFX("collect_coin_long");
-              const int balance = Coins::Value();
-              engine::TweenTo<int>(
-                  this, [] { return 0; },
-                  [this, balance](int counted) {
-                    if (_coinsPanel != nullptr) _coinsPanel->SetValue(balance + counted);
-                  },
-                  amount, 1.0f)
-                  .From(0)
-                  .OnComplete([this, balance, amount] {
-                    Coins::SetValue(static_cast<std::int64_t>(balance) + amount);
-                    if (_coinsPanel != nullptr) _coinsPanel->EmitFromTextValue();
-                  });
+              PlayCount(amount);
             },
             this);
       })
@@ -299,24 +302,29 @@ void DailyRewardPanel::PlayCoinFlyAnimation(engine::Vec3 from, int coins, std::f
                           }));
     }
   }
-  // The count starts as the coins come in and credits them when it ends.
-  timeline.InsertCallback(1.6f, [this, coins] {
-    const int balance = Coins::Value();
-    engine::TweenTo<int>(
-        this, [] { return 0; },
-        [this, balance](int counted) {
-          if (_coinsPanel != nullptr) _coinsPanel->SetValue(balance + counted);
-        },
-        coins, 1.0f)
-        .From(0)
-        .OnComplete([this, balance, coins] {
-          Coins::SetValue(static_cast<std::int64_t>(balance) + coins);
-          if (_coinsPanel != nullptr) _coinsPanel->EmitFromTextValue();
-        });
-  });
+  // The count (of coins credited at the claim) starts as the coins come in.
+  timeline.InsertCallback(1.6f, [this, coins] { PlayCount(coins); });
   timeline.InsertCallback(COIN_FLIGHT_TIME, [onComplete] {
     if (onComplete) onComplete();
   });
+}
+
+void DailyRewardPanel::PlayCount(int coins) {
+  const int from = _shownBalance;
+  _shownBalance += coins;
+  engine::TweenTo<int>(
+      this, [] { return 0; },
+      [this, from](int counted) {
+        if (_coinsPanel != nullptr) _coinsPanel->SetValue(from + counted);
+      },
+      coins, 1.0f)
+      .From(0)
+      .OnComplete([this] {
+        if (_coinsPanel != nullptr) {
+          _coinsPanel->SetValue(Coins::Value());
+          _coinsPanel->EmitFromTextValue();
+        }
+      });
 }
 
 void DailyRewardPanel::PlayAbilityFlyAnimation(const std::string& icon, engine::Vec3 from,

@@ -50,6 +50,8 @@ class DailyRewardPanel final : public Panel {
   std::vector<GeneralReward*> _generalRewards;
   std::vector<HiddenReward*> _hiddenRewards;
   CoinsPanel* _coinsPanel = nullptr;
+  // The balance the counter shows while a claim's coins are counted onto it.
+  int _shownBalance = 0;
   bool _isAvailableCache = false;
 
   // Builds the panel, hidden, under `parent`.
@@ -63,6 +65,9 @@ class DailyRewardPanel final : public Panel {
   // Coins burst out of `from` (a world position) and fly to the coin counter, which then counts
   // up and credits them to the balance; `onComplete` at 3.2 s.
   void PlayCoinFlyAnimation(engine::Vec3 from, int coins, std::function<void()> onComplete);
+  // Counts coins already credited onto the counter, from the balance it shows.
+  void PlayCount(int coins);
+  void CreditAndMarkClaimed(const std::vector<RewardTypeValue>& rewards);
   // The ability's icon pops out of `from`, spins and shrinks away; `onComplete` at 2.0 s.
   void PlayAbilityFlyAnimation(const std::string& icon, engine::Vec3 from, std::function<void()> onComplete);
 

@@ -199,24 +199,35 @@ void GameplayAbilityButtons::OnAbilityButtonClick(Kind kind) {
     return;
   }
   CanActivate(kind) = false;
-  Pay(kind);
-  StartUse(kind);
+  const Payment paid = Pay(kind);
+  StartUse(kind, paid);
 }
 
-void GameplayAbilityButtons::Pay(Kind kind) {
+GameplayAbilityButtons::Payment GameplayAbilityButtons::Pay(Kind kind) {
+  Payment paid;
   const int freeUses = FreeUses(kind);
   if (freeUses <= 0) {
     const int price = Price(kind);
-    if (price > 0 && Coins::Value() >= price) Coins::Add(-static_cast<std::int64_t>(price));
+    if (price > 0 && Coins::Value() >= price) {
+      Coins::Add(-static_cast<std::int64_t>(price));
+      paid.coins = price;
+    }
   } else {
     SetFreeUses(kind, freeUses - 1);
+    paid.freeUse = true;
   }
+  return paid;
 }
 
-void GameplayAbilityButtons::StartUse(Kind kind) {
+void GameplayAbilityButtons::Refund(Kind kind, const Payment& paid) {
+  if (paid.freeUse) SetFreeUses(kind, FreeUses(kind) + 1);
+  if (paid.coins > 0) Coins::Add(paid.coins);
+}
+
+void GameplayAbilityButtons::StartUse(Kind kind, const Payment& paid) {
   if (kind == Kind::BonusTime) {
     std::function<void()> start = BonusTimeButtonClick();
-    PlayTimestopFlight(std::move(start));
+    PlayTimestopFlight(std::move(start), [this, paid] { Refund(Kind::BonusTime, paid); });
     return;
   }
   Ability::UseDataPtr use = kind == Kind::Scissors ? ScissorsButtonClick() : BombButtonClick();
@@ -244,11 +255,19 @@ engine::SceneObject* GameplayAbilityButtons::MakeTimestopEffect(engine::SceneObj
   return image->Object();
 }
 
-void GameplayAbilityButtons::PlayTimestopFlight(std::function<void()> startBonusTime) {
+void GameplayAbilityButtons::PlayTimestopFlight(std::function<void()> startBonusTime, std::function<void()> refund) {
   engine::SceneObject* parent = _effectParent != nullptr ? _effectParent : Object();
   engine::SceneObject* effect = MakeTimestopEffect(parent);
-  auto finish = [this, effect, startBonusTime = std::move(startBonusTime)] {
-    if (startBonusTime) startBonusTime();
+  auto finish = [this, effect, startBonusTime = std::move(startBonusTime), refund = std::move(refund)] {
+    // The bonus time starts when the flight lands. A game that ended during the flight took the
+    // prepared timer with it: then the use never happened, and its price is given back.
+    AbilityController* abilities = AbilityController::TryInstance();
+    if (abilities != nullptr && !abilities->BonusTime().IsPrepared()) {
+      engine::Log::Warning("The game ended before the bonus time began; its price is given back");
+      if (refund) refund();
+    } else if (startBonusTime) {
+      startBonusTime();
+    }
     canActivateBonusTime = true;
     if (EmitFromHourglass) EmitFromHourglass();
     if (effect != nullptr) effect->GetScene()->Destroy(effect);

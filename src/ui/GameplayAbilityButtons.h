@@ -130,9 +130,15 @@ class GameplayAbilityButtons final : public engine::Component {
   int Price(Kind kind) const;
   bool& CanActivate(Kind kind);
   bool HasImplementation(Kind kind) const;
-  void Pay(Kind kind);
-  void StartUse(Kind kind);
-  void PlayTimestopFlight(std::function<void()> startBonusTime);
+  // What one use was paid with: a free use or coins.
+  struct Payment {
+    bool freeUse = false;
+    int coins = 0;
+  };
+  Payment Pay(Kind kind);
+  void Refund(Kind kind, const Payment& paid);
+  void StartUse(Kind kind, const Payment& paid);
+  void PlayTimestopFlight(std::function<void()> startBonusTime, std::function<void()> refund);
   engine::SceneObject* MakeTimestopEffect(engine::SceneObject* parent) const;
   void StartUnlockPresentation(PendingUnlock unlock);
   void UpdateScissorsHighlight();

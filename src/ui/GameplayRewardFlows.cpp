@@ -205,6 +205,7 @@ void GameplayRewardFlows::ClaimingCoins(std::function<int()> coinsToAdd) {
 // The gained-reward box, "hidden": a video reveals a mystery reward
 
 void GameplayRewardFlows::OnHiddenGainedRewardClick() {
+  if (!GainedRewardReady()) return;
   if (!RewardVideoLoaded()) {
     RestartVideoCheck();
     return;
@@ -217,8 +218,13 @@ void GameplayRewardFlows::OnHiddenGainedRewardClick() {
     ClaimRewardPanel* shown = &panel;
     AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
       if (alive.expired()) return;
-      // Whatever the video did, the box's reward is handed out.
+      // Whatever the video did, the box's reward is handed out, once per full bar.
       _adPending = false;
+      if (!GainedRewardReady()) {
+        UnsubscribeClaimWindow();
+        shown->Hide();
+        return;
+      }
       if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
       UnsubscribeClaimWindow();
       const RewardType kind = DrawRewardType(_random);
@@ -254,6 +260,7 @@ void GameplayRewardFlows::OnHiddenGainedRewardClick() {
 // The gained-reward box, "multiplier": take it, or double and triple it with videos
 
 void GameplayRewardFlows::OnMultiplierGainedRewardClick() {
+  if (!GainedRewardReady()) return;
   if (!RewardVideoLoaded()) {
     RestartVideoCheck();
     return;
@@ -273,6 +280,11 @@ void GameplayRewardFlows::OnMultiplierGainedRewardClick() {
   }, this);
   claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
     if (_adPending) return;
+    if (!GainedRewardReady()) {
+      UnsubscribeClaimWindow();
+      panel.Hide();
+      return;
+    }
     if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
     UnsubscribeClaimWindow();
     const int value = _multiplier * _baseValue;
@@ -347,6 +359,10 @@ void GameplayRewardFlows::SetCoinsDrawingOrder(int order) {
   if (canvas == nullptr) canvas = _coinsPanel->Object()->AddComponent<engine::Canvas>();
   canvas->SetOverrideSorting(true);
   canvas->SetSortingOrder(order);
+}
+
+bool GameplayRewardFlows::GainedRewardReady() const {
+  return _table != nullptr && _table->currentTableData != nullptr && _table->currentTableData->gainRewardProgress >= 1.0f;
 }
 
 void GameplayRewardFlows::Wait(bool wait) {

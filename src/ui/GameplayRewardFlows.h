@@ -92,6 +92,8 @@ class GameplayRewardFlows final : public engine::Component {
   void ShowClaimWindow();
   void SetCoinsDrawingOrder(int order);
   void Wait(bool wait);
+  // Whether the gained-reward bar is full: nothing is claimed from the box before it is.
+  bool GainedRewardReady() const;
   void RestartVideoCheck();
   void PrepareDrawingOrders();
 

@@ -156,9 +156,11 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   EXPECT_EQ(Profile::DailyRewardIndex(), 1);
   EXPECT_EQ(Profile::DailyRewardClaimDate(), DateTime(2026, 6, 1, DateTimeKind::Local));
   EXPECT_TRUE(TapCard(0)) << "a second tap during the claim";
-  RunSeconds(2.5f);
-  EXPECT_EQ(Coins::Value(), 0) << "credited when the count ends";
-  RunSeconds(0.2f);
+  EXPECT_EQ(Coins::Value(), 20) << "credited at the claim";
+  EXPECT_EQ(coinsPanel->ShownValue(), 0);
+  RunSeconds(2.0f);
+  EXPECT_LT(coinsPanel->ShownValue(), 20) << "still counted onto the counter";
+  RunSeconds(0.7f);
   EXPECT_EQ(Coins::Value(), 20);
   EXPECT_EQ(coinsPanel->ShownValue(), 20);
   RunUntilHidden();
@@ -204,9 +206,11 @@ TEST_F(DailyRewardPanelTest, DayThreeGivesItsCoinsFirstThenTheAbilityWithoutUnlo
   Open();
   ASSERT_TRUE(TapCard(2));
   const double tapped = Now();
-  RunSeconds(DailyRewardPanel::COIN_FLIGHT_TIME - 0.1f);
+  // Both are the player's at the claim; the ability's flight waits for the coins' flight.
   EXPECT_EQ(Coins::Value(), 45);
-  EXPECT_EQ(Profile::BonusTimeFreeUses(), 0) << "the ability waits for the coin flight";
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
+  RunSeconds(DailyRewardPanel::COIN_FLIGHT_TIME - 0.1f);
+  EXPECT_EQ(panel->_psAbilityVFX->EmittedTotal(), 0u);
   RunSeconds(0.2f);
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
   EXPECT_GE(panel->_psAbilityVFX->EmittedTotal(), 40u);
@@ -259,6 +263,8 @@ TEST_F(DailyRewardPanelTest, TheFinalDaysBoxesOpenOnlyWhenItIsDue) {
   ASSERT_TRUE(TapBox(2));
   const double tapped = Now();
   EXPECT_EQ(Profile::DailyRewardIndex(), 0);
+  EXPECT_EQ(Coins::Value(), 247) << "the boxes' rewards are the player's at the tap";
+  EXPECT_EQ(Profile::BombFreeUses(), 3);
   EXPECT_FALSE(panel->_buttonClose->Object()->ActiveSelf());
   RunSeconds(0.35f);
   EXPECT_TRUE(Box(0)->IsRevealed());
@@ -271,7 +277,7 @@ TEST_F(DailyRewardPanelTest, TheFinalDaysBoxesOpenOnlyWhenItIsDue) {
   EXPECT_EQ(Box(1)->_imageRevealed->Sprite(), "icon_reward_bomb");
   EXPECT_EQ(Profile::BombFreeUses(), 3);
   EXPECT_EQ(Profile::ScissorsFreeUses(), 4);
-  EXPECT_EQ(Coins::Value(), 7) << "the coins are still being counted";
+  EXPECT_LT(coinsPanel->ShownValue(), 247) << "the coins are still being counted";
   RunSeconds(1.5f);
   EXPECT_EQ(Coins::Value(), 247);
   EXPECT_EQ(coinsPanel->ShownValue(), 247);

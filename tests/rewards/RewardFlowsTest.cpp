@@ -83,24 +83,28 @@ TEST_F(ClaimWindowTest, TheCounterCountsUpOnItsOwn) {
   EXPECT_EQ(Coins::Value(), 150);  // the display only
 }
 
-TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardOnTheWay) {
+TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardFirstAndCountsTheCounterUp) {
   Coins::SetValue(100);
-  std::vector<int> balances;
-  Coins::ValueUpdate().Add([&balances](int value) { balances.push_back(value); });
   claimPanel->Object()->SetActive(true);
   bool done = false;
   const double start = Now();
   claimPanel->PlayCoinAnimation(coinsPanel, 100, 25, [&] { done = true; });
+  // The player's at once (closing the game now loses nothing); the counter still shows 100.
+  EXPECT_EQ(Coins::Value(), 125);
+  EXPECT_EQ(coinsPanel->ShownValue(), 100);
   RunSeconds(2.05f);
-  EXPECT_EQ(Coins::Value(), 100);  // the count starts at 2.1 s
+  EXPECT_EQ(coinsPanel->ShownValue(), 100);  // the count starts at 2.1 s
   EXPECT_TRUE(Shown(claimPanel->_coinContainer));
-  RunUntil([&] { return done; });
-  EXPECT_NEAR(Now() - start, ClaimRewardPanel::COIN_ANIMATION_END, 0.03);
+  std::vector<int> shown;
+  while (!done) {
+    RunSeconds(0.1f);
+    shown.push_back(coinsPanel->ShownValue());
+  }
+  EXPECT_NEAR(Now() - start, ClaimRewardPanel::COIN_ANIMATION_END, 0.1);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_EQ(shown.back(), 125);
   EXPECT_EQ(Coins::Value(), 125);
   EXPECT_FALSE(Shown(claimPanel->_coinContainer));
-  ASSERT_GE(balances.size(), 3u);
-  EXPECT_TRUE(std::is_sorted(balances.begin(), balances.end()));
-  EXPECT_EQ(balances.back(), 125);
 
   // Coins that arrive from elsewhere during a flight are kept.
   done = false;
@@ -109,6 +113,7 @@ TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardOnTheWay) {
   Coins::Add(3);
   RunUntil([&] { return done; });
   EXPECT_EQ(Coins::Value(), 138);
+  EXPECT_EQ(coinsPanel->ShownValue(), 138);
 }
 
 // --- the gained-reward box, "multiplier" ---
@@ -299,6 +304,7 @@ TEST_F(RewardVideoTest, AttachedFlowsLeaveTheScreenToItsOwner) {
   auto* attached = Scene().CreateObject("AttachedFlows")->AddComponent<GameplayRewardFlows>();
   int restarts = 0;
   attached->Attach(table, claimPanel, coinsPanel, nullptr, [&restarts] { ++restarts; });
+  table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
   attached->OnHiddenGainedRewardClick();
   attached->OnMultiplierGainedRewardClick();
   attached->OnRewardVideoButtonClick();

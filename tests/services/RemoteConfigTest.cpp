@@ -142,7 +142,7 @@ TEST(RemoteConfig, HostileRemoteFilesGiveTheDefaultsAndAnErrorLine) {
   const std::vector<std::string> files = {
       "garbage {{",
       "",
-      R"({"reward_video_coin_value": "NaN", "AD_BREAK_INTERVAL": "soon", "free_coins_timer": "inf"})",
+      R"({"reward_video_coin_value": "NaN", "free_coins_timer": "inf"})",
       R"({"reward_video_coin_value": 1e300, "continue_game_coin_cost": -3000000000, "free_coins_timer": 1e39})",
       R"({"cost_of_hard_mode": true, "ability_bomb_coin_cost": [80], "difficulty_settings": {"a": 1}})",
       R"({"gameplay_reward_video_type": 5, "cohort_name": null, "game_config": 1.5})",

@@ -178,17 +178,20 @@ TEST_F(MergeTest, ReachingTheGoalCountsItAndScoresThePlainNumber) {
   EXPECT_EQ(events, (std::vector<std::string>{"ScoreUpdate 0 19", "MergeOccurence"}));
 }
 
-TEST_F(MergeTest, ANumberPastTheGoalIsAnError) {
+TEST_F(MergeTest, ANumberPastTheGoalEndsTheMergeWithAnErrorLine) {
   Chip* base = PutChip(0, 0, 20);
   Chip* overlap = PutChip(1, 0, 20);
   table->Place(overlap, {0, 0});
   OverlapsMergeDataResult result;
-  try {
-    controller->MergeElements(*table, base, overlap, result, MergeSource::Auto);
-    FAIL() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), "Invalid increment result: 21");
-  }
+  engine::LogCapture log;
+  controller->MergeElements(*table, base, overlap, result, MergeSource::Auto);
+  EXPECT_TRUE(log.Contains("Invalid increment result: 21"));
+  EXPECT_EQ(base->number, 20);
+  EXPECT_EQ(table->Grid()(0, 0, Table::OVERLAP_INDEX), nullptr);
+  EXPECT_FALSE(overlap->ActiveSelf());
+  EXPECT_TRUE(result.numberMerges.empty());
+  EXPECT_EQ(table->currentTableData->score, 0);
+  EXPECT_EQ(table->currentTableData->times20reached, 0);
 }
 
 TEST_F(MergeTest, EachNumberIsReportedTheFirstTimeAMergeMakesIt) {

@@ -99,7 +99,10 @@ LocalRemoteConfigService::~LocalRemoteConfigService() { _worker.Stop(); }
 
 void LocalRemoteConfigService::SetDefaults(const std::vector<RemoteConfigDefault>& defaults) {
   std::lock_guard<std::mutex> lock(_mutex);
-  for (const auto& entry : defaults) _defaults[entry.key] = entry.value;
+  for (const auto& entry : defaults) {
+    _defaults[entry.key] = entry.value;
+    if (entry.readAsText) _textKeys.insert(entry.key);
+  }
 }
 
 RemoteConfigValue LocalRemoteConfigService::GetValue(const std::string& key) {
@@ -138,9 +141,11 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
 
   std::map<std::string, RemoteConfigValue> fetched;
   std::map<std::string, RemoteDefaultValue> defaults;
+  std::set<std::string> textKeys;
   {
     std::lock_guard<std::mutex> lock(_mutex);
     defaults = _defaults;
+    textKeys = _textKeys;
   }
   for (const auto& item : document.items()) {
     // Named references, not a structured binding: the lambda below captures the key.
@@ -153,6 +158,14 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
       Log::ErrorF("{}: the value of \"{}\" {}; the default is kept", FILE_NAME, key, why);
     };
 
+    if (textKeys.count(key) != 0 && (value.is_string() || value.is_boolean() || value.is_number())) {
+      // Its reader parses the text: a value that does not read as its type still arrives.
+      std::string textValue = value.is_string()   ? value.get<std::string>()
+                              : value.is_number() ? NumberText(value.get<double>())
+                                                  : value.dump();
+      fetched[key] = RemoteConfigValue::FromText(std::move(textValue), RemoteValueSource::Remote);
+      continue;
+    }
     if (value.is_number()) {
       const double number = value.get<double>();
       if (textDefault) { refuse("is a number, not a string"); continue; }

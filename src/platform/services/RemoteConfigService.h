@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,6 +27,9 @@ using RemoteDefaultValue = std::variant<std::int32_t, float, double, std::string
 struct RemoteConfigDefault {
   std::string key;
   RemoteDefaultValue value;
+  // The reader takes the text view of this key and parses it itself: any fetched value is
+  // activated as it stands, whatever the type of the default.
+  bool readAsText = false;
 };
 
 enum class RemoteValueSource { Static, Default, Remote };
@@ -88,6 +92,7 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   double _fetchDelaySeconds;
   mutable std::mutex _mutex;
   std::map<std::string, RemoteDefaultValue> _defaults;
+  std::set<std::string> _textKeys;
   std::map<std::string, RemoteConfigValue> _active;
   std::vector<std::function<void()>> _completions;
   ServiceWorker _worker;
