@@ -16,8 +16,8 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
-packages=(emscripten node-acorn fonttools python3-fonttools python3-brotli cmake ninja-build
-          fonts-dejavu-core dpkg-dev)
+packages=(emscripten node-acorn fonttools python3-fonttools cmake ninja-build
+          fonts-dejavu-core dpkg-dev nlohmann-json3-dev libfmt-dev)
 command -v node >/dev/null || packages+=(nodejs)
 if [ "${1:-}" = "--test" ]; then
   packages+=(chromium)

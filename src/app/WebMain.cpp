@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   web->game = std::make_unique<game::MergeGameHost>();
   web->game->Start(*web->context, MakeHostOptions(line));
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
-  web->host->SetPacedByCaller(true);
+  web->host->SetPacedByHost(true);
   // The game keeps running after main() returns, one Tick per animation frame.
   emscripten_set_main_loop(Tick, 0, 0);
   return 0;

@@ -66,7 +66,7 @@ bool WindowHost::Frame() {
   if (dt < 0.0f) dt = 0.0f;
   RunOneFrame(dt);
   // Without vertical sync keep to the game's frame rate instead of spinning.
-  if (!_pacedByCaller && !_window.HasVsync() && frames.TargetFrameRate() > 0) {
+  if (!_pacedByHost && !_window.HasVsync() && frames.TargetFrameRate() > 0) {
     const auto budget = std::chrono::duration<double>(1.0 / frames.TargetFrameRate());
     const auto spent = std::chrono::steady_clock::now() - now;
     if (spent < budget) {

@@ -32,9 +32,9 @@ class WindowHost final {
   // script ended or failed.
   bool Frame();
 
-  // The caller paces the frames (a browser calls Frame() once per animation frame): never sleep
-  // to keep the frame rate, which would block the page.
-  void SetPacedByCaller(bool paced) { _pacedByCaller = paced; }
+  // The caller waits between frames itself (a browser calls Frame() once per animation frame):
+  // Frame() never sleeps, which would block the page.
+  void SetPacedByHost(bool value) { _pacedByHost = value; }
 
   // 0, or 2 when the script failed (ErrorText names the line).
   int ExitCode() const { return _exitCode; }
@@ -50,7 +50,7 @@ class WindowHost final {
   TimePoint _processStart;
   TimePoint _last;
   bool _firstFrameLogged = false;
-  bool _pacedByCaller = false;
+  bool _pacedByHost = false;
   int _exitCode = 0;
   std::string _error;
 };
