@@ -4,13 +4,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 CMAKE_FLAGS ?=
-# ccache in preprocessor mode: its direct mode can reuse a stale object when a header that a
-# __has_include test looks for appears later.
-export CCACHE_NODIRECT := 1
 
-.PHONY: run test test-sanitize bench build deps test-deps clean
+.PHONY: run test test-sanitize test-clang bench build deps test-deps clean
+.PHONY: fuzz fuzz-smoke fuzz-deps
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,13 +37,33 @@ test-sanitize: test-deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The same suite built with clang (and libstdc++): the browser build and the fuzzers use clang, so
+# the shared code must build with both compilers.
+test-clang:
+	@bash scripts/install-deps.sh --test --clang
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERGE_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.2; done
 
+# The fuzz targets (clang, libFuzzer, ASan and UBSan): make fuzz builds them; run one for as long
+# as you like with build-fuzz/fuzz_profile fuzz/corpus/profile. make fuzz-smoke runs each briefly.
+fuzz-deps:
+	@bash scripts/install-deps.sh --fuzz
+
+fuzz: fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMERGE_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+fuzz-smoke: fuzz
+	@bash scripts/fuzz-smoke.sh $(FUZZ_BUILD) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # The browser build (WebAssembly): a static site in build-web/site/, served on 127.0.0.1 for a
 # person to try, and its test in headless Chromium as a phone.

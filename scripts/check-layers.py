@@ -5,7 +5,7 @@ The layers are the README's layout table, read from the bottom up: a row `src/<f
 layer, each row above the one below it. A file may include from its own folder and from folders
 of lower layers; an include from a higher layer, or from a folder the table does not list, is an
 error. Inside the platform layer, only the desktop backend (platform/sdl) and app may include
-platform/sdl.
+platform/sdl. A game header is there or it is not: `__has_include` of one is an error too.
 
     check-layers.py [ROOT]     ROOT holds src/ and README.md (default: the repository)
 """
@@ -58,7 +58,9 @@ def main(argv):
                     if not os.path.isdir(os.path.join(src, folder)):
                         continue  # a library header (fmt/, nlohmann/, SDL2/)
                     where = f"src/{rel}:{number}: includes {target}"
-                    if folder not in rank:
+                    if "__has_include" in line:
+                        problems.append(f"src/{rel}:{number}: asks __has_include for the game's own {target}")
+                    elif folder not in rank:
                         problems.append(f"{where}, whose folder is not in the layout table")
                     elif rank[folder] > rank[own]:
                         problems.append(f"{where} from the higher layer {folder}/ ({own}/ is below it)")
@@ -67,8 +69,8 @@ def main(argv):
     for problem in problems:
         print(problem)
     if problems:
-        print(f"check-layers: {len(problems)} include(s) against the layers "
-              f"({' < '.join(layers)})")
+        print(f"check-layers: {len(problems)} problem(s); the layers from the bottom up: "
+              f"{' < '.join(layers)}")
         return 1
     return 0
 

@@ -9,9 +9,16 @@ packages=(
   nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth imagemagick)
-fi
+# --test: what the tests need besides (a display server, image tools); --clang: the second compiler;
+# --fuzz: clang with its libFuzzer and sanitizer runtimes.
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=(xvfb xauth imagemagick) ;;
+    --clang) packages+=(clang) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,13 +20,8 @@ DefaultMergeResultProcessor::DefaultMergeResultProcessor(BaseGameplayController*
       congratulationsPanel(congratulationsPanel_),
       turnController(turnController_) {
   if (gameplayController == nullptr) throw engine::ArgumentNullError("gameplayController");
-  // A build without the screens (tools, the board's own tests) runs the rules without them.
-#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (gameplayPanel == nullptr) throw engine::ArgumentNullError("gameplayPanel");
-#endif
-#ifdef MERGE_HAS_CONGRATULATIONS_PANEL
   if (congratulationsPanel == nullptr) throw engine::ArgumentNullError("congratulationsPanel");
-#endif
   if (turnController == nullptr) throw engine::ArgumentNullError("turnController");
 }
 
@@ -42,29 +37,21 @@ void DefaultMergeResultProcessor::OverlapMergeProcessIntervetion(Table& source, 
     data.reached15AtLeastOnce = true;
     turnController->Pause(this);
     CongratulationsPanel* panel = congratulationsPanel;
-    #ifdef MERGE_HAS_CONGRATULATIONS_PANEL
     panel->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
-#endif
     if (panel != nullptr) panel->Show();
     auto release = [this, panel, OnRelease] {
       if (panel != nullptr) panel->Hide();
       turnController->Go(this);
       if (OnRelease) OnRelease();
     };
-#ifdef MERGE_HAS_CONGRATULATIONS_PANEL
     panel->Click = release;
-#else
-    release();
-#endif
     return;
   }
   if (number == gameplayController->MaxChipNumber) {
     turnController->Pause(this);
     if (data.times20reached == 1) {
       CongratulationsPanel* panel = congratulationsPanel;
-      #ifdef MERGE_HAS_CONGRATULATIONS_PANEL
-    panel->ShowMessage(CongratulationsPanel::DisplayMessages::TargetNumber);
-#endif
+      panel->ShowMessage(CongratulationsPanel::DisplayMessages::TargetNumber);
       if (panel != nullptr) panel->Show();
       Table* table = &source;
       auto next = [this, panel, table, ge, OnRelease] {
@@ -72,11 +59,7 @@ void DefaultMergeResultProcessor::OverlapMergeProcessIntervetion(Table& source, 
         turnController->Go(this);
         PlayGoalSequence(*table, ge, OnRelease);
       };
-#ifdef MERGE_HAS_CONGRATULATIONS_PANEL
       panel->Click = next;
-#else
-      next();
-#endif
     } else {
       PlayGoalSequence(source, ge, OnRelease);
     }
@@ -95,11 +78,7 @@ void DefaultMergeResultProcessor::PlayGoalSequence(Table& source, GridElement* g
     if (auto* ads = engine::Current<AdManager>::TryGet()) ads->TryShowAd(AdManager::PLACEMENTS::GOAL_REACH);
     if (onRelease) onRelease();
   };
-#ifdef MERGE_HAS_GAMEPLAY_PANEL
   gameplayPanel->MoveChipFromBoardToLabel(ge->AsChip(), landed);
-#else
-  landed();
-#endif
 }
 
 }  // namespace game

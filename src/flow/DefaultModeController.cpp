@@ -8,9 +8,7 @@
 #include "difficulty/DifficultyController.h"
 #include "flow/GameOverController.h"
 #include "flow/InGameRewards.h"
-#define MERGE_HAS_GAME_OVER_CONTROLLER 1
 #include "flow/MilestoneMergeResultProcessor.h"
-#include "flow/TableLifecycle.h"
 #include "flow/Transition.h"
 #include "turns/TurnController.h"
 #include "flow/TutorialController.h"
@@ -21,6 +19,7 @@
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/DateTime.h"
 #include "presentation/IconsBank.h"
@@ -40,18 +39,14 @@ void TryShowAd(const char* placement) {
 
 template <typename P>
 void SetObjectActive(P* component, bool active) {
-  if constexpr (requires { component->Object(); }) {
-    if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
-  }
+  if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
 }
 
 int RemoteOr(int (*getter)(), int fallback) {
   return engine::Current<RemoteConfig>::TryGet() != nullptr ? getter() : fallback;
 }
 
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
 std::optional<GameSave> LoadSave() { return GameSaveManager::Load(); }
-#endif
 
 }  // namespace
 
@@ -73,8 +68,8 @@ void DefaultModeController::Activate() {
     turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
   }
   if (table != nullptr) {
-    // The in-game wheel, the coin flight, the star meter and the reward meter belong to the
-    // reward screens; until they exist the board's events are heard and change nothing here.
+    // The coin flight, the reward meter and the wheel found on the board are the in-game
+    // rewards' (below); the mode draws the star meter itself.
     table->StarFill.Add([this](engine::Vec3 position, float value) {
       if (gameplayPanel != nullptr) gameplayPanel->SetStarFillWithEffect(position, value);
     }, this);
@@ -95,7 +90,6 @@ void DefaultModeController::Activate() {
     if (gameplayPanel != nullptr) gameplayPanel->SetTargetImageIcon(sprite);
   }
   SubscribePanels();
-#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
   GameOverController::Host host;
   host.table = table;
   host.turnController = turnController;
@@ -117,13 +111,11 @@ void DefaultModeController::Activate() {
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
   host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
-#endif
   host.resetDifficultyScore = [this] { if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     if (table != nullptr) {
-      table_lifecycle::ClearAnimated(*table, std::move(onCleared));
+      table->ClearTable(std::move(onCleared));
     } else if (onCleared) {
       onCleared();
     }
@@ -132,7 +124,6 @@ void DefaultModeController::Activate() {
   host.showMainMenu = [this] { ShowMainPanel(); };
   gameOverController = std::make_unique<GameOverController>(std::move(host));
   gameOverController->Activate();
-#endif
 
   InGameRewards::Host rewardsHost;
   rewardsHost.table = table;
@@ -153,6 +144,14 @@ void DefaultModeController::Activate() {
       if (gameplayPanel != nullptr) gameplayPanel->PlayGainedRewardLockedAnimation();
     };
   }
+  rewardsHost.wheelPanel = wheelPanel;
+  rewardsHost.waitForInput = [this](bool value) { CallWaitForInput(value); };
+  rewardsHost.playAbilityUnlockAnimation = [this](RewardType type) {
+    if (gameplayPanel == nullptr) return;
+    if (type == RewardType::BonusTime) gameplayPanel->PlayBonusTimeUnlockAnimation();
+    if (type == RewardType::Scissors) gameplayPanel->PlayScissorsUnlockAnimation();
+    if (type == RewardType::Bomb) gameplayPanel->PlayBombUnlockAnimation();
+  };
   inGameRewards = std::make_unique<InGameRewards>(std::move(rewardsHost));
   // The mode draws the star meter itself.
   inGameRewards->Activate(false);
@@ -168,10 +167,8 @@ void DefaultModeController::Activate() {
 
 void DefaultModeController::RefreshContinueChoice() {
   bool valid = false;
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
   std::optional<GameSave> save = LoadSave();
   valid = save.has_value() && save->isValid;
-#endif
   if (mainPanel == nullptr) {
     SelectMode(valid ? "continue" : "easy");
     return;
@@ -244,7 +241,7 @@ void DefaultModeController::Deactivate() {
     table->CoinGrabbed.RemoveAll(this);
     table->WheelSpinGrabbed.RemoveAll(this);
     table->StopPlay();
-    table_lifecycle::ClearNow(*table);
+    table->ClearTable();
     table->SetGridElementProcessor(nullptr);
   }
   UnsubscribePanels();
@@ -254,9 +251,7 @@ void DefaultModeController::Deactivate() {
     turnController->NewTurnStart.RemoveAll(this);
   }
   if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
-#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
   if (gameOverController) gameOverController->Deactivate();
-#endif
   if (inGameRewards) inGameRewards->Deactivate();
   isUpdatingGameplay = false;
 }
@@ -271,10 +266,8 @@ void DefaultModeController::SelectMode(const std::string& value) {
     s.loadLastSave = true;
     s.startPrice = 0;
     s.averageNumber = 5;
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
     std::optional<GameSave> save = LoadSave();
     s.startMode = save ? save->mode : std::nullopt;
-#endif
   } else if (value == "easy") {
     s.startPrice = 0;
     s.averageNumber = 5;
@@ -308,9 +301,19 @@ void DefaultModeController::SelectMode(const std::string& value) {
   if (mainPanel != nullptr) mainPanel->ActivateBackground(background);
 }
 
+bool DefaultModeController::CanPayStartPrice(const GameStartSettingsData& settings) const {
+  if (settings.startPrice <= 0 || Coins::Value() >= settings.startPrice) return true;
+  // A remote price above the balance: the level is refused as it is when the player is short
+  // of coins, never started for whatever the balance happens to hold.
+  engine::Log::ErrorF("Not enough coins for the {0} level: it costs {1}, the balance is {2}",
+                      settings.startMode.value_or("easy"), settings.startPrice, Coins::Value());
+  return false;
+}
+
 void DefaultModeController::OnPlayButtonPress() {
   // A press that lands while the fade into a game runs, or once the game is up, starts nothing.
   if (preventMainMenuDoubleClick || _fadingIntoGame || isUpdatingGameplay) return;
+  if (!gameStartSettings.loadLastSave && !CanPayStartPrice(gameStartSettings)) return;
   preventMainMenuDoubleClick = true;
   auto go = [this] {
     preventMainMenuDoubleClick = false;
@@ -320,12 +323,10 @@ void DefaultModeController::OnPlayButtonPress() {
       FadeToNewGame();
     }
   };
-#ifdef MERGE_HAS_MAIN_PANEL
   if (mainPanel != nullptr) {
     mainPanel->DropCoins(gameStartSettings.startPrice, go);
     return;
   }
-#endif
   go();
 }
 
@@ -348,7 +349,6 @@ void DefaultModeController::FadeToSavedGame() {
         _fadingIntoGame = false;
         TryShowAd(AdManager::PLACEMENTS::LOAD_GAME);
         CallStateChangeHook("loaded_game_start");
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
         std::optional<GameSave> save = LoadSave();
         if (save && save->isValid) {
           try {
@@ -359,10 +359,9 @@ void DefaultModeController::FadeToSavedGame() {
             // from ever starting: it is put out of play and a new game starts.
             engine::Log::Error(std::string("The saved game could not be played: ") + error.what());
             GameSaveManager::MakeLatestSaveInvalid();
-            if (table != nullptr) table_lifecycle::ClearNow(*table);
+            if (table != nullptr) table->ClearTable();
           }
         }
-#endif
         // The save went away between the choice and the fade (another run, a broken file): a
         // fresh game of the same level is better than a board that never appears.
         engine::Log::Error("The saved game could not be loaded; starting a new game instead");
@@ -421,12 +420,17 @@ void DefaultModeController::SetupMergeResultProcessor(int index) {
 // Starting, loading, the tutorial
 
 void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
+  // The price is read again here (a restart or a play-again pays once more, and a remote value
+  // can change in between): one the balance cannot cover leads back to the main menu.
+  if (!CanPayStartPrice(settings)) {
+    isUpdatingGameplay = false;
+    ShowMainPanel();
+    return;
+  }
   if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
   secondsPlayed = 0.0f;
   settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
   GameSaveManager::MakeLatestSaveInvalid();
-#endif
   SetupGameConfig(settings.startMode.value_or("easy"));
   SetupMergeResultProcessor(0);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
@@ -465,7 +469,6 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   if (gameplayPanel != nullptr) gameplayPanel->PrepareForNewGame();
 }
 
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
 void DefaultModeController::LoadGame(const GameSave& savedGame) {
   GameSave save = savedGame;
   BringSavedGameIntoRange(save);
@@ -500,26 +503,31 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
     SetObjectActive(table, true);
     GameSave copy = save;
     copy.data = data;
-    if constexpr (requires(Table& t) { t.LoadGame(copy); }) {
-      table->LoadGame(copy);
-    } else {
-      // The board's own loading comes with the saved game; until then the record is rebuilt here.
-      Table::GRID_ELEMENT_ID_COUNTER = copy.chipIdCounter;
-      table->currentTableData = copy.data;
-      table->SetupTable();
-      if (IGridElementProcessor* processor = table->GridElementProcessor()) {
-        processor->SpawnSavedChips(*table, copy);
-        processor->SpawnSavedConnections(*table, copy.groups);
-      }
-      table->inputEnabled = true;
-      table->UpdateMaxActionCount.Invoke(table->maxActionsPerTurn);
-    }
+    table->LoadGame(copy);
+    KeepSaveWithSkippedEntries(save);
   }
   if (turnController != nullptr) turnController->PrepareToStartTurn(save.currentTurn);
   CallWaitForInput(true);
   EventLogger::Log(EventLogger::Events::GAME_LOAD);
 }
-#endif
+
+void DefaultModeController::KeepSaveWithSkippedEntries(const GameSave& save) {
+  // The board skips entries it cannot place (with a line each); the next save writes only what
+  // it placed, so the file as the player had it is kept beside it.
+  std::optional<GameSave> rebuilt = table->GetSaveData();
+  if (!rebuilt) return;
+  const auto links = [](const std::vector<GroupSave>& groups) {
+    std::size_t count = 0;
+    for (const GroupSave& group : groups) count += group.connectionSaves.size();
+    return count;
+  };
+  if (rebuilt->chips.size() < save.chips.size() || links(rebuilt->groups) < links(save.groups)) {
+    engine::Log::ErrorF("The saved game was continued without {0} of its {1} elements and {2} of its {3} links",
+                        save.chips.size() - std::min(save.chips.size(), rebuilt->chips.size()), save.chips.size(),
+                        links(save.groups) - std::min(links(save.groups), links(rebuilt->groups)), links(save.groups));
+    GameSaveManager::KeepCopy("skipped");
+  }
+}
 
 void DefaultModeController::StartTutorial() {
   secondsPlayed = 0.0f;
@@ -618,12 +626,10 @@ std::function<void()> DefaultModeController::UseBonusTimeAbility() {
 }
 
 void DefaultModeController::SaveGame() {
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
   // A game that has ended keeps its save invalid: late board events write nothing.
   if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
   GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this);
-#endif
 }
 
 void DefaultModeController::OnRecursiveCheckFinish() {
@@ -647,15 +653,15 @@ void DefaultModeController::OnNewTurnStart() {
   const int id = turnController->CurrentTurn()->id;
   if (id >= 6 && Profile::BonusTimeLocked()) {
     Profile::SetBonusTimeLocked(false);
-    Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + 2);
+    Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), 2));
     if (gameplayPanel != nullptr) gameplayPanel->PlayBonusTimeUnlockAnimation();
   } else if (id >= 13 && Profile::ScissorsLocked()) {
     Profile::SetScissorsLocked(false);
-    Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + 2);
+    Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), 2));
     if (gameplayPanel != nullptr) gameplayPanel->PlayScissorsUnlockAnimation();
   } else if (id >= 21 && Profile::BombLocked()) {
     Profile::SetBombLocked(false);
-    Profile::SetBombFreeUses(Profile::BombFreeUses() + 2);
+    Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), 2));
     if (gameplayPanel != nullptr) gameplayPanel->PlayBombUnlockAnimation();
   }
 }
@@ -688,28 +694,7 @@ void DefaultModeController::OnInterventOverlapMerge(Table* source, GridElement* 
 }
 
 void DefaultModeController::OnGameOverConditionMet() {
-#ifdef MERGE_HAS_GAME_OVER_CONTROLLER
-  if (gameOverController) {
-    gameOverController->OnGameOverConditionMet();
-    return;
-  }
-#endif
-  // Without the continue offer and the game-over screen, a lost game ends cleanly: the coins
-  // picked up on the board are paid out, and the player is back on the main menu.
-  if (_gameOverHandling) return;
-  _gameOverHandling = true;
-  isUpdatingGameplay = false;
-  const int earned = table != nullptr ? table->currentTableData->earnedCoins : 0;
-  Transition::Do(
-      [this, earned] {
-        if (earned > 0) Coins::Add(earned);
-        GameEndPoint([this] {
-          if (table != nullptr) table_lifecycle::ClearNow(*table);
-          ShowMainPanel();
-        });
-        _gameOverHandling = false;
-      },
-      nullptr);
+  if (gameOverController) gameOverController->OnGameOverConditionMet();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -722,24 +707,20 @@ void DefaultModeController::OnPauseButtonClick() {
 }
 
 void DefaultModeController::OnPauseClose() {
-#ifdef MERGE_HAS_PAUSE_PANEL
   if (pausePanel != nullptr) {
     pausePanel->Hide([this] {
       if (turnController != nullptr) turnController->Go(this);
     });
     return;
   }
-#endif
   if (turnController != nullptr) turnController->Go(this);
 }
 
 void DefaultModeController::OnPauseRestart() {
-#ifdef MERGE_HAS_PAUSE_PANEL
   if (pausePanel != nullptr) {
     pausePanel->Hide([this] { Restart(); });
     return;
   }
-#endif
   Restart();
 }
 
@@ -751,7 +732,7 @@ void DefaultModeController::OnPauseEnd() {
         // The end point stops the board first, so that nothing still falling or waiting to
         // merge comes back once the chips are cleared.
         GameEndPoint();
-        if (table != nullptr) table_lifecycle::ClearNow(*table);
+        if (table != nullptr) table->ClearTable();
         ShowMainPanel();
       },
       nullptr);
@@ -764,7 +745,7 @@ void DefaultModeController::Restart() {
     StartNewGame(gameStartSettings);
     return;
   }
-  table_lifecycle::ClearAnimated(*table, [this] { StartNewGame(gameStartSettings); });
+  table->ClearTable([this] { StartNewGame(gameStartSettings); });
 }
 
 void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
@@ -773,9 +754,7 @@ void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
   if (table != nullptr) table->StopPlay();
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   ProfileUtils::UpdateCurrentBestScoreDate();
-#ifdef MERGE_HAS_GAME_SAVE_MANAGER
   GameSaveManager::MakeLatestSaveInvalid();
-#endif
   if (abilityController != nullptr) abilityController->BonusTime().Deactivate();
   if (onComplete) onComplete();
 }

@@ -113,6 +113,10 @@ class DefaultModeController final : public BaseModeController,
   // The level choice: "continue", "easy", "medium", "hard", "infinity"; anything else throws
   // NotImplementedError("unexpected value '<id>'").
   void SelectMode(const std::string& value);
+  // Whether the balance covers the level's start price; logs the refusal when not.
+  // After a load: keeps a copy of the save file when the board could not place all of it.
+  void KeepSaveWithSkippedEntries(const GameSave& save);
+  bool CanPayStartPrice(const GameStartSettingsData& settings) const;
   void OnPlayButtonPress();
   void StartNewGame(GameStartSettingsData& settings);
   void LoadGame(const GameSave& save);
@@ -152,7 +156,6 @@ class DefaultModeController final : public BaseModeController,
   void UnsubscribePanels();
 
   bool _activated = false;
-  bool _gameOverHandling = false;
   bool _fadingIntoGame = false;
   // From the start (or load) of a game to its end point: only then is the game saved and do the
   // board's row pushes start turns.

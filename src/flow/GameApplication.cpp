@@ -2,7 +2,6 @@
 
 #include "abilities/TargetSelectMode.h"
 
-#include <type_traits>
 
 #include "board/Table.h"
 #include "flow/BaseModeController.h"
@@ -28,16 +27,19 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/BaseThemeTarget.h"
 #include "presentation/IconsBank.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "presentation/ChipsBank.h"
-
-#ifndef MERGE_HAS_GAME_SCREENS
-namespace game {
-struct GameScreens {};
-}  // namespace game
-#endif
+#include "presentation/UniquesBank.h"
+#include "board/Unique.h"
+#include "presentation/ClickSFX.h"
+#include "presentation/OnParticleDeathSFX.h"
+#include "presentation/SoundController.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/ParticleEmitter.h"
 
 namespace game {
 
@@ -49,6 +51,45 @@ namespace {
 constexpr float CAMERA_X = 2.75f;
 constexpr float CAMERA_Y = 4.65f;
 constexpr float CAMERA_SIZE = 7.75f;
+// The board's cells span (-0.55, -0.55) to (6.05, 8.25); its backdrop sits under the cells.
+constexpr float BOARD_CENTRE_X = 2.75f;
+constexpr float BOARD_CENTRE_Y = 3.85f;
+constexpr float BOARD_WIDTH = 6.6f;
+constexpr float BOARD_HEIGHT = 8.8f;
+constexpr int BACKDROP_ORDER = -10;
+// The interface sounds: a tap on any button, a burst of the game-over fireworks.
+constexpr const char* BUTTON_CLICK_SOUND = "button_click";
+constexpr const char* FIREWORKS_SOUND = "confeti_explosion";
+
+// What the theme re-skins behind everything: the screen's background (a world rectangle as big as
+// any window), and, with the board, its plate and its frame round the 6 x 8 cells. Drawn white
+// until the theme gives them their sprites.
+void AddThemedBackdrop(engine::Scene& scene, engine::SceneObject* tableObject) {
+  auto add = [&scene](const char* name, engine::SceneObject* parent, engine::Vec3 at, engine::Vec2 size, int order,
+                      const char* themeId) {
+    engine::SceneObject* object = scene.CreateObject(name, parent);
+    object->SetPosition(at);
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->SetShape(engine::SpriteShape::Rect);
+    renderer->SetColor(engine::Color::White());
+    renderer->SetSize(size);
+    renderer->SetSorting("Default", order);
+    object->AddComponent<SpriteRendererThemeTarget>()->id = themeId;
+  };
+  add("screenBackground", nullptr, {CAMERA_X, CAMERA_Y, 0.0f}, {60.0f, 60.0f}, BACKDROP_ORDER - 2, "screen_background");
+  add("boardFrame", tableObject, {BOARD_CENTRE_X, BOARD_CENTRE_Y, 0.0f}, {BOARD_WIDTH + 0.34f, BOARD_HEIGHT + 0.34f},
+      BACKDROP_ORDER - 1, "board_frame");
+  add("boardBackground", tableObject, {BOARD_CENTRE_X, BOARD_CENTRE_Y, 0.0f}, {BOARD_WIDTH + 0.2f, BOARD_HEIGHT + 0.2f},
+      BACKDROP_ORDER, "board_background");
+}
+
+// The interface's panels, where the theme may give them another look.
+void TagThemedPanels(engine::Scene& scene) {
+  for (engine::Image* image : scene.FindAll<engine::Image>(true)) {
+    if (image->Sprite() != "panel" || image->GetComponent<UIImageThemeTarget>() != nullptr) continue;
+    image->Object()->AddComponent<UIImageThemeTarget>()->id = "panel_background";
+  }
+}
 
 Loading* BuildLoadingView(engine::Scene& scene) {
   engine::SceneObject* canvasObject = scene.CreateUIObject("LoadingCanvas", nullptr);
@@ -76,6 +117,24 @@ Loading* BuildLoadingView(engine::Scene& scene) {
   return loading;
 }
 
+// The interface's sounds: every button clicks as it is tapped, and the game-over screen's
+// fireworks bang with each burst.
+void AttachInterfaceSounds(engine::Scene& scene) {
+  SoundController& sound = SoundController::Instance();
+  const SoundController::Clip click = sound.FindEffect(BUTTON_CLICK_SOUND);
+  if (!click) engine::Log::WarningF("No \"{0}\" sound: buttons tap silently", BUTTON_CLICK_SOUND);
+  for (engine::Button* button : scene.FindAll<engine::Button>(true)) {
+    if (button->GetComponent<ClickSFX>() != nullptr) continue;
+    button->Object()->AddComponent<ClickSFX>()->SetClip(click);
+  }
+  for (GameOverPanel* panel : scene.FindAll<GameOverPanel>(true)) {
+    if (panel->_psFireworks == nullptr) continue;
+    auto* bang = panel->_psFireworks->Object()->AddComponent<OnParticleDeathSFX>();
+    bang->ps = panel->_psFireworks;
+    if (SoundController::Clip clip = sound.FindEffect(FIREWORKS_SOUND)) bang->SetClips({clip});
+  }
+}
+
 }  // namespace
 
 GameApplication::GameApplication(engine::EngineContext& context, GameApplicationOptions options) : _context(context) {
@@ -88,6 +147,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");
   _iconsBank = std::make_unique<engine::ScopedCurrent<IconsBank>>(IconsBank::Load());
+  _uniquesBank = std::make_unique<engine::ScopedCurrent<UniquesBank>>(UniquesBank::Default());
+  // A pumpkin is fully grown after the remote number of turns.
+  Pumpkin::MaxLevelSetting = [] { return RemoteConfig::TurnsToGrowPumpkin(); };
 
   engine::Scene& scene = context.GetScene();
   engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
@@ -102,6 +164,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _table->highlightTemplate = bank.SelectionHighlightTemplate();
   _table->mergeEffectTemplate = bank.MergeEffectTemplate();
   _table->destroyEffectTemplate = bank.DestroyEffectTemplate();
+  AddThemedBackdrop(scene, tableObject);
   tableObject->SetActive(false);
 
   engine::SceneObject* canvas = scene.CreateUIObject("Canvas", nullptr);
@@ -109,24 +172,15 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   canvas->AddComponent<engine::GraphicRaycaster>();
 
   engine::SceneObject* applicationObject = scene.CreateObject("Main");
-  if constexpr (std::is_base_of_v<engine::Component, DifficultyController>) {
-    applicationObject->AddComponent<DifficultyController>();
-  } else {
-    _difficulty = std::make_unique<engine::ScopedCurrent<DifficultyController>>();
-  }
+  _difficulty = std::make_unique<engine::ScopedCurrent<DifficultyController>>();
 
   engine::SceneObject* comboObject = scene.CreateObject("ComboTracker", applicationObject);
   _comboTracker = comboObject->AddComponent<ComboTracker>();
 
-#ifdef MERGE_HAS_GAME_SCREENS
   _screens = std::make_unique<GameScreens>(GameScreens::Build(canvas));
-#else
-  _screens = std::make_unique<GameScreens>();
-#endif
   _comboTracker->_root = canvas;
 
   _tutorialPanel = TutorialPanel::Create(canvas);
-#ifdef MERGE_HAS_GAME_SCREENS
   // Above the gameplay screen and its indicators, below the menus and dialogs.
   if (_screens->gameplay != nullptr && _screens->gameplay->Object() != nullptr) {
     std::size_t index = _screens->gameplay->Object()->SiblingIndex();
@@ -135,7 +189,6 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
     }
     _tutorialPanel->Object()->SetSiblingIndex(index + 1);
   }
-#endif
 
   // The screens of a lost game and of the rewards, under the dialogs and the loading overlay.
   auto below = [canvas](engine::SceneObject* object, engine::SceneObject* anchor) {
@@ -143,21 +196,13 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
     object->SetSiblingIndex(anchor->SiblingIndex());
   };
   engine::SceneObject* dialogs = nullptr;
-#ifdef MERGE_HAS_GAME_SCREENS
   if (_screens->quitConfirmation != nullptr) dialogs = _screens->quitConfirmation->Object();
-#endif
-#ifdef MERGE_HAS_GAME_OVER_PANEL
   GameOverPanel* gameOverPanel = GameOverPanel::Create(canvas);
   below(gameOverPanel->Object(), dialogs);
-#endif
-#ifdef MERGE_HAS_CONTINUE_GAME_PANEL
   ContinueGamePanel* continueGamePanel = ContinueGamePanel::Create(canvas);
   below(continueGamePanel->Object(), dialogs);
-#endif
-#ifdef MERGE_HAS_FREE_COINS_PANEL
   FreeCoinsPanel* freeCoinsPanel = FreeCoinsPanel::Create(canvas);
   below(freeCoinsPanel->Object(), dialogs);
-#endif
   // The menu's reward windows. The claim window comes after the wheel: a reward won on the wheel
   // is shown over it, and the claim window's dimmer keeps the wheel's buttons from taps.
   DailyRewardPanel* dailyRewardPanel = DailyRewardPanel::Create(canvas);
@@ -186,10 +231,6 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_comboTracker = _comboTracker;
   _main->defaultModeLinks = _links;
   _main->_difficultyController = engine::Current<DifficultyController>::TryGet();
-  if constexpr (std::is_base_of_v<engine::Component, DifficultyController>) {
-    _main->_difficultyController = applicationObject->GetComponent<DifficultyController>();
-  }
-#ifdef MERGE_HAS_GAME_SCREENS
   GameScreens& s = *_screens;
   _main->_mainPanel = _links->mainPanel = s.main;
   _main->_gameplayPanel = _links->gameplayPanel = s.gameplay;
@@ -205,16 +246,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_loadingPanel = s.loading;
   // The main menu's coin counter: where the menu's rewards fly their coins to.
   if (s.main != nullptr) _main->_coinsPanel = s.main->_coinPanel;
-#endif
-#ifdef MERGE_HAS_GAME_OVER_PANEL
   _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;
-#endif
-#ifdef MERGE_HAS_CONTINUE_GAME_PANEL
   _main->_continueGamePanel = _links->continueGamePanel = continueGamePanel;
-#endif
-#ifdef MERGE_HAS_FREE_COINS_PANEL
   _main->_freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
-#endif
   _main->_wheelPanel = _links->wheelPanel = wheelPanel;
   _main->_claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
   _main->_panelDailyReward = dailyRewardPanel;
@@ -230,6 +264,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
       _main->_ost = engine::AudioClip::LoadWav(path->string(), "ost");
     }
   }
+  AttachInterfaceSounds(scene);
+  TagThemedPanels(scene);
   _main->Begin();
 }
 
@@ -238,6 +274,7 @@ GameApplication::~GameApplication() {
   // mode while the board and the screens are all still there.
   if (_main != nullptr && _main->CurrentMode() != nullptr) _main->CurrentMode()->Deactivate();
   _context.GetScene().Clear();
+  Pumpkin::MaxLevelSetting = nullptr;
 }
 
 DefaultModeController* GameApplication::Mode() const {

@@ -32,6 +32,7 @@ class EventLogger;
 class RemoteConfig;
 class ChipsBank;
 class IconsBank;
+class UniquesBank;
 struct GameScreens;
 
 struct GameApplicationOptions {
@@ -69,6 +70,7 @@ class GameApplication final {
   std::unique_ptr<engine::ScopedCurrent<RemoteConfig>> _remoteConfig;
   std::unique_ptr<engine::ScopedCurrent<ChipsBank>> _chipsBank;
   std::unique_ptr<engine::ScopedCurrent<IconsBank>> _iconsBank;
+  std::unique_ptr<engine::ScopedCurrent<UniquesBank>> _uniquesBank;
   std::unique_ptr<engine::ScopedCurrent<DifficultyController>> _difficulty;
   std::unique_ptr<GameScreens> _screens;
   engine::Camera* _camera = nullptr;

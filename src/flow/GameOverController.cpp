@@ -8,6 +8,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/scene/SceneObject.h"
 #include "services/AdManager.h"
 #include "services/EventLogger.h"
@@ -206,7 +207,7 @@ void GameOverController::ResumeAfterExplosion(bool waitForTouch) {
 
 void GameOverController::SetTableToGameOverState() {
   _offerOpen = false;
-  Profile::SetGamesPlayed(Profile::GamesPlayed() + 1);
+  Profile::SetGamesPlayed(engine::SaturatingAdd(Profile::GamesPlayed(), 1));
   std::weak_ptr<bool> alive = _alive;
   auto afterEnd = [this, alive] {
     if (alive.expired()) return;

@@ -4,7 +4,10 @@
 
 #include "board/Table.h"
 #include "board/TableData.h"
+#include "board/GridElement.h"
 #include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/core/Log.h"
 #include "platform/core/Current.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -12,12 +15,16 @@
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
 #include "rewards/RewardType.h"
+#include "ui/RewardUtils.h"
+#include "services/AdManager.h"
+#include "services/AdShowResult.h"
 #include "services/RemoteConfig.h"
 #include "ui/AnimCoin.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GainedRewardPanel.h"
+#include "ui/WheelPanel.h"
 
 namespace game {
 
@@ -48,6 +55,7 @@ void InGameRewards::Activate(bool listenToStarFill) {
       table->StarFill.Add([this](engine::Vec3 position, float value) { OnStarFill(position, value); }, this);
     }
     table->MergeOccurence.Add([this](Table*) { OnMergeOccurence(); }, this);
+    table->WheelSpinGrabbed.Add([this](GridElement* element) { OnWheelSpinGrabbed(element); }, this);
   }
   if (_host.freeCoinsPanel != nullptr) {
     _host.freeCoinsPanel->RewardClaimed.Add([this](FreeCoinsPanel&) { OnFreeCoinsClaimed(); }, this);
@@ -61,9 +69,11 @@ void InGameRewards::Deactivate() {
     table->CoinGrabbed.RemoveAll(this);
     table->StarFill.RemoveAll(this);
     table->MergeOccurence.RemoveAll(this);
+    table->WheelSpinGrabbed.RemoveAll(this);
   }
   if (_host.freeCoinsPanel != nullptr) _host.freeCoinsPanel->RewardClaimed.RemoveAll(this);
   if (_host.claimRewardPanel != nullptr) _host.claimRewardPanel->ClaimButtonClick.RemoveAll(this);
+  CloseWheelFlow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,6 +194,129 @@ void InGameRewards::OnFreeCoinsClaimed() {
                             RemoteConfig::GetRewardVideoCoinValue(), [shown] { shown->Hide(); });
   }, this);
   claim->Show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The wheel found on the board
+
+void InGameRewards::OnWheelSpinGrabbed(GridElement* element) {
+  SoundController::Instance().PlaySFX("collect_wheel");
+  if (_host.waitForInput) _host.waitForInput(true);
+  WheelPanel* wheel = _host.wheelPanel;
+  if (wheel == nullptr) {
+    engine::Log::Error("A wheel was found on the board, but there is no wheel panel to spin it");
+    return;
+  }
+  // Two wheels in one merge open one wheel.
+  if (_wheelOpen) return;
+  _wheelOpen = true;
+  _wheelAdPending = false;
+  std::weak_ptr<bool> alive = _alive;
+  wheel->HideAnimationEnd.Add([this, alive](Panel&) {
+    if (!alive.expired()) CloseWheelFlow();
+  }, this);
+  wheel->SpinButtonPress.Add([this, alive](Panel&) {
+    if (!alive.expired()) OnWheelSpinButtonPress();
+  }, this);
+  wheel->SetGameplayWheelSpinState();
+  wheel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::None);
+  wheel->SetButtonsVisible(true);
+  wheel->SetSpinning(true);
+  wheel->Show();
+  const engine::Vec3 from = element != nullptr && element->Object() != nullptr ? element->Object()->Position()
+                                                                               : wheel->Object()->Position();
+  wheel->ShowFromPosition(from);
+}
+
+void InGameRewards::OnWheelSpinButtonPress() {
+  WheelPanel* wheel = _host.wheelPanel;
+  if (wheel == nullptr || !_wheelOpen || _wheelAdPending || wheel->IsSpinInProgress()) return;
+  _wheelAdPending = true;
+  std::weak_ptr<bool> alive = _alive;
+  AdManager::Instance().ShowAd(AdManager::PLACEMENTS::WHEEL_SPIN_PRESENT, [this, alive](AdShowResult result) {
+    if (alive.expired() || !_wheelOpen) return;
+    _wheelAdPending = false;
+    WheelPanel* shown = _host.wheelPanel;
+    if (shown == nullptr) return;
+    if (result != AdShowResult::Finished) {
+      // Not watched to the end: no spin, the player may try again.
+      shown->SetButtonsVisible(true);
+      return;
+    }
+    shown->SpinEnd.RemoveAll(this);
+    shown->SpinEnd.Add([this, alive](RewardType type, int value) {
+      if (!alive.expired()) OnWheelSpinEnd(type, value);
+    }, this);
+    shown->SetButtonsVisible(false);
+    shown->StartSpin();
+  });
+}
+
+void InGameRewards::OnWheelSpinEnd(RewardType type, int value) {
+  if (_host.wheelPanel != nullptr) _host.wheelPanel->SpinEnd.RemoveAll(this);
+  ClaimRewardPanel* claim = _host.claimRewardPanel;
+  if (claim == nullptr) {
+    // Nowhere to show it: grant it as the claim would, and close the wheel.
+    OnWheelClaim(type, value);
+    return;
+  }
+  claim->ClaimButtonClick.RemoveAll(this);
+  std::weak_ptr<bool> alive = _alive;
+  claim->ClaimButtonClick.Add([this, alive, type, value](ClaimRewardPanel&) {
+    if (!alive.expired()) OnWheelClaim(type, value);
+  }, this);
+  claim->Object()->SetActive(true);
+  claim->ViewDefault(type, value);
+  claim->Show();
+}
+
+void InGameRewards::OnWheelClaim(RewardType type, int value) {
+  ClaimRewardPanel* claim = _host.claimRewardPanel;
+  if (claim != nullptr) claim->ClaimButtonClick.RemoveAll(this);
+  std::weak_ptr<bool> alive = _alive;
+  auto close = [this, alive, claim] {
+    if (alive.expired()) return;
+    if (claim != nullptr) claim->Hide();
+    if (_host.wheelPanel != nullptr) _host.wheelPanel->Hide();
+  };
+  if (type == RewardType::Coins) {
+    if (claim == nullptr) {
+      Coins::Add(value);
+      close();
+      return;
+    }
+    // The flight credits the coins, counting from the balance before the reward.
+    claim->PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), Coins::Value(), value, close);
+    return;
+  }
+  RewardUtils::ClaimReward(type, value);
+  // A wheel found during a game unlocks the ability it gave, whatever the turn.
+  struct AbilityLock {
+    RewardType type;
+    bool (*locked)();
+    void (*setLocked)(bool);
+  };
+  static constexpr AbilityLock LOCKS[] = {{RewardType::BonusTime, &Profile::BonusTimeLocked, &Profile::SetBonusTimeLocked},
+                                          {RewardType::Scissors, &Profile::ScissorsLocked, &Profile::SetScissorsLocked},
+                                          {RewardType::Bomb, &Profile::BombLocked, &Profile::SetBombLocked}};
+  bool unlocked = false;
+  for (const AbilityLock& lock : LOCKS) {
+    if (lock.type != type || !lock.locked()) continue;
+    lock.setLocked(false);
+    unlocked = true;
+  }
+  if (unlocked && _host.playAbilityUnlockAnimation) _host.playAbilityUnlockAnimation(type);
+  close();
+}
+
+void InGameRewards::CloseWheelFlow() {
+  _wheelOpen = false;
+  _wheelAdPending = false;
+  if (WheelPanel* wheel = _host.wheelPanel) {
+    wheel->HideAnimationEnd.RemoveAll(this);
+    wheel->SpinButtonPress.RemoveAll(this);
+    wheel->SpinEnd.RemoveAll(this);
+  }
 }
 
 }  // namespace game

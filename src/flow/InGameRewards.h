@@ -1,8 +1,10 @@
 #pragma once
 // The rewards of a running game, answered from the board's events: grabbed coins fly to the coin
 // counter (each adds one more coin as it lands), stars fill the star meter, every merge fills the
-// gained-reward bar, a claimed gained reward empties it, and the free-coins video pays out through
-// the claim window.
+// gained-reward bar, a claimed gained reward empties it, the free-coins video pays out through
+// the claim window, and a wheel found on the board opens the wheel of rewards: the game freezes,
+// the wheel grows out of the chip, a watched video pays for its spin, and the won reward is
+// claimed in the claim window (an ability won this way is unlocked at once).
 //
 // The mode owns one, fills in its Host, and calls Activate()/Deactivate() with its own.
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Prefab.h"
+#include "rewards/RewardType.h"
 
 namespace engine {
 class SceneObject;
@@ -21,7 +24,9 @@ class ClaimRewardPanel;
 class CoinsPanel;
 class FreeCoinsPanel;
 class GainedRewardPanel;
+class GridElement;
 class Table;
+class WheelPanel;
 
 class InGameRewards final {
  public:
@@ -42,6 +47,11 @@ class InGameRewards final {
     std::function<void(float value, std::function<void()> onComplete)> setGainedProgressValue;
     std::function<void(std::function<void()> onComplete)> playGainedRewardUnlockAnimation;
     std::function<void()> playGainedRewardLockedAnimation;
+    // The wheel found on the board: its panel, the game's freeze (Main's WaitForInput) and the
+    // gameplay screen's unlock presentation of an ability won on it.
+    WheelPanel* wheelPanel = nullptr;
+    std::function<void(bool)> waitForInput;
+    std::function<void(RewardType)> playAbilityUnlockAnimation;
   };
 
   static constexpr float COIN_PULSE_SCALE = 2.0f;
@@ -56,8 +66,9 @@ class InGameRewards final {
   Host& GetHost() { return _host; }
   void SetHost(Host host) { _host = std::move(host); }
 
-  // Subscribes to the board's CoinGrabbed, StarFill and MergeOccurence and to the free-coins
-  // offer's RewardClaimed. `listenToStarFill` false leaves the star meter to someone else.
+  // Subscribes to the board's CoinGrabbed, StarFill, MergeOccurence and WheelSpinGrabbed and to
+  // the free-coins offer's RewardClaimed. `listenToStarFill` false leaves the star meter to
+  // someone else.
   void Activate(bool listenToStarFill = true);
   void Deactivate();
 
@@ -68,6 +79,10 @@ class InGameRewards final {
   void OnClaimGainedReward();
   // The free-coins offer's RewardClaimed.
   void OnFreeCoinsClaimed();
+  // The board's WheelSpinGrabbed: the wheel opens from the grabbed element.
+  void OnWheelSpinGrabbed(GridElement* element);
+  // Whether the wheel found on the board is open (between its grab and the wheel's closing).
+  bool IsWheelOpen() const { return _wheelOpen; }
 
   // Seconds a flying coin of n takes, and the spacing between starts.
   static float FlightTime(int n) { return (0.1f * n + 1.0f) / n; }
@@ -79,9 +94,15 @@ class InGameRewards final {
  private:
   void SetGainedProgress(float value, std::function<void()> onComplete);
   void PlayGainedUnlock(std::function<void()> onComplete);
+  void OnWheelSpinButtonPress();
+  void OnWheelSpinEnd(RewardType type, int value);
+  void OnWheelClaim(RewardType type, int value);
+  void CloseWheelFlow();
 
   Host _host;
   bool _active = false;
+  bool _wheelOpen = false;
+  bool _wheelAdPending = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   std::shared_ptr<int> _flyingCoins = std::make_shared<int>(0);
 };

@@ -22,8 +22,10 @@
 #include "persistence/Profile.h"
 #include "persistence/Settings.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/Files.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/scene/Input.h"
@@ -42,6 +44,7 @@
 #include "services/PushMessagingManager.h"
 #include "services/RemoteConfig.h"
 #include "services/RetentionEventsHelper.h"
+#include "services/RetentionRecord.h"
 
 namespace game {
 
@@ -49,9 +52,7 @@ namespace {
 
 template <typename P>
 void SetObjectActive(P* component, bool active) {
-  if constexpr (requires { component->Object(); }) {
-    if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
-  }
+  if (component != nullptr && component->Object() != nullptr) component->Object()->SetActive(active);
 }
 
 }  // namespace
@@ -71,15 +72,17 @@ void Main::Begin() {
     runtime->SetTargetFrameRate(60);
     _focusSubscription = runtime->GetInput().FocusChanged.Add([this](bool focused) { OnFocusChanged(focused); });
   }
+  // Writes cut short by a kill in an earlier run leave their temporary files behind.
+  if (auto* data = engine::Current<engine::DataDirectory>::TryGet()) engine::RemoveLeftoverTemporaryFiles(data->Path());
   MigrateOldSettings();
   ProfileSave& profile = Profile::CurrentSave();
-  profile.appLaunchCount += 1;
+  profile.appLaunchCount = std::min(engine::SaturatingAdd(profile.appLaunchCount, 1), ProfileSave::MAX_COUNTER);
   profile.saveVersion = APPLICATION_VERSION;
   Profile::Save();
 
   TimeManager = std::make_unique<game::TimeManager>();
   _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
-  ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME);
+  if (ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME)) _theme = ThemesManager::DEFAULT_THEME;
   StartServices();
 }
 
@@ -207,13 +210,11 @@ void Main::InitGame() {
   _globalTickables.clear();
   if (_ost) SoundController::Instance().PlayMusic(_ost);
 
-#ifdef MERGE_HAS_DEV_PANEL
   if (_devPanel != nullptr) {
     _devPanel->Init([this](const DevPanel::ChosenConfig& chosen) {
       ApplyDevConfig(ConfigLoader::FromJson(chosen.document.dump(), chosen.resourceName));
     });
   }
-#endif
   modeManager = std::make_unique<ModeManager>();
 
   if (_milestoneCongratulationsPanel != nullptr) _milestoneCongratulationsPanel->Init();
@@ -247,7 +248,6 @@ void Main::InitGame() {
   if (_continueGamePanel != nullptr) _continueGamePanel->Init();
   if (_gameOverPanel != nullptr) _gameOverPanel->Init();
 
-#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (_gameplayPanel != nullptr && _table != nullptr) {
     GameplayPanel* panel = _gameplayPanel;
     TurnController* turns = _turnController.get();
@@ -255,7 +255,6 @@ void Main::InitGame() {
         _table, [turns, panel] { turns->Pause(panel); }, [turns, panel] { turns->Go(panel); },
         [this](bool value) { WaitForInput(value); }, _table->UpdateMaxActionCount, _table->UpdateCurrentActionCount);
   }
-#endif
   if (_pausePanel != nullptr) _pausePanel->Init();
   auto openWheel = [this](auto&&...) {
     if (_mainMenuWheel != nullptr) {
@@ -332,8 +331,15 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
     if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
     if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
+}
+
+void Main::ToggleTheme() {
+  const std::string next =
+      _theme == ThemesManager::HIGH_CONTRAST_THEME ? ThemesManager::DEFAULT_THEME : ThemesManager::HIGH_CONTRAST_THEME;
+  if (ThemesManager::ApplyTheme(next)) _theme = next;
 }
 
 void Main::HandleBackKey() {
@@ -344,7 +350,6 @@ void Main::HandleBackKey() {
   }
   if (!_turnController->isRunning) return;
   WaitForInput(true);
-#ifdef MERGE_HAS_QUIT_CONFIRMATION_PANEL
   if (_quitPanel != nullptr) {
     _quitPanel->ConfirmClick.Add([this](Panel&) { OnQuitConfirm(); }, this);
     _quitPanel->DeclineClick.Add([this](Panel&) { OnQuitDecline(); }, this);
@@ -352,7 +357,6 @@ void Main::HandleBackKey() {
     _quitPanel->ViewMain("Quit");
     _quitPanel->Show();
   }
-#endif
 }
 
 void Main::OnQuitConfirm() {
@@ -411,7 +415,6 @@ void Main::TrackAdBreak() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   if (ads == nullptr || !ads->GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE)) return;
   WaitForInput(true);
-#ifdef MERGE_HAS_AD_BREAK_PANEL
   if (_adBreakPanel != nullptr) {
     AdBreakPanel* panel = _adBreakPanel;
     panel->Show([panel](Panel&) {
@@ -425,43 +428,48 @@ void Main::TrackAdBreak() {
     });
     return;
   }
-#endif
   ads->ShowAd(AdManager::PLACEMENTS::BLOCKS_MERGE);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Retention
 
+bool Main::ReadRetentionFile(const engine::DataDirectory& data) {
+  const std::optional<std::filesystem::path> path = data.FilePath(RETENTION_FILE);
+  if (!path) return false;
+  const engine::FileReadResult read = engine::ReadFileResult(*path);
+  if (read.status == engine::ReadStatus::Missing) return false;
+  bool known = false;
+  if (read.status == engine::ReadStatus::Ok) {
+    if (const std::optional<RetentionRecord> record = ParseRetentionRecord(read.text)) {
+      _retentionReference = record->firstLaunchDate;
+      recordedRetentionDays = record->recordedDays;
+      known = true;
+    }
+  }
+  if (!known) {
+    engine::Log::ErrorF("\"{0}\" is broken; retention days count from this launch", RETENTION_FILE);
+    // Kept for whoever looks into it: the file written next holds this launch's date instead.
+    engine::SetAsideFile(*path, read.status == engine::ReadStatus::Ok ? "corrupt" : "unreadable");
+  }
+  return known;
+}
+
 void Main::CheckRetentionDay() {
   engine::DataDirectory* data = engine::Current<engine::DataDirectory>::TryGet();
   _retentionReference = engine::DateTime::UtcNow();
   recordedRetentionDays.clear();
-  bool known = false;
-  if (data != nullptr) {
-    if (std::optional<std::string> text = data->ReadFile(RETENTION_FILE)) {
-      std::string error;
-      std::optional<engine::Json> json = engine::ParseJson(*text, &error);
-      if (json && json->is_object()) {
-        if (auto it = json->find("firstLaunchDate"); it != json->end() && it->is_string()) {
-          if (auto date = engine::DateTime::ParseIso(it->get<std::string>())) {
-            _retentionReference = *date;
-            known = true;
-          }
-        }
-        if (auto it = json->find("recordedRetentionDays"); it != json->end() && it->is_array()) {
-          for (const auto& day : *it) {
-            if (day.is_number_integer()) recordedRetentionDays.push_back(day.get<int>());
-          }
-        }
-      }
-      if (!known) engine::Log::ErrorF("\"{0}\" is broken; retention days count from this launch", RETENTION_FILE);
-    }
-  }
+  if (data != nullptr) ReadRetentionFile(*data);
   const int day = RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
-  if (day >= 0) {
+  if (day > 0) {
     recordedRetentionDays.push_back(day);
     EventLogger::Log(EventLogger::RetentionEvent(day));
+  } else if (recordedRetentionDays.size() == 1 && recordedRetentionDays.front() == 0) {
+    // Day 0 is reported by the second launch of the first day: the first one only notes it.
+    recordedRetentionDays.push_back(0);
+    EventLogger::Log(EventLogger::RetentionEvent(0));
   }
+  if (recordedRetentionDays.empty()) recordedRetentionDays.push_back(day < 0 ? 0 : day);
   if (data != nullptr) {
     engine::Json out = engine::Json::object();
     out["firstLaunchDate"] = _retentionReference.ToIsoString();

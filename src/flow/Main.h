@@ -21,6 +21,7 @@
 #include "presentation/SoundController.h"
 
 namespace engine {
+class DataDirectory;
 class IAdsSdk;
 class IConsentManager;
 class IAttributionService;
@@ -102,7 +103,8 @@ class Main final : public engine::Component {
   std::vector<ITickable*> _globalTickables;
   std::unique_ptr<ModeManager> modeManager;
   std::unique_ptr<game::TimeManager> TimeManager;
-  // The retention checkpoints reported so far (kept in RETENTION_FILE with the first launch's date).
+  // The retention checkpoints noted and reported so far (kept in RETENTION_FILE with the first
+  // launch's date). The first launch notes day 0 without reporting it; the second reports it.
   std::vector<int> recordedRetentionDays;
   inline static const std::vector<int> retentionDays{0, 1, 3, 7, 10, 30, 90};
   // The wheel of rewards as the main menu offers it (on the same object, set by the application).
@@ -126,6 +128,9 @@ class Main final : public engine::Component {
   BaseModeController* CurrentMode() const;
   TurnController* GetTurnController() const { return _turnController.get(); }
   int AdBreakCounter() const { return _mergeBeforeAdBreak; }
+  // The developer key F6: the high-contrast theme, and back to the default one.
+  void ToggleTheme();
+  const std::string& CurrentTheme() const { return _theme; }
   // The reference date of the retention checkpoints: the first launch's UTC time.
   engine::DateTime RetentionReferenceDate() const { return _retentionReference; }
   // Tasks that had to be given up on at start-up (their ids).
@@ -148,6 +153,9 @@ class Main final : public engine::Component {
   void ResetAdBreakCounter();
   void TrackAdBreak();
   void CheckRetentionDay();
+  // Takes the reference date and the reported days from RETENTION_FILE; false (and the file set
+  // aside) when it is there but cannot be used.
+  bool ReadRetentionFile(const engine::DataDirectory& data);
   void HandleBackKey();
   void OnQuitConfirm();
   void OnQuitDecline();
@@ -162,6 +170,7 @@ class Main final : public engine::Component {
   std::vector<std::unique_ptr<Timer>> _taskTimers;
   std::vector<std::string> _timedOutTasks;
   engine::DateTime _retentionReference;
+  std::string _theme;
   engine::SubscriptionId _focusSubscription = 0;
   bool _begun = false;
   bool _quitHandlersSubscribed = false;

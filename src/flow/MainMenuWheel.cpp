@@ -3,6 +3,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
@@ -66,7 +67,7 @@ void MainMenuWheel::UpdateWheelPanelState() {
   if (FreeSpinPeriodOver()) {
     if (!Profile::DailyWheelSpinAdded()) {
       Profile::SetDailyWheelSpinAdded(true);
-      Profile::SetWheelSpins(Profile::WheelSpins() + 1);
+      Profile::SetWheelSpins(engine::SaturatingAdd(Profile::WheelSpins(), 1));
       _wheelPanel->SetSpinCounter(Profile::WheelSpins());
     }
     _wheelPanel->SetSpinning(true);
@@ -109,7 +110,7 @@ void MainMenuWheel::OnSpinButtonPress() {
     Profile::SetWheelSpins(Profile::WheelSpins() - 1);
   } else if (Coins::Value() >= SPIN_PRICE) {
     Coins::Add(-SPIN_PRICE);
-    Profile::SetWheelSpins(Profile::WheelSpins() + SPINS_PER_PURCHASE);
+    Profile::SetWheelSpins(engine::SaturatingAdd(Profile::WheelSpins(), SPINS_PER_PURCHASE));
     _wheelPanel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::None);
     _wheelPanel->SetSpinButtonText("Press to spin", engine::TextAlignment::MiddleCenter);
   }

@@ -35,13 +35,8 @@ MilestoneMergeResultProcessor::MilestoneMergeResultProcessor(
       turnController(turnController_),
       targetNumberDatas(std::move(targetNumberDatas_)),
       gameTimeProvider(gameTimeProvider_) {
-  // A build without the screens (tools, the board's own tests) runs the rules without them.
-#ifdef MERGE_HAS_GAMEPLAY_PANEL
   if (gameplayPanel == nullptr) throw engine::ArgumentNullError("gameplayPanel");
-#endif
-#ifdef MERGE_HAS_MILESTONE_CONGRATULATIONS_PANEL
   if (milestoneCongratulationsPanel == nullptr) throw engine::ArgumentNullError("milestoneCongratulationsPanel");
-#endif
   if (turnController == nullptr) throw engine::ArgumentNullError("turnController");
 }
 
@@ -106,12 +101,8 @@ void MilestoneMergeResultProcessor::Celebrate(Table& source, Chip* chip, std::fu
     if (onRelease) onRelease();
     turnController->Go(this);
   };
-#ifdef MERGE_HAS_MILESTONE_CONGRATULATIONS_PANEL
   panel->MainButtonClick.Add(onMainButton, this);
   panel->Show();
-#else
-  onMainButton();
-#endif
 }
 
 void MilestoneMergeResultProcessor::ShowNextMilestone(Table& source, Chip* chip, int reachedIndex) {

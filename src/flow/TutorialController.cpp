@@ -4,7 +4,6 @@
 
 #include "board/Chip.h"
 #include "board/Table.h"
-#include "flow/TableLifecycle.h"
 #include "flow/TutorialPanel.h"
 #include "flow/UiIncludes.h"
 #include "persistence/Profile.h"
@@ -39,7 +38,9 @@ void TutorialController::Activate(Table* table, TableHighlightPanel* highlightPa
   _targetNumber = targetNumber;
   _tutorialStepIndex = 0;
   if (_tutorialPanel != nullptr && _tutorialPanel->Object() != nullptr) _tutorialPanel->Object()->SetActive(true);
-  table_lifecycle::LoadLayout(*table, {{2, 0, 0}, {5, 1, 0}, {2, 2, 0}, {6, 4, 0}, {3, 5, 0}, {4, 5, 1}});
+  TableState layout;
+  layout.chips = {{2, 0, 0}, {5, 1, 0}, {2, 2, 0}, {6, 4, 0}, {3, 5, 0}, {4, 5, 1}};
+  table->LoadCustomTableState(layout);
   if (highlightPanel != nullptr) highlightPanel->Show();
   _steps = {
       {{0, 0}, DRAG_AND_MERGE, {2, 0}, true, true},
@@ -146,7 +147,7 @@ void TutorialController::OnClosingTap() {
 void TutorialController::CreateTutorialHandAnimation(engine::Vec3 from, engine::Vec3 to, bool overlap) {
   if (_handInstance == nullptr) {
     engine::SceneObject* root = _handRoot != nullptr ? _handRoot : Object();
-    _handInstance = handTemplate ? handTemplate(root) : MakeDefaultHand(root);
+    _handInstance = MakeDefaultHand(root);
   }
   StopHand();
   engine::SceneObject* hand = _handInstance;

@@ -29,8 +29,6 @@ class TutorialController final : public engine::Component {
   static constexpr float HAND_LIFT = 1.0f;
 
   TutorialPanel* _tutorialPanel = nullptr;
-  // Makes the pointing hand under its root (a plain hand sprite when unset).
-  std::function<engine::SceneObject*(engine::SceneObject* parent)> handTemplate;
   engine::SceneObject* _handRoot = nullptr;
   engine::SceneObject* _handInstance = nullptr;
   std::vector<std::function<void()>> _tutorialSteps;

@@ -56,8 +56,9 @@ bool Persistence::SaveCopy(std::string_view text, std::string_view localPath, st
   // Overwritten in place and cut to length, never truncated to zero or renamed over: on ext4 both
   // of those make the kernel flush the data at once, which would cost as much as the flushed
   // original. A copy torn by a crash is not valid JSON and is simply not used.
-  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(std::strerror(errno));
+  std::string refused;
+  const int fd = engine::OpenRegularFile(*path, O_WRONLY | O_CREAT, refused);
+  if (fd < 0) return fail(refused.c_str());
   std::size_t written = 0;
   bool ok = true;
   while (ok && written < text.size()) {

@@ -43,7 +43,14 @@ ProfileSave& Profile::CurrentSave() { return *Instance()._currentSave; }
 bool Profile::Save() { return Instance().Write(); }
 
 ProfileSave& Profile::Loaded() {
-  if (!_currentSave) Load();
+  if (!_currentSave) {
+    Load();
+    // Values no play can produce (hand-edited, or from a broken copy) would show as -500 coins
+    // or wrap round when the game adds to them.
+    const std::vector<std::string> changes = _currentSave->KeepInRange();
+    for (const std::string& change : changes) Log::Error(change);
+    if (!changes.empty()) Write();
+  }
   return *_currentSave;
 }
 

@@ -87,4 +87,26 @@ ProfileSave ProfileSave::ReadJson(engine::JsonObjectReader& reader) {
   return save;
 }
 
+std::vector<std::string> ProfileSave::KeepInRange() {
+  std::vector<std::string> changes;
+  const auto keep = [&changes](const char* name, int& value, int highest) {
+    const int fixed = value < 0 ? 0 : (value > highest ? highest : value);
+    if (fixed == value) return;
+    changes.push_back(std::string("The profile's ") + name + " of " + std::to_string(value) +
+                      " is out of range; it is now " + std::to_string(fixed));
+    value = fixed;
+  };
+  constexpr int kIntMax = 2147483647;
+  keep("coins", coins, kIntMax);
+  keep("gamesPlayed", gamesPlayed, MAX_COUNTER);
+  keep("bonusTimeUseCount", bonusTimeUseCount, MAX_COUNTER);
+  keep("scissorsUseCount", scissorsUseCount, MAX_COUNTER);
+  keep("bombUseCount", bombUseCount, MAX_COUNTER);
+  keep("highScore", highScore, kIntMax);
+  keep("bestScore", bestScore, kIntMax);
+  keep("appLaunchCount", appLaunchCount, MAX_COUNTER);
+  keep("wheelSpins", wheelSpins, MAX_COUNTER);
+  return changes;
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 // The player profile as it is stored in "profile_save.json": one record, members in this order.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/time/DateTime.h"
 
@@ -43,6 +44,14 @@ struct ProfileSave final {
   // Missing members keep the fresh values; members of the wrong type (or dates that do not
   // parse) keep them too and are reported to the reader; unknown members are ignored.
   static ProfileSave ReadJson(engine::JsonObjectReader& reader);
+
+  // The most any counter of the profile is loaded with: far above anything play can reach, and
+  // far enough below the int limit that what the game adds to it cannot wrap round.
+  static constexpr int MAX_COUNTER = 1000000000;
+  // Brings values that no play can produce (negative coins, a launch count at the int limit)
+  // back into range: coins, scores and counters at least 0, counters at most MAX_COUNTER.
+  // One line per value changed, saying what it was and what it is now.
+  std::vector<std::string> KeepInRange();
 };
 
 }  // namespace game

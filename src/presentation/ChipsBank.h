@@ -22,6 +22,7 @@ class Node;
 class Chip;
 class Star;
 class Infinity;
+class Pumpkin;
 
 // Makes a fresh, active instance of a template (a root object of the current scene).
 template <typename T>

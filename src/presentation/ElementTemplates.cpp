@@ -106,6 +106,25 @@ ElementTemplate<Infinity> MakeInfinityTemplate(const BankStyle& style) {
   };
 }
 
+ElementTemplate<Pumpkin> MakePumpkinTemplate(const BankStyle& style) {
+  return [style]() -> Pumpkin* {
+    engine::Scene& scene = engine::Scene::Get();
+    engine::SceneObject* object = scene.CreateObject("Pumpkin");
+    const engine::Color orange = engine::Color::FromBytes(0xF5, 0x7C, 0x00);
+    AddRim(object, Darker(orange, 0.7f));
+    auto* body = AddRenderer(object, engine::SpriteShape::Circle, orange, {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
+    object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
+    auto* pumpkin = object->AddComponent<Pumpkin>();
+    pumpkin->SetSpriteRenderer(body);
+    engine::SceneObject* fruit = scene.CreateObject("smallPumpkin", object);
+    AddRenderer(fruit, engine::SpriteShape::Circle, engine::Color::FromBytes(0x7C, 0xB3, 0x42), {0.5f, 0.5f},
+                CHIP_ORDER + 1);
+    pumpkin->_smallPumpkin = fruit;
+    (void)style;
+    return pumpkin;
+  };
+}
+
 BadgeTemplate MakeBadgeTemplate(const BankStyle& style) {
   return [style](engine::SceneObject* parent) -> ChipAttachment* {
     engine::Scene& scene = engine::Scene::Get();

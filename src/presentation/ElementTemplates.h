@@ -42,6 +42,8 @@ ElementTemplate<Node> MakeNodeTemplate(const BankStyle& style);
 ElementTemplate<Chip> MakeChipTemplate(const BankStyle& style);
 ElementTemplate<Star> MakeStarTemplate(const BankStyle& style);
 ElementTemplate<Infinity> MakeInfinityTemplate(const BankStyle& style);
+// The seasonal pumpkin: an orange body with the small growing fruit on it ("smallPumpkin").
+ElementTemplate<Pumpkin> MakePumpkinTemplate(const BankStyle& style);
 BadgeTemplate MakeBadgeTemplate(const BankStyle& style);
 SceneTemplate MakeMergeEffectTemplate(const BankStyle& style);
 SceneTemplate MakeDestroyEffectTemplate(const BankStyle& style);

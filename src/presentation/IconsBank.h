@@ -5,13 +5,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("rewards/RewardType.h")
 #include "rewards/RewardType.h"
-#else
-namespace game {
-enum class RewardType { Coins = 0, BonusTime = 1, Scissors = 2, Bomb = 3 };
-}  // namespace game
-#endif
 
 namespace game {
 

@@ -11,8 +11,13 @@ namespace game {
 
 namespace {
 
+// From the run's seed, without taking a stream of the factory: giving an effect its sound must
+// not change the boards a seed deals.
 engine::Random NewGenerator() {
-  if (auto* factory = engine::Current<engine::RandomFactory>::TryGet()) return factory->Create();
+  constexpr std::uint64_t SOUND_STREAM = 0x50A7D5F3C1E9B247ull;
+  if (auto* factory = engine::Current<engine::RandomFactory>::TryGet()) {
+    if (factory->IsSeeded()) return engine::Random(factory->Seed() ^ SOUND_STREAM);
+  }
   std::random_device entropy;
   return engine::Random((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
 }

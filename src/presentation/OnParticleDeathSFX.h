@@ -24,7 +24,8 @@ class OnParticleDeathSFX final : public engine::Component {
   const std::vector<std::shared_ptr<const engine::AudioClip>>& Clips() const { return _clips; }
   // The live particle count seen in the previous frame.
   int NumberOfParticles() const { return _numberOfParticles; }
-  // Drawn from the application's random factory, so a seeded run repeats its sounds.
+  // Seeded from the run's seed (without taking a stream of the factory), so a seeded run
+  // repeats its sounds and deals the same boards with or without it.
   engine::Random rnd;
 
   OnParticleDeathSFX();

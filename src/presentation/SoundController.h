@@ -77,14 +77,14 @@ class SoundController final : public engine::Component {
   float NextPopPitch() const { return _pitch; }
   const std::vector<Clip>& Pops() const { return _pops; }
   const std::vector<Clip>& Effects() const { return _sfx; }
+  // The effect clip of that name (the last one when several share it), or null.
+  Clip FindEffect(std::string_view name) const;
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  Clip FindEffect(std::string_view name) const;
-
   std::shared_ptr<engine::AudioMixer> _masterMixer;
   bool _isMute = false;
   bool _sfxEnabled = true;

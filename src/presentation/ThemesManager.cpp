@@ -1,6 +1,8 @@
 #include "presentation/ThemesManager.h"
 
+#include "board/Chip.h"
 #include "platform/core/Log.h"
+#include "platform/render/SpriteArt.h"
 #include "platform/scene/Scene.h"
 #include "presentation/BaseThemeTarget.h"
 #include "presentation/ThemeSettings.h"
@@ -11,6 +13,7 @@ namespace game {
 bool ThemesManager::ApplyTheme(const std::string& themeFilename) {
   const std::optional<ThemeSettings> theme = ThemeSettings::Load(themeFilename);
   if (!theme) return false;
+  for (const auto& [sprite, art] : theme->art) engine::SpriteArtCatalog::Shared().Register(sprite, art);
   if (theme->chipBankId.empty()) {
     engine::Log::ErrorF("Theme {0} names no chip bank", themeFilename);
   } else {
@@ -21,6 +24,13 @@ bool ThemesManager::ApplyTheme(const std::string& themeFilename) {
   if (scene != nullptr) targets = scene->FindAll<SpriteRendererThemeTarget>(true);
   engine::Log::InfoF("SRTT objects found: {0}", targets.size());
   for (SpriteRendererThemeTarget* target : targets) theme->SetSprite(*target);
+  if (scene == nullptr) return true;
+  // The interface's panels follow the theme too, and the chips on the board take the new bank's
+  // colours at once rather than when they are next made.
+  for (UIImageThemeTarget* target : scene->FindAll<UIImageThemeTarget>(true)) theme->SetSprite(*target);
+  if (ChipsBank* bank = ChipsBank::Instance()) {
+    for (Chip* chip : scene->FindAll<Chip>(true)) bank->UpdateNumberChip(chip, chip->number);
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Applies a theme: loads its chip bank as the active one and re-skins every sprite-renderer
-// target in the scene, active or not. Interface images keep their sprites.
+// Applies a theme: registers its sprites' art, loads its chip bank as the active one, re-skins
+// every sprite-renderer target and every interface-image target in the scene, active or not, and
+// recolours the chips already made.
 #include <string>
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Current.h"
+#include "platform/render/SpriteArt.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
@@ -67,7 +68,22 @@ void TextureOffset::Update(float dt) {
   const engine::Runtime* runtime = engine::Current<engine::Runtime>::TryGet();
   const float seconds = runtime != nullptr ? static_cast<float>(runtime->Time()) : _time;
   _offset = _scrollSpeed * seconds;
+  if (rend != nullptr) rend->SetMainTextureOffset(_offset);
 }
+
+namespace {
+
+// What a capture of the object shows: its own sprite renderer, else the first of its children's.
+const engine::SpriteRenderer* DrawnRenderer(const engine::SceneObject* target) {
+  if (target == nullptr) return nullptr;
+  if (const auto* own = target->GetComponent<engine::SpriteRenderer>()) return own;
+  for (const engine::SceneObject* child : target->Children()) {
+    if (const engine::SpriteRenderer* found = DrawnRenderer(child)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 ObjectToSpriteRenderer* ObjectToSpriteRenderer::Instance() {
   engine::Scene* scene = engine::Current<engine::Scene>::TryGet();
@@ -83,6 +99,13 @@ void ObjectToSpriteRenderer::RenderTarget(engine::SceneObject* target,
   Object()->SetPosition({at.x, at.y, Object()->Position().z});
   const std::string sprite = fmt::format("capture/{0}/{1}", target->Name(), ++_captures);
   renderAction = [target, originalLayer, sprite, OnComplete = std::move(OnComplete)] {
+    if (const engine::SpriteRenderer* drawn = DrawnRenderer(target)) {
+      engine::SpriteArtCatalog& catalog = engine::SpriteArtCatalog::Shared();
+      engine::SpriteArt art = catalog.ForRenderer(*drawn);
+      const engine::Color c = drawn->GetColor();
+      art.tint = engine::Color(art.tint.r * c.r, art.tint.g * c.g, art.tint.b * c.b, art.tint.a * c.a);
+      catalog.Register(sprite, art);
+    }
     target->SetLayerRecursively(originalLayer);
     if (OnComplete) OnComplete(sprite);
   };

@@ -49,7 +49,8 @@ class SpriteSwap final : public engine::Component {
   float _elapsed = 0.0f;
 };
 
-// Scrolls its renderer's main texture: the offset is _scrollSpeed times the seconds it has run.
+// Scrolls its renderer's main texture: every frame the material's offset becomes _scrollSpeed
+// times the seconds since the game started.
 class TextureOffset final : public engine::Component {
  public:
   engine::Vec2 _scrollSpeed;
@@ -69,8 +70,9 @@ class TextureOffset final : public engine::Component {
 
 // Renders an object into a sprite with the camera it sits on: the object is moved to the layer
 // "Water" that this camera draws, the camera is put over it, and after the camera's next pass the
-// captured 512 x 512 picture becomes a sprite (centre pivot, 100 pixels per unit) under the id
-// handed to OnComplete. The backend that draws frames fills the picture of that id.
+// capture becomes a sprite under the id handed to OnComplete. The game's art is shapes, so the
+// captured sprite is the target's own drawing (the shape and colour of its sprite renderer, or of
+// the first one among its children), registered with the renderers under that id.
 class ObjectToSpriteRenderer final : public engine::Component {
  public:
   static constexpr const char* CAPTURE_LAYER = "Water";

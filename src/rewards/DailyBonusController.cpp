@@ -33,8 +33,12 @@ engine::TimeSpan DailyBonusController::GetTimeUntilNextBonus() {
 }
 
 std::string DailyBonusController::GetTimeUntilNextBonusText() {
-  // Hours of the day, as a clock face shows them, two digits each.
+  // Hours of the day, as a clock face shows them, two digits each. A wait of a day or more (the
+  // clock was put back after a claim) shows its whole days in front, or it would read 00:00:00.
   const engine::TimeSpan span = GetTimeUntilNextBonus().Duration();
+  if (span.Days() > 0) {
+    return fmt::format("{}d {:02}:{:02}:{:02}", span.Days(), span.Hours(), span.Minutes(), span.Seconds());
+  }
   return fmt::format("{:02}:{:02}:{:02}", span.Hours(), span.Minutes(), span.Seconds());
 }
 

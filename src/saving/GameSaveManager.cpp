@@ -1,12 +1,5 @@
 #include "saving/GameSaveManager.h"
 
-#include <cerrno>
-#include <csignal>
-#include <filesystem>
-#include <system_error>
-
-#include <unistd.h>
-
 #include "board/Table.h"
 #include "difficulty/DifficultyController.h"
 #include "difficulty/GameConfig.h"
@@ -20,35 +13,10 @@ namespace game {
 
 namespace {
 
-// A save cut short by a crash or a kill leaves its temporary file ("table_save.json.tmp-<pid>-<n>")
-// beside the good one. Those of processes that are gone (or of an earlier run that had our pid)
-// are removed; a living process's file may be a write in progress and stays.
+// A save cut short by a crash or a kill leaves its temporary file beside the good one.
 void RemoveLeftoverTemporaryFiles() {
-  const auto path = Persistence::FullPath(GameSaveManager::TABLE_SAVE_FILE);
-  if (!path) return;
-  const std::string prefix = std::string(GameSaveManager::TABLE_SAVE_FILE) + ".tmp-";
-  std::error_code ec;
-  std::filesystem::directory_iterator it(path->parent_path(), ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == std::string::npos || dash == 0) continue;
-    pid_t pid = 0;
-    bool digits = true;
-    for (std::size_t i = 0; i < dash; ++i) {
-      if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) {
-        digits = false;
-        break;
-      }
-      pid = pid * 10 + (rest[i] - '0');
-    }
-    if (!digits || pid <= 0) continue;
-    const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
-    if (!gone) continue;
-    std::error_code removeError;
-    std::filesystem::remove(it->path(), removeError);
+  if (const auto path = Persistence::FullPath(GameSaveManager::TABLE_SAVE_FILE)) {
+    engine::RemoveLeftoverTemporaryFiles(path->parent_path());
   }
 }
 
@@ -85,6 +53,9 @@ std::optional<GameSave> GameSaveManager::Load() {
       return std::nullopt;
     case LoadStatus::Unreadable:
       engine::Log::Error("The saved game cannot be read, there is no game to continue: " + result.error);
+      // Out of the way of the next save, which would replace it unseen (a file the game may not
+      // read, one over the size limit, something that is not a file at all).
+      if (const auto path = Persistence::FullPath(TABLE_SAVE_FILE)) engine::SetAsideFile(*path, "unreadable");
       return std::nullopt;
     case LoadStatus::Invalid:
       break;
@@ -101,6 +72,10 @@ std::optional<GameSave> GameSaveManager::Load() {
   // that every later read of this run (and the next save) starts from the same record.
   if (path && engine::SetAsideFile(*path, "damaged")) Write(*result.value);
   return std::move(result.value);
+}
+
+void GameSaveManager::KeepCopy(std::string_view tag) {
+  if (const auto path = Persistence::FullPath(TABLE_SAVE_FILE)) engine::KeepCopyOfFile(*path, tag);
 }
 
 void GameSaveManager::MakeLatestSaveInvalid() {

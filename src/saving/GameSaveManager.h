@@ -9,10 +9,14 @@
 // - a file that is JSON but has members of the wrong type keeps what could be read: an error
 //   line per member, the original is set aside as "table_save.json.damaged-<UTC time>" and the
 //   salvaged record is written in its place, so later reads in the same run agree;
-// - a file that cannot be read at all (permissions, I/O) is no saved game, with an error line.
-// What the board does with entries it cannot place is the board's own business (see Table).
+// - a file that cannot be read at all (permissions, over the size limit, not a regular file) is
+//   no saved game, with an error line, and is set aside as "table_save.json.unreadable-<time>";
+// - a file whose entries the board could not all place (see Table) is continued with the rest,
+//   and a copy of it is kept as "table_save.json.skipped-<UTC time>" (KeepCopy), since the next
+//   save writes only what is on the board.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/GameSave.h"
 
@@ -38,6 +42,8 @@ class GameSaveManager final {
   static bool Write(const GameSave& save, std::string* error = nullptr);
   // The saved record, valid or not; none when there is no file or it is no saved game (above).
   static std::optional<GameSave> Load();
+  // Keeps a copy of the file as it is now, as "table_save.json.<tag>-<UTC time>".
+  static void KeepCopy(std::string_view tag);
   // Writes the saved record back with isValid false; nothing when there is none.
   static void MakeLatestSaveInvalid();
 };

@@ -12,6 +12,7 @@
 #include "board/Table.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -150,6 +151,13 @@ void BaseGameplayController::Tick(float /*deltaTime*/) {}
 // ---------------------------------------------------------------------------------------------
 // New rows
 
+namespace {
+// The star and badge chances are percentages: a draw from 0..99 below (star) or at most (badge)
+// the chance wins, so 100 is "every row" and 0 "never". Held there, a remote increase of any
+// size, or many rows in a row, cannot make them wrap round.
+int AddChance(int chance, int increase) { return std::clamp(engine::SaturatingAdd(chance, increase), 0, 100); }
+}  // namespace
+
 Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsToSpawn) {
   const int width = source.Width;
   Array2D<GridElement*> result(width, std::max(rowsToSpawn, 0), nullptr);
@@ -164,21 +172,21 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
       if (r < _chanceOfStar) {
         hasStar = true;
         _chanceOfStar = 10;
-        _chanceOfAttachment += spawn_tuning::ChanceOfCoinIncrease();
+        _chanceOfAttachment = AddChance(_chanceOfAttachment, spawn_tuning::ChanceOfCoinIncrease());
       }
     }
     if (!hasStar) {
-      _chanceOfStar += spawn_tuning::ChanceOfStarIncrease();
+      _chanceOfStar = AddChance(_chanceOfStar, spawn_tuning::ChanceOfStarIncrease());
       if (_enableAttachments) {
         const int r2 = Draw(0, 100);
         if (r2 <= _chanceOfAttachment) {
           hasBadge = true;
           _chanceOfAttachment = 0;
         } else {
-          _chanceOfAttachment += spawn_tuning::ChanceOfCoinIncrease();
+          _chanceOfAttachment = AddChance(_chanceOfAttachment, spawn_tuning::ChanceOfCoinIncrease());
         }
       } else {
-        _chanceOfAttachment += spawn_tuning::ChanceOfCoinIncrease();
+        _chanceOfAttachment = AddChance(_chanceOfAttachment, spawn_tuning::ChanceOfCoinIncrease());
       }
     }
 

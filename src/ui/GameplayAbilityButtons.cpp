@@ -6,6 +6,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -293,19 +294,19 @@ void GameplayAbilityButtons::PrepareForNewGame() {
   const int gamesPlayed = Profile::GamesPlayed();
   if (gamesPlayed > 0 && Profile::BonusTimeLocked()) {
     Profile::SetBonusTimeLocked(false);
-    Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + UNLOCK_FREE_USES);
+    Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), UNLOCK_FREE_USES));
     PlayBonusTimeUnlockAnimation();
     return;
   }
   if (gamesPlayed > 1 && Profile::ScissorsLocked()) {
     Profile::SetScissorsLocked(false);
-    Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + UNLOCK_FREE_USES);
+    Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), UNLOCK_FREE_USES));
     PlayScissorsUnlockAnimation();
     return;
   }
   if (gamesPlayed > 2 && Profile::BombLocked()) {
     Profile::SetBombLocked(false);
-    Profile::SetBombFreeUses(Profile::BombFreeUses() + UNLOCK_FREE_USES);
+    Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), UNLOCK_FREE_USES));
     PlayBombUnlockAnimation();
   }
 }

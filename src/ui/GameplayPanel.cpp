@@ -280,7 +280,7 @@ engine::SceneObject* GameplayPanel::MakeStarTrail(engine::SceneObject* parent) {
 }
 
 void GameplayPanel::SetStarFillWithEffect(engine::Vec3 position, float value) {
-  engine::SceneObject* effect = _vfxStarTrailEffect ? _vfxStarTrailEffect(Object()) : MakeStarTrail(Object());
+  engine::SceneObject* effect = MakeStarTrail(Object());
   if (effect == nullptr) {
     SetStarFillValue(value);
     return;

@@ -58,7 +58,6 @@ class GameplayPanel final : public Panel {
   static constexpr double REWARD_VIDEO_INTERVAL_SECONDS = 120.0;
   static constexpr float STAR_FLIGHT_END = 1.2f;
   static constexpr float GOAL_FLIGHT_TIME = 1.5f;
-  static constexpr int COINS_DRAWING_ORDER = 20;
 
   engine::SceneObject* _blockReachMilestone = nullptr;
   engine::SceneObject* _blockReachGoal = nullptr;
@@ -84,9 +83,6 @@ class GameplayPanel final : public Panel {
   GameplayAbilityPanel* _buttonBonusTime = nullptr;
   GameplayAbilityPanel* _buttonScissors = nullptr;
   GameplayAbilityPanel* _buttonBomb = nullptr;
-  // The star trail's look (built by the panel when unset). The time-stop effect is the corner's
-  // `_vfxTimestopEffect`.
-  std::function<engine::SceneObject*(engine::SceneObject* parent)> _vfxStarTrailEffect;
   Table* _table = nullptr;
   std::function<void()> _pause;
   std::function<void()> _unpause;

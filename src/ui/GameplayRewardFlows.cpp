@@ -6,21 +6,17 @@
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/scene/Canvas.h"
-#include "platform/scene/Input.h"
-#include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Clock.h"
-#include "platform/time/DateTime.h"
 #include "presentation/SoundController.h"
 #include "rewards/RewardTypeValue.h"
 #include "services/AdManager.h"
 #include "services/RemoteConfig.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
-#include "ui/GainedRewardPanel.h"
-#include "ui/RewardVideoPanel.h"
 
 namespace game {
 
@@ -31,36 +27,6 @@ bool RewardVideoLoaded() {
 }
 
 }  // namespace
-
-void GameplayRewardFlows::Init(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
-                               GainedRewardPanel* gainedRewardPanel, RewardVideoPanel* rewardVideoPanel,
-                               std::function<void(bool)> waitForInput) {
-  _table = table;
-  _panelClaimReward = claimRewardPanel;
-  _coinsPanel = coinsPanel;
-  _gainedRewardPanel = gainedRewardPanel;
-  _panelRewardVideo = rewardVideoPanel;
-  WaitForInput = std::move(waitForInput);
-  if (_initialised) return;
-  _initialised = true;
-  _drivesScreen = true;
-  _random = engine::RandomFactory::CreateFromCurrent();
-
-  if (_gainedRewardPanel != nullptr) {
-    const std::string type = RemoteConfig::GainedRewardPanelType();
-    if (type == "hidden") {
-      _gainedRewardPanel->ClaimButtonClick.Add([this](GainedRewardPanel&) { OnHiddenGainedRewardClick(); }, this);
-    } else if (type == "multiplier") {
-      _gainedRewardPanel->ClaimButtonClick.Add([this](GainedRewardPanel&) { OnMultiplierGainedRewardClick(); }, this);
-    }
-  }
-  SetVideoOffersVisible(RewardVideoLoaded());
-  if (_panelRewardVideo != nullptr) {
-    _panelRewardVideo->Init();
-    _panelRewardVideo->RewardButtonClick.Add([this](RewardVideoPanel&) { OnRewardVideoButtonClick(); }, this);
-  }
-  PrepareDrawingOrders();
-}
 
 void GameplayRewardFlows::PrepareDrawingOrders() {
   if (_panelClaimReward != nullptr) {
@@ -82,64 +48,19 @@ void GameplayRewardFlows::Attach(Table* table, ClaimRewardPanel* claimRewardPane
   _restartVideoCheck = std::move(restartVideoCheck);
   if (_initialised) return;
   _initialised = true;
-  _drivesScreen = false;
   _random = engine::RandomFactory::CreateFromCurrent();
   PrepareDrawingOrders();
 }
 
 void GameplayRewardFlows::RestartVideoCheck() {
-  if (_restartVideoCheck) {
-    _restartVideoCheck();
-  } else {
-    _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Every frame
-
-double GameplayRewardFlows::RewardVideoTimeLeft() {
-  const engine::TimeSpan since = engine::Clock::Instance().UtcNow() - Profile::GetTimestampOfLastRewardVideo();
-  return REWARD_VIDEO_INTERVAL_SECONDS - since.TotalSeconds();
-}
-
-void GameplayRewardFlows::Update(float dt) {
-  if (!_drivesScreen) return;
-  const double left = RewardVideoTimeLeft();
-  if (_panelRewardVideo != nullptr) {
-    _panelRewardVideo->SetAvailable(left <= REWARD_VIDEO_READY_SECONDS);
-    _panelRewardVideo->SetTimespan(engine::TimeSpan::FromSeconds(left));
-  }
-  if (_rewardedVideoCheckTimer > 0.0f) {
-    _rewardedVideoCheckTimer -= dt;
-    if (_rewardedVideoCheckTimer <= 0.0f) {
-      if (RewardVideoLoaded()) {
-        SetVideoOffersVisible(true);
-      } else {
-        _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
-      }
-    }
-  }
-  // Developer key: the reward video is due at once.
-  if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) {
-    if (runtime->GetInput().GetKeyDown(engine::Key::T)) {
-      Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
-    }
-  }
-}
-
-void GameplayRewardFlows::SetVideoOffersVisible(bool visible) {
-  if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(visible);
-  if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(visible);
+  if (_restartVideoCheck) _restartVideoCheck();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The reward-video button: coins for a video, shown revealed first
 
 void GameplayRewardFlows::OnRewardVideoButtonClick() {
-  const bool loaded = RewardVideoLoaded();
-  if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(loaded);
-  if (!loaded) {
+  if (!RewardVideoLoaded()) {
     RestartVideoCheck();
     return;
   }
@@ -335,9 +256,9 @@ void GameplayRewardFlows::ClaimBonus(RewardType type, int value) {
   engine::Log::InfoF("{0} / {1}", RewardTypeName(type), value);
   switch (type) {
     case RewardType::Coins: Coins::Add(value); return;
-    case RewardType::BonusTime: Profile::SetBonusTimeFreeUses(Profile::BonusTimeFreeUses() + value); return;
-    case RewardType::Scissors: Profile::SetScissorsFreeUses(Profile::ScissorsFreeUses() + value); return;
-    case RewardType::Bomb: Profile::SetBombFreeUses(Profile::BombFreeUses() + value); return;
+    case RewardType::BonusTime: Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value)); return;
+    case RewardType::Scissors: Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), value)); return;
+    case RewardType::Bomb: Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), value)); return;
   }
 }
 
@@ -372,12 +293,6 @@ void GameplayRewardFlows::Wait(bool wait) {
 void GameplayRewardFlows::OnDestroy() {
   _alive.reset();
   UnsubscribeClaimWindow();
-  if (_gainedRewardPanel != nullptr && !_gainedRewardPanel->IsDestroyed()) {
-    _gainedRewardPanel->ClaimButtonClick.RemoveAll(this);
-  }
-  if (_panelRewardVideo != nullptr && !_panelRewardVideo->IsDestroyed()) {
-    _panelRewardVideo->RewardButtonClick.RemoveAll(this);
-  }
 }
 
 }  // namespace game

@@ -2,13 +2,11 @@
 // The reward flows of the gameplay screen, all ending in a rewarded video and the shared claim
 // window: the timed reward-video button (coins every two minutes), and the gained-reward box in
 // its two styles, "hidden" (watch a video to reveal a mystery reward) and "multiplier" (take the
-// reward, or watch videos to double and triple it first). It also keeps the box and the button
-// visible only while a reward video can be shown, checking again every 10 s while it cannot.
+// reward, or watch videos to double and triple it first).
 //
-// Two ways to use it: Init() lets it drive the box and the button itself (subscriptions and the
-// per-frame update); Attach() gives it only the flows, for a gameplay screen that keeps the
-// subscriptions and the per-frame update and calls the three On...Click entry points. Either
-// way the screen forwards ClaimGainedReward.
+// The gameplay screen owns the box and the button: it subscribes to their taps, keeps them
+// visible only while a reward video can be shown (its 10 s check), attaches the flows before
+// each tap and calls the three On...Click entry points, and forwards ClaimGainedReward.
 #include <functional>
 #include <memory>
 
@@ -21,15 +19,10 @@ namespace game {
 
 class ClaimRewardPanel;
 class CoinsPanel;
-class GainedRewardPanel;
-class RewardVideoPanel;
 class Table;
 
 class GameplayRewardFlows final : public engine::Component {
  public:
-  static constexpr float REWARDED_VIDEO_CHECK_TIME = 10.0f;
-  static constexpr double REWARD_VIDEO_INTERVAL_SECONDS = 120.0;
-  static constexpr double REWARD_VIDEO_READY_SECONDS = 1.0;
   static constexpr int COINS_DRAWING_ORDER = 20;
   static constexpr int COINS_DRAWING_ORDER_RAISED = 21;
   static constexpr int MULTIPLIER_MAX = 3;
@@ -39,23 +32,14 @@ class GameplayRewardFlows final : public engine::Component {
   Table* _table = nullptr;
   ClaimRewardPanel* _panelClaimReward = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
-  GainedRewardPanel* _gainedRewardPanel = nullptr;
-  RewardVideoPanel* _panelRewardVideo = nullptr;
   std::function<void(bool)> WaitForInput;
-  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
 
   // The gained reward has been handed out: the hidden flow's reward was revealed, or the
   // multiplier flow's reward was claimed. The mode empties and locks the box.
   engine::Event<GameplayRewardFlows&> ClaimGainedReward;
 
-  // Once at start-up: the box's flow from "gained_reward_claim_window_type", the first check of
-  // a reward video, the reward-video button and its flow.
-  void Init(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
-            GainedRewardPanel* gainedRewardPanel, RewardVideoPanel* rewardVideoPanel,
-            std::function<void(bool)> waitForInput);
-
-  // Only the flows: no subscriptions, no per-frame work. `restartVideoCheck` is called where a
-  // tap found no video (the screen's own 10 s check starts again).
+  // What the flows work with. `restartVideoCheck` is called where a tap found no video (the
+  // screen's 10 s check starts again).
   void Attach(Table* table, ClaimRewardPanel* claimRewardPanel, CoinsPanel* coinsPanel,
               std::function<void(bool)> waitForInput, std::function<void()> restartVideoCheck);
 
@@ -70,8 +54,6 @@ class GameplayRewardFlows final : public engine::Component {
   static RewardType DrawRewardType(engine::Random& random);
   // Writes "<kind> / <value>" to the log and grants it (coins or free uses).
   static void ClaimBonus(RewardType type, int value);
-  // Seconds until the next reward video (negative once it is due).
-  static double RewardVideoTimeLeft();
 
   // The multiplier flow's state (for scripts and tests).
   int Multiplier() const { return _multiplier; }
@@ -79,11 +61,9 @@ class GameplayRewardFlows final : public engine::Component {
   RewardType DrawnType() const { return _drawnType; }
 
  protected:
-  void Update(float dt) override;
   void OnDestroy() override;
 
  private:
-  void SetVideoOffersVisible(bool visible);
   void ClaimingCoins(std::function<int()> coinsToAdd);
   void UnsubscribeClaimWindow();
   // Freezes the game and readies the claim window with a decline that just closes it; null when
@@ -102,7 +82,6 @@ class GameplayRewardFlows final : public engine::Component {
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   engine::Random _random{0};
   bool _initialised = false;
-  bool _drivesScreen = false;
   std::function<void()> _restartVideoCheck;
   bool _adPending = false;
   int _multiplier = 1;

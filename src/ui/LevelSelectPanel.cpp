@@ -93,6 +93,7 @@ void LevelSelectPanel::Init() {
   if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
     MakePriceTag(_button10, RemoteConfig::GetCostOfMediumMode());
     MakePriceTag(_button15, RemoteConfig::GetCostOfHardMode());
+    MakePriceTag(_buttonInfinity, RemoteConfig::GetCostOfInfinityMode());
   }
   _coins = &Coins::Instance();
   _coinsSubscription = Coins::ValueUpdate().Add([this](int coins) { ReactToCoinsValue(coins); });
@@ -122,6 +123,8 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
   if (engine::Current<RemoteConfig>::TryGet() == nullptr) return;
   apply(_button10, coins >= RemoteConfig::GetCostOfMediumMode());
   apply(_button15, coins >= RemoteConfig::GetCostOfHardMode());
+  // Free by default; a price set remotely is checked like the others.
+  apply(_buttonInfinity, coins >= RemoteConfig::GetCostOfInfinityMode());
 }
 
 void LevelSelectPanel::ForceSelectButton(int index) {

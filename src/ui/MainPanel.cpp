@@ -1,5 +1,6 @@
 #include "ui/MainPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -51,6 +52,19 @@ engine::TextLabel* MakeCountdown(const char* backgroundName, const char* labelNa
   *background = pill->Object();
   return ui::MakeLabel(labelName, pill->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {210.0f, 60.0f}, "", 34.0f,
                        ui::colors::Paper);
+}
+
+// A countdown of whole days as well ("5d 00:00:00") is longer than the pill was made for: the pill
+// widens a little and the text shrinks to stay on one line inside it.
+void FitCountdown(engine::TextLabel* label, engine::SceneObject* pill) {
+  const std::size_t length = label->Text().size();
+  const bool longer = length > 8;
+  const float width = longer ? 260.0f : 210.0f;
+  const float size = longer ? std::max(14.0f, 34.0f * 9.0f / static_cast<float>(length)) : 34.0f;
+  if (label->FontSize() == size) return;
+  label->SetFontSize(size);
+  pill->GetRectTransform()->SetSize({width, 60.0f});
+  label->Object()->GetRectTransform()->SetSize({width, 60.0f});
 }
 
 // The "hh:mm:ss" of a time span: hours of the day, minutes and seconds, each two digits.
@@ -268,7 +282,10 @@ void MainPanel::Update(float /*dt*/) {
   if (_dailyBonusLabelBG != nullptr && _dailyBonusLabelBG->ActiveSelf() == available) _dailyBonusLabelBG->SetActive(!available);
   if (!available && _labelDailBonusTimer != nullptr && timeUntilNextBonusText) {
     std::string text = timeUntilNextBonusText();
-    if (text != _labelDailBonusTimer->Text()) _labelDailBonusTimer->SetText(std::move(text));
+    if (text != _labelDailBonusTimer->Text()) {
+      _labelDailBonusTimer->SetText(std::move(text));
+      if (_dailyBonusLabelBG != nullptr) FitCountdown(_labelDailBonusTimer, _dailyBonusLabelBG);
+    }
   }
 }
 

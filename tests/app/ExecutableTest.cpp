@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -177,6 +179,45 @@ TEST_F(ExecutableTest, ScriptErrorsExitWithTwoNamingTheLine) {
   result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(shot) + Common(), folder);
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.output.find("shot.txt:1: screenshot needs a window or --offscreen"), std::string::npos);
+
+  // A named pipe given as the script is refused before anything waits on it (`timeout` ends a
+  // run that hangs in open with status 124).
+  const std::string pipe = folder / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  result = RunCommand(QUIET, "timeout 60 " + Exe() + " --headless --script " + Quote(pipe) + Common(), folder);
+  EXPECT_EQ(result.status, 2) << result.output;
+  EXPECT_NE(result.output.find("named pipe"), std::string::npos) << result.output;
+}
+
+// The event log shares the data folder with the saves: a log left at its limit, its last line
+// torn by a crash, is rotated and mended by the next run, and every line left is whole.
+TEST_F(ExecutableTest, TheEventLogIsCappedRotatedAndItsTornLastLineCut) {
+  const std::string data = FreshDataDir();
+  const std::string line = R"({"name":"round_start","parameters":{"number":"7","minute":"2"},"time":"2026-06-01T12:00:00Z"})";
+  std::string log;
+  while (log.size() + line.size() + 1 < 256 * 1024) log += line + "\n";
+  log += R"({"name":"round_st)";
+  apptest::Spit(std::filesystem::path(data) / "analytics.jsonl", log);
+  const std::string script = Script("menu.txt", TO_MAIN_MENU);
+  const auto result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(script) + " --data-dir " +
+                                            Quote(data) + " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
+                                 folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  const std::filesystem::path current = std::filesystem::path(data) / "analytics.jsonl";
+  const std::filesystem::path older = std::filesystem::path(data) / "analytics.jsonl.1";
+  ASSERT_TRUE(std::filesystem::exists(older));
+  EXPECT_LE(std::filesystem::file_size(current), 256u * 1024u);
+  EXPECT_LE(std::filesystem::file_size(older), 256u * 1024u);
+  for (const auto& file : {current, older}) {
+    std::istringstream lines(apptest::Slurp(file));
+    int count = 0;
+    for (std::string text; std::getline(lines, text); ++count) {
+      EXPECT_FALSE(Json::parse(text, nullptr, false).is_discarded()) << file << ": " << text;
+    }
+    EXPECT_GT(count, 0) << file;
+  }
+  // The older log is the one left, without its torn line (and perhaps this run's first events).
+  EXPECT_EQ(apptest::Slurp(older).rfind(log.substr(0, log.rfind('\n') + 1), 0), 0u);
 }
 
 // The README's examples, run as it says from a working folder: the plain one on a first launch,

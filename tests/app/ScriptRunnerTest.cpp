@@ -187,7 +187,7 @@ TEST_F(ScriptRunnerTest, DumpHasTheStandardMembersAndTheGames) {
   EXPECT_EQ(dump["coins"], 42);
   EXPECT_TRUE(dump["mode"].is_null());
   EXPECT_TRUE(dump["board"].is_null());
-  EXPECT_EQ(dump["panels"], nlohmann::json::parse(R"(["Main Camera", "MainPanel", "OtherPanel", "Board"])"));
+  EXPECT_EQ(dump["panels"], nlohmann::ordered_json::parse(R"(["Main Camera", "MainPanel", "OtherPanel", "Board"])"));
   EXPECT_EQ(dump["frame"], 30);
   EXPECT_EQ(dump["camera"]["orthographicSize"], 9.6);
   EXPECT_EQ(dump["camera"]["screenWidth"], 1080.0);

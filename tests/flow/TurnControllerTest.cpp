@@ -206,7 +206,7 @@ TEST_F(TurnControllerTest, AHandlerMayStartTheNextTurnFromInsideTheTimeOut) {
   SetTurnTime(1.0f);
   Listen();
   turns.PrepareToStartFromTurnOne();
-  turns.TurnOutOfTime.Add([this](TurnController& c) { c.ForceNextTurn(); });
+  turns.TurnOutOfTime.Add([](TurnController& c) { c.ForceNextTurn(); });
   turns.Tick(1.0f);
   EXPECT_EQ(outOfTime, 1);
   EXPECT_EQ(turns.CurrentTurn()->id, 2);

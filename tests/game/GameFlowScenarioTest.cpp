@@ -109,7 +109,7 @@ TEST_F(GameFlowScenario, HardOpensWithFourRowsAndARestartChargesAgain) {
   }
   ASSERT_TRUE(Settle());
   Mode()->Restart();
-  ASSERT_TRUE(RunUntil([this] { return Coins::Value() == 20; }, 300));
+  ASSERT_TRUE(RunUntil([] { return Coins::Value() == 20; }, 300));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ChipCount(), 24);
   // A restart is no game started from the menu: no state hook, no second "game_start" hook reset.
@@ -273,6 +273,11 @@ TEST_F(GameFlowScenario, OldSettingsMoveIntoTheProfileAndSkipTheTutorial) {
 
 TEST_F(GameFlowScenario, EachRetentionCheckpointIsReportedOnce) {
   ReturningPlayer();
+  // The first launch only notes day 0; the second one of that day reports it, a third does not.
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(CountEvents("Retention_D0"), 0);
+  Close();
   Launch();
   ASSERT_TRUE(StartUp());
   EXPECT_EQ(CountEvents("Retention_D0"), 1);
@@ -296,7 +301,7 @@ TEST_F(GameFlowScenario, EachRetentionCheckpointIsReportedOnce) {
   EXPECT_EQ(CountEvents("Retention_D3"), 1);
   engine::Json retention = ReadJson("retention.json").value();
   EXPECT_EQ(retention["firstLaunchDate"].get<std::string>().substr(0, 10), "2026-06-01");
-  EXPECT_EQ(retention["recordedRetentionDays"], engine::Json::parse("[0, 1, 3]"));
+  EXPECT_EQ(retention["recordedRetentionDays"], engine::Json::parse("[0, 0, 1, 3]"));
   // The analytics task enables push tokens only from the second launch on.
   EXPECT_GE(ReadJson("profile_save.json").value()["appLaunchCount"].get<int>(), 5);
 }

@@ -187,7 +187,7 @@ TEST_F(InGameScenario, MergingTwoCoinChipsPaysOnTheMergeAndAgainAsTheirCoinsLand
   ChipsBank::Instance()->LinkCoin(right, ChipAttachmentType::Coin);
   const int coins = Coins::Value();
   Drag({{0, 0}, {1, 0}});
-  ASSERT_TRUE(RunUntil([this, coins] { return Coins::Value() > coins; }, 120));
+  ASSERT_TRUE(RunUntil([coins] { return Coins::Value() > coins; }, 120));
   EXPECT_EQ(Coins::Value(), coins + 2);
   ASSERT_TRUE(Mode()->inGameRewards);
   EXPECT_EQ(Mode()->inGameRewards->FlyingCoinCount(), 2);

@@ -3,6 +3,7 @@
 
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
+#include "platform/render/SpriteArt.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SpriteRenderer.h"
@@ -107,6 +108,50 @@ TEST(ShineTest, TurnsOnceEveryTenSecondsInOppositeDirections) {
   EXPECT_NEAR(shine->_shine2->LocalRotation(), -90.0f, 1.0f);
   frames.Run(10.0f);  // keeps going past the first turn
   EXPECT_NEAR(shine->_shine3->LocalRotation(), 450.0f, 1.0f);
+}
+
+TEST(TextureOffsetTest, TheRenderersMainTextureScrollsWithTheGamesTime) {
+  Frames frames;
+  engine::SceneObject* object = frames.Scene().CreateObject("water");
+  auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+  auto* scroll = object->AddComponent<TextureOffset>();
+  scroll->_scrollSpeed = {0.5f, -0.25f};
+  frames.Run(2.0f);
+  EXPECT_EQ(scroll->rend, renderer);
+  EXPECT_NEAR(renderer->MainTextureOffset().x, 1.0f, 0.02f);
+  EXPECT_NEAR(renderer->MainTextureOffset().y, -0.5f, 0.02f);
+  EXPECT_EQ(renderer->MainTextureOffset(), scroll->MainTextureOffset());
+}
+
+TEST(ObjectToSpriteRendererTest, ACaptureDrawsLikeItsTargetAndPutsTheTargetBack) {
+  Frames frames;
+  engine::SceneObject* cameraObject = frames.Scene().CreateObject("captureCamera");
+  auto* capture = cameraObject->AddComponent<ObjectToSpriteRenderer>();
+  EXPECT_EQ(ObjectToSpriteRenderer::Instance(), capture);
+  // The target draws through a child: a red star.
+  engine::SceneObject* target = frames.Scene().CreateObject("trophy");
+  target->SetPosition({3.0f, 4.0f, 0.0f});
+  engine::SceneObject* body = frames.Scene().CreateObject("body", target);
+  auto* star = body->AddComponent<engine::SpriteRenderer>();
+  star->SetSprite("star_1");
+  star->SetColor(engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+  engine::SceneObject* shown = frames.Scene().CreateObject("shown");
+  auto* dest = shown->AddComponent<engine::SpriteRenderer>();
+  capture->t = target;
+  capture->dest = dest;
+
+  capture->Render();
+  // Until the camera's pass, the target sits on the capture layer under the camera.
+  EXPECT_EQ(body->Layer(), ObjectToSpriteRenderer::CAPTURE_LAYER);
+  EXPECT_EQ(cameraObject->Position().x, 3.0f);
+  EXPECT_TRUE(dest->Sprite().empty());
+  frames.Run(1.0f / 60.0f);
+  EXPECT_EQ(body->Layer(), "Default");
+  ASSERT_FALSE(dest->Sprite().empty());
+  const engine::SpriteArt art = engine::SpriteArtCatalog::Shared().Find(dest->Sprite());
+  EXPECT_EQ(art.shape, engine::ArtShape::Star);
+  EXPECT_EQ(art.tint, engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_FALSE(capture->renderAction);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/CoinsPanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GainedRewardPanel.h"
+#include "ui/GameplayPanel.h"
 #include "ui/GameplayRewardFlows.h"
 #include "ui/RewardVideoPanel.h"
 
@@ -233,7 +234,7 @@ using RewardVideoTest = RewardsFixture;
 TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
   // When no video had loaded as the screen started, the button comes with the 10 s check.
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
   ASSERT_TRUE(Shown(rewardVideoPanel));
   ASSERT_TRUE(Shown(gainedPanel));
   ASSERT_TRUE(rewardVideoPanel->IsAvailable());  // a fresh profile: due at once
@@ -266,7 +267,7 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
 
 TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
   Coins::SetValue(0);
   Tap(rewardVideoPanel->_iconRewardAvailable);
   RunSeconds(0.4f);
@@ -298,21 +299,24 @@ TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
 namespace game::rewardstest {
 namespace {
 
-// A gameplay screen that keeps its own check and subscriptions uses the flows only.
-TEST_F(RewardVideoTest, AttachedFlowsLeaveTheScreenToItsOwner) {
+// The button and the box were shown while a video was there; a tap after it went opens nothing
+// and starts the screen's 10 s check again.
+TEST_F(RewardVideoTest, ATapWithoutAVideoStartsTheScreensCheckAgain) {
+  ASSERT_TRUE(WaitForRewardedVideo());
+  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  ASSERT_TRUE(Shown(rewardVideoPanel));
+  ASSERT_LE(gameplayPanel->_rewardedVideoCheckTimer, 0.0f);
   adManager->SetShowGameAds(false);
-  auto* attached = Scene().CreateObject("AttachedFlows")->AddComponent<GameplayRewardFlows>();
-  int restarts = 0;
-  attached->Attach(table, claimPanel, coinsPanel, nullptr, [&restarts] { ++restarts; });
   table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
-  attached->OnHiddenGainedRewardClick();
-  attached->OnMultiplierGainedRewardClick();
-  attached->OnRewardVideoButtonClick();
-  EXPECT_EQ(restarts, 3);
-  EXPECT_FLOAT_EQ(attached->_rewardedVideoCheckTimer, GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
-  RunSeconds(0.5f);
-  EXPECT_FALSE(Shown(claimPanel));
-  EXPECT_FLOAT_EQ(attached->_rewardedVideoCheckTimer, GameplayRewardFlows::REWARDED_VIDEO_CHECK_TIME);
+  gainedPanel->SetAvailable(true);
+  for (const engine::SceneObject* button : {rewardVideoPanel->_iconRewardAvailable->Object(), gainedPanel->_buttonClaim->Object()}) {
+    gameplayPanel->_rewardedVideoCheckTimer = 0.0f;
+    Tap(button);
+    EXPECT_GT(gameplayPanel->_rewardedVideoCheckTimer, GameplayPanel::REWARDED_VIDEO_CHECK_TIME - 0.1f) << button->Path();
+    RunSeconds(0.5f);
+    EXPECT_FALSE(Shown(claimPanel)) << button->Path();
+  }
+  EXPECT_TRUE(waits.empty());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "board/Chip.h"
 #include "board/TableData.h"
-#include "flow/TableLifecycle.h"
 #include "flow/Transition.h"
 #include "persistence/Coins.h"
 #include "platform/scene/Camera.h"
@@ -18,6 +17,7 @@
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GainedRewardPanel.h"
 #include "ui/GameOverPanel.h"
+#include "ui/GameplayPanel.h"
 #include "ui/GameplayRewardFlows.h"
 #include "ui/RewardVideoPanel.h"
 
@@ -81,9 +81,6 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   Transition::Create(canvas);
   coinsPanel = CoinsPanel::Create(canvas, {300.0f, 850.0f});
   coinsPanel->Init();
-  gainedPanel = GainedRewardPanel::Create(canvas, {-380.0f, 820.0f});
-  gainedPanel->Init();
-  rewardVideoPanel = RewardVideoPanel::Create(canvas, {-380.0f, 560.0f});
   claimPanel = ClaimRewardPanel::Create(canvas);
   claimPanel->Init();
   continuePanel = ContinueGamePanel::Create(canvas);
@@ -92,8 +89,16 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   gameOverPanel->Init();
   freeCoinsPanel = FreeCoinsPanel::Create(canvas);
   freeCoinsPanel->Init();
-  flows = Scene().CreateObject("GameplayRewardFlows")->AddComponent<GameplayRewardFlows>();
-  flows->Init(table, claimPanel, coinsPanel, gainedPanel, rewardVideoPanel, [this](bool wait) { waits.push_back(wait); });
+  // The gameplay screen as the game builds it: its gained-reward box and reward-video button, the
+  // 10 s check of a video, and the claim flows it runs on the claim window above.
+  gameplayPanel = GameplayPanel::Create(canvas);
+  gameplayPanel->Init(
+      table, [] {}, [] {}, [this](bool wait) { waits.push_back(wait); }, table->UpdateMaxActionCount,
+      table->UpdateCurrentActionCount);
+  gameplayPanel->Show();
+  gainedPanel = dynamic_cast<GainedRewardPanel*>(gameplayPanel->_gainedRewardPanel);
+  rewardVideoPanel = dynamic_cast<RewardVideoPanel*>(gameplayPanel->_panelRewardVideo);
+  flows = gameplayPanel->_flows;
 
   GameOverController::Host host;
   host.table = table;
@@ -132,7 +137,7 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   host.resetDifficultyScore = [this] { steps.push_back("IncreaseCurrentScore(0)"); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     steps.push_back("ClearTable");
-    table_lifecycle::ClearAnimated(*table, std::move(onCleared));
+    table->ClearTable(std::move(onCleared));
   };
   host.startNewGame = [this] { steps.push_back("StartNewGame"); };
   host.showMainMenu = [this] { steps.push_back("ShowMainMenu"); };
@@ -148,7 +153,7 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   rewards.gainedRewardPanel = gainedPanel;
   inGame = std::make_unique<InGameRewards>(rewards);
   inGame->Activate();
-  flows->ClaimGainedReward.Add([this](GameplayRewardFlows&) { inGame->OnClaimGainedReward(); });
+  gameplayPanel->ClaimGainedReward.Add([this](GameplayPanel&) { inGame->OnClaimGainedReward(); });
 }
 
 RewardsFixture::~RewardsFixture() {

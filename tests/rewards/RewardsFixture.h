@@ -37,6 +37,7 @@ class ContinueGamePanel;
 class FreeCoinsPanel;
 class GainedRewardPanel;
 class GameOverPanel;
+class GameplayPanel;
 class RewardVideoPanel;
 class GameplayRewardFlows;
 }  // namespace game
@@ -124,6 +125,8 @@ class RewardsFixture : public testutil::FrameFixture {
   ContinueGamePanel* continuePanel = nullptr;
   GameOverPanel* gameOverPanel = nullptr;
   FreeCoinsPanel* freeCoinsPanel = nullptr;
+  GameplayPanel* gameplayPanel = nullptr;
+  // The gameplay screen's box, button and flows.
   GainedRewardPanel* gainedPanel = nullptr;
   RewardVideoPanel* rewardVideoPanel = nullptr;
   GameplayRewardFlows* flows = nullptr;

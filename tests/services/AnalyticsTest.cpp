@@ -72,6 +72,32 @@ TEST(EventLogger, EventsReachTheAnalyticsFileOnceCollectionIsOn) {
   EXPECT_EQ(events[1].parameters[1].first, "minute");
 }
 
+TEST(LocalAnalyticsService, TheSavesKeepTheLastFreeSpaceAndRotationDropsTheOldestLog) {
+  testsupport::TempFolder folder;
+  engine::LocalAnalyticsService analytics(folder.Path(), [] { return std::string("2026-06-01T12:00:00Z"); });
+  analytics.SetCollectionEnabled(true);
+  analytics.SetLimits(300, 1000);
+  std::uintmax_t free = 999;  // bytes left on the volume: below the reserve
+  analytics.SetFreeSpace([&free](const std::filesystem::path&) { return std::optional<std::uintmax_t>(free); });
+  LogCapture log;
+  analytics.LogEvent("first", {});
+  analytics.LogEvent("second", {});
+  EXPECT_FALSE(std::filesystem::exists(analytics.FilePath()));
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "said once, not at every event";
+
+  free = 1u << 30;  // room again
+  for (int i = 0; i < 12; ++i) analytics.LogEvent("event" + std::to_string(i), {});
+  const auto current = ReadLines(analytics.FilePath());
+  const auto older = ReadLines(folder.Path() / engine::LocalAnalyticsService::OLDER_FILE_NAME);
+  EXPECT_LE(std::filesystem::file_size(analytics.FilePath()), 300u);
+  ASSERT_FALSE(current.empty());
+  ASSERT_FALSE(older.empty());
+  EXPECT_EQ(current.back()["name"], "event11");
+  // Only the two newest logs are kept: the oldest events are gone, the newest run on in order.
+  EXPECT_NE(older.front()["name"], "event0");
+  EXPECT_EQ(older.size() + current.size(), 12u - std::stoul(older.front()["name"].get<std::string>().substr(5)));
+}
+
 TEST(EventLogger, EmptyNameIsNeverSent) {
   engine::LocalAdNetwork sdk;
   engine::ScopedCurrent<EventLogger> logger(sdk);

@@ -72,12 +72,13 @@ TEST_F(SpawnRulesTest, StarChanceClimbsByTenAndRestartsAtTenAfterAStar) {
   Row();
   EXPECT_EQ(controller->ChanceOfStar(), 20);
   EXPECT_EQ(controller->ChanceOfAttachment(), 80);
-  // Row 3: star draw 19 < 20 -> a star in column 4; no badge draw, but the badge chance grows.
+  // Row 3: star draw 19 < 20 -> a star in column 4; no badge draw, but the badge chance grows
+  // (to 120, held at 100: a sure badge either way).
   Script({19, 4, 1, 1, 1, 1, 1});
   auto row = Row();
   EXPECT_TRUE(row(4, 0)->IsStar());
   EXPECT_EQ(controller->ChanceOfStar(), 10);
-  EXPECT_EQ(controller->ChanceOfAttachment(), 120);
+  EXPECT_EQ(controller->ChanceOfAttachment(), 100);
   EXPECT_TRUE(controller->draws.empty());
   for (int x = 0; x < 6; ++x) EXPECT_EQ(BadgeOf(row(x, 0)), nullptr);
 }
@@ -100,6 +101,31 @@ TEST_F(SpawnRulesTest, TheChancesGrowByTheRemoteValues) {
   auto row = Row();
   ASSERT_NE(BadgeOf(row(5, 0)), nullptr);
   EXPECT_EQ(BadgeOf(row(5, 0))->AttachmentType(), ChipAttachmentType::WheelSpin);
+}
+
+TEST_F(SpawnRulesTest, HostileRemoteIncreasesHoldTheChancesBetweenZeroAndOneHundred) {
+  // Row after row with the largest and the smallest increase a remote value can give: the
+  // chances stay percentages instead of wrapping round (which the sanitizer build aborts on).
+  for (const int increase : {2147483647, -2147483647 - 1}) {
+    testsupport::TempFolder folder;
+    testsupport::Spit(folder.Path() / "remote_config.json",
+                      "{\"chance_of_star_increase\": " + std::to_string(increase) +
+                          ", \"chance_of_coin_increase\": " + std::to_string(increase) + "}");
+    engine::LocalRemoteConfigService service{folder.Path()};
+    engine::LocalAdNetwork ads;
+    engine::ScopedCurrent<RemoteConfig> config{service, &ads};
+    ASSERT_TRUE(servicestest::StepUntil([] { RemoteConfig::Update(); }, [&ads] { return ads.ExtraData().count("keywords") > 0; }));
+    for (int row = 0; row < 6; ++row) {
+      Row();  // the seeded draws: stars and badges come as the chances say
+      EXPECT_GE(controller->ChanceOfStar(), 0) << increase << ", row " << row;
+      EXPECT_LE(controller->ChanceOfStar(), 100) << increase << ", row " << row;
+      EXPECT_GE(controller->ChanceOfAttachment(), 0) << increase << ", row " << row;
+      EXPECT_LE(controller->ChanceOfAttachment(), 100) << increase << ", row " << row;
+    }
+    if (increase < 0) {
+      EXPECT_EQ(controller->ChanceOfStar(), 0);
+    }
+  }
 }
 
 TEST_F(SpawnRulesTest, ABadgeComesAtEqualChanceEvenAtZero) {

@@ -1,6 +1,7 @@
 #include "platform/core/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,32 +103,56 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
   return true;
 }
 
+int OpenRegularFile(const std::filesystem::path& path, int flags, std::string& error) {
+  // Non-blocking, so a named pipe or a device put in a file's place cannot stop the game in
+  // open() (a pipe with no writer never returns from a blocking open); then only a regular
+  // file is used.
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    // Opening a pipe for writing with no reader on it fails at once, with this.
+    error = err == ENXIO ? "not a regular file: it is a named pipe or a device" : Describe(err);
+    errno = err;
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = Describe(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode)    ? "it is a folder"
+            : S_ISFIFO(info.st_mode) ? "not a regular file: it is a named pipe"
+                                     : "not a regular file";
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  // Reads and writes of a regular file do not block anyway; clear the flag for clarity.
+  const int current = ::fcntl(fd, F_GETFL);
+  if (current >= 0) ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+  return fd;
+}
+
 FileReadResult ReadFileResult(const std::filesystem::path& path) {
   FileReadResult result;
   const std::string name = path.string();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string why;
+  errno = 0;
+  int fd = OpenRegularFile(path, O_RDONLY, why);
   if (fd < 0) {
-    int err = errno;
-    if (err == ENOENT) {
+    if (errno == ENOENT) {
       result.status = ReadStatus::Missing;
       result.error = "File does not exist: " + name;
       return result;
     }
-    result.error = "Cannot read file \"" + name + "\": " + Describe(err);
+    result.error = "Cannot read file \"" + name + "\": " + why;
     Log::Error(result.error);
     return result;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    int err = errno;
-    result.error = "Cannot read file \"" + name + "\": " +
-                   (S_ISDIR(info.st_mode) ? std::string("it is a folder")
-                                          : std::string("not a regular file") +
-                                                (err != 0 ? ": " + Describe(err) : ""));
-    ::close(fd);
-    Log::Error(result.error);
-    return result;
-  }
+  ::fstat(fd, &info);
   if (static_cast<std::size_t>(info.st_size) > kMaxReadFileBytes) {
     result.error = "Cannot read file \"" + name + "\": larger than " +
                    std::to_string(kMaxReadFileBytes) + " bytes";
@@ -187,8 +212,10 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
   return false;
 }
 
-std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
-                                                  std::string_view tag) {
+namespace {
+
+// "<name>.<tag>-<UTC time>" beside `path`, with "-2", "-3"... when that name is taken.
+std::filesystem::path AsideName(const std::filesystem::path& path, std::string_view tag) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   ::gmtime_r(&now, &utc);
@@ -201,9 +228,70 @@ std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& p
     if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
     aside = path.parent_path() / (base + "-" + std::to_string(n));
   }
+  return aside;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
+                                                  std::string_view tag) {
+  const std::filesystem::path aside = AsideName(path, tag);
   if (!RenameFile(path, aside)) return std::nullopt;
   Log::WarningF("Set aside \"{}\" as \"{}\"", path.string(), aside.string());
   return aside;
+}
+
+std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path,
+                                                    std::string_view tag) {
+  FileReadResult original = ReadFileResult(path);
+  if (original.status != ReadStatus::Ok) return std::nullopt;
+  const std::filesystem::path copy = AsideName(path, tag);
+  if (!AtomicWriteFile(copy, original.text)) return std::nullopt;
+  Log::WarningF("Kept a copy of \"{}\" as \"{}\"", path.string(), copy.string());
+  return copy;
+}
+
+namespace {
+
+// The pid in a temporary name "<file>.tmp-<pid>-<n>", or 0 when `name` is not one.
+pid_t TemporaryOwner(const std::string& name) {
+  const std::size_t mark = name.rfind(".tmp-");
+  if (mark == std::string::npos || mark == 0) return 0;
+  const std::string rest = name.substr(mark + 5);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  pid_t pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (i == dash) continue;
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    if (i < dash) {
+      if (pid > 100000000) return 0;
+      pid = pid * 10 + (rest[i] - '0');
+    }
+  }
+  return pid;
+}
+
+}  // namespace
+
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = TemporaryOwner(name);
+    if (pid <= 0) continue;
+    // A living process's file may be a write in progress; ours (an earlier run that had our
+    // pid, as a restarted container often does) and those of processes that are gone are not.
+    const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    if (!gone) continue;
+    std::error_code kind;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), kind))) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) Log::WarningF("Removed {} temporary file(s) of unfinished writes in \"{}\"", removed, folder.string());
+  return removed;
 }
 
 }  // namespace engine

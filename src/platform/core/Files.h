@@ -32,6 +32,12 @@ FileReadResult ReadFileResult(const std::filesystem::path& path);
 // The contents, or nullopt when the file is missing or unreadable (see ReadFileResult).
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
+// Opens `path` with `flags` (O_RDONLY, O_WRONLY | O_APPEND | O_CREAT, ...) only when it is a
+// regular file: the open never blocks (a named pipe in a file's place is refused, not waited
+// on). Returns the descriptor, or -1 with errno set (ENOENT for a missing file) and the cause in
+// `error`. Logs nothing.
+int OpenRegularFile(const std::filesystem::path& path, int flags, std::string& error);
+
 // True when `path` names an existing regular file (or a link to one).
 bool FileExists(const std::filesystem::path& path);
 
@@ -48,5 +54,15 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 // Returns the new path, or nullopt (and an error line) when it could not be moved.
 std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
                                                   std::string_view tag = "corrupt");
+
+// Like SetAsideFile, but the file stays where it is and a copy is written under the set-aside
+// name: for a file that is still in use but will be replaced by something that lacks part of it.
+std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path,
+                                                    std::string_view tag);
+
+// Removes the temporary files ("<name>.tmp-<pid>-<n>") that writes cut short by a crash or a
+// kill left in `folder`, for every file in it. A temporary of a process that is still running
+// may be a write in progress and stays. Returns how many were removed (a warning line if any).
+int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 #include <type_traits>
 
@@ -14,70 +14,6 @@ namespace engine {
 namespace float_chars_fallback {
 
 namespace {
-
-float ReadBack(const char* text, float) { return std::strtof(text, nullptr); }
-double ReadBack(const char* text, double) { return std::strtod(text, nullptr); }
-
-// The fewest significant digits that read back to `value`, in printf's "%e" form, which is
-// to_chars's scientific form ("1.5e+02", at least two exponent digits).
-template <typename T>
-std::string Scientific(T value, int maxDigits) {
-  char buffer[64];
-  for (int digits = 1; digits <= maxDigits; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
-    if (ReadBack(buffer, value) == value) break;
-  }
-  return buffer;
-}
-
-// The same digits in plain form.
-std::string Plain(const std::string& scientific) {
-  std::string out;
-  std::size_t at = 0;
-  if (scientific[0] == '-') {
-    out.push_back('-');
-    at = 1;
-  }
-  const std::size_t e = scientific.find('e');
-  std::string digits;
-  for (std::size_t i = at; i < e; ++i) {
-    if (scientific[i] != '.') digits.push_back(scientific[i]);
-  }
-  const int exponent = std::atoi(scientific.c_str() + e + 1);
-  const int count = static_cast<int>(digits.size());
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-  } else if (count <= exponent + 1) {
-    out += digits;
-    out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
-  } else {
-    out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
-    out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
-  }
-  return out;
-}
-
-template <typename T>
-std::string Shortest(T value, FloatFormat format, int maxDigits) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  const std::string scientific = Scientific(value, maxDigits);
-  if (format == FloatFormat::Scientific) return scientific;
-  // General: whichever form is shorter, the plain one on a tie.
-  std::string plain = Plain(scientific);
-  if (plain.size() > scientific.size()) return scientific;
-  // A whole number written plain shows all of its digits exactly, as to_chars does, not the
-  // shortest digits padded with zeros ("20792399872", not "20792400000").
-  if (plain.find('.') == std::string::npos) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
-    return buffer;
-  }
-  return plain;
-}
 
 // from_chars's grammar: [-] then digits with one optional point (at least one digit), an
 // optional exponent unless Fixed; or inf, infinity, nan, nan(chars), in any case.
@@ -129,8 +65,6 @@ std::optional<T> Parse(std::string_view text, FloatFormat format) {
 
 }  // namespace
 
-std::string ShortestChars(double value, FloatFormat format) { return Shortest(value, format, 17); }
-std::string ShortestChars(float value, FloatFormat format) { return Shortest(value, format, 9); }
 std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) { return Parse<double>(text, format); }
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) { return Parse<float>(text, format); }
 
@@ -141,19 +75,7 @@ std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) 
 namespace {
 
 std::chars_format Std(FloatFormat format) {
-  switch (format) {
-    case FloatFormat::Scientific: return std::chars_format::scientific;
-    case FloatFormat::Fixed: return std::chars_format::fixed;
-    default: return std::chars_format::general;
-  }
-}
-
-template <typename T>
-std::string Shortest(T value, FloatFormat format) {
-  char buffer[64];
-  const auto result = format == FloatFormat::General ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                                                     : std::to_chars(buffer, buffer + sizeof buffer, value, Std(format));
-  return std::string(buffer, result.ptr);
+  return format == FloatFormat::Fixed ? std::chars_format::fixed : std::chars_format::general;
 }
 
 template <typename T>
@@ -166,15 +88,11 @@ std::optional<T> Parse(std::string_view text, FloatFormat format) {
 
 }  // namespace
 
-std::string ShortestChars(double value, FloatFormat format) { return Shortest(value, format); }
-std::string ShortestChars(float value, FloatFormat format) { return Shortest(value, format); }
 std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) { return Parse<double>(text, format); }
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) { return Parse<float>(text, format); }
 
 #else
 
-std::string ShortestChars(double value, FloatFormat format) { return float_chars_fallback::ShortestChars(value, format); }
-std::string ShortestChars(float value, FloatFormat format) { return float_chars_fallback::ShortestChars(value, format); }
 std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) {
   return float_chars_fallback::ParseDoubleChars(text, format);
 }

@@ -1,81 +1,165 @@
 #include "platform/core/JsonNumberText.h"
 
-#include "platform/core/FloatChars.h"
-
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-// Lays out the shortest digits the .NET way. `minimumPlainDigits` is the type's general
-// precision (7 for float, 15 for double): a value switches to exponent form when its decimal
-// point sits further right than max(digit count, that precision), or when it starts with more
-// than four zeros after the point (0.0001 stays plain, 0.00001 is "1E-05").
-template <typename T>
-std::string ShortestText(T value, int minimumPlainDigits) {
-  if (!std::isfinite(value)) return "0.0";  // never reached through JsonWriter; defensive
-  const std::string scientific = ShortestChars(value, FloatFormat::Scientific);
-  std::string_view text(scientific);
-
-  // Split "-d.ddde±XX" into sign, digits and exponent.
-  bool negative = !text.empty() && text.front() == '-';
-  if (negative) text.remove_prefix(1);
-  std::size_t e = text.find('e');
-  std::string_view mantissa = text.substr(0, e);
-  int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+// The value rounded to `precision` significant digits: the digits without trailing zeros and
+// the decimal exponent of the first one (value = d.ddd x 10^exponent). `text` receives the
+// "d.ddde±X" form that reads back in the C library's own conventions.
+struct Digits {
   std::string digits;
-  for (char c : mantissa) {
-    if (c != '.') digits.push_back(c);
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::string text;
+};
 
+Digits RoundedDigits(double magnitude, int precision) {
+  char buffer[64];
+  int length = std::snprintf(buffer, sizeof(buffer), "%.*e", precision - 1, magnitude);
+  Digits d;
+  d.text.assign(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u);
+  std::size_t e = d.text.find_first_of("eE");
+  for (std::size_t i = 0; i < e; ++i) {
+    char c = d.text[i];
+    if (c >= '0' && c <= '9') d.digits.push_back(c);
+  }
+  d.exponent = std::atoi(d.text.c_str() + e + 1);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+// The general ("G") layout of the digits with `precision` as the switch to exponent form.
+std::string Layout(bool negative, const Digits& d, int precision) {
   std::string out;
   if (negative) out.push_back('-');
-  if (digits == "0") {  // zero (and negative zero) is plain
-    out += "0.0";
-    return out;
-  }
-  // Position of the decimal point counted from the first digit: value = 0.DIGITS x 10^scale.
-  int scale = exponent + 1;
-  int digitCount = static_cast<int>(digits.size());
-  int plainLimit = digitCount > minimumPlainDigits ? digitCount : minimumPlainDigits;
-  if (scale > plainLimit || scale < -3) {
-    out.push_back(digits[0]);
+  const int digitCount = static_cast<int>(d.digits.size());
+  if (d.exponent >= precision || d.exponent < -4) {
+    out.push_back(d.digits[0]);
     if (digitCount > 1) {
       out.push_back('.');
-      out.append(digits, 1, std::string::npos);
+      out.append(d.digits, 1, std::string::npos);
     }
-    int shown = scale - 1;
     out.push_back('E');
-    out.push_back(shown < 0 ? '-' : '+');
-    int magnitude = shown < 0 ? -shown : shown;
+    out.push_back(d.exponent < 0 ? '-' : '+');
+    int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
     if (magnitude < 10) out.push_back('0');
     out += std::to_string(magnitude);
     return out;  // exponent form carries no ".0"
   }
-  if (scale <= 0) {
+  const int pointAt = d.exponent + 1;  // digits before the decimal point
+  if (pointAt <= 0) {
     out += "0.";
-    out.append(static_cast<std::size_t>(-scale), '0');
-    out += digits;
-  } else if (scale >= digitCount) {
-    out += digits;
-    out.append(static_cast<std::size_t>(scale - digitCount), '0');
+    out.append(static_cast<std::size_t>(-pointAt), '0');
+    out += d.digits;
+  } else if (pointAt >= digitCount) {
+    out += d.digits;
+    out.append(static_cast<std::size_t>(pointAt - digitCount), '0');
     out += ".0";
   } else {
-    out.append(digits, 0, static_cast<std::size_t>(scale));
+    out.append(d.digits, 0, static_cast<std::size_t>(pointAt));
     out.push_back('.');
-    out.append(digits, static_cast<std::size_t>(scale), std::string::npos);
+    out.append(d.digits, static_cast<std::size_t>(pointAt), std::string::npos);
   }
   return out;
 }
 
+// Tries the short precision and keeps it when its text reads back to `value` through
+// `readsBack`; otherwise uses the long one. The float case widens to double first and reads back
+// through a double, as the writer does.
+template <typename T, typename ReadsBack>
+std::string RoundTripText(T value, int shortPrecision, int longPrecision, ReadsBack readsBack) {
+  if (!std::isfinite(value)) return "0.0";  // never reached through JsonWriter; defensive
+  if (value == 0) return "0.0";
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(static_cast<double>(value));
+  Digits shortDigits = RoundedDigits(magnitude, shortPrecision);
+  if (readsBack(std::strtod(shortDigits.text.c_str(), nullptr), magnitude)) {
+    return Layout(negative, shortDigits, shortPrecision);
+  }
+  return Layout(negative, RoundedDigits(magnitude, longPrecision), longPrecision);
+}
+
+
+// The shortest digits that read back to `value`: value = d.ddd x 10^exponent, no trailing zeros
+// ("0" for zero). Found by widening the printed precision until the text reads back, so it needs
+// no floating-point std::to_chars (which the browser's standard library lacks).
+struct ShortestDigits {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+template <typename T>
+ShortestDigits DigitsOf(T value) {
+  ShortestDigits out;
+  out.negative = std::signbit(value);
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude == 0) {
+    out.digits = "0";
+    return out;
+  }
+  const int longest = sizeof(T) == sizeof(float) ? 9 : 17;
+  for (int precision = 1; precision <= longest; ++precision) {
+    Digits d = RoundedDigits(magnitude, precision);
+    const double read = std::strtod(d.text.c_str(), nullptr);
+    if (precision == longest || static_cast<T>(read) == static_cast<T>(magnitude)) {
+      out.digits = d.digits;
+      out.exponent = d.exponent;
+      break;
+    }
+  }
+  return out;
+}
+
+// The plain form of std::to_chars: fixed or exponent form, whichever is shorter, fixed on a tie.
+template <typename T>
+std::string PlainText(T value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  const ShortestDigits shortest = DigitsOf(value);
+  const std::string& digits = shortest.digits;
+  const int x = shortest.exponent;
+  const int n = static_cast<int>(digits.size());
+  std::string out = shortest.negative ? "-" : "";
+  if (digits == "0") return out + "0";
+  const std::string exponentDigits = std::to_string(x < 0 ? -x : x);
+  const int exponentLength = n + (n > 1 ? 1 : 0) + 2 + std::max(2, static_cast<int>(exponentDigits.size()));
+  const int fixedLength = x >= 0 ? std::max(n, x + 1) + (n > x + 1 ? 1 : 0) : 1 - x + n;
+  if (fixedLength <= exponentLength) {
+    if (x < 0) return out + "0." + std::string(static_cast<std::size_t>(-x - 1), '0') + digits;
+    if (n > x + 1) return out + digits.substr(0, static_cast<std::size_t>(x + 1)) + "." + digits.substr(static_cast<std::size_t>(x + 1));
+    // A whole number longer than its shortest digits is written with its exact digits.
+    char exact[400];
+    std::snprintf(exact, sizeof(exact), "%.0f", static_cast<double>(value < 0 ? -value : value));
+    return out + exact;
+  }
+  out.push_back(digits[0]);
+  if (n > 1) out += "." + digits.substr(1);
+  out += x < 0 ? "e-" : "e+";
+  if (exponentDigits.size() < 2) out.push_back('0');
+  return out + exponentDigits;
+}
+
 }  // namespace
 
-std::string FloatText(float value) { return ShortestText(value, 7); }
+std::string FloatText(float value) {
+  return RoundTripText(value, 7, 9, [](double read, double original) {
+    return static_cast<float>(read) == static_cast<float>(original);
+  });
+}
 
-std::string DoubleText(double value) { return ShortestText(value, 15); }
+std::string DoubleText(double value) {
+  return RoundTripText(value, 15, 17, [](double read, double original) { return read == original; });
+}
+
+std::string PlainNumberText(float value) { return PlainText(value); }
+
+std::string PlainNumberText(double value) { return PlainText(value); }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the engine: 2D/3D vectors and an RGBA colour.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -63,5 +65,14 @@ inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline Color Lerp(Color a, Color b, float t) { return a + (b - a) * t; }
+
+// a + b held to the int range: counters that grow (launches, free uses) stop at the top
+// instead of wrapping round to a negative number.
+constexpr int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
 
 }  // namespace engine

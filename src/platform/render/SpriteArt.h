@@ -1,6 +1,8 @@
 #pragma once
 // What a sprite id looks like. The game's art is drawn from shapes, so every sprite id names a
-// shape with a few parameters: a rounded tile, a circle, a ring, a star, a plain rectangle.
+// shape with a few parameters: a rounded tile, a circle, a ring, a star, a plain rectangle, and
+// the colour of the sprite's own pixels (white unless a theme paints it), which the renderer's or
+// image's colour tints as it would tint a picture.
 // The backends read this; the game may register its own ids. Ids are matched exactly first,
 // then by their first word ("star_1" is a star, "circle_big" a circle).
 #include <mutex>
@@ -19,6 +21,8 @@ struct SpriteArt {
   // RoundedRect: the corner radius as a part of the shorter side (0.5 makes a pill).
   // Ring: the line's thickness as a part of the radius.
   float parameter = 0.2f;
+  // The sprite's own colour; the drawn colour is this times the renderer's colour.
+  Color tint = Color::White();
 };
 
 class SpriteArtCatalog final {

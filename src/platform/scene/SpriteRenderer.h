@@ -33,6 +33,9 @@ class SpriteRenderer final : public Graphic {
   void SetFlipX(bool flip) { _flipX = flip; }
   bool FlipY() const { return _flipY; }
   void SetFlipY(bool flip) { _flipY = flip; }
+  // The material's main texture offset ("_MainTex"), in texture units; a scrolling texture moves it.
+  Vec2 MainTextureOffset() const { return _mainTextureOffset; }
+  void SetMainTextureOffset(Vec2 offset) { _mainTextureOffset = offset; }
 
  protected:
   void Awake() override;
@@ -45,6 +48,7 @@ class SpriteRenderer final : public Graphic {
   int _sortingOrder = 0;
   bool _flipX = false;
   bool _flipY = false;
+  Vec2 _mainTextureOffset;
 };
 
 }  // namespace engine

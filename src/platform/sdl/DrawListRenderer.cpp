@@ -134,6 +134,9 @@ void DrawListRenderer::DrawSprite(const DrawItem& item) {
 }
 
 void DrawListRenderer::DrawShape(const SpriteArt& art, Vec2 centre, Vec2 size, float rotation, Color color) {
+  if (art.tint != Color::White()) {
+    color = Color(color.r * art.tint.r, color.g * art.tint.g, color.b * art.tint.b, color.a * art.tint.a);
+  }
   const SDL_Color c = ToSdl(color);
   if (c.a == 0 || size.x <= 0.0f || size.y <= 0.0f) return;
   switch (art.shape) {

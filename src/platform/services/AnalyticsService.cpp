@@ -1,17 +1,41 @@
 #include "platform/services/AnalyticsService.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
 
+namespace {
+
+std::optional<std::uintmax_t> VolumeFreeBytes(const std::filesystem::path& folder) {
+  struct statvfs volume {};
+  if (::statvfs(folder.c_str(), &volume) != 0) return std::nullopt;
+  return static_cast<std::uintmax_t>(volume.f_bavail) * volume.f_frsize;
+}
+
+}  // namespace
+
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataDirectory, UtcNow utcNow)
     : _directory(std::move(dataDirectory)), _utcNow(std::move(utcNow)) {
   if (!_utcNow) _utcNow = [] { return Clock::Instance().UtcNow().ToIsoString(); };
+  _freeSpace = VolumeFreeBytes;
+}
+
+void LocalAnalyticsService::SetLimits(std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _maxFileBytes = maxFileBytes;
+  _reservedFreeBytes = reservedFreeBytes;
 }
 
 void LocalAnalyticsService::SetCollectionEnabled(bool enabled) {
@@ -35,14 +59,87 @@ void LocalAnalyticsService::LogEvent(const std::string& name,
   line["time"] = _utcNow();
   // Texts from the game may hold anything; invalid UTF-8 is replaced rather than thrown on.
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  Append(text + '\n');
+}
+
+void LocalAnalyticsService::ReportOnce(const std::string& text) {
+  if (_reportedWriteError) return;
+  _reportedWriteError = true;  // once: a full disk should not flood the log
+  Log::Error(text);
+}
+
+void LocalAnalyticsService::Append(const std::string& line) {
   std::error_code error;
   std::filesystem::create_directories(_directory, error);
-  std::ofstream out(FilePath(), std::ios::app | std::ios::binary);
-  out << text << '\n';
-  out.flush();
-  if (!out && !_reportedWriteError) {
-    _reportedWriteError = true;  // once: a full disk should not flood the log
-    Log::Error("analytics: cannot append to " + FilePath().string());
+  if (const std::optional<std::uintmax_t> free = _freeSpace ? _freeSpace(_directory) : std::nullopt;
+      free && *free < _reservedFreeBytes + line.size()) {
+    ReportOnce("analytics: the disk is nearly full; events are not kept, so the saves have room");
+    return;
+  }
+  std::string why;
+  int fd = OpenRegularFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
+  if (fd < 0) {
+    ReportOnce("analytics: cannot append to " + FilePath().string() + ": " + why);
+    return;
+  }
+  if (!_checkedEnd) {
+    _checkedEnd = true;
+    RepairTornEnd(fd);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0 &&
+      static_cast<std::uintmax_t>(info.st_size) + line.size() > _maxFileBytes) {
+    // Full: it becomes the older log (dropping the one before) and a new one starts.
+    ::close(fd);
+    if (!RenameFile(FilePath(), _directory / OLDER_FILE_NAME)) return;
+    fd = OpenRegularFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
+    if (fd < 0) {
+      ReportOnce("analytics: cannot append to " + FilePath().string() + ": " + why);
+      return;
+    }
+    info.st_size = 0;
+  }
+  const ssize_t written = ::write(fd, line.data(), line.size());
+  if (written != static_cast<ssize_t>(line.size())) {
+    // A line cut short (the disk filled up under it) is taken back, so the file stays whole.
+    const int err = errno;
+    if (written > 0 && ::ftruncate(fd, info.st_size) != 0) _checkedEnd = false;
+    ReportOnce("analytics: cannot append to " + FilePath().string() + ": " +
+               (written < 0 ? std::string(std::strerror(err)) : std::string("short write")));
+  } else {
+    _reportedWriteError = false;
+  }
+  ::close(fd);
+}
+
+void LocalAnalyticsService::RepairTornEnd(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size <= 0) return;
+  // Backwards from the end, a block at a time, to the last line end.
+  off_t end = info.st_size;
+  char block[4096];
+  bool first = true;
+  while (end > 0) {
+    const off_t start = end > static_cast<off_t>(sizeof(block)) ? end - static_cast<off_t>(sizeof(block)) : 0;
+    const ssize_t got = ::pread(fd, block, static_cast<std::size_t>(end - start), start);
+    if (got != end - start) return;  // cannot tell; leave it
+    for (ssize_t i = got - 1; i >= 0; --i) {
+      if (block[i] != '\n') {
+        first = false;
+        continue;
+      }
+      if (first) return;  // ends with a line end: whole
+      const off_t keep = start + i + 1;
+      if (::ftruncate(fd, keep) == 0) {
+        Log::WarningF("analytics: cut a torn last line ({} bytes) off {}", info.st_size - keep, FilePath().string());
+      }
+      return;
+    }
+    end = start;
+  }
+  // No line end at all: the whole file is one torn line.
+  if (::ftruncate(fd, 0) == 0) {
+    Log::WarningF("analytics: cut a torn last line ({} bytes) off {}", info.st_size, FilePath().string());
   }
 }
 

@@ -11,6 +11,11 @@ namespace engine {
 
 namespace {
 
+std::string TrimmedDeviceId(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 bool LooksLikeDeviceId(const std::string& text) {
   if (text.size() < 8 || text.size() > 64) return false;
   for (char c : text) {
@@ -44,14 +49,18 @@ std::string LocalAttributionService::GetDeviceId() {
   std::lock_guard<std::mutex> lock(_mutex);
   if (_deviceId) return *_deviceId;
   const auto path = _directory / DEVICE_ID_FILE;
-  if (auto stored = ReadFile(path)) {
-    std::string text = *stored;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    if (LooksLikeDeviceId(text)) {
-      _deviceId = text;
-      return text;
+  const FileReadResult stored = ReadFileResult(path);
+  if (stored.status != ReadStatus::Missing) {
+    if (stored.status == ReadStatus::Ok) {
+      const std::string text = TrimmedDeviceId(stored.text);
+      if (LooksLikeDeviceId(text)) {
+        _deviceId = text;
+        return text;
+      }
     }
     Log::Error("attribution: the stored device id is unreadable; a new one is made");
+    // The old id is what attribution knew this device by: kept beside the new one, not lost.
+    SetAsideFile(path, stored.status == ReadStatus::Ok ? "corrupt" : "unreadable");
   }
   _deviceId = NewDeviceId(_options.deviceIdSeed);
   _firstLaunch = true;

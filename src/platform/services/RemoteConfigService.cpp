@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Files.h"
 #include "platform/core/FloatChars.h"
+#include "platform/core/JsonNumberText.h"
 
 namespace engine {
 
@@ -38,23 +39,18 @@ std::optional<double> ParseFiniteNumber(const std::string& text) {
   while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   if (begin == end) return std::nullopt;
   if (text[begin] == '+') ++begin;
-  const std::optional<double> number = ParseDoubleChars(text.substr(begin, end - begin));
+  const std::optional<double> number = ParseDoubleChars(std::string_view(text).substr(begin, end - begin));
   if (!number || !std::isfinite(*number)) return std::nullopt;
   return number;
 }
 
 namespace {
 
-template <typename T>
-std::string ShortestText(T number) {
-  return ShortestChars(number);
-}
-
 std::string NumberText(double number) {
   if (std::trunc(number) == number && std::fabs(number) < 9.0e15) {
     return std::to_string(static_cast<long long>(number));
   }
-  return ShortestText(number);
+  return PlainNumberText(number);
 }
 
 const char* TypeName(const RemoteDefaultValue& value) {
@@ -85,8 +81,8 @@ bool FitsDefault(const RemoteDefaultValue& def, double number) {
 std::string DefaultText(const RemoteDefaultValue& value) {
   switch (value.index()) {
     case 0: return std::to_string(std::get<0>(value));
-    case 1: return ShortestText(std::get<1>(value));
-    case 2: return ShortestText(std::get<2>(value));
+    case 1: return PlainNumberText(std::get<1>(value));
+    case 2: return PlainNumberText(std::get<2>(value));
     default: return std::get<3>(value);
   }
 }
@@ -147,10 +143,10 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     defaults = _defaults;
     textKeys = _textKeys;
   }
-  for (const auto& item : document.items()) {
-    // Named references, not a structured binding: the lambda below captures the key.
-    const std::string& key = item.key();
-    const nlohmann::json& value = item.value();
+  for (const auto& entry : document.items()) {
+    // Plain references, not a structured binding: the lambda below captures the key.
+    const std::string& key = entry.key();
+    const nlohmann::json& value = entry.value();
     const auto def = defaults.find(key);
     const bool numericDefault = def != defaults.end() && def->second.index() != 3;
     const bool textDefault = def != defaults.end() && def->second.index() == 3;

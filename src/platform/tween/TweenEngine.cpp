@@ -8,6 +8,73 @@
 
 namespace engine {
 
+// ---- control of one tween ----------------------------------------------------------------------
+
+void TweenCore::Kill(TweenNode& n) {
+  if (!n.alive) return;
+  KillQuietly(n);
+  if (!n.Nested()) --_count;
+  Fire(n, &TweenNode::onKill);
+}
+
+void TweenCore::KillQuietly(TweenNode& n) {
+  n.alive = false;
+  ++n.generation;
+  ++n.stamp;
+  _pendingFree.push_back(n.index);
+  _activeDirty = true;
+  if (n.kind == NodeKind::Sequence) {
+    for (SeqItem& item : n.sequence->items) {
+      if (item.child != kNone && At(item.child).alive) KillQuietly(At(item.child));
+    }
+  }
+}
+
+void TweenCore::CompleteNode(TweenNode& n) {
+  if (!n.alive || n.complete) return;
+  ++n.stamp;  // whatever step is running on this tween stops here
+  if (n.loops < 0) n.loops = n.completedLoops + 1;
+  Advance(n, kForever);
+}
+
+void TweenCore::RestartNode(TweenNode& n) {
+  ++n.stamp;
+  if (n.kind == NodeKind::Sequence) RewindChildren(n);
+  n.completedLoops = 0;
+  n.position = 0.0;
+  n.complete = false;
+  n.started = false;
+  n.paused = false;
+  n.delayElapsed = 0.0;
+  ResetIncremental(n);
+  if (n.captured) ApplyValue(n, 0.0);
+}
+
+void TweenCore::Flush() {
+  if (_pendingFree.empty() && !_activeDirty) return;
+  _depth = 1;
+  while (!_pendingFree.empty()) {
+    std::vector<std::uint32_t> pending;
+    pending.swap(_pendingFree);
+    for (std::uint32_t index : pending) {
+      TweenNode& n = At(index);
+      // Destroying the callbacks may run their captures' destructors: keep the slot busy
+      // until it is clean.
+      const std::uint32_t generation = n.generation;
+      n = TweenNode{};
+      n.index = index;
+      n.generation = generation;
+      _free.push_back(index);
+    }
+  }
+  _activeDirty = false;
+  std::erase_if(_active, [&](std::uint32_t index) {
+    const TweenNode& n = At(index);
+    return !n.alive || n.Nested();
+  });
+  _depth = 0;
+}
+
 // ---- the engine ----------------------------------------------------------------------------------
 
 TweenEngine::TweenEngine() : _core(std::make_shared<TweenCore>()) { _core->_self = _core; }

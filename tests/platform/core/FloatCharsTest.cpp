@@ -1,15 +1,12 @@
-// The C-library fallback of the number text helper (what the browser build uses) must give the
-// same texts and the same parse results as the standard library's to_chars / from_chars.
+// The C-library fallback of the number reader (what the browser build uses) must give the same
+// results as the standard library's from_chars.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <optional>
-#include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/core/FloatChars.h"
 
@@ -17,44 +14,6 @@ namespace engine {
 namespace {
 
 namespace fallback = float_chars_fallback;
-
-template <typename T>
-std::string StdText(T value, bool scientific) {
-  char buffer[64];
-  const auto result = scientific ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
-                                 : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-template <typename T>
-void ExpectSameTexts(T value) {
-  EXPECT_EQ(fallback::ShortestChars(value, FloatFormat::General), StdText(value, false)) << value;
-  EXPECT_EQ(fallback::ShortestChars(value, FloatFormat::Scientific), StdText(value, true)) << value;
-}
-
-TEST(FloatChars, FallbackWritesWhatToCharsWrites) {
-  for (double v : {0.0, -0.0, 1.0, -2.5, 0.1, 0.30000000000000004, 1e15, 1e16, 123456789012345678.0, 1e-5, 1e-7,
-                   5e-324, std::numeric_limits<double>::max(), 100.0, 1234.5, 0.001, 1e21, 1e22,
-                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
-    ExpectSameTexts(v);
-  }
-  for (float v : {0.0f, 1.0f, 0.56f, 12.1f, 95.51667f, 1e-7f, 3.4028235e38f, 1e-45f, 16777216.0f, 0.25f}) {
-    ExpectSameTexts(v);
-  }
-  // Bit patterns across the whole range, with a fixed seed.
-  std::mt19937_64 random(20261225);
-  for (int i = 0; i < 4000; ++i) {
-    const std::uint64_t bits = random();
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    float f;
-    const auto low = static_cast<std::uint32_t>(bits);
-    std::memcpy(&f, &low, sizeof f);
-    if (std::isfinite(d)) ExpectSameTexts(d);
-    if (std::isfinite(f)) ExpectSameTexts(f);
-    ExpectSameTexts(static_cast<double>(bits % 100000) / 1000.0);  // the short decimals saves hold
-  }
-}
 
 // The fallback and from_chars agree on whether `text` is a number, and on its value.
 template <typename T, typename Fallback>

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -162,19 +166,24 @@ TEST(JsonWriter, EscapesStringsAndKeysLikeTheSaveWriter) {
   EXPECT_EQ(keys.Text(), R"({"a\"b":1})");
 }
 
-TEST(JsonNumberText, ShortestRoundTripInTheSaveWritersLayout) {
+TEST(JsonNumberText, SevenOrNineDigitsForFloatsFifteenOrSeventeenForDoubles) {
+  // Six additions of 0.03 in 32-bit floats, as the gained-reward bar adds them.
+  float sixSteps = 0.0f;
+  for (int i = 0; i < 6; ++i) sixSteps += 0.03f;
   struct FloatCase {
     float in;
     const char* out;
   };
   const FloatCase floats[] = {
-      {0.0f, "0.0"},         {-0.0f, "-0.0"},      {1.0f, "1.0"},
+      {0.0f, "0.0"},         {-0.0f, "0.0"},       {1.0f, "1.0"},
       {0.25f, "0.25"},       {-2.5f, "-2.5"},      {0.1f, "0.1"},
       {12.1f, "12.1"},       {95.51667f, "95.51667"}, {100000.0f, "100000.0"},
-      {1234567.0f, "1234567.0"}, {12345678.0f, "12345678.0"}, {1e7f, "1E+07"},
-      {16777216.0f, "16777216.0"}, {1e20f, "1E+20"}, {0.0001f, "0.0001"},
-      {0.00001f, "1E-05"},   {1.5e-5f, "1.5E-05"}, {FLT_MAX, "3.4028235E+38"},
-      {FLT_TRUE_MIN, "1E-45"}, {1.0f / 3.0f, "0.33333334"},
+      {0.56f, "0.56"},       {std::nextafter(0.56f, 0.0f), "0.559999943"}, {sixSteps, "0.179999992"},
+      {1.0f / 3.0f, "0.333333343"}, {-1.0f / 3.0f, "-0.333333343"},
+      {1234567.0f, "1234567.0"}, {12345678.0f, "12345678.0"}, {123456792.0f, "123456792.0"},
+      {1e7f, "1E+07"},       {16777216.0f, "16777216.0"}, {1e20f, "1E+20"},
+      {0.0001f, "0.0001"},   {0.00001f, "1E-05"},  {1.5e-5f, "1.5E-05"}, {1e-7f, "1E-07"},
+      {9999999.0f, "9999999.0"}, {FLT_MAX, "3.40282347E+38"}, {FLT_TRUE_MIN, "1.401298E-45"},
   };
   for (const auto& c : floats) {
     EXPECT_EQ(engine::FloatText(c.in), c.out) << c.out;
@@ -186,13 +195,40 @@ TEST(JsonNumberText, ShortestRoundTripInTheSaveWritersLayout) {
   };
   const DoubleCase doubles[] = {
       {0.0, "0.0"},     {2.0, "2.0"},     {0.1, "0.1"},
-      {0.1 + 0.2, "0.30000000000000004"}, {1e14, "100000000000000.0"}, {1e15, "1E+15"},
+      {0.1 + 0.2, "0.30000000000000004"}, {0.1 + 0.7, "0.79999999999999993"},
+      {1e14, "100000000000000.0"}, {1e15, "1E+15"}, {1e21, "1E+21"},
       {123456789012345680.0, "1.2345678901234568E+17"}, {-1e-7, "-1E-07"},
       {static_cast<double>(0.1f), "0.10000000149011612"}, {DBL_MAX, "1.7976931348623157E+308"},
   };
   for (const auto& c : doubles) {
     EXPECT_EQ(engine::DoubleText(c.in), c.out) << c.out;
     EXPECT_EQ(std::strtod(engine::DoubleText(c.in).c_str(), nullptr), c.in) << c.out;
+  }
+}
+
+// The remote values' texts keep the standard library's plain layout; the native library is the
+// reference, over fixed cases and a spread of random doubles and floats.
+TEST(JsonNumberText, PlainTextMatchesTheStandardLibrarysShortestForm) {
+  auto reference = [](auto value) {
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+  };
+  const double doubles[] = {0.0, -0.0, 0.1, 7.5, -2.25, 25.0, 1e-7, 1.5e20, 123456.789, 1e15, 1e16, 1e21,
+                            9007199254740993.0, 1.8446744073709552e19, 5e-324, DBL_MAX, 0.001, 100.5,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double d : doubles) EXPECT_EQ(engine::PlainNumberText(d), reference(d)) << reference(d);
+  const float floats[] = {0.0f, 0.1f, 1e-7f, 3.4e38f, 16777217.0f, 1e10f, 0.3f, -12.5f};
+  for (float f : floats) EXPECT_EQ(engine::PlainNumberText(f), reference(f)) << reference(f);
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 20000; ++i) {
+    std::uint64_t bits = random();
+    double d = 0.0;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isnan(d)) continue;
+    ASSERT_EQ(engine::PlainNumberText(d), reference(d)) << reference(d);
+    const float f = static_cast<float>(std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 80) - 40));
+    ASSERT_EQ(engine::PlainNumberText(f), reference(f)) << reference(f);
   }
 }
 

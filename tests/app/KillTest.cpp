@@ -1,0 +1,156 @@
+// The real game killed (SIGKILL) at random moments while it plays, again and again on one data
+// folder: every file it writes is whole after each kill, nothing the player had goes back, the
+// device id never changes, and the next start leaves no temporary file behind.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "AppTestSupport.h"
+
+namespace {
+
+using apptest::TempFolder;
+using Json = nlohmann::json;
+
+// Menu, Play, then moves, pauses and sound switches: the saved game, the profile, the stored
+// settings, the retention record, the device id and the event log are all written along the way.
+std::string PlayingScript() {
+  std::string script = "wait 9\ntap MainPanel/buttonPlay\nwait 3\n";
+  for (int i = 0; i < 200; ++i) {
+    script += "drag " + std::to_string(i % 6) + " 1 " + std::to_string((i + 1) % 6) + " 1\nwait 1\n";
+    if (i % 4 == 0) {
+      script += "tap GameplayPanel/buttonPause\nwait 0.5\ntap PausePanel/sfxToggle\ntap PausePanel/closeButton\nwait 0.5\n";
+    }
+  }
+  return script;
+}
+
+pid_t Start(const std::string& exe, const std::vector<std::string>& args) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(exe.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  // Quiet: the game's lines are not what this test reads.
+  const int quiet = ::open("/dev/null", O_WRONLY);
+  if (quiet >= 0) {
+    ::dup2(quiet, 1);
+    ::dup2(quiet, 2);
+  }
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::execv(exe.c_str(), argv.data());
+  ::_exit(127);
+}
+
+std::optional<Json> ReadJson(const std::filesystem::path& path) {
+  Json json = Json::parse(apptest::Slurp(path), nullptr, false);
+  if (json.is_discarded()) return std::nullopt;
+  return json;
+}
+
+}  // namespace
+
+TEST(KillTest, EveryFileTheGameWritesIsWholeAfterEachKill) {
+  if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
+  TempFolder folder;
+  const std::filesystem::path data = folder.Path() / "data";
+  std::filesystem::create_directories(data);
+  apptest::Spit(data / "settings.json", "{\"tutorial_complete\": 1}\n");
+  const std::string script = folder / "play.txt";
+  apptest::Spit(script, PlayingScript());
+  const std::vector<std::string> args = {"--headless", "--script", script, "--data-dir", data.string(),
+                                         "--seed", "3", "--ads", "none"};
+
+  // How long this machine (and this build) takes to start the game: the kills spread over that
+  // and the first moments of play.
+  const std::string menuOnly = folder / "menu.txt";
+  apptest::Spit(menuOnly, "wait 9\n");
+  std::vector<std::string> calibrate = args;
+  calibrate[2] = menuOnly;
+  const auto before = std::chrono::steady_clock::now();
+  const pid_t first = Start(apptest::GameExe(), calibrate);
+  int firstStatus = 0;
+  ASSERT_EQ(::waitpid(first, &firstStatus, 0), first);
+  const auto startUp = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+  const int spread = static_cast<int>(std::max<long long>(400, 4 * startUp.count()));
+
+  constexpr int kKills = 60;
+  std::mt19937 random(2026);
+  int lastLaunches = 1;  // the calibrating run
+  std::string deviceId;
+  int killedWhileWriting = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const pid_t child = Start(apptest::GameExe(), args);
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % spread));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    bool temporaries = false;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      temporaries = temporaries || entry.path().filename().string().find(".tmp-") != std::string::npos;
+    }
+    killedWhileWriting += temporaries ? 1 : 0;
+
+    // Each file is there whole, or not yet written at all.
+    for (const char* name : {"profile_save.json", "profile_save.json.bak", "settings.json", "retention.json",
+                             "table_save.json"}) {
+      if (!std::filesystem::exists(data / name)) continue;
+      const auto json = ReadJson(data / name);
+      ASSERT_TRUE(json && json->is_object()) << name << " is not whole: " << apptest::Slurp(data / name);
+    }
+    if (const auto profile = ReadJson(data / "profile_save.json")) {
+      const int launches = profile->value("appLaunchCount", 0);
+      EXPECT_GE(launches, lastLaunches) << "the profile went back";
+      lastLaunches = launches;
+    }
+    if (std::filesystem::exists(data / "attribution_device_id")) {
+      const std::string id = apptest::Slurp(data / "attribution_device_id");
+      ASSERT_FALSE(id.empty());
+      if (deviceId.empty()) deviceId = id;
+      EXPECT_EQ(id, deviceId) << "the device id changed";
+    }
+    // The event log may end in a line cut by the kill; the next start mends it.
+    std::istringstream lines(apptest::Slurp(data / "analytics.jsonl"));
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) all.push_back(line);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+      EXPECT_FALSE(Json::parse(all[i], nullptr, false).is_discarded()) << "analytics line " << i << ": " << all[i];
+    }
+  }
+  EXPECT_GT(lastLaunches, kKills / 4) << "few runs got as far as counting their launch";
+
+  // A last whole run: it starts by clearing what the killed ones left, and ends with every file whole.
+  apptest::Spit(script, "wait 9\n");
+  const pid_t last = Start(apptest::GameExe(), args);
+  int status = 0;
+  ASSERT_EQ(::waitpid(last, &status, 0), last);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name << " left behind";
+    EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name << ": a file was found broken";
+  }
+  std::istringstream lines(apptest::Slurp(data / "analytics.jsonl"));
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_FALSE(Json::parse(line, nullptr, false).is_discarded()) << line;
+  }
+  std::printf("%d kills, %d of them left a temporary file (killed during a write), %d launches counted\n", kKills,
+              killedWhileWriting, lastLaunches);
+  RecordProperty("kills", kKills);
+  RecordProperty("killsDuringAWrite", killedWhileWriting);
+}

@@ -1,0 +1,167 @@
+// The wheel of rewards found on the board, in the running game: a merge grabs the wheel badge,
+// the game freezes, the wheel grows out of the chip, a watched video pays for the spin, and the
+// reward is claimed in the claim window.
+#include "GameFixture.h"
+#include "board/ChipAttachment.h"
+#include "flow/InGameRewards.h"
+#include "persistence/Coins.h"
+#include "persistence/Profile.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GroupOpacity.h"
+#include "spawning/BaseGameplayController.h"
+#include "presentation/ChipsBank.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/WheelPanel.h"
+
+namespace game::gametest {
+
+class BoardWheelScenario : public GameFixture {
+ protected:
+  // A fresh player past the tutorial, with every ability still locked, on a cleared board.
+  void StartGame(engine::LocalServicesOptions services = FastServices()) {
+    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}");
+    WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 0}");
+    Launch(services);
+    ASSERT_TRUE(StartUp());
+    ChooseLevel("easy");
+    ASSERT_TRUE(PlayAndWait());
+    ASSERT_TRUE(Settle());
+    // Wait for the video to be ready, as a player would before a wheel turns up.
+    ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAd(AdManager::PLACEMENTS::WHEEL_SPIN_PRESENT); }));
+    GetTable().ClearTable();
+    wheel = context->GetScene().FindFirst<WheelPanel>(true);
+    ASSERT_NE(wheel, nullptr);
+  }
+  Chip* Put(int x, int y, int number) {
+    ++Table::GRID_ELEMENT_ID_COUNTER;
+    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
+    GetTable().Place(chip, {x, y});
+    return chip;
+  }
+  // Two equal chips side by side, the left one with a wheel badge; dragged together.
+  void GrabAWheel() {
+    Chip* left = Put(0, 0, 4);
+    Put(1, 0, 4);
+    ChipsBank::Instance()->LinkCoin(left, ChipAttachmentType::WheelSpin);
+    Audio().ClearPlayed();
+    Drag({{0, 0}, {1, 0}});
+    ASSERT_TRUE(RunUntil([this] { return wheel->Object()->ActiveInHierarchy(); }, 120));
+  }
+  // Until the wheel has grown into the middle and its buttons take taps.
+  bool WheelReady() {
+    return RunUntil([this] { return wheel->_buttonSpin->Interactable() && wheel->_fadeGroup->Alpha() == 1.0f; }, 300);
+  }
+  bool Played(const std::string& clip) {
+    for (const std::string& name : Audio().PlayedClips()) {
+      if (name == clip) return true;
+    }
+    return false;
+  }
+  engine::HeadlessAudioDevice& Audio() { return *context->Audio().DeviceAs<engine::HeadlessAudioDevice>(); }
+  bool Up(const std::string& name) { return FindActive(name) != nullptr; }
+  // The claim window's own claim button (the gained-reward box has one of the same name).
+  void TapClaim() {
+    auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
+    Frame(3);
+  }
+
+  WheelPanel* wheel = nullptr;
+};
+
+TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheRewardIsClaimed) {
+  StartGame();
+  GrabAWheel();
+  EXPECT_TRUE(Played("collect_wheel"));
+  EXPECT_TRUE(GetMain()._isWatingForClick);
+  // The gameplay layout: six sectors under the video header, no spin counter, no countdown.
+  ASSERT_TRUE(wheel->PopulationData().has_value());
+  EXPECT_EQ(wheel->PopulationData()->entries.size(), 6u);
+  EXPECT_TRUE(Up("panelHeaderAd"));
+  EXPECT_FALSE(Up("panelHeaderSpins"));
+  EXPECT_FALSE(Up("labelTimer"));
+  EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
+  EXPECT_GT(wheel->CurrentSpinSpeed(), 0.0f);
+  // It starts small at the chip and ends at full size, and only then takes taps.
+  EXPECT_LT(wheel->_wheelGroup->Object()->LocalScale().x, 0.3f);
+  EXPECT_FALSE(wheel->_buttonSpin->Interactable());
+  ASSERT_TRUE(WheelReady());
+  EXPECT_FLOAT_EQ(wheel->_wheelGroup->Object()->LocalScale().x, 1.0f);
+
+  // The spin button plays the video; watched to the end, the wheel spins without its buttons.
+  ASSERT_TRUE(Tap("buttonSpin"));
+  ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
+  EXPECT_FALSE(Up("buttonSpin"));
+  EXPECT_FALSE(Up("buttonClose"));
+  // Where it stops is chance; this test turns it to sector 0 as it comes to rest: bonus time 1.
+  ASSERT_TRUE(RunUntil([this] { return wheel->CurrentSpinSpeed() == 0.0f; }, 600));
+  wheel->SetWheelRotation(0.0f);
+  ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
+  auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+  EXPECT_EQ(claim->_labelValue->Text(), "+ 1");
+  // Claimed during a game, bonus time is unlocked at once (long before turn 6).
+  ASSERT_TRUE(Profile::BonusTimeLocked());
+  const int uses = Profile::BonusTimeFreeUses();
+  RunSeconds(0.5f);
+  TapClaim();
+  EXPECT_FALSE(Profile::BonusTimeLocked());
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), uses + 1);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(wheel->Object()->ActiveInHierarchy());
+  EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
+  EXPECT_FALSE(Mode()->inGameRewards->IsWheelOpen());
+  // The game stays frozen until the player touches a chip.
+  EXPECT_TRUE(GetMain()._isWatingForClick);
+}
+
+TEST_F(BoardWheelScenario, WonCoinsFlyToTheCounterAndAreCreditedOnce) {
+  StartGame();
+  GrabAWheel();
+  ASSERT_TRUE(WheelReady());
+  ASSERT_TRUE(Tap("buttonSpin"));
+  ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
+  ASSERT_TRUE(RunUntil([this] { return wheel->CurrentSpinSpeed() == 0.0f; }, 600));
+  wheel->SetWheelRotation(300.0f);  // sector 1: coins 30
+  ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
+  RunSeconds(0.5f);
+  const int coins = Coins::Value();
+  TapClaim();
+  ASSERT_TRUE(RunUntil([this] { return !wheel->Object()->ActiveInHierarchy(); }, 600));
+  EXPECT_EQ(Coins::Value(), coins + 30);
+  RunSeconds(1.0f);
+  EXPECT_EQ(Coins::Value(), coins + 30);
+}
+
+TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeavesNoHandlers) {
+  engine::LocalServicesOptions services = FastServices();
+  services.ads.behaviour = engine::AdBehaviour::Cancel;
+  StartGame(services);
+  GrabAWheel();
+  ASSERT_TRUE(WheelReady());
+  ASSERT_TRUE(Tap("buttonSpin"));
+  // The video is shown and closed early: no spin, the buttons are there to try again.
+  ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetIsDisplayingFullScreenAd(); }, 600));
+  ASSERT_TRUE(RunUntil([] { return !AdManager::Instance().GetIsDisplayingFullScreenAd(); }, 600));
+  RunSeconds(0.2f);
+  EXPECT_FALSE(wheel->IsSpinInProgress());
+  EXPECT_TRUE(Up("buttonSpin"));
+  EXPECT_TRUE(Up("buttonClose"));
+  EXPECT_TRUE(wheel->Object()->ActiveInHierarchy());
+
+  // Closing the wheel removes the flow's handlers: the button no longer reaches it.
+  ASSERT_TRUE(Tap("buttonClose"));
+  ASSERT_TRUE(RunUntil([this] { return !wheel->Object()->ActiveInHierarchy(); }, 300));
+  EXPECT_FALSE(Mode()->inGameRewards->IsWheelOpen());
+  EXPECT_FALSE(wheel->SpinButtonPress.HasSubscribers());
+  EXPECT_FALSE(wheel->HideAnimationEnd.HasSubscribers());
+
+  // A later wheel starts clean: one handler of each kind again.
+  GetTable().ClearTable();
+  RunSeconds(0.2f);
+  GrabAWheel();
+  EXPECT_EQ(wheel->SpinButtonPress.Count(), 1u);
+  EXPECT_EQ(wheel->HideAnimationEnd.Count(), 1u);
+}
+
+}  // namespace game::gametest
