@@ -7,6 +7,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -244,6 +245,45 @@ TEST_F(ExecutableTest, TheExamplesRun) {
   for (const char* picture : {"out/opening-menu.png", "out/opening-merge.png", "out/opening-pause.png"}) {
     EXPECT_GT(CountColours(ReadFrame(picture)), 20u) << picture;
   }
+}
+
+// A script finds a wheel on the board, merges it, watches the video and spins: the same run every
+// time, so the example's cells hold and its spin stops on the same reward.
+TEST_F(ExecutableTest, TheWheelExampleFindsAWheelMergesItAndSpins) {
+  const std::string data = FreshDataDir();
+  apptest::Spit(std::filesystem::path(data) / "remote_config.json", "{\"chance_of_coin\": 0, \"AD_BREAK_INTERVAL\": 0}");
+  auto result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(folder.Path().string()) + " && exec \"$0\" \"$@\""),
+                           Exe() + " --headless --offscreen --script " +
+                               Quote((apptest::SourceDir() / "examples" / "wheel-on-board.txt").string()) +
+                               " --data-dir " + Quote(data) + " --seed 23 --clock 2026-06-01T12:00:00Z --ads finish",
+                           folder);
+  ASSERT_EQ(result.status, 0) << result.output;
+  auto panels = [this](const char* file) {
+    std::set<std::string> names;
+    const Json dump = ReadJson(file);
+    for (const auto& name : dump["panels"]) names.insert(name.get<std::string>());
+    return names;
+  };
+  // The wheel the script merges is where the example says.
+  bool found = false;
+  const Json board = ReadJson("out/wheel-board.json");
+  for (const auto& chip : board["board"]["chips"]) {
+    if (chip["x"] == 3 && chip["y"] == 0) found = chip["badge"] == "wheel" && chip["number"] == 4;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(panels("out/wheel-open.json").count("WheelPanel"));
+  EXPECT_TRUE(ReadJson("out/wheel-open.json")["waitingForInput"].get<bool>());
+  EXPECT_TRUE(panels("out/wheel-reward.json").count("ClaimRewardPanel"));
+  // Claimed: both windows gone, bonus time unlocked with its presentation, the game still frozen.
+  const std::set<std::string> after = panels("out/wheel-claimed.json");
+  EXPECT_FALSE(after.count("WheelPanel"));
+  EXPECT_FALSE(after.count("ClaimRewardPanel"));
+  EXPECT_TRUE(after.count("AbilityUnlockPanel"));
+  EXPECT_TRUE(ReadJson("out/wheel-claimed.json")["waitingForInput"].get<bool>());
+  const Json profile = Json::parse(apptest::Slurp(std::filesystem::path(data) / "profile_save.json"));
+  EXPECT_FALSE(profile["bonusTimeLocked"].get<bool>());
+  EXPECT_GE(profile["bonusTimeUseCount"].get<int>(), 1);
+  EXPECT_GT(CountColours(ReadFrame("out/wheel-open.png")), 20u);
 }
 
 TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {

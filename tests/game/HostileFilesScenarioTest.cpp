@@ -176,9 +176,18 @@ TEST_F(HostileFilesScenario, LeftoversOfKilledWritesAreRemovedAtStart) {
   for (const std::string& name : gone) WriteFile(name, "{\"half\": ");
   WriteFile("settings.json.tmp-1-0", "{\"being\": ");
   WriteFile("notes.tmp-later", "mine");
+  // This process's own: one from before it started (an earlier run that had the same pid) is a
+  // leftover; one written since may be a write in progress on another of its threads.
+  const std::string own = "profile_save.json.tmp-" + std::to_string(::getpid());
+  WriteFile(own + "-900", "{\"old\": ");
+  const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(data.Path() / (own + "-900"), hourAgo);
   Launch();
+  WriteFile(own + "-901", "{\"writing\": ");
   ASSERT_TRUE(StartUp());
   for (const std::string& name : gone) EXPECT_FALSE(FileExists(name)) << name;
+  EXPECT_FALSE(FileExists(own + "-900"));
+  EXPECT_TRUE(FileExists(own + "-901")) << "this process's write in progress";
   EXPECT_TRUE(FileExists("settings.json.tmp-1-0")) << "a living process's write in progress";
   EXPECT_TRUE(FileExists("notes.tmp-later"));
 }

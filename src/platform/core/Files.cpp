@@ -253,6 +253,9 @@ std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path&
 
 namespace {
 
+// When this process started (to the second), for telling our own leftovers from our own writes.
+const std::time_t kProcessStart = std::time(nullptr);
+
 // The pid in a temporary name "<file>.tmp-<pid>-<n>", or 0 when `name` is not one.
 pid_t TemporaryOwner(const std::string& name) {
   const std::size_t mark = name.rfind(".tmp-");
@@ -282,12 +285,13 @@ int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
     const std::string name = it->path().filename().string();
     const pid_t pid = TemporaryOwner(name);
     if (pid <= 0) continue;
-    // A living process's file may be a write in progress; ours (an earlier run that had our
-    // pid, as a restarted container often does) and those of processes that are gone are not.
-    const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // A living process's file may be a write in progress (this one's too: a writer thread).
+    // Ours from before this process started belong to an earlier run that had the same pid, as
+    // a restarted container often does.
+    const bool gone = pid == ::getpid() ? info.st_mtime < kProcessStart : (::kill(pid, 0) != 0 && errno == ESRCH);
     if (!gone) continue;
-    std::error_code kind;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), kind))) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
   if (removed > 0) Log::WarningF("Removed {} temporary file(s) of unfinished writes in \"{}\"", removed, folder.string());

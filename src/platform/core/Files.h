@@ -62,7 +62,8 @@ std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path&
 
 // Removes the temporary files ("<name>.tmp-<pid>-<n>") that writes cut short by a crash or a
 // kill left in `folder`, for every file in it. A temporary of a process that is still running
-// may be a write in progress and stays. Returns how many were removed (a warning line if any).
+// (this one included, unless the file is older than this process) may be a write in progress
+// and stays. Returns how many were removed (a warning line if any).
 int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace engine
