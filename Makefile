@@ -12,6 +12,7 @@ CMAKE_FLAGS ?=
 
 .PHONY: run test test-sanitize test-clang bench build deps test-deps clean
 .PHONY: fuzz fuzz-smoke fuzz-deps
+.PHONY: soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +37,13 @@ test-sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERGE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The simulator's soak on the sanitizer build: whole games by both bots, every settled move's
+# board and save checked, leaks reported at exit (run after test-sanitize).
+SOAK_GAMES ?= 300
+soak:
+	$(SAN_BUILD)/merge-game --simulate --soak --games $(SOAK_GAMES) --seed 1 --jobs $(JOBS) --level easy
+	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 3)) --seed 5000 --jobs $(JOBS) --bot random --ads fail
 
 # The same suite built with clang (and libstdc++): the browser build and the fuzzers use clang, so
 # the shared code must build with both compilers.

@@ -19,6 +19,10 @@ for option in "$@"; do
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done
+# The simulator's report page is opened in a headless browser by its test.
+for option in "$@"; do
+  if [ "$option" = "--test" ]; then packages+=(chromium); fi
+done
 
 missing=()
 for p in "${packages[@]}"; do

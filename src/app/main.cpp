@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Simulate.h"
 #include "flow/MergeGameHost.h"
 #include "platform/EngineContext.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -98,6 +99,7 @@ int RunWindow(const CommandLine& line, std::chrono::steady_clock::time_point sta
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (game::sim::WantsSimulator(args)) return game::sim::RunSimulator(args);
   const CommandLineResult parsed = ParseCommandLine(args);
   if (parsed.error) {
     std::fprintf(stderr, "merge-game: %s\n%s", parsed.error->c_str(), CommandLineUsage().c_str());
@@ -109,8 +111,7 @@ int main(int argc, char** argv) {
       std::fputs(CommandLineUsage().c_str(), stdout);
       return 0;
     case CommandLine::Mode::Simulate:
-      std::fputs("merge-game: the simulator is not built yet\n", stderr);
-      return 3;
+      return game::sim::RunSimulator(args);
     case CommandLine::Mode::Headless:
       return RunHeadless(line);
     case CommandLine::Mode::Window: {

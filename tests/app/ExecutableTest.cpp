@@ -289,9 +289,10 @@ TEST_F(ExecutableTest, TheWheelExampleFindsAWheelMergesItAndSpins) {
 TEST_F(ExecutableTest, CommandLineMistakesAndTheSimulator) {
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --headless", folder).status, 2);
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --seed many", folder).status, 2);
-  const auto simulate = RunCommand(QUIET, Exe() + " --simulate --games 3", folder);
-  EXPECT_EQ(simulate.status, 3);
-  EXPECT_NE(simulate.output.find("not built yet"), std::string::npos);
+  const auto simulate = RunCommand(QUIET, Exe() + " --simulate --games 1", folder);
+  EXPECT_EQ(simulate.status, 0) << simulate.output;
+  EXPECT_NE(simulate.output.find("games 1"), std::string::npos) << simulate.output;
+  EXPECT_EQ(RunCommand(QUIET, Exe() + " --simulate", folder).status, 2) << "no --games";
   EXPECT_EQ(RunCommand(QUIET, Exe() + " --help", folder).status, 0);
 }
 

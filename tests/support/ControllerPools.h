@@ -1,23 +1,10 @@
 #pragma once
-// The gameplay controller's pools as the board's invariant checks see them.
-#include <functional>
-
+// The gameplay controller's pools as the board's invariant checks see them (spawning/ControllerPools.h).
+#include "spawning/ControllerPools.h"
 #include "support/BoardInvariants.h"
-
-namespace game {
-class BaseGameplayController;
-}  // namespace game
 
 namespace game::testing {
 
-class ControllerPools final : public IElementPoolInspector {
- public:
-  explicit ControllerPools(const BaseGameplayController& controller) : _controller(controller) {}
-  void ForEachFetched(const std::function<void(GridElement*)>& visit) const override;
-  void ForEachAvailable(const std::function<void(GridElement*)>& visit) const override;
-
- private:
-  const BaseGameplayController& _controller;
-};
+using game::ControllerPools;
 
 }  // namespace game::testing

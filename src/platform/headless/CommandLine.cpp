@@ -23,6 +23,7 @@ std::string CommandLineUsage() {
          "  merge-game [--script FILE] [OPTIONS]                      play in a window\n"
          "  merge-game --headless --script FILE [OPTIONS] [--offscreen] run a script without a window\n"
          "  merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed N] [--jobs J]\n"
+         "             [--bot B] [--remote-config FILE] [--out FILE] [--report FILE] [--shard K/N] ...\n"
          "options:\n"
          "  --data-dir DIR       where saves and settings live (default: the user's data folder)\n"
          "  --seed N             make every random draw repeatable\n"

@@ -28,7 +28,7 @@ struct CommandLine {
   bool offscreen = false;
   int width = 540;
   int height = 960;
-  // The simulator's own options, kept for when it is built.
+  // The simulator's basic options (the simulator reads its whole command line itself).
   std::optional<long> games;
   std::optional<std::string> level;
   std::optional<int> jobs;

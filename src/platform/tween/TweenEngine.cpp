@@ -234,6 +234,15 @@ int TweenEngine::PlayingCount() const {
   return playing;
 }
 
+int TweenEngine::PlayingFiniteCount() const {
+  int playing = 0;
+  for (std::uint32_t index : _core->_active) {
+    const TweenNode& n = _core->At(index);
+    if (n.alive && !n.Nested() && !n.complete && !n.paused && n.loops >= 0) ++playing;
+  }
+  return playing;
+}
+
 void TweenEngine::SetShakeSeed(std::uint32_t seed) { _core->_shakeRandom.seed(seed); }
 
 }  // namespace engine

@@ -100,6 +100,9 @@ class TweenEngine final {
   int Count() const;
   // Of those, the ones playing (not paused, not complete).
   int PlayingCount() const;
+  // Playing tweens that end by themselves: PlayingCount without those that loop forever (the
+  // decoration that spins or pulses for as long as its screen is up).
+  int PlayingFiniteCount() const;
 
   // Seeds the generator that shakes draw their directions from; the default seed is fixed,
   // so shakes repeat from run to run unless the application seeds it.

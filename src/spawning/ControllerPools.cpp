@@ -1,8 +1,8 @@
-#include "support/ControllerPools.h"
+#include "spawning/ControllerPools.h"
 
 #include "spawning/BaseGameplayController.h"
 
-namespace game::testing {
+namespace game {
 
 void ControllerPools::ForEachFetched(const std::function<void(GridElement*)>& visit) const {
   _controller.ForEachPooledElement([&visit](GridElement* e, bool fetched) {
@@ -16,4 +16,4 @@ void ControllerPools::ForEachAvailable(const std::function<void(GridElement*)>& 
   });
 }
 
-}  // namespace game::testing
+}  // namespace game
