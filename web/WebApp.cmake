@@ -18,3 +18,8 @@ target_link_options(merge-game-web PRIVATE
   "SHELL:--preload-file ${MERGE_WEB_ASSETS}@/assets")
 set_property(TARGET merge-game-web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/sdl-helpers.js ${CMAKE_SOURCE_DIR}/web/pre.js)
+
+# The bot simulator is a desktop tool; the page does not build it.
+if(TARGET sim)
+  set_target_properties(sim PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
