@@ -76,3 +76,20 @@ fuzz-smoke: fuzz
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+
+# The browser build (WebAssembly): a static site in build-web/site/, served on 127.0.0.1 for a
+# person to try, and its test in headless Chromium as a phone.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+.PHONY: web serve-web test-web
+
+web:
+	@WEB_DIR=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh
+
+serve-web: web
+	@echo "Serving $(WEB_BUILD)/site on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+
+test-web:
+	@WEB_DIR=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh --test
+	@WEB_DIR=$(WEB_BUILD) bash scripts/test-web.sh

@@ -12,6 +12,7 @@
 #include "persistence/Consts.h"
 #include "platform/core/DataDirectory.h"
 #include "platform/core/Files.h"
+#include "platform/core/FloatChars.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/JsonWriter.h"
 #include "platform/core/Log.h"
@@ -49,10 +50,8 @@ std::optional<int> ParseInt(std::string_view text) {
 std::optional<float> ParseSeconds(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!std::isfinite(value) || value < 0.0f) return std::nullopt;
+  const std::optional<float> value = engine::ParseFloatChars(text, engine::FloatFormat::Fixed);
+  if (!value || !std::isfinite(*value) || *value < 0.0f) return std::nullopt;
   return value;
 }
 

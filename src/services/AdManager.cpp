@@ -9,6 +9,7 @@
 
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 #include "platform/services/AttributionService.h"
@@ -461,10 +462,9 @@ std::optional<double> ParseNumber(const std::string& raw) {
   const std::string text = Trim(raw);
   if (text.empty()) return std::nullopt;
   const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-  double number = 0.0;
-  const auto result = std::from_chars(begin, text.data() + text.size(), number);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  if (!std::isfinite(number)) return std::nullopt;  // no NaN or infinity as a targeting number
+  const std::optional<double> number =
+      engine::ParseDoubleChars(std::string_view(begin, static_cast<std::size_t>(text.data() + text.size() - begin)));
+  if (!number || !std::isfinite(*number)) return std::nullopt;  // no NaN or infinity as a targeting number
   return number;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,57 @@ std::uint32_t ReadU32(const char* p) {
 std::uint16_t ReadU16(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
   return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+// IMA ADPCM (format 0x11), the browser build's packed sounds: blocks of `blockAlign` bytes, each
+// opening with a 4-byte header per channel (first sample, step index), then 4-byte groups of
+// eight 4-bit codes, channel after channel. `frames` (from the "fact" chunk) drops the padding of
+// the last block. Empty when the layout is not one this reader knows.
+constexpr int IMA_STEPS[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int IMA_INDEX_SHIFT[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+
+std::vector<float> DecodeImaAdpcm(std::string_view data, int channels, std::size_t blockAlign,
+                                  std::size_t samplesPerBlock, std::optional<std::size_t> frames) {
+  const std::size_t ch = static_cast<std::size_t>(channels);
+  if (blockAlign < 4 * ch || (blockAlign - 4 * ch) % (4 * ch) != 0) return {};
+  if (samplesPerBlock != (blockAlign - 4 * ch) * 2 / ch + 1) return {};
+  std::vector<float> out;
+  std::vector<int> predictor(ch), index(ch);
+  std::vector<float> block(samplesPerBlock * ch);
+  for (std::size_t at = 0; at + blockAlign <= data.size(); at += blockAlign) {
+    const char* p = data.data() + at;
+    for (std::size_t c = 0; c < ch; ++c) {
+      predictor[c] = static_cast<std::int16_t>(ReadU16(p + 4 * c));
+      index[c] = std::min(88, static_cast<int>(static_cast<unsigned char>(p[4 * c + 2])));
+      block[c] = static_cast<float>(predictor[c]) / 32768.0f;
+    }
+    const char* codes = p + 4 * ch;
+    for (std::size_t group = 0; group * 8 + 1 < samplesPerBlock; ++group) {
+      for (std::size_t c = 0; c < ch; ++c) {
+        for (std::size_t k = 0; k < 8; ++k) {
+          const auto byte = static_cast<unsigned char>(codes[(group * ch + c) * 4 + k / 2]);
+          const int code = (k % 2 == 0) ? (byte & 0x0F) : (byte >> 4);
+          const int step = IMA_STEPS[index[c]];
+          int delta = step >> 3;
+          if (code & 4) delta += step;
+          if (code & 2) delta += step >> 1;
+          if (code & 1) delta += step >> 2;
+          predictor[c] = std::clamp((code & 8) ? predictor[c] - delta : predictor[c] + delta, -32768, 32767);
+          index[c] = std::clamp(index[c] + IMA_INDEX_SHIFT[code & 7], 0, 88);
+          block[(1 + group * 8 + k) * ch + c] = static_cast<float>(predictor[c]) / 32768.0f;
+        }
+      }
+    }
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  if (frames && *frames * ch < out.size()) out.resize(*frames * ch);
+  return out;
 }
 
 }  // namespace
@@ -55,6 +108,9 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::str
   int channels = 0;
   int frequency = 0;
   int bits = 0;
+  std::size_t blockAlign = 0;
+  std::size_t samplesPerBlock = 0;
+  std::optional<std::size_t> frames;
   bool haveFormat = false;
   std::string_view data;
   bool haveData = false;
@@ -69,9 +125,13 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::str
       format = ReadU16(bytes.data() + pos);
       channels = ReadU16(bytes.data() + pos + 2);
       frequency = static_cast<int>(ReadU32(bytes.data() + pos + 4));
+      blockAlign = ReadU16(bytes.data() + pos + 12);
       bits = ReadU16(bytes.data() + pos + 14);
+      if (size >= 20) samplesPerBlock = ReadU16(bytes.data() + pos + 18);
       if (format == 0xFFFE && size >= 26) format = ReadU16(bytes.data() + pos + 24);  // extensible
       haveFormat = true;
+    } else if (id == "fact" && size >= 4) {
+      frames = ReadU32(bytes.data() + pos);
     } else if (id == "data") {
       data = bytes.substr(pos, size);
       haveData = true;
@@ -81,6 +141,11 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::str
   if (!haveFormat) return fail("no format chunk");
   if (!haveData) return fail("no data chunk");
   if (channels < 1 || channels > 8 || frequency < 1000 || frequency > 384000) return fail("bad channel count or rate");
+  if (format == 0x11 && bits == 4) {
+    std::vector<float> samples = DecodeImaAdpcm(data, channels, blockAlign, samplesPerBlock, frames);
+    if (samples.empty()) return fail("unsupported IMA ADPCM block layout");
+    return std::make_shared<AudioClip>(std::move(name), frequency, channels, std::move(samples));
+  }
   const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 32);
   const bool ieee = format == 3 && bits == 32;
   if (!pcm && !ieee) return fail("unsupported sample format");

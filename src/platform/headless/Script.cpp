@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Files.h"
+#include "platform/core/FloatChars.h"
 
 namespace engine {
 
@@ -31,9 +32,8 @@ std::string_view Trim(std::string_view text) {
 
 std::optional<double> ParseNumber(std::string_view word) {
   if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = ParseDoubleChars(word);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -294,7 +294,9 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN: SetFocus(input, false); break;
+          // A browser tab that comes back reports SHOWN only (its HIDDEN was the focus loss).
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
             _redrawRequested = true;
             SetFocus(input, true);

@@ -43,7 +43,8 @@ class WindowHost final {
   // script ended or failed.
   bool Frame();
 
-  // The caller waits between frames itself: Frame() never sleeps.
+  // The caller waits between frames itself (a browser calls Frame() once per animation frame):
+  // Frame() never sleeps, which would block the page.
   void SetPacedByHost(bool value) { _pacedByHost = value; }
 
   // 0, or 2 when the script failed (ErrorText names the line).

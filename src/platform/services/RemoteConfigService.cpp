@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Files.h"
+#include "platform/core/FloatChars.h"
 #include "platform/core/JsonNumberText.h"
 
 namespace engine {
@@ -38,11 +39,8 @@ std::optional<double> ParseFiniteNumber(const std::string& text) {
   while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   if (begin == end) return std::nullopt;
   if (text[begin] == '+') ++begin;
-  double number = 0.0;
-  const auto result = std::from_chars(text.data() + begin, text.data() + end, number);
-  if (result.ec != std::errc() || result.ptr != text.data() + end || !std::isfinite(number)) {
-    return std::nullopt;
-  }
+  const std::optional<double> number = ParseDoubleChars(std::string_view(text).substr(begin, end - begin));
+  if (!number || !std::isfinite(*number)) return std::nullopt;
   return number;
 }
 

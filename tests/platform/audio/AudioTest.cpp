@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +67,45 @@ TEST(AudioClipTest, DecodesPcmAndRefusesGarbageWithAnErrorLine) {
     EXPECT_EQ(AudioClip::DecodeWav(bad, "x", "broken.wav"), nullptr);
     EXPECT_TRUE(log.ContainsSubstring("Audio clip broken.wav is not a readable WAVE file"));
   }
+}
+
+// The browser build packs its sounds as IMA ADPCM (scripts/pack-web-assets.py). Every clip the
+// game ships must decode to the same length as its PCM original and stay close to it.
+TEST(AudioClipTest, PackedBrowserSoundsDecodeCloseToTheirOriginals) {
+  const char* source = std::getenv("MERGE_SOURCE_DIR");
+  if (source == nullptr || std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no source tree or python3";
+  AssetsFolder out;
+  const fs::path sounds = fs::path(source) / "assets" / "sounds";
+  int packed = 0;
+  std::uintmax_t packedBytes = 0, originalBytes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(sounds)) {
+    if (entry.path().extension() != ".wav") continue;
+    const fs::path target = out.root / entry.path().filename();
+    const std::string command = "/usr/bin/python3 '" + (fs::path(source) / "scripts" / "pack-web-assets.py").string() +
+                                "' --sound '" + entry.path().string() + "' '" + target.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto original = AudioClip::LoadWav(entry.path().string(), "original");
+    auto adpcm = AudioClip::LoadWav(target.string(), "packed");
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(adpcm, nullptr) << target;
+    packedBytes += fs::file_size(target);
+    originalBytes += fs::file_size(entry.path());
+    EXPECT_EQ(adpcm->Frequency(), original->Frequency());
+    EXPECT_EQ(adpcm->Channels(), original->Channels());
+    ASSERT_EQ(adpcm->Samples().size(), original->Samples().size()) << target;
+    double error = 0.0, signal = 0.0;
+    for (std::size_t i = 0; i < adpcm->Samples().size(); ++i) {
+      const double d = adpcm->Samples()[i] - original->Samples()[i];
+      error += d * d;
+      signal += static_cast<double>(original->Samples()[i]) * original->Samples()[i];
+    }
+    // 4-bit ADPCM keeps the signal some 25 dB above its error on these clips; a wrong nibble
+    // order or step table drops it below zero.
+    EXPECT_GT(10.0 * std::log10(signal / std::max(error, 1e-12)), 18.0) << target;
+    ++packed;
+  }
+  EXPECT_GT(packed, 10);
+  EXPECT_LT(packedBytes * 3, originalBytes) << "a quarter of the bytes, give or take the last blocks";
 }
 
 TEST(AudioMixerTest, ExposedVolumeAttenuatesItsGroupAndMinusEightyIsSilence) {

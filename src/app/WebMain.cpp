@@ -1,0 +1,193 @@
+// Entry point of the browser build: the same game and window as the desktop, one frame per
+// animation frame of the page. The page (web/pre.js) has mounted the saved files on /data and
+// loaded them before main() runs, and it writes them back after every change.
+//
+// There are no threads here: the local services' jobs run from the frame loop, and nothing may
+// sleep (that would block the page).
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/MergeGameHost.h"
+#include "platform/EngineContext.h"
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/HostSession.h"
+#include "platform/headless/SceneQuery.h"
+#include "platform/headless/StateDump.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowHost.h"
+
+extern "C" {
+// From web/sdl-helpers.js: pulls in the page helpers SDL's audio code calls.
+void merge_web_link_sdl_helpers();
+}
+
+namespace {
+
+using namespace engine;
+
+struct WebGame {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<EngineContext> context;
+  std::unique_ptr<GameHost> game;
+  std::unique_ptr<WindowHost> host;
+  bool backHeld = false;
+  bool running = true;
+  // CPU time of the frames, for the page's figures.
+  double frameMsTotal = 0.0;
+  double frameMsMax = 0.0;
+  long frames = 0;
+  std::string text;  // the last text handed to the page
+};
+
+WebGame* web = nullptr;
+
+void Stop() {
+  web->running = false;
+  emscripten_cancel_main_loop();
+  web->host.reset();
+  web->game->Stop();
+  // The game asked to quit: leave the page the way the browser's back would.
+  EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+}
+
+void Tick() {
+  if (!web->running) return;
+  const double start = emscripten_get_now();
+  if (web->backHeld) {
+    web->context->Frames().GetInput().QueueKeyUp(Key::Back);
+    web->backHeld = false;
+  }
+  const bool more = web->host->Frame();
+  const double spent = emscripten_get_now() - start;
+  if (web->frames == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+  ++web->frames;
+  web->frameMsTotal += spent;
+  if (spent > web->frameMsMax) web->frameMsMax = spent;
+  if (!more) Stop();
+}
+
+// The page's arguments are the command line's options that make sense here (seed, ads, clock).
+CommandLine ParsePageArguments(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLineResult parsed = ParseCommandLine(args);
+  if (parsed.error) {
+    std::fprintf(stderr, "merge-game: page arguments ignored: %s\n", parsed.error->c_str());
+    return CommandLine{};
+  }
+  CommandLine line = parsed.options;
+  line.mode = CommandLine::Mode::Window;
+  line.script.reset();
+  line.offscreen = false;
+  return line;
+}
+
+}  // namespace
+
+// The page's test hooks and its back gesture (see web/pre.js).
+extern "C" {
+
+// The state dump, the same JSON as the script runner's `dump`.
+EMSCRIPTEN_KEEPALIVE const char* merge_web_dump() {
+  if (web == nullptr || !web->running) return "null";
+  web->text = WriteStateDump(*web->context, web->game.get());
+  return web->text.c_str();
+}
+
+// A point of the drawing (pixels, top-left origin) in the canvas's CSS pixels, as "[x,y]".
+const char* CssPoint(Vec2 pixels) {
+  int cssWidth = 0, cssHeight = 0;
+  SDL_GetWindowSize(web->window->Window(), &cssWidth, &cssHeight);
+  const Vec2 output = web->window->OutputSize();
+  if (output.x <= 0.0f || output.y <= 0.0f) return "null";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "[%d,%d]", static_cast<int>(pixels.x * cssWidth / output.x + 0.5f),
+                static_cast<int>(pixels.y * cssHeight / output.y + 0.5f));
+  web->text = buffer;
+  return web->text.c_str();
+}
+
+// The centre of board cell (x, y) in CSS pixels of the canvas, as "[x,y]", or "null".
+EMSCRIPTEN_KEEPALIVE const char* merge_web_cell_to_screen(float column, float row) {
+  if (web == nullptr || !web->running) return "null";
+  const Camera* camera = web->context->GetScene().MainCamera();
+  if (camera == nullptr) return "null";
+  return CssPoint(camera->WorldToScreen(web->game->CellToWorld(column, row)));
+}
+
+// The centre of the top-most active object named like a script's `tap` ("buttonPlay",
+// "MainPanel/buttonPlay") in CSS pixels of the canvas, or "null".
+EMSCRIPTEN_KEEPALIVE const char* merge_web_object_to_screen(const char* path) {
+  if (web == nullptr || !web->running || path == nullptr) return "null";
+  Scene& scene = web->context->GetScene();
+  const Camera* camera = scene.MainCamera();
+  SceneObject* target = TopMost(scene, FindActiveObjects(scene, path));
+  if (camera == nullptr || target == nullptr) return "null";
+  return CssPoint(camera->WorldToScreen(VisibleCentre(*target)));
+}
+
+// The browser's back (gesture or button): the game's back key, down now and up next frame.
+EMSCRIPTEN_KEEPALIVE void merge_web_back() {
+  if (web == nullptr || !web->running || web->backHeld) return;
+  web->context->Frames().GetInput().QueueKeyDown(Key::Back);
+  web->backHeld = true;
+}
+
+// Frames run, and their mean and longest CPU time in milliseconds, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* merge_web_frame_stats() {
+  if (web == nullptr) return "null";
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "{\"frames\":%ld,\"meanMs\":%.4f,\"maxMs\":%.4f}", web->frames,
+                web->frames > 0 ? web->frameMsTotal / static_cast<double>(web->frames) : 0.0, web->frameMsMax);
+  web->text = buffer;
+  return web->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void merge_web_reset_frame_stats() {
+  if (web == nullptr) return;
+  web->frames = web->frames > 0 ? 1 : 0;  // keeps the first-frame report from firing again
+  web->frameMsTotal = 0.0;
+  web->frameMsMax = 0.0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  merge_web_link_sdl_helpers();
+  // Where the page put things: resources and fonts packed under /assets, saves under /data.
+  setenv("MERGE_ASSETS_DIR", "/assets", 0);
+  setenv("MERGE_FONT_DIR", "/assets/fonts", 0);
+  setenv("MERGE_DATA_DIR", "/data", 0);
+
+  const CommandLine line = ParsePageArguments(argc, argv);
+  web = new WebGame();
+  WindowOptions options;
+  options.width = line.width;
+  options.height = line.height;
+  std::string error;
+  web->window = SdlWindow::Open(options, &error);
+  if (!web->window) {
+    std::fprintf(stderr, "merge-game: no canvas to draw on (%s)\n", error.c_str());
+    return 1;
+  }
+  EngineOptions engineOptions = MakeEngineOptions(line, SdlAudioDevice::Open());
+  // No threads here: the local services' timed jobs run at the start of each frame.
+  engineOptions.servicesOnFrameClock = true;
+  web->context = std::make_unique<EngineContext>(std::move(engineOptions));
+  web->game = std::make_unique<game::MergeGameHost>();
+  web->game->Start(*web->context, MakeHostOptions(line));
+  web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
+  web->host->SetPacedByHost(true);
+  // The game keeps running after main() returns, one Tick per animation frame.
+  emscripten_set_main_loop(Tick, 0, 0);
+  return 0;
+}

@@ -1,0 +1,147 @@
+// What the browser tests share: a static server for the site on 127.0.0.1, Debian's Chromium as
+// a phone (390 x 844 CSS pixels, scale 3, touch), touch drags through the DevTools protocol, and
+// waiting on the game's own state dump.
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require(process.env.MERGE_PLAYWRIGHT || 'playwright-core');
+
+export const SITE = process.env.MERGE_WEB_SITE;
+export const OUT = process.env.MERGE_WEB_OUT || '.';
+export const SOURCE = process.env.MERGE_SOURCE_DIR || '.';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+// Serves `root` on 127.0.0.1 (a free port); resolves to { url, close }.
+export function serve(root) {
+  const gzipped = new Map();
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    // Compressed as a web host would send it.
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+    const body = gzip ? gzipped.get(file) : fs.readFileSync(file);
+    response.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length,
+      'Cache-Control': 'no-store',
+      ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+    });
+    response.end(body);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    });
+  });
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: process.env.MERGE_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  });
+}
+
+export async function phone(browser) {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (process.env.MERGE_WEB_VERBOSE || message.type() === 'error') console.log(`  page: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp };
+}
+
+// Opens the game and waits for its first frame.
+export async function open(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.mergeGame && window.mergeGame.running, null, { timeout: 60000 });
+}
+
+export const dump = (page) => page.evaluate(() => window.mergeGame.dump());
+
+// Waits until `predicate(dump)` holds; fails with the last dump after `seconds`.
+export async function until(page, what, predicate, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await dump(page);
+    if (last && predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 2000)}`);
+}
+
+export function numberAt(state, x, y) {
+  const chip = state.board && state.board.chips.find((c) => c.x === x && c.y === y);
+  return chip ? chip.number ?? null : null;
+}
+
+export const cellToScreen = (page, x, y) => page.evaluate(([cx, cy]) => window.mergeGame.cellToScreen(cx, cy), [x, y]);
+
+// One finger pressed on the first cell, moved through the others (a few touch moves each) and
+// lifted. `extra` is a second finger put down and lifted in the middle of the drag.
+export async function touchDrag(page, cdp, cells, extra = null) {
+  const points = [];
+  for (const [x, y] of cells) points.push(await cellToScreen(page, x, y));
+  const finger = (p) => ({ x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1 });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(points[0])] });
+  await page.waitForTimeout(50);
+  let at = points[0];
+  for (let i = 1; i < points.length; i++) {
+    const to = points[i];
+    for (let s = 1; s <= 6; s++) {
+      const p = { x: at.x + ((to.x - at.x) * s) / 6, y: at.y + ((to.y - at.y) * s) / 6 };
+      const touches = [finger(p)];
+      if (extra && i === 1 && s === 3) {
+        touches.push({ ...finger(extra), id: 2 });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touches });
+      } else if (extra && i === 1 && s > 3) {
+        touches.push({ ...finger(extra), id: 2 });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touches });
+      } else {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touches });
+      }
+      await page.waitForTimeout(20);
+    }
+    at = to;
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// A tap of one finger on a point in CSS pixels.
+export async function touchTap(page, cdp, at) {
+  const finger = { x: at.x, y: at.y, id: 1, radiusX: 6, radiusY: 6, force: 1 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+  await page.waitForTimeout(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Taps the top-most active object of that name (as a script's `tap` names it).
+export async function tapObject(page, cdp, name) {
+  const at = await page.evaluate((n) => window.mergeGame.objectToScreen(n), name);
+  if (!at) throw new Error(`nothing named ${name} to tap`);
+  await touchTap(page, cdp, at);
+}

@@ -1,0 +1,98 @@
+// Figures of the browser build on a phone (not a test; `scripts/test-web.sh --figures`):
+// download size gzipped, first frame on localhost and over a 10 Mbit/s line, CPU per frame at
+// normal speed and with the CPU slowed down four times, and memory.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { SITE, launch, open, phone, serve } from './browser.mjs';
+
+const QUERY = '?seed=7&ads=none&clock=2026-06-01T12:00:00Z';
+const FILES = ['index.html', 'merge-game.js', 'merge-game.wasm', 'merge-game.data'];
+
+function sizes() {
+  let raw = 0, gzipped = 0;
+  const rows = FILES.map((name) => {
+    const bytes = fs.readFileSync(path.join(SITE, name));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += gz;
+    return `  ${name.padEnd(16)} ${(bytes.length / 1024).toFixed(0).padStart(6)} KiB  ${(gz / 1024).toFixed(0).padStart(6)} KiB gzipped`;
+  });
+  rows.push(`  ${'all'.padEnd(16)} ${(raw / 1024).toFixed(0).padStart(6)} KiB  ${(gzipped / 1024).toFixed(0).padStart(6)} KiB gzipped`);
+  return rows.join('\n');
+}
+
+// Milliseconds from the start of navigation to the first frame drawn, in a fresh phone.
+async function firstFrame(browser, url, network) {
+  const { context, page, cdp } = await phone(browser);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (network) await cdp.send('Network.emulateNetworkConditions', network);
+  await open(page, url);
+  const ms = await page.evaluate(() => window.mergeGame.firstFrameMs);
+  await context.close();
+  return ms;
+}
+
+// CPU time per frame over `seconds` of the running tutorial (the hand animates, the board is lit).
+// Two views: the game's own timing around each frame (wall time, so a loaded machine inflates
+// it), and the page's main-thread time from a sampling profile divided by the frames run.
+async function frameCost(page, cdp, rate, seconds) {
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await page.evaluate(() => window.mergeGame.resetFrameStats());
+  await cdp.send('Profiler.start');
+  await page.waitForTimeout(seconds * 1000);
+  const { profile } = await cdp.send('Profiler.stop');
+  const stats = await page.evaluate(() => window.mergeGame.frameStats());
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const idle = new Set(profile.nodes.filter((n) => n.callFrame.functionName === '(idle)').map((n) => n.id));
+  let busyUs = 0;
+  profile.samples.forEach((id, i) => { if (!idle.has(id)) busyUs += profile.timeDeltas[i] || 0; });
+  stats.busyMs = busyUs / 1000 / Math.max(1, stats.frames);
+  return stats;
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function main() {
+  const server = await serve(SITE);
+  const browser = await launch();
+  try {
+    console.log('Download:');
+    console.log(sizes());
+    const url = server.url + QUERY;
+    const local = [];
+    for (let i = 0; i < 5; i++) local.push(await firstFrame(browser, url, null));
+    const slow = [];
+    // 10 Mbit/s down, 5 up, 20 ms round trip; the files come gzipped, as from a web host.
+    for (let i = 0; i < 3; i++) {
+      slow.push(await firstFrame(browser, url, { offline: false, latency: 20, downloadThroughput: 10e6 / 8,
+        uploadThroughput: 5e6 / 8 }));
+    }
+    console.log(`First frame: localhost ${local.map((v) => v.toFixed(0)).join(', ')} ms (median ${median(local).toFixed(0)});` +
+      ` 10 Mbit/s ${slow.map((v) => v.toFixed(0)).join(', ')} ms (median ${median(slow).toFixed(0)})`);
+
+    const { page, cdp } = await phone(browser);
+    await open(page, url);
+    await page.waitForTimeout(6000);
+    const normal = await frameCost(page, cdp, 1, 5);
+    const slowed = await frameCost(page, cdp, 4, 5);
+    const line = (s) => `${s.meanMs.toFixed(2)} ms mean, ${s.maxMs.toFixed(1)} ms worst in the frame function; ` +
+      `${s.busyMs.toFixed(2)} ms of main-thread time per frame (${s.frames} frames)`;
+    console.log(`CPU per frame, normal: ${line(normal)}`);
+    console.log(`CPU per frame, 4x slower CPU: ${line(slowed)}`);
+    await cdp.send('Performance.enable');
+    const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const wasm = await page.evaluate(() => window.mergeGame.memory());
+    console.log(`Memory: WebAssembly heap ${(wasm / 1048576).toFixed(1)} MiB, JavaScript heap ` +
+      `${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MiB used of ${(metrics.JSHeapTotalSize / 1048576).toFixed(1)} MiB`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main();
