@@ -104,6 +104,8 @@ void Scene::FlushDestroyed() {
   // Then the sweep: unlink and free.
   auto dead = [](const Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+  _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
+  _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(), dead), _lateUpdating.end());
   for (TypeRegistry* registry : _registryList) {
     auto& m = registry->members;
     m.erase(std::remove_if(m.begin(), m.end(), dead), m.end());
@@ -194,12 +196,36 @@ void Scene::Register(Component* component) {
 
 // --- frame ---
 
+namespace {
+bool BySequence(const Component* a, const Component* b) { return a->Sequence() < b->Sequence(); }
+}  // namespace
+
+void Scene::Enlist(Component* c) {
+  auto add = [this, c](std::vector<Component*>& list) {
+    const auto at = std::lower_bound(list.begin(), list.end(), c, BySequence);
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, c);
+    if (_passList == &list && index <= *_passCursor) ++*_passCursor;
+  };
+  if (!c->_inUpdating && !(c->_started && c->_noOwnUpdate)) {
+    c->_inUpdating = true;
+    add(_updating);
+  }
+  if (!c->_inLateUpdating && !c->_noOwnLateUpdate) {
+    c->_inLateUpdating = true;
+    add(_lateUpdating);
+  }
+}
+
 void Scene::Update(float dt) {
-  // Components added during this pass wait for the next frame; the list only grows here.
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
-    if (!c->IsActiveAndEnabled()) continue;
+  // Components created during this pass wait for the next frame.
+  const std::uint64_t createdBefore = _nextComponentSequence;
+  std::size_t i = 0;
+  _passCursor = &i;
+  _passList = &_updating;
+  for (; i < _updating.size(); ++i) {
+    Component* c = _updating[i];
+    if (c->_sequence >= createdBefore || !c->IsActiveAndEnabled()) continue;
     if (!c->_started) {
       c->_started = true;
       c->Start();
@@ -207,14 +233,36 @@ void Scene::Update(float dt) {
     }
     c->Update(dt);
   }
+  _passCursor = nullptr;
+  _passList = nullptr;
+  // Off the list: the inactive (enlisted again when enabled) and the started ones without an
+  // Update of their own.
+  _updating.erase(std::remove_if(_updating.begin(), _updating.end(),
+                                 [](Component* c) {
+                                   const bool off = !c->IsActiveAndEnabled() || (c->_started && c->_noOwnUpdate);
+                                   if (off) c->_inUpdating = false;
+                                   return off;
+                                 }),
+                  _updating.end());
 }
 
 void Scene::LateUpdate(float dt) {
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
+  std::size_t i = 0;
+  _passCursor = &i;
+  _passList = &_lateUpdating;
+  for (; i < _lateUpdating.size(); ++i) {
+    Component* c = _lateUpdating[i];
     if (c->_started && c->IsActiveAndEnabled()) c->LateUpdate(dt);
   }
+  _passCursor = nullptr;
+  _passList = nullptr;
+  _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(),
+                                     [](Component* c) {
+                                       const bool off = !c->IsActiveAndEnabled() || c->_noOwnLateUpdate;
+                                       if (off) c->_inLateUpdating = false;
+                                       return off;
+                                     }),
+                      _lateUpdating.end());
 }
 
 // --- sorting layers ---
