@@ -223,20 +223,27 @@ void Scene::Update(float dt) {
   std::size_t i = 0;
   _passCursor = &i;
   _passList = &_updating;
+  bool drop = false;
   for (; i < _updating.size(); ++i) {
     Component* c = _updating[i];
-    if (c->_sequence >= createdBefore || !c->IsActiveAndEnabled()) continue;
+    if (c->_sequence >= createdBefore) continue;
+    if (!c->IsActiveAndEnabled()) {
+      drop = true;
+      continue;
+    }
     if (!c->_started) {
       c->_started = true;
       c->Start();
       if (!c->IsActiveAndEnabled()) continue;
     }
     c->Update(dt);
+    drop = drop || c->_noOwnUpdate;
   }
   _passCursor = nullptr;
   _passList = nullptr;
   // Off the list: the inactive (enlisted again when enabled) and the started ones without an
-  // Update of their own.
+  // Update of their own. (One disabled after its turn in this pass goes in the next.)
+  if (!drop) return;
   _updating.erase(std::remove_if(_updating.begin(), _updating.end(),
                                  [](Component* c) {
                                    const bool off = !c->IsActiveAndEnabled() || (c->_started && c->_noOwnUpdate);
@@ -250,12 +257,19 @@ void Scene::LateUpdate(float dt) {
   std::size_t i = 0;
   _passCursor = &i;
   _passList = &_lateUpdating;
+  bool drop = false;
   for (; i < _lateUpdating.size(); ++i) {
     Component* c = _lateUpdating[i];
-    if (c->_started && c->IsActiveAndEnabled()) c->LateUpdate(dt);
+    if (!c->IsActiveAndEnabled()) {
+      drop = true;
+    } else if (c->_started) {
+      c->LateUpdate(dt);
+      drop = drop || c->_noOwnLateUpdate;
+    }
   }
   _passCursor = nullptr;
   _passList = nullptr;
+  if (!drop) return;
   _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(),
                                      [](Component* c) {
                                        const bool off = !c->IsActiveAndEnabled() || c->_noOwnLateUpdate;
