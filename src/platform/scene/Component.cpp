@@ -1,6 +1,5 @@
 #include "platform/scene/Component.h"
 
-#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
@@ -22,7 +21,6 @@ void Component::RefreshEnabledState() {
   if (now == _effectiveEnabled) return;
   _effectiveEnabled = now;
   if (now) {
-    if (Scene* scene = GetScene()) scene->Enlist(this);
     OnEnable();
   } else {
     OnDisable();

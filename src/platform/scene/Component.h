@@ -73,8 +73,6 @@ class Component {
   bool _effectiveEnabled = false; // last state reported through OnEnable / OnDisable
   bool _noOwnUpdate = false;      // Update is the empty default
   bool _noOwnLateUpdate = false;  // LateUpdate is the empty default
-  bool _inUpdating = false;       // on the scene's list of components to update
-  bool _inLateUpdating = false;
 
  protected:
   // Non-zero for the engine's drawables (a DrawKind value), so the draw pass needs no casts.

@@ -189,6 +189,8 @@ const std::vector<Component*>& Scene::RegistryFor(std::type_index type, Matcher 
 void Scene::Register(Component* component) {
   component->_sequence = _nextComponentSequence++;
   _components.push_back(component);
+  _updating.push_back(component);
+  _lateUpdating.push_back(component);
   for (TypeRegistry* registry : _registryList) {
     if (registry->matches(component)) registry->members.push_back(component);
   }
@@ -196,41 +198,13 @@ void Scene::Register(Component* component) {
 
 // --- frame ---
 
-namespace {
-bool BySequence(const Component* a, const Component* b) { return a->Sequence() < b->Sequence(); }
-}  // namespace
-
-void Scene::Enlist(Component* c) {
-  auto add = [this, c](std::vector<Component*>& list) {
-    const auto at = std::lower_bound(list.begin(), list.end(), c, BySequence);
-    const auto index = static_cast<std::size_t>(at - list.begin());
-    list.insert(at, c);
-    if (_passList == &list && index <= *_passCursor) ++*_passCursor;
-  };
-  if (!c->_inUpdating && !(c->_started && c->_noOwnUpdate)) {
-    c->_inUpdating = true;
-    add(_updating);
-  }
-  if (!c->_inLateUpdating && !c->_noOwnLateUpdate) {
-    c->_inLateUpdating = true;
-    add(_lateUpdating);
-  }
-}
-
 void Scene::Update(float dt) {
-  // Components created during this pass wait for the next frame.
-  const std::uint64_t createdBefore = _nextComponentSequence;
-  std::size_t i = 0;
-  _passCursor = &i;
-  _passList = &_updating;
+  // Components added during this pass wait for the next frame; the list only grows here.
+  const std::size_t count = _updating.size();
   bool drop = false;
-  for (; i < _updating.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     Component* c = _updating[i];
-    if (c->_sequence >= createdBefore) continue;
-    if (!c->IsActiveAndEnabled()) {
-      drop = true;
-      continue;
-    }
+    if (!c->IsActiveAndEnabled()) continue;
     if (!c->_started) {
       c->_started = true;
       c->Start();
@@ -239,44 +213,30 @@ void Scene::Update(float dt) {
     c->Update(dt);
     drop = drop || c->_noOwnUpdate;
   }
-  _passCursor = nullptr;
-  _passList = nullptr;
-  // Off the list: the inactive (enlisted again when enabled) and the started ones without an
-  // Update of their own. (One disabled after its turn in this pass goes in the next.)
-  if (!drop) return;
-  _updating.erase(std::remove_if(_updating.begin(), _updating.end(),
-                                 [](Component* c) {
-                                   const bool off = !c->IsActiveAndEnabled() || (c->_started && c->_noOwnUpdate);
-                                   if (off) c->_inUpdating = false;
-                                   return off;
-                                 }),
-                  _updating.end());
+  // Started and without an Update of their own: nothing left to call. (Those added during the
+  // pass have not started, so the ones before `count` are the only ones that go.)
+  if (drop) {
+    _updating.erase(std::remove_if(_updating.begin(), _updating.end(),
+                                   [](const Component* c) { return c->_started && c->_noOwnUpdate; }),
+                    _updating.end());
+  }
 }
 
 void Scene::LateUpdate(float dt) {
-  std::size_t i = 0;
-  _passCursor = &i;
-  _passList = &_lateUpdating;
+  const std::size_t count = _lateUpdating.size();
   bool drop = false;
-  for (; i < _lateUpdating.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     Component* c = _lateUpdating[i];
-    if (!c->IsActiveAndEnabled()) {
-      drop = true;
-    } else if (c->_started) {
+    if (c->_started && c->IsActiveAndEnabled()) {
       c->LateUpdate(dt);
       drop = drop || c->_noOwnLateUpdate;
     }
   }
-  _passCursor = nullptr;
-  _passList = nullptr;
-  if (!drop) return;
-  _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(),
-                                     [](Component* c) {
-                                       const bool off = !c->IsActiveAndEnabled() || c->_noOwnLateUpdate;
-                                       if (off) c->_inLateUpdating = false;
-                                       return off;
-                                     }),
-                      _lateUpdating.end());
+  if (drop) {
+    _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(),
+                                       [](const Component* c) { return c->_noOwnLateUpdate; }),
+                        _lateUpdating.end());
+  }
 }
 
 // --- sorting layers ---

@@ -123,22 +123,16 @@ class Scene final {
   };
   const std::vector<Component*>& RegistryFor(std::type_index type, Matcher matches);
   void Register(Component* component);
-  // A component has become active and enabled: on the update lists it needs.
-  void Enlist(Component* component);
   void DestroyComponentNow(Component* component);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
   std::vector<Component*> _components;   // creation order; compacted at the end of the frame
-  // The components the update passes call, in creation order: those that are (or were, until
-  // the pass after) active and enabled, less those whose Update (LateUpdate) has turned out to
-  // be the empty default. Most components are pooled, hidden or have no update of their own,
-  // and walking all of them every frame cost more than the game's own updates.
+  // The components the update passes call, in creation order: all but the started ones whose
+  // Update (LateUpdate) has turned out to be the empty default. Most components have none of
+  // their own, and walking them every frame cost more than the game's own updates.
   std::vector<Component*> _updating;
   std::vector<Component*> _lateUpdating;
-  // The index the running pass is at (so a component enabled before it is not called twice).
-  std::size_t* _passCursor = nullptr;
-  std::vector<Component*>* _passList = nullptr;
   std::unordered_map<std::type_index, std::unique_ptr<TypeRegistry>> _registries;
   std::vector<TypeRegistry*> _registryList;
   std::vector<SceneObject*> _pendingObjects;
