@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -154,9 +157,11 @@ std::string TempFolder() {
 }
 
 // Plays the items and hands each finished game's line to `emit`; stops early on Ctrl+C.
+// `next` hands out the index of the next item to play (past the end: none left).
 void PlayItems(const SimCommand& c, const std::vector<SimOptions>& configs, const std::vector<WorkItem>& items,
-               const std::function<void(const GameRecord&)>& emit) {
-  for (const WorkItem& item : items) {
+               const std::function<std::size_t()>& next, const std::function<void(const GameRecord&)>& emit) {
+  for (std::size_t index = next(); index < items.size(); index = next()) {
+    const WorkItem& item = items[index];
     if (g_interrupted) return;
     SimOptions options = configs[item.config];
     options.interrupted = [] { return g_interrupted != 0; };
@@ -204,13 +209,23 @@ std::vector<GameRecord> PlayOnWorkers(const SimCommand& c, const std::vector<Sim
   std::vector<GameRecord> records;
   const int jobs = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.jobs), items.size()));
   if (jobs <= 1) {
-    PlayItems(c, configs, items, [&](const GameRecord& r) {
+    std::size_t upNext = 0;
+    PlayItems(c, configs, items, [&upNext] { return upNext++; }, [&](const GameRecord& r) {
       records.push_back(r);
       progress.Game(static_cast<long>(records.size()));
     });
     return records;
   }
   std::fflush(nullptr);
+  // The workers take the games one at a time from a counter they share, so one that drew short
+  // games goes on with more instead of idling while another finishes a fixed share.
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+  if (shared == MAP_FAILED) {
+    std::fprintf(stderr, "merge-game: cannot share the game counter with the workers\n");
+    return records;
+  }
+  auto* upNext = new (shared) std::atomic<std::size_t>(0);
   struct Worker {
     pid_t pid = -1;
     int fd = -1;
@@ -224,11 +239,7 @@ std::vector<GameRecord> PlayOnWorkers(const SimCommand& c, const std::vector<Sim
     if (pid == 0) {
       ::close(pipeFds[0]);
       for (const Worker& w : workers) ::close(w.fd);
-      std::vector<WorkItem> mine;
-      for (std::size_t i = static_cast<std::size_t>(j); i < items.size(); i += static_cast<std::size_t>(jobs)) {
-        mine.push_back(items[i]);
-      }
-      PlayItems(c, configs, mine, [&](const GameRecord& r) {
+      PlayItems(c, configs, items, [upNext] { return upNext->fetch_add(1); }, [&](const GameRecord& r) {
         const std::string line = r.ToJsonLine() + "\n";
         std::size_t written = 0;
         while (written < line.size()) {
@@ -293,6 +304,7 @@ std::vector<GameRecord> PlayOnWorkers(const SimCommand& c, const std::vector<Sim
       std::fprintf(stderr, "merge-game: a simulator worker ended abnormally (status %d)\n", status);
     }
   }
+  ::munmap(shared, sizeof(std::atomic<std::size_t>));
   return records;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -179,7 +180,7 @@ class Player final {
 
   // Whether the screen so named is up. The screens are built once at start-up and stay, so each
   // is looked up once (a walk of the whole scene every frame would cost more than the game).
-  bool Active(const std::string& name) {
+  bool Active(std::string_view name) {
     auto it = _screens.find(name);
     if (it == _screens.end()) {
       std::function<engine::SceneObject*(engine::SceneObject*)> find = [&](engine::SceneObject* o) -> engine::SceneObject* {
@@ -519,7 +520,7 @@ class Player final {
   std::unique_ptr<engine::EngineContext> _context;
   std::unique_ptr<GameApplication> _app;
   std::unique_ptr<Bot> _bot;
-  std::map<std::string, engine::SceneObject*> _screens;
+  std::map<std::string, engine::SceneObject*, std::less<>> _screens;
   std::optional<double> _thinkUntil;
   std::optional<Move> _choice;
   bool _started = false;

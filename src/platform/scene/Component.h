@@ -50,8 +50,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update(float /*dt*/) {}
-  virtual void LateUpdate(float /*dt*/) {}
+  // The empty defaults note that they ran, so the scene stops calling a component that has
+  // none of its own (an override that calls them back gets no such note).
+  virtual void Update(float /*dt*/) { _noOwnUpdate = true; }
+  virtual void LateUpdate(float /*dt*/) { _noOwnLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -69,6 +71,8 @@ class Component {
   bool _destroyed = false;        // Destroy was called; no more updates, freed at frame end
   bool _onDestroyCalled = false;
   bool _effectiveEnabled = false; // last state reported through OnEnable / OnDisable
+  bool _noOwnUpdate = false;      // Update is the empty default
+  bool _noOwnLateUpdate = false;  // LateUpdate is the empty default
 
  protected:
   // Non-zero for the engine's drawables (a DrawKind value), so the draw pass needs no casts.

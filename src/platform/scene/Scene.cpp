@@ -104,6 +104,8 @@ void Scene::FlushDestroyed() {
   // Then the sweep: unlink and free.
   auto dead = [](const Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+  _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
+  _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(), dead), _lateUpdating.end());
   for (TypeRegistry* registry : _registryList) {
     auto& m = registry->members;
     m.erase(std::remove_if(m.begin(), m.end(), dead), m.end());
@@ -187,6 +189,8 @@ const std::vector<Component*>& Scene::RegistryFor(std::type_index type, Matcher 
 void Scene::Register(Component* component) {
   component->_sequence = _nextComponentSequence++;
   _components.push_back(component);
+  _updating.push_back(component);
+  _lateUpdating.push_back(component);
   for (TypeRegistry* registry : _registryList) {
     if (registry->matches(component)) registry->members.push_back(component);
   }
@@ -196,9 +200,10 @@ void Scene::Register(Component* component) {
 
 void Scene::Update(float dt) {
   // Components added during this pass wait for the next frame; the list only grows here.
-  const std::size_t count = _components.size();
+  const std::size_t count = _updating.size();
+  bool drop = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
+    Component* c = _updating[i];
     if (!c->IsActiveAndEnabled()) continue;
     if (!c->_started) {
       c->_started = true;
@@ -206,14 +211,31 @@ void Scene::Update(float dt) {
       if (!c->IsActiveAndEnabled()) continue;
     }
     c->Update(dt);
+    drop = drop || c->_noOwnUpdate;
+  }
+  // Started and without an Update of their own: nothing left to call. (Those added during the
+  // pass have not started, so the ones before `count` are the only ones that go.)
+  if (drop) {
+    _updating.erase(std::remove_if(_updating.begin(), _updating.end(),
+                                   [](const Component* c) { return c->_started && c->_noOwnUpdate; }),
+                    _updating.end());
   }
 }
 
 void Scene::LateUpdate(float dt) {
-  const std::size_t count = _components.size();
+  const std::size_t count = _lateUpdating.size();
+  bool drop = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
-    if (c->_started && c->IsActiveAndEnabled()) c->LateUpdate(dt);
+    Component* c = _lateUpdating[i];
+    if (c->_started && c->IsActiveAndEnabled()) {
+      c->LateUpdate(dt);
+      drop = drop || c->_noOwnLateUpdate;
+    }
+  }
+  if (drop) {
+    _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(),
+                                       [](const Component* c) { return c->_noOwnLateUpdate; }),
+                        _lateUpdating.end());
   }
 }
 

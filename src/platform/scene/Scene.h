@@ -128,6 +128,11 @@ class Scene final {
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
   std::vector<Component*> _components;   // creation order; compacted at the end of the frame
+  // The components the update passes call, in creation order: all but the started ones whose
+  // Update (LateUpdate) has turned out to be the empty default. Most components have none of
+  // their own, and walking them every frame cost more than the game's own updates.
+  std::vector<Component*> _updating;
+  std::vector<Component*> _lateUpdating;
   std::unordered_map<std::type_index, std::unique_ptr<TypeRegistry>> _registries;
   std::vector<TypeRegistry*> _registryList;
   std::vector<SceneObject*> _pendingObjects;

@@ -73,6 +73,37 @@ TEST_F(LifecycleTest, InactiveComponentsWaitForStartAndEnableCallsFollowActivity
   EXPECT_EQ(log.calls, (std::vector<std::string>{"P.OnDisable", "P.OnEnable", "P.OnDisable"}));
 }
 
+// The passes stop calling a component once they have seen it has no update of its own; one that
+// has, also through a class in between, goes on being called, and one without still starts when
+// it first becomes active, however late.
+TEST_F(LifecycleTest, ComponentsWithoutUpdatesStillStartAndTheOthersKeepUpdating) {
+  class StartOnly : public Component {
+   public:
+    explicit StartOnly(CallLog& log) : _log(log) {}
+   protected:
+    void Start() override { _log.Add("S.Start"); }
+   private:
+    CallLog& _log;
+  };
+  class Derived : public Probe {
+   public:
+    using Probe::Probe;
+  };
+  SceneObject* hidden = scene().CreateObject("hidden");
+  hidden->SetActive(false);
+  scene().CreateObject("a")->AddComponent<StartOnly>(log);
+  hidden->AddComponent<StartOnly>(log);
+  scene().CreateObject("b")->AddComponent<Derived>(log, "D");
+  runtime.RunFrames(3);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"D.Awake", "D.OnEnable", "S.Start", "D.Start", "D.Update",
+                                                 "D.LateUpdate", "D.Update", "D.LateUpdate", "D.Update",
+                                                 "D.LateUpdate"}));
+  log.calls.clear();
+  hidden->SetActive(true);
+  runtime.RunFrames(2);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"S.Start", "D.Update", "D.LateUpdate", "D.Update", "D.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndNeverCallsAgain) {
   SceneObject* root = scene().CreateObject("root");
   SceneObject* child = scene().CreateObject("child", root);
