@@ -43,6 +43,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::CreateDetached(int sampleRate) {
 
 SdlAudioDevice::SdlAudioDevice(SDL_AudioDeviceID device, int rate) : _device(device), _rate(rate) {}
 
+void SdlAudioDevice::SetOutputPaused(bool paused) {
+  if (_device != 0) SDL_PauseAudioDevice(_device, paused ? 1 : 0);
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
   if (_device != 0) {
     SDL_CloseAudioDevice(_device);

@@ -31,6 +31,9 @@ class SdlAudioDevice final : public IAudioDevice {
   bool IsPlaying(const AudioSource& source) const override;
 
   int SampleRate() const { return _rate; }
+  // A paused device takes no mixing calls from the sound card's thread: used while the window is
+  // hidden, when the game is muted anyway, so a hidden game costs no CPU for silence.
+  void SetOutputPaused(bool paused);
   // Voices not yet let go (for tests).
   std::size_t VoiceCount() const;
   // Mixes `frames` stereo frames as the callback would (tests run it without a device).

@@ -10,6 +10,7 @@
 #include "platform/headless/GameHost.h"
 #include "platform/headless/HostSession.h"
 #include "platform/scene/DrawListFingerprint.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -70,7 +71,15 @@ void WindowHost::Show(const DrawList& list) {
   ++_framesShown;
 }
 
+void WindowHost::PauseSoundWhileHidden() {
+  const bool hidden = _window.IsHidden();
+  if (hidden == _soundPaused) return;
+  _soundPaused = hidden;
+  if (auto* device = dynamic_cast<SdlAudioDevice*>(&_context.Audio().Device())) device->SetOutputPaused(hidden);
+}
+
 void WindowHost::RunOneFrame(float dt) {
+  PauseSoundWhileHidden();
   SetScreenSize(_context.GetScene(), _window.OutputSize());
   _shownThisFrame = false;
   _context.Frame(dt);

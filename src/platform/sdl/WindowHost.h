@@ -56,6 +56,7 @@ class WindowHost final {
   std::uint64_t FramesShown() const { return _framesShown; }
 
  private:
+  void PauseSoundWhileHidden();
   void RunOneFrame(float dt);
   void Show(const DrawList& list);
   void WaitForNextFrame(TimePoint frameStart);
@@ -69,6 +70,7 @@ class WindowHost final {
   bool _firstFrameLogged = false;
   bool _pacedByHost = false;
   bool _shownThisFrame = false;
+  bool _soundPaused = false;  // the sound card's mixing is stopped while the window is hidden
   std::optional<std::uint64_t> _shownFingerprint;  // of the frame on the screen
   int _idleFrames = 0;                             // frames in a row that changed nothing
   double _waited = 0.0;                            // seconds slept on purpose before this frame
