@@ -141,8 +141,9 @@
   // element and hands the insets (CSS pixels) to the game, which keeps its interface between
   // them. Read at start and again whenever the page is resized or rotated.
   var safeProbe = null;
+  var safeAreaLive = false;  // the game's exports answer only once main() runs
   function reportSafeArea() {
-    if (!Module._merge_web_set_safe_area) return;
+    if (!safeAreaLive || !Module._merge_web_set_safe_area) return;
     if (!safeProbe) {
       safeProbe = document.createElement('div');
       safeProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
@@ -152,7 +153,10 @@
     var style = getComputedStyle(safeProbe);
     Module._merge_web_set_safe_area(parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0);
   }
-  Module.reportSafeArea = reportSafeArea;
+  Module.reportSafeArea = function () {
+    safeAreaLive = true;
+    reportSafeArea();
+  };
   window.addEventListener('resize', reportSafeArea);
   window.addEventListener('orientationchange', function () {
     // Some browsers give the new insets only once the rotation has settled.
