@@ -5,8 +5,9 @@
     pack-web-assets.py --sound IN OUT      one WAVE file to IMA ADPCM (4 bits a sample)
 
 - the sounds become IMA ADPCM WAVE files, a quarter of 16-bit PCM, which the game decodes;
-- the two DejaVu faces are cut down to the characters the game can show: printable ASCII and
-  every other character found in the game's sources and resources;
+- the game's own faces (assets/fonts: the display face, the fallback face for signs, the icon
+  font) are cut down to the characters the game can show: printable ASCII, every other character
+  found in the game's sources and resources, and the icon codepoints the sources name;
 - JSON resources are copied as they are; the sound recipes (make_sounds.py) are left out.
 
 The output is only rewritten when it differs, so the packed data keeps its date.
@@ -19,8 +20,9 @@ import tempfile
 import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FONT_DIR = os.environ.get("MERGE_FONT_SOURCE_DIR", "/usr/share/fonts/truetype/dejavu")
-FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
+FONT_DIR = os.path.join(ROOT, "assets", "fonts")
+# The icon font's codepoints (Unicode's private use area), as the sources name them: 0xF0C4.
+ICON_FIRST, ICON_LAST = 0xE000, 0xF8FF
 
 STEPS = [
     7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73, 80,
@@ -128,7 +130,8 @@ def copy_if_changed(source, target):
 
 
 def characters_in_use():
-    """Printable ASCII, and every other character of the game's sources and resources."""
+    """Printable ASCII, every other character of the game's sources and resources, and every
+    icon codepoint the sources write as a number."""
     chars = {chr(c) for c in range(0x20, 0x7F)}
     for top in ("src", "assets"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
@@ -144,6 +147,9 @@ def characters_in_use():
                     chars.update(raw.decode("utf-8", errors="ignore"))
                 for code in re.findall(r"\\u([0-9A-Fa-f]{4})", text):
                     chars.add(chr(int(code, 16)))
+                for code in re.findall(r"\b0[xX]([0-9A-Fa-f]{4})\b", text):
+                    if ICON_FIRST <= int(code, 16) <= ICON_LAST:
+                        chars.add(chr(int(code, 16)))
     chars.add("\u2026")  # the ellipsis that cut-off texts end with
     return "".join(sorted(chars))
 
@@ -173,7 +179,7 @@ def pack(out_dir):
         for name in files:
             source = os.path.join(folder, name)
             rel = os.path.relpath(source, assets)
-            if name.endswith(".py"):
+            if name.endswith(".py") or name.endswith(".ttf"):
                 continue
             target = os.path.join(out_dir, rel)
             wanted.add(os.path.normpath(target))
@@ -183,7 +189,11 @@ def pack(out_dir):
             else:
                 copy_if_changed(source, target)
     text = characters_in_use()
-    for name in FONTS:
+    # Every face the game loads, each keeping what it has of those characters: a sign the display
+    # face lacks still comes from the fallback face, an icon from the icon font.
+    for name in sorted(os.listdir(FONT_DIR)):
+        if not name.endswith(".ttf"):
+            continue
         target = os.path.join(out_dir, "fonts", name)
         wanted.add(os.path.normpath(target))
         subset_font(os.path.join(FONT_DIR, name), target, text)

@@ -136,6 +136,35 @@
     }
   });
 
+  // ---- Safe area ---------------------------------------------------------------------------
+  // The notch, rounded corners and home bar: the page reads env(safe-area-inset-*) from a probe
+  // element and hands the insets (CSS pixels) to the game, which keeps its interface between
+  // them. Read at start and again whenever the page is resized or rotated.
+  var safeProbe = null;
+  var safeAreaLive = false;  // the game's exports answer only once main() runs
+  function reportSafeArea() {
+    if (!safeAreaLive || !Module._merge_web_set_safe_area) return;
+    if (!safeProbe) {
+      safeProbe = document.createElement('div');
+      safeProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+        'pointer-events:none;padding-top:env(safe-area-inset-top,0px);padding-bottom:env(safe-area-inset-bottom,0px)';
+      document.body.appendChild(safeProbe);
+    }
+    var style = getComputedStyle(safeProbe);
+    Module._merge_web_set_safe_area(parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0);
+  }
+  Module.reportSafeArea = function () {
+    safeAreaLive = true;
+    reportSafeArea();
+  };
+  window.addEventListener('resize', reportSafeArea);
+  window.addEventListener('orientationchange', function () {
+    // Some browsers give the new insets only once the rotation has settled.
+    reportSafeArea();
+    setTimeout(reportSafeArea, 250);
+  });
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', reportSafeArea);
+
   var game = { running: false, firstFrameMs: null, ready: null, resolveReady: null };
   game.ready = new Promise(function (resolve) { game.resolveReady = resolve; });
   Module.onFirstFrame = function () {
@@ -196,6 +225,9 @@
     // Frames run and their CPU time ({frames, meanMs, maxMs}); reset starts a new count.
     frameStats: function () { return call('merge_web_frame_stats'); },
     resetFrameStats: function () { if (Module._merge_web_reset_frame_stats) Module._merge_web_reset_frame_stats(); },
+    // The layout the game uses: {screen: [w, h], safeTop, safeBottom} in the canvas's pixels and
+    // {canvas: [w, h]} in the interface's units; null before the game runs.
+    layout: function () { return call('merge_web_layout'); },
     // Bytes of the game's WebAssembly memory.
     memory: function () { return HEAP8.length; },
     // Resolves once the first frame is drawn; firstFrameMs is that moment (performance.now()).

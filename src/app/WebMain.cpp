@@ -50,6 +50,28 @@ struct WebGame {
 
 WebGame* web = nullptr;
 
+// The page's safe-area insets (notch, rounded corners, home bar) in CSS pixels, as the page last
+// reported them (web/pre.js, on start and on every resize or rotation).
+float safeTopCss = 0.0f;
+float safeBottomCss = 0.0f;
+
+// The screen size and the insets in the canvas's own pixels, on the camera before the frame, so
+// the interface lays itself out in the band between the insets from the first frame on.
+void ApplySafeArea() {
+  Scene& scene = web->context->GetScene();
+  Camera* camera = scene.MainCamera();
+  if (camera == nullptr) return;
+  const Vec2 output = web->window->OutputSize();
+  int cssWidth = 0, cssHeight = 0;
+  SDL_GetWindowSize(web->window->Window(), &cssWidth, &cssHeight);
+  if (output.y <= 0.0f || cssHeight <= 0) return;
+  SetScreenSize(scene, output);
+  const float pixelsPerCss = output.y / static_cast<float>(cssHeight);
+  const float top = safeTopCss * pixelsPerCss;
+  const float bottom = safeBottomCss * pixelsPerCss;
+  if (camera->SafeAreaTop() != top || camera->SafeAreaBottom() != bottom) camera->SetSafeArea(top, bottom);
+}
+
 void Stop() {
   web->running = false;
   emscripten_cancel_main_loop();
@@ -62,6 +84,7 @@ void Stop() {
 void Tick() {
   if (!web->running) return;
   const double start = emscripten_get_now();
+  ApplySafeArea();
   if (web->backHeld) {
     web->context->Frames().GetInput().QueueKeyUp(Key::Back);
     web->backHeld = false;
@@ -141,6 +164,28 @@ EMSCRIPTEN_KEEPALIVE void merge_web_back() {
   web->backHeld = true;
 }
 
+// The page's safe-area insets in CSS pixels (negative or odd values count as none).
+EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss) {
+  safeTopCss = topCss > 0.0f && topCss < 1e4f ? topCss : 0.0f;
+  safeBottomCss = bottomCss > 0.0f && bottomCss < 1e4f ? bottomCss : 0.0f;
+}
+
+// The layout the game uses now, as JSON: the screen and the insets in the canvas's pixels, and
+// the interface canvas's size in its own units.
+EMSCRIPTEN_KEEPALIVE const char* merge_web_layout() {
+  if (web == nullptr || !web->running) return "null";
+  const Camera* camera = web->context->GetScene().MainCamera();
+  if (camera == nullptr) return "null";
+  const Vec2 screen = camera->ScreenSize();
+  const Vec2 canvas = camera->CanvasSize();
+  char buffer[192];
+  std::snprintf(buffer, sizeof buffer,
+                "{\"screen\":[%.1f,%.1f],\"safeTop\":%.1f,\"safeBottom\":%.1f,\"canvas\":[%.1f,%.1f]}", screen.x,
+                screen.y, camera->SafeAreaTop(), camera->SafeAreaBottom(), canvas.x, canvas.y);
+  web->text = buffer;
+  return web->text.c_str();
+}
+
 // Frames run, and their mean and longest CPU time in milliseconds, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* merge_web_frame_stats() {
   if (web == nullptr) return "null";
@@ -187,6 +232,9 @@ int main(int argc, char** argv) {
   web->game->Start(*web->context, MakeHostOptions(line));
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
   web->host->SetPacedByHost(true);
+  // The insets as the page has them now; it reports them again on resize and rotation.
+  EM_ASM({ if (Module.reportSafeArea) Module.reportSafeArea(); });
+  ApplySafeArea();
   // The game keeps running after main() returns, one Tick per animation frame.
   emscripten_set_main_loop(Tick, 0, 0);
   return 0;

@@ -6,7 +6,9 @@
 // - the whole tutorial is then played and closed, and after another reload the main menu's
 //   "continue" brings back the same board from the save;
 // - the picture of the continued game is compared with a golden image;
-// - the browser's back asks whether to quit, and a second back declines.
+// - the browser's back asks whether to quit, and a second back declines;
+// - all along the phone has a notch and a home bar: the page hands their insets to the game in
+//   the canvas's pixels, and again after a rotation.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,6 +19,8 @@ import { compareWithGolden } from './golden.mjs';
 
 // A fixed seed and clock, and no banners, so the pictures repeat.
 const QUERY = '?seed=7&ads=none&clock=2026-06-01T12:00:00Z';
+// A notched phone's insets in CSS pixels (the status bar above, the home bar below).
+const INSETS = { top: 47, bottom: 34 };
 
 const settled = (s) => s.board && !s.board.settling && s.board.inputEnabled;
 const inTutorialStep = (step) => (s) => s.mode && s.mode.tutorialStep === step && settled(s);
@@ -62,7 +66,16 @@ async function main() {
     const opened = await phone(browser);
     page = opened.page;
     const cdp = opened.cdp;
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: INSETS });
     await open(page, server.url + QUERY);
+    // The insets reach the game in the canvas's pixels (scale 3) from the start.
+    // The interface fills the band between them: 1080 wide, (2532 - 141 - 102) / (1170 / 1080) tall.
+    // (The loading screen has no camera of the game's yet: wait for the game's own.)
+    await page.waitForFunction(() => window.mergeGame.layout() !== null, null, { timeout: 30000 });
+    const upright = await page.evaluate(() => window.mergeGame.layout());
+    assert.deepEqual([upright.screen, upright.safeTop, upright.safeBottom], [[1170, 2532], 141, 102]);
+    assert.equal(upright.canvas[0], 1080);
+    assert.ok(Math.abs(upright.canvas[1] - 2112.9) < 0.5, `canvas ${upright.canvas}`);
 
     // The page does not scroll, zoom or select: the canvas fills the screen and takes the touches.
     const layout = await page.evaluate(() => {
@@ -120,6 +133,8 @@ async function main() {
     await tapObject(page, cdp, 'RateUsPanel/buttonClose');
     await until(page, 'the rating request closed', (s) => !s.panels.includes('RateUsPanel'));
     await page.waitForTimeout(800);
+    // For a person to look at: the menu on the notched phone.
+    fs.writeFileSync(path.join(OUT, 'phone-menu.png'), await page.screenshot({ scale: 'css' }));
     await tapObject(page, cdp, 'MainPanel/buttonPlay');
     await until(page, 'the level choice', (s) => s.panels.includes('LevelSelectPanel'));
     await page.waitForTimeout(800);
@@ -145,6 +160,21 @@ async function main() {
     await page.goBack();
     await until(page, 'the quit question declined', (s) => !s.panels.includes('QuitConfirmationPanel'), 10);
     assert.equal(new URL(page.url()).pathname, '/', 'the page stays');
+
+    // Turned to landscape: the game takes the new size, and the insets read again.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 21 } });
+    await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
+    await page.waitForFunction(() => {
+      const l = window.mergeGame.layout();
+      return l && l.screen[0] === 2532 && l.screen[1] === 1170 && l.safeTop === 0 && l.safeBottom === 63;
+    }, null, { timeout: 10000 });
+    // Landscape keeps the 1920-high reference and gets wider.
+    const turned = await page.evaluate(() => window.mergeGame.layout());
+    assert.equal(turned.canvas[1], 1920);
+    assert.ok(turned.canvas[0] > 1080 * 2, `canvas ${turned.canvas}`);
+    await page.waitForTimeout(500);
+    fs.writeFileSync(path.join(OUT, 'phone-landscape.png'), await page.screenshot({ scale: 'css' }));
     console.log('test-web: the phone test passed');
   } catch (error) {
     failed = true;
