@@ -281,8 +281,9 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, const CoverageMas
 void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, float rotation, SDL_Color c) {
   radius = std::min({radius, size.x * 0.5f, size.y * 0.5f, static_cast<float>(ShapeCache::MAX_SIZE / 2 - 1)});
   int r = static_cast<int>(std::lround(radius));
-  // On a GPU one mesh a tile is cheaper than seven pieces, and filtering keeps its edges smooth.
-  if (rotation == 0.0f && _software) {
+  // Upright tiles are whole-pixel pieces on every renderer: a translucent tile drawn as one
+  // filtered mesh showed a seam across its middle on GPUs. Turned tiles are one mesh.
+  if (rotation == 0.0f) {
     // Whole pixels: four corner pieces copied one to one, and three bands of plain colour.
     const int l = static_cast<int>(std::lround(centre.x - size.x * 0.5f));
     const int t = static_cast<int>(std::lround(centre.y - size.y * 0.5f));
