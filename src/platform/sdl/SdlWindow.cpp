@@ -294,9 +294,12 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN: SetFocus(input, false); break;
-          // A browser tab that comes back reports SHOWN only (its HIDDEN was the focus loss).
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+#ifdef __EMSCRIPTEN__
+          // A browser tab that comes back reports SHOWN only (its HIDDEN was the focus loss); a
+          // desktop window also reports FOCUS_GAINED when the person comes back to it.
           case SDL_WINDOWEVENT_SHOWN:
+#endif
           case SDL_WINDOWEVENT_RESTORED:
             _redrawRequested = true;
             SetFocus(input, true);
