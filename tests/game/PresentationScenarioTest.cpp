@@ -139,12 +139,23 @@ TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndK
   EXPECT_EQ(GetMain().CurrentTheme(), "high_contrast");
   EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
   EXPECT_EQ(context->Settings().GetInt("high_contrast_theme", 0), 1);
+  // The board behind the menu, built in the default look, has taken the new one: its cells and
+  // the board between them.
+  std::vector<Node*> nodes = context->GetScene().FindAll<Node>(true);
+  ASSERT_FALSE(nodes.empty());
+  for (Node* node : nodes) EXPECT_EQ(node->GetSpriteRenderer()->GetColor(), engine::Color::FromBytes(0x75, 0x75, 0x75));
   // The settings card itself, behind the finger, has taken the look.
   engine::SceneObject* card = toggleObject->Parent();
   ASSERT_EQ(card->Name(), "card");
   EXPECT_EQ(card->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
   ASSERT_TRUE(Tap("closeButton"));
   RunSeconds(0.4f);
+  // The game that follows, with cells and chips made after the switch, is in the look throughout.
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  for (Node* node : context->GetScene().FindAll<Node>(true)) {
+    EXPECT_EQ(node->GetSpriteRenderer()->GetColor(), engine::Color::FromBytes(0x75, 0x75, 0x75));
+  }
 
   // The next launch starts in the chosen look: the board, its chips and the panels.
   Close();
