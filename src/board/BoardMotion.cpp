@@ -13,20 +13,36 @@ engine::Tween ScaleTo(engine::SceneObject* object, engine::Vec3 scale, float dur
       scale, duration);
 }
 
+// A heavy lift: slow off the mark, a touch past the cell near the end (about 5 %), then down
+// into it. A back curve with a small overshoot, run on the square of the time.
+float HeavyRise(float t) {
+  constexpr float overshoot = 1.2f;
+  const float u = t * t - 1.0f;
+  return 1.0f + (overshoot + 1.0f) * u * u * u + overshoot * u * u;
+}
+
+engine::Tween MoveYByTween(engine::SceneObject* object, float dy, float duration) {
+  return engine::TweenTo<float>(
+             object, [object] { return object->Position().y; },
+             [object](float y) {
+               engine::Vec3 p = object->Position();
+               p.y = y;
+               object->SetPosition(p);
+             },
+             dy, duration)
+      .SetRelative();
+}
+
 }  // namespace
+
+void RiseYBy(engine::SceneObject* object, float dy, float duration) {
+  if (object == nullptr) return;
+  MoveYByTween(object, dy, duration).SetEase(&HeavyRise);
+}
 
 void MoveYBy(engine::SceneObject* object, float dy, float duration) {
   if (object == nullptr) return;
-  engine::TweenTo<float>(
-      object, [object] { return object->Position().y; },
-      [object](float y) {
-        engine::Vec3 p = object->Position();
-        p.y = y;
-        object->SetPosition(p);
-      },
-      dy, duration)
-      .SetRelative()
-      .SetEase(engine::Ease::InQuad);
+  MoveYByTween(object, dy, duration).SetEase(engine::Ease::InQuad);
 }
 
 void After(float delay, std::function<void()> action, const void* target) {

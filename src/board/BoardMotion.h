@@ -19,6 +19,9 @@ namespace motion {
 
 // Moves the object's world y by `dy` over `duration`, relative, ease-in-quad.
 void MoveYBy(engine::SceneObject* object, float dy, float duration);
+// The same move for a row push: it starts slowly, rises a little past the target and settles
+// into it, ending exactly at `dy` after `duration`.
+void RiseYBy(engine::SceneObject* object, float dy, float duration);
 // Calls `action` after `delay` seconds of frame time.
 void After(float delay, std::function<void()> action, const void* target = nullptr);
 // Scale zero to one over `duration` after `delay`, ease-in-quad.

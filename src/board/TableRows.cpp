@@ -36,7 +36,7 @@ void Table::SpawnRows(int rowsToSpawn) {
         continue;
       }
       _grid(x, y + rowsToSpawn, CHIP_INDEX) = element;
-      motion::MoveYBy(element->Object(), _nodeSpacing * static_cast<float>(rowsToSpawn), 0.32f);
+      motion::RiseYBy(element->Object(), _nodeSpacing * static_cast<float>(rowsToSpawn), 0.32f);
     }
   }
 

@@ -83,7 +83,10 @@ void Main::Begin() {
 
   TimeManager = std::make_unique<game::TimeManager>();
   _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
-  if (ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME)) _theme = ThemesManager::DEFAULT_THEME;
+  // The look the player chose last time, and a new choice at once, from the settings screen or
+  // the developer key.
+  ApplyChosenTheme(Settings::HighContrastTheme());
+  Settings::HighContrastThemeToggle().Add([this](bool highContrast) { ApplyChosenTheme(highContrast); }, this);
   StartServices();
 }
 
@@ -338,10 +341,15 @@ void Main::Update(float dt) {
   if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
 }
 
-void Main::ToggleTheme() {
-  const std::string next =
-      _theme == ThemesManager::HIGH_CONTRAST_THEME ? ThemesManager::DEFAULT_THEME : ThemesManager::HIGH_CONTRAST_THEME;
-  if (ThemesManager::ApplyTheme(next)) _theme = next;
+void Main::ToggleTheme() { Settings::SetHighContrastTheme(_theme != ThemesManager::HIGH_CONTRAST_THEME); }
+
+void Main::ApplyChosenTheme(bool highContrast) {
+  const std::string next = highContrast ? ThemesManager::HIGH_CONTRAST_THEME : ThemesManager::DEFAULT_THEME;
+  if (ThemesManager::ApplyTheme(next)) {
+    _theme = next;
+  } else if (_theme.empty() && ThemesManager::ApplyTheme(ThemesManager::DEFAULT_THEME)) {
+    _theme = ThemesManager::DEFAULT_THEME;
+  }
 }
 
 void Main::HandleBackKey() {
@@ -482,6 +490,7 @@ void Main::CheckRetentionDay() {
 }
 
 void Main::OnDestroy() {
+  if (engine::Current<Settings>::TryGet() != nullptr) Settings::HighContrastThemeToggle().RemoveAll(this);
   if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) runtime->GetInput().FocusChanged.Remove(_focusSubscription);
   if (auto* ads = engine::Current<AdManager>::TryGet()) ads->ListOfActiveAdsChange.RemoveAll(this);
   if (CurrentMode() != nullptr) CurrentMode()->Deactivate();

@@ -128,7 +128,8 @@ class Main final : public engine::Component {
   BaseModeController* CurrentMode() const;
   TurnController* GetTurnController() const { return _turnController.get(); }
   int AdBreakCounter() const { return _mergeBeforeAdBreak; }
-  // The developer key F6: the high-contrast theme, and back to the default one.
+  // The developer key F6: the high-contrast look and back to the default one; the choice is stored
+  // as the settings screen's switch stores it.
   void ToggleTheme();
   const std::string& CurrentTheme() const { return _theme; }
   // The reference date of the retention checkpoints: the first launch's UTC time.
@@ -145,6 +146,9 @@ class Main final : public engine::Component {
 
  private:
   void MigrateOldSettings();
+  // Applies the default or the high-contrast theme; a theme that cannot be read leaves the look
+  // as it is (the default one at start-up).
+  void ApplyChosenTheme(bool highContrast);
   void StartServices();
   void OnQueueFinish();
   void InitGame();

@@ -21,4 +21,21 @@ void Settings::SetShowAds(bool value) {
   settings._showAdsToggle.Invoke(value);
 }
 
+bool& Settings::HighContrast() {
+  if (!_highContrast) {
+    _highContrast =
+        engine::Current<engine::SettingsStore>::Get().GetInt(StoredSettingsKeys::HIGH_CONTRAST_THEME, 0) == 1;
+  }
+  return *_highContrast;
+}
+
+bool Settings::HighContrastTheme() { return Instance().HighContrast(); }
+
+void Settings::SetHighContrastTheme(bool value) {
+  Settings& settings = Instance();
+  settings.HighContrast() = value;
+  engine::Current<engine::SettingsStore>::Get().SetInt(StoredSettingsKeys::HIGH_CONTRAST_THEME, value ? 1 : 0);
+  settings._highContrastToggle.Invoke(value);
+}
+
 }  // namespace game

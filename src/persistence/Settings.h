@@ -1,6 +1,7 @@
 #pragma once
 // The advertising switch, kept in the engine's stored settings as "show_ads" (1 on, 0 off; on
-// when absent) and read the first time it is used.
+// when absent), and the look the player chose, kept as "high_contrast_theme" (1 high contrast,
+// 0 the default look; default when absent). Each is read the first time it is used.
 //
 // Game code uses the static API on the current instance (engine::Current<Settings>); the stored
 // settings are the current engine::SettingsStore.
@@ -15,6 +16,7 @@ struct StoredSettingsKeys final {
   static constexpr const char* SHOW_ADS = "show_ads";            // 1 = advertising on; default 1
   static constexpr const char* SFX_ENABLED = "sfx_enabled";      // 1 = sound effects on; default 1
   static constexpr const char* MUSIC_ENABLED = "music_enabled";  // 1 = music on; default 0
+  static constexpr const char* HIGH_CONTRAST_THEME = "high_contrast_theme";  // 1 = high contrast; default 0
   // Kept by earlier versions; moved into the profile at start-up, then deleted (default 0).
   static constexpr const char* COINS = "coins";
   static constexpr const char* BEST_SCORE = "best_score";
@@ -40,11 +42,21 @@ class Settings final {
 
   static SettingsToggleHandler& ShowAdsToggle() { return Instance()._showAdsToggle; }
 
+  static bool HighContrastTheme();
+  // Stores it, writes "high_contrast_theme" as 1 or 0, then raises HighContrastThemeToggle(value)
+  // (the application applies the look from there).
+  static void SetHighContrastTheme(bool value);
+
+  static SettingsToggleHandler& HighContrastThemeToggle() { return Instance()._highContrastToggle; }
+
  private:
   bool& Switch();
+  bool& HighContrast();
 
   std::optional<bool> _showAds;
   SettingsToggleHandler _showAdsToggle;
+  std::optional<bool> _highContrast;
+  SettingsToggleHandler _highContrastToggle;
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "board/GridElement.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "presentation/AssetDocument.h"
 #include "presentation/ColorText.h"
 #include "presentation/ElementTemplates.h"
@@ -149,6 +151,9 @@ bool ChipsBank::Load(const std::string& id) {
 
   CheckTemplateNames(*document, id);
   _id = id;
+  _nodeColor = style.nodeColor;
+  _boardColor = style.boardColor;
+  _chipSprite = style.chipSprite;
   _numberChips = std::move(numbers);
   _specialChips = std::move(specials);
   InstallDefaultTemplates(*this, style);
@@ -173,6 +178,20 @@ void ChipsBank::UpdateNumberChip(Chip* destinationChip, int targetNumber) {
   if (entry == nullptr) return;
   destinationChip->SetBaseColor(entry->baseColor);
   destinationChip->SetLabelColor(entry->fontColor);
+}
+
+void ChipsBank::RestyleNode(Node* node) const {
+  if (node == nullptr || _id.empty()) return;
+  if (engine::SpriteRenderer* cell = node->GetSpriteRenderer()) cell->SetColor(_nodeColor);
+  for (engine::SceneObject* child : node->Object()->Children()) {
+    if (child->Name() != "board") continue;
+    if (auto* board = child->GetComponent<engine::SpriteRenderer>()) board->SetColor(_boardColor);
+  }
+}
+
+void ChipsBank::RestyleChip(Chip* chip) const {
+  if (chip == nullptr || chip->spriteRenderer == nullptr || _id.empty()) return;
+  chip->spriteRenderer->SetSprite(_chipSprite);
 }
 
 void ChipsBank::UpdateSpecialChip(GridElement* destinationChip, const std::string& spriteId) {

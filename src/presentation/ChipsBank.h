@@ -92,11 +92,19 @@ class ChipsBank final : public IChipsBank {
   // Puts a badge of that type on the element.
   void LinkCoin(GridElement* target, ChipAttachmentType type);
 
+  // Gives a cell and a chip made from another bank's templates this bank's look (a theme switch
+  // with the board already built): the cell's and the board's colours, the chip's body shape.
+  void RestyleNode(Node* node) const;
+  void RestyleChip(Chip* chip) const;
+
   // The entry colouring targetNumber, or null (the wrap-round rule of UpdateNumberChip).
   const NumberChipEntry* EntryForNumber(int targetNumber) const;
 
  private:
   std::string _id;
+  engine::Color _nodeColor;
+  engine::Color _boardColor;
+  std::string _chipSprite;
   ElementTemplate<Node> _nodeTemplate;
   ElementTemplate<Chip> _chipTemplate;
   ElementTemplate<Star> _starTemplate;

@@ -25,6 +25,10 @@ constexpr int RIM_ORDER = 2;
 constexpr int CHIP_ORDER = 3;
 
 engine::Color Darker(engine::Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+// `amount` of the way from `c` to white.
+engine::Color Lighter(engine::Color c, float amount) {
+  return {c.r + (1.0f - c.r) * amount, c.g + (1.0f - c.g) * amount, c.b + (1.0f - c.b) * amount, c.a};
+}
 
 engine::SpriteRenderer* AddRenderer(engine::SceneObject* object, engine::SpriteShape shape, engine::Color color,
                                     engine::Vec2 size, int order) {
@@ -197,15 +201,42 @@ SceneTemplate MakeSelectionTemplate(const BankStyle& style) {
   };
 }
 
+namespace {
+
+// A star on the board glints now and then: a few sparks off its emitter every so often, on
+// frame time, so a scripted run sparkles the same way every time. Only the picture: the sparks
+// touch nothing the game reads.
+class StarGlint final : public engine::Component {
+ public:
+  static constexpr float INTERVAL = 1.1f;
+  static constexpr int SPARKS = 4;
+
+ protected:
+  void Update(float dt) override {
+    _wait -= dt;
+    if (_wait > 0.0f) return;
+    _wait += INTERVAL;
+    if (auto* emitter = GetComponent<engine::ParticleEmitter>()) emitter->Emit(SPARKS);
+  }
+
+ private:
+  float _wait = INTERVAL * 0.5f;
+};
+
+}  // namespace
+
 SceneTemplate MakeEffectTemplate(const std::string& name, const BankStyle& style) {
   if (name == template_names::STAR_SPARKLE) {
     return [style]() -> engine::SceneObject* {
       engine::SceneObject* object = engine::Scene::Get().CreateObject("StarSparkle");
       auto* emitter = object->AddComponent<engine::ParticleEmitter>();
-      emitter->SetStartColor(style.starColor);
+      emitter->SetStartColor(Lighter(style.starColor, 0.85f));
       emitter->SetLifetime(0.6f);
       emitter->SetSpeed(0.8f);
-      emitter->SetParticleSize(0.06f);
+      emitter->SetParticleSize(0.15f);
+      emitter->SetSortingLayerName("Default");
+      emitter->SetSortingOrder(CHIP_ORDER + 2);
+      object->AddComponent<StarGlint>();
       return object;
     };
   }

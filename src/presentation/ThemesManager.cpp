@@ -25,11 +25,15 @@ bool ThemesManager::ApplyTheme(const std::string& themeFilename) {
   engine::Log::InfoF("SRTT objects found: {0}", targets.size());
   for (SpriteRendererThemeTarget* target : targets) theme->SetSprite(*target);
   if (scene == nullptr) return true;
-  // The interface's panels follow the theme too, and the chips on the board take the new bank's
-  // colours at once rather than when they are next made.
+  // The interface's panels follow the theme too, and the cells and chips already made (on the
+  // board or waiting in their pools) take the new bank's look at once rather than when next made.
   for (UIImageThemeTarget* target : scene->FindAll<UIImageThemeTarget>(true)) theme->SetSprite(*target);
   if (ChipsBank* bank = ChipsBank::Instance()) {
-    for (Chip* chip : scene->FindAll<Chip>(true)) bank->UpdateNumberChip(chip, chip->number);
+    for (Node* node : scene->FindAll<Node>(true)) bank->RestyleNode(node);
+    for (Chip* chip : scene->FindAll<Chip>(true)) {
+      bank->RestyleChip(chip);
+      bank->UpdateNumberChip(chip, chip->number);
+    }
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Applies a theme: registers its sprites' art, loads its chip bank as the active one, re-skins
 // every sprite-renderer target and every interface-image target in the scene, active or not, and
-// recolours the chips already made.
+// gives the cells and chips already made the new look.
 #include <string>
 
 namespace game {

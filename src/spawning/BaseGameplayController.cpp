@@ -84,10 +84,17 @@ BaseGameplayController::BaseGameplayController(ChipsBank* chipsBank, Table* tabl
     element->Init(table);
     element->SetActive(false);
   };
-  _nodesPool = PoolOld<Node>([=] { Node* n = nodeTemplate(); prepare(n); return n; }, NODES_POOL_SIZE);
-  _numbersPool = PoolOld<Chip>([=] { Chip* c = chipTemplate(); prepare(c); return c; }, NUMBERS_POOL_SIZE);
-  _starsPool = PoolOld<Star>([=] { Star* s = starTemplate(); prepare(s); return s; }, STARS_POOL_SIZE);
-  _infinityPool = PoolOld<Infinity>([=] { Infinity* i = infinityTemplate(); prepare(i); return i; }, INFINITY_POOL_SIZE);
+  // An element made after a theme switch (a pool growing) takes the bank's current look.
+  auto make = [](const auto& current, const auto& fallback) { return current ? current() : fallback(); };
+  _nodesPool = PoolOld<Node>([=] { Node* n = make(chipsBank->NodeTemplate(), nodeTemplate); prepare(n); return n; },
+                             NODES_POOL_SIZE);
+  _numbersPool = PoolOld<Chip>([=] { Chip* c = make(chipsBank->ChipTemplate(), chipTemplate); prepare(c); return c; },
+                               NUMBERS_POOL_SIZE);
+  _starsPool = PoolOld<Star>([=] { Star* s = make(chipsBank->StarTemplate(), starTemplate); prepare(s); return s; },
+                             STARS_POOL_SIZE);
+  _infinityPool = PoolOld<Infinity>(
+      [=] { Infinity* i = make(chipsBank->InfinityTemplate(), infinityTemplate); prepare(i); return i; },
+      INFINITY_POOL_SIZE);
 
   _rightClickSubscription = GridElement::RightClickDown.Add([this](GridElement* element) { OnGridElementRightClick(element); }, this);
 }

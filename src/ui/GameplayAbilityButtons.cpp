@@ -25,10 +25,6 @@ using namespace abilityui;
 namespace {
 // The row of buttons sits above the strip kept free for the ad banner.
 constexpr float BUTTON_ROW_Y = 150.0f + 125.0f;
-constexpr const char* SCISSORS_AIM_HINT = "Tap a link to cut it";
-constexpr const char* BOMB_AIM_HINT = "Tap a chip to blow it up";
-constexpr const char* STAR_AIM_HINT = "Tap a chip for a cross explosion";
-constexpr float AIM_HINT_TIME = 3.0f;
 constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
 }  // namespace
 

@@ -40,6 +40,11 @@ class GameplayAbilityButtons final : public engine::Component {
 
   static constexpr const char* LOCKED_MESSAGE = "Unlocks after next <b>Play</b>";
   static constexpr float LOCKED_MESSAGE_TIME = 1.5f;
+  // What each aim mode asks the player to tap, shown for AIM_HINT_TIME.
+  static constexpr const char* SCISSORS_AIM_HINT = "Tap a link to cut it";
+  static constexpr const char* BOMB_AIM_HINT = "Tap a chip to blow it up";
+  static constexpr const char* STAR_AIM_HINT = "Tap a chip for a cross explosion";
+  static constexpr float AIM_HINT_TIME = 3.0f;
   static constexpr const char* BOMB_AGAIN_LOG = "can activate bomb again";
   static constexpr const char* BONUS_TIME_TITLE = "Bonus time";
   static constexpr const char* SCISSORS_TITLE = "Scissors";

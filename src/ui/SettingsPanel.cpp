@@ -5,6 +5,7 @@
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Shortcuts.h"
+#include "persistence/Settings.h"
 #include "presentation/SoundController.h"
 #include "services/EventLogger.h"
 #include "services/WebUtils.h"
@@ -19,8 +20,10 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 980.0f});
   ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Settings", 72.0f);
-  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-170.0f, 150.0f}, "Sound", ui::colors::Sky, "sound_on");
-  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {170.0f, 150.0f}, "Music", ui::colors::Grape, "music_on");
+  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-270.0f, 150.0f}, "Sound", ui::colors::Sky, "sound_on");
+  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {0.0f, 150.0f}, "Music", ui::colors::Grape, "music_on");
+  panel->_themeToggle =
+      ui::MakeToggle("themeToggle", card, {270.0f, 150.0f}, "High contrast", ui::colors::Sun, "contrast");
   panel->_rateUsButton =
       ui::MakeButton("rateUsButton", card, {0.5f, 0.5f}, {0.0f, -130.0f}, {560.0f, 140.0f}, "Rate us", ui::colors::Sun);
   panel->_buttonFeedback = ui::MakeButton("buttonFeedback", card, {0.5f, 0.5f}, {0.0f, -310.0f}, {560.0f, 140.0f},
@@ -32,12 +35,20 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
 void SettingsPanel::Init() {
   RefreshToggles();
   WireSoundToggles(_soundToggle, _musicToggle, this);
+  if (_themeToggle != nullptr) {
+    _themeToggle->Click.Add([](Toggle& toggle) { Settings::SetHighContrastTheme(toggle.IsOn()); }, this);
+  }
   if (_closeButton != nullptr) _closeButton->Click.Add([this] { Hide(); }, this);
   if (_buttonFeedback != nullptr) _buttonFeedback->Click.Add([] { WebUtils::SendContactUs(); }, this);
   if (_rateUsButton != nullptr) _rateUsButton->Click.Add([] { WebUtils::OpenStorePage(); }, this);
 }
 
-void SettingsPanel::RefreshToggles() { RefreshSoundToggles(_soundToggle, _musicToggle); }
+void SettingsPanel::RefreshToggles() {
+  RefreshSoundToggles(_soundToggle, _musicToggle);
+  if (_themeToggle != nullptr) {
+    _themeToggle->SetIsOn(engine::Current<Settings>::TryGet() != nullptr && Settings::HighContrastTheme());
+  }
+}
 
 void SettingsPanel::Show() {
   EventLogger::Log(EventLogger::Events::SETTINGS_MENU_OPEN);

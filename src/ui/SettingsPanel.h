@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen of the main menu: the sound-effect and music switches, feedback mail, the
-// store page, close. It zooms in from twice its size while fading in, and back out.
+// The settings screen of the main menu: the sound-effect and music switches, the high-contrast
+// look's switch, feedback mail, the store page, close. It zooms in from twice its size while fading in, and back out.
 #include "ui/Toggle.h"
 #include "platform/scene/Component.h"
 
@@ -17,6 +17,8 @@ class SettingsPanel final : public engine::Component {
 
   Toggle* _soundToggle = nullptr;
   Toggle* _musicToggle = nullptr;
+  // On: the high-contrast look. A tap stores the choice and the game takes the look at once.
+  Toggle* _themeToggle = nullptr;
   engine::Button* _buttonFeedback = nullptr;
   engine::Button* _rateUsButton = nullptr;
   engine::Button* _closeButton = nullptr;
@@ -30,7 +32,7 @@ class SettingsPanel final : public engine::Component {
   void Show();
   // Logs "settings_menu_close", zooms and fades out over 0.2 s, deactivates at the end.
   void Hide();
-  // Brings both toggles up to the current settings.
+  // Brings the toggles up to the current settings.
   void RefreshToggles();
 
  protected:

@@ -1,5 +1,6 @@
 // Merge passes, the hand-over of each merge, falls, the settling loop, row pushes and the end of
 // the game.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,7 +184,15 @@ TEST_F(Settling, ABoardWithoutPairsPushesARowRightAfterSettling) {
   Frame(1);
   EXPECT_EQ(NumberAt(0, 0), 1);
   EXPECT_EQ(NumberAt(0, 1), 3);  // the old bottom row moved up at once
-  Frame(23);                     // 0.4 s after the push the turn starts again
+  // Its picture rises with some weight: a little past the cell, then back into it.
+  GridElement* lifted = table->Grid()(0, 1, Table::CHIP_INDEX);
+  float peak = lifted->Position().y;
+  for (int i = 0; i < 23; ++i) {  // 0.4 s after the push the turn starts again
+    Frame(1);
+    peak = std::max(peak, lifted->Position().y);
+  }
+  EXPECT_GT(peak, 1.1f + 0.02f);
+  EXPECT_LT(peak, 1.1f + 0.1f);
   EXPECT_FALSE(table->inputEnabled);
   Frame(1);
   EXPECT_TRUE(table->inputEnabled);

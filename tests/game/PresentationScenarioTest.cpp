@@ -1,6 +1,6 @@
 // The running game's smaller pieces, each through the whole application: button clicks and the
 // game-over fireworks are heard, the high-contrast theme re-skins the screen, the board and the
-// panels, pumpkins grow to the remote setting, and the saved game's floats are written as the
+// panels (from the developer key, and from the settings screen's switch for good), pumpkins grow to the remote setting, and the saved game's floats are written as the
 // save format's writer writes them.
 #include <fstream>
 #include <sstream>
@@ -21,6 +21,7 @@
 #include "spawning/BaseGameplayController.h"
 #include "presentation/UniquesBank.h"
 #include "ui/GameOverPanel.h"
+#include "ui/Toggle.h"
 
 namespace game::gametest {
 
@@ -119,6 +120,60 @@ TEST_F(PresentationScenario, TheDeveloperKeySwitchesTheWholeLookToHighContrastAn
   EXPECT_EQ(GetMain().CurrentTheme(), "default");
   EXPECT_EQ(sprite(plate), "bg_board_default");
   EXPECT_EQ(ChipsBank::Instance()->Id(), "default");
+}
+
+TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndKeepsItOnTheNextLaunch) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(GetMain().CurrentTheme(), "default");
+  ASSERT_TRUE(Tap("settingsButton"));
+  RunSeconds(0.4f);
+  engine::SceneObject* toggleObject = FindActive("themeToggle");
+  ASSERT_NE(toggleObject, nullptr);
+  auto* toggle = toggleObject->GetComponent<Toggle>();
+  EXPECT_FALSE(toggle->IsOn());
+
+  ASSERT_TRUE(Tap("themeToggle"));
+  EXPECT_TRUE(toggle->IsOn());
+  EXPECT_EQ(GetMain().CurrentTheme(), "high_contrast");
+  EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
+  EXPECT_EQ(context->Settings().GetInt("high_contrast_theme", 0), 1);
+  // The board behind the menu, built in the default look, has taken the new one: its cells and
+  // the board between them.
+  std::vector<Node*> nodes = context->GetScene().FindAll<Node>(true);
+  ASSERT_FALSE(nodes.empty());
+  for (Node* node : nodes) EXPECT_EQ(node->GetSpriteRenderer()->GetColor(), engine::Color::FromBytes(0x75, 0x75, 0x75));
+  // The settings card itself, behind the finger, has taken the look.
+  engine::SceneObject* card = toggleObject->Parent();
+  ASSERT_EQ(card->Name(), "card");
+  EXPECT_EQ(card->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
+  ASSERT_TRUE(Tap("closeButton"));
+  RunSeconds(0.4f);
+  // The game that follows, with cells and chips made after the switch, is in the look throughout.
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  for (Node* node : context->GetScene().FindAll<Node>(true)) {
+    EXPECT_EQ(node->GetSpriteRenderer()->GetColor(), engine::Color::FromBytes(0x75, 0x75, 0x75));
+  }
+
+  // The next launch starts in the chosen look: the board, its chips and the panels.
+  Close();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(GetMain().CurrentTheme(), "high_contrast");
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(FindActive("boardBackground")->GetComponent<engine::SpriteRenderer>()->Sprite(), "bg_board_high_contrast");
+  Chip* chip = GetTable().Grid()(0, 0, Table::CHIP_INDEX)->AsChip();
+  ASSERT_NE(chip, nullptr);
+  const NumberChipEntry* entry = ChipsBank::Instance()->EntryForNumber(chip->number);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
+  EXPECT_EQ(chip->GetSpriteRenderer()->GetColor(), entry->baseColor);
+  for (UIImageThemeTarget* panel : context->GetScene().FindAll<UIImageThemeTarget>(true)) {
+    EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
+  }
 }
 
 TEST_F(PresentationScenario, APumpkinGrowsToTheRemoteNumberOfTurns) {

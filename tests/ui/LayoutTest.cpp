@@ -33,6 +33,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/TextRenderer.h"
 #include "rewards/WheelPopulationData.h"
+#include "flow/TutorialPanel.h"
 #include "ui/AbilityUnlockPanel.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
@@ -41,6 +42,7 @@
 #include "ui/DailyRewardPanel.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GameScreens.h"
+#include "ui/GameplayAbilityButtons.h"
 #include "ui/GameplayPanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/MainPanel.h"
@@ -50,6 +52,7 @@
 #include "ui/QuitConfirmationPanel.h"
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StarButton.h"
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
 #include "ui/WheelPanel.h"
@@ -253,6 +256,34 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->_gainedRewardPanel->SetVisible(true);
   s.gameplay->_panelRewardVideo->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
+
+  // The aim modes: the game says what to tap, over the board, with every button still in reach.
+  const std::pair<const char*, const char*> aims[] = {
+      {GameplayAbilityButtons::SCISSORS_AIM_HINT, "aim_scissors"},
+      {GameplayAbilityButtons::BOMB_AIM_HINT, "aim_bomb"},
+      {GameplayAbilityButtons::STAR_AIM_HINT, "aim_star"},
+  };
+  s.gameplay->_buttonStar->SetStarsCharges(1);
+  for (const auto& [hint, picture] : aims) {
+    s.gameplay->_abilityButtons->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
+    RunSeconds(0.5f);
+    CheckScreen(picture, s.gameplay->Object());
+  }
+  RunSeconds(GameplayAbilityButtons::AIM_HINT_TIME);
+  s.gameplay->_buttonStar->SetStarsCharges(0);
+
+  // The tutorial: while its steps run its overlay lets every touch through to the game; its
+  // closing message then takes the whole screen.
+  TutorialPanel* tutorial = TutorialPanel::Create(canvas);
+  tutorial->Object()->SetActive(true);
+  RunSeconds(0.3f);
+  CheckScreen("tutorial_steps", s.gameplay->Object());
+  tutorial->SetTryReachValueText("20");
+  tutorial->SetCanYouMergeVisible(true);
+  tutorial->SetTakesTaps(true);
+  RunSeconds(0.3f);
+  CheckScreen("tutorial", tutorial->Object());
+  tutorial->Object()->SetActive(false);
 
   s.pause->Show();
   RunSeconds(0.4f);

@@ -52,7 +52,7 @@ SpriteArtCatalog::SpriteArtCatalog() {
       {"pointer", 0xF25A},      {"questionmark", 0xF128},       {"trophy", 0xF091},
       {"checkmark", 0xF00C},    {"close", 0xF00D},              {"icon_bell", 0xF0F3},
       {"bell", 0xF0F3},         {"icon_wheel", 0xF1CD},         {"calendar", 0xF073},
-      {"heart", 0xF004},
+      {"heart", 0xF004},        {"contrast", 0xF042},
       {"bolt", 0xF0E7},         {"mail", 0xF0E0},               {"thumbs_up", 0xF164},
       {"infinity_icon", 0xF01E}, {"wrench", 0xF0AD},            {"flag", 0xF024},
   };
