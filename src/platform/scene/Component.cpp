@@ -1,5 +1,7 @@
 #include "platform/scene/Component.h"
 
+#include "platform/scene/Scene.h"
+
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ void Component::RefreshEnabledState() {
   const bool now = ComputeActiveAndEnabled();
   if (now == _effectiveEnabled) return;
   _effectiveEnabled = now;
+  if (Scene* scene = GetScene()) scene->NoteActiveAndEnabled(this, now);
   if (now) {
     OnEnable();
   } else {

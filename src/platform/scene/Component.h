@@ -73,6 +73,10 @@ class Component {
   bool _effectiveEnabled = false; // last state reported through OnEnable / OnDisable
   bool _noOwnUpdate = false;      // Update is the empty default
   bool _noOwnLateUpdate = false;  // LateUpdate is the empty default
+  // Where the scene's update passes keep this component (see Scene::PassList).
+  std::uint32_t _updateSlot = NO_SLOT;
+  std::uint32_t _lateSlot = NO_SLOT;
+  static constexpr std::uint32_t NO_SLOT = 0xffffffffu;
 
  protected:
   // Non-zero for the engine's drawables (a DrawKind value), so the draw pass needs no casts.

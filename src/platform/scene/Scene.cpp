@@ -69,6 +69,7 @@ void Scene::DestroyComponentNow(Component* c) {
   ComponentDestroyed.Invoke(c);
   if (c->_effectiveEnabled) {
     c->_effectiveEnabled = false;
+    NoteActiveAndEnabled(c, false);
     c->OnDisable();
   }
   if (c->_awoken) c->OnDestroy();
@@ -104,8 +105,8 @@ void Scene::FlushDestroyed() {
   // Then the sweep: unlink and free.
   auto dead = [](const Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
-  _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
-  _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(), dead), _lateUpdating.end());
+  _updating.RemoveIf(dead, &Component::_updateSlot);
+  _lateUpdating.RemoveIf(dead, &Component::_lateSlot);
   for (TypeRegistry* registry : _registryList) {
     auto& m = registry->members;
     m.erase(std::remove_if(m.begin(), m.end(), dead), m.end());
@@ -189,8 +190,8 @@ const std::vector<Component*>& Scene::RegistryFor(std::type_index type, Matcher 
 void Scene::Register(Component* component) {
   component->_sequence = _nextComponentSequence++;
   _components.push_back(component);
-  _updating.push_back(component);
-  _lateUpdating.push_back(component);
+  _updating.Add(component, &Component::_updateSlot);
+  _lateUpdating.Add(component, &Component::_lateSlot);
   for (TypeRegistry* registry : _registryList) {
     if (registry->matches(component)) registry->members.push_back(component);
   }
@@ -198,12 +199,65 @@ void Scene::Register(Component* component) {
 
 // --- frame ---
 
+void Scene::PassList::Add(Component* c, std::uint32_t Component::*slot) {
+  c->*slot = static_cast<std::uint32_t>(items.size());
+  items.push_back(c);
+  if (live.size() * 64 < items.size()) live.push_back(0);
+  Mark(c->*slot, c->IsActiveAndEnabled());
+}
+
+void Scene::PassList::Mark(std::uint32_t slot, bool on) {
+  if (slot == Component::NO_SLOT) return;
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  if (on) {
+    live[slot / 64] |= bit;
+  } else {
+    live[slot / 64] &= ~bit;
+  }
+}
+
+std::size_t Scene::PassList::NextLive(std::size_t from, std::size_t end) const {
+  std::size_t word = from / 64;
+  if (from >= end) return end;
+  std::uint64_t bits = live[word] & (~std::uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++word * 64 >= end) return end;
+    bits = live[word];
+  }
+  const std::size_t found = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+  return found < end ? found : end;
+}
+
+template <typename Gone>
+void Scene::PassList::RemoveIf(Gone gone, std::uint32_t Component::*slot) {
+  std::size_t kept = 0;
+  for (Component* c : items) {
+    if (gone(c)) {
+      c->*slot = Component::NO_SLOT;
+    } else {
+      items[kept++] = c;
+    }
+  }
+  items.resize(kept);
+  live.assign((kept + 63) / 64, 0);
+  for (std::size_t i = 0; i < kept; ++i) {
+    items[i]->*slot = static_cast<std::uint32_t>(i);
+    Mark(static_cast<std::uint32_t>(i), items[i]->IsActiveAndEnabled());
+  }
+}
+
+void Scene::NoteActiveAndEnabled(Component* component, bool now) {
+  _updating.Mark(component->_updateSlot, now);
+  _lateUpdating.Mark(component->_lateSlot, now);
+}
+
 void Scene::Update(float dt) {
-  // Components added during this pass wait for the next frame; the list only grows here.
-  const std::size_t count = _updating.size();
+  // Components added during this pass wait for the next frame; the list only grows here. The
+  // live bits are read afresh after every call, as an update may wake or put to sleep others.
+  const std::size_t count = _updating.items.size();
   bool drop = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _updating[i];
+  for (std::size_t i = _updating.NextLive(0, count); i < count; i = _updating.NextLive(i + 1, count)) {
+    Component* c = _updating.items[i];
     if (!c->IsActiveAndEnabled()) continue;
     if (!c->_started) {
       c->_started = true;
@@ -215,28 +269,20 @@ void Scene::Update(float dt) {
   }
   // Started and without an Update of their own: nothing left to call. (Those added during the
   // pass have not started, so the ones before `count` are the only ones that go.)
-  if (drop) {
-    _updating.erase(std::remove_if(_updating.begin(), _updating.end(),
-                                   [](const Component* c) { return c->_started && c->_noOwnUpdate; }),
-                    _updating.end());
-  }
+  if (drop) _updating.RemoveIf([](const Component* c) { return c->_started && c->_noOwnUpdate; }, &Component::_updateSlot);
 }
 
 void Scene::LateUpdate(float dt) {
-  const std::size_t count = _lateUpdating.size();
+  const std::size_t count = _lateUpdating.items.size();
   bool drop = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _lateUpdating[i];
+  for (std::size_t i = _lateUpdating.NextLive(0, count); i < count; i = _lateUpdating.NextLive(i + 1, count)) {
+    Component* c = _lateUpdating.items[i];
     if (c->_started && c->IsActiveAndEnabled()) {
       c->LateUpdate(dt);
       drop = drop || c->_noOwnLateUpdate;
     }
   }
-  if (drop) {
-    _lateUpdating.erase(std::remove_if(_lateUpdating.begin(), _lateUpdating.end(),
-                                       [](const Component* c) { return c->_noOwnLateUpdate; }),
-                        _lateUpdating.end());
-  }
+  if (drop) _lateUpdating.RemoveIf([](const Component* c) { return c->_noOwnLateUpdate; }, &Component::_lateSlot);
 }
 
 // --- sorting layers ---

@@ -123,16 +123,32 @@ class Scene final {
   };
   const std::vector<Component*>& RegistryFor(std::type_index type, Matcher matches);
   void Register(Component* component);
+  friend class Component;
+  // Called when a component becomes (or stops being) active and enabled.
+  void NoteActiveAndEnabled(Component* component, bool now);
   void DestroyComponentNow(Component* component);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
   std::vector<Component*> _components;   // creation order; compacted at the end of the frame
-  // The components the update passes call, in creation order: all but the started ones whose
+  // The components an update pass calls, in creation order: all but the started ones whose
   // Update (LateUpdate) has turned out to be the empty default. Most components have none of
-  // their own, and walking them every frame cost more than the game's own updates.
-  std::vector<Component*> _updating;
-  std::vector<Component*> _lateUpdating;
+  // their own, and most of the rest sit on inactive objects (pooled chips, hidden screens), so
+  // a bit per slot, set while the component is active and enabled, lets the pass skip the idle
+  // ones 64 at a time. The bits are only a shortcut: the pass still asks each component.
+  struct PassList {
+    std::vector<Component*> items;
+    std::vector<std::uint64_t> live;
+    void Add(Component* c, std::uint32_t Component::*slot);
+    void Mark(std::uint32_t slot, bool on);
+    // The first live slot in [from, end), or `end`.
+    std::size_t NextLive(std::size_t from, std::size_t end) const;
+    // Drops the components `gone` picks and renumbers the rest.
+    template <typename Gone>
+    void RemoveIf(Gone gone, std::uint32_t Component::*slot);
+  };
+  PassList _updating;
+  PassList _lateUpdating;
   std::unordered_map<std::type_index, std::unique_ptr<TypeRegistry>> _registries;
   std::vector<TypeRegistry*> _registryList;
   std::vector<SceneObject*> _pendingObjects;
