@@ -248,9 +248,12 @@ class Player final {
            !Transitioning() && _context->Frames().GetInput().PendingCount() == 0;
   }
 
-  bool NothingAnimates() {
-    return _context->Tweens().PlayingFiniteCount() == 0 && _context->Frames().GetInput().PendingCount() == 0 &&
-           !_app->GetTable().RecursiveDropdownActive() && !Transitioning();
+  // Nothing moves on the board, no touch waits and no screen fades: time may pass in one
+  // jump, up to the next thing a tween does (the decoration's tweens only carry values along
+  // on the way there).
+  bool MayJump() {
+    return _context->Frames().GetInput().PendingCount() == 0 && !_app->GetTable().RecursiveDropdownActive() &&
+           !Transitioning();
   }
 
   // What the record follows every frame the player looks: turns, score and the ad screen.
@@ -277,15 +280,16 @@ class Player final {
 
   void Step() { _context->Frame(STEP); }
 
-  // Lets game time pass until `until` (or until something else is due): one jump when nothing
-  // animates, else one frame.
+  // Lets game time pass until `until` (or until something else is due: a service's job, the
+  // turn's end, a tween's next event): one jump when there is room for one, else one frame.
   void Idle(double until) {
-    if (!_options.skipTime || !NothingAnimates()) {
+    if (!_options.skipTime || !MayJump()) {
       Step();
       return;
     }
     const double now = Now();
     double due = until;
+    if (auto tween = _context->Tweens().SecondsToNextEvent()) due = std::min(due, now + *tween);
     if (auto next = _context->ServiceJobs()->NextDue()) due = std::min(due, *next);
     Main& main = _app->GetMain();
     if (TurnController* turns = main.GetTurnController();

@@ -1,5 +1,6 @@
 #include "platform/tween/TweenEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Current.h"
@@ -241,6 +242,46 @@ int TweenEngine::PlayingFiniteCount() const {
     if (n.alive && !n.Nested() && !n.complete && !n.paused && n.loops >= 0) ++playing;
   }
   return playing;
+}
+
+namespace {
+
+// The same, for one node at its place on its own timeline.
+double NodeSecondsToNextEvent(const TweenCore& core, const TweenNode& n) {
+  if (n.onUpdate) return 0.0;
+  if (n.delayElapsed < n.delay) return n.delay - n.delayElapsed;
+  if (!n.started || n.duration <= 0.0) return 0.0;
+  double next = std::max(0.0, n.duration - n.position);
+  if (n.kind != NodeKind::Sequence || !n.sequence) return next;
+  const bool backward = n.Backward();
+  const double at = backward ? n.duration - n.position : n.position;
+  for (const SeqItem& item : n.sequence->items) {
+    for (double t : {item.start, item.start + item.span}) {
+      const double ahead = backward ? at - t : t - at;
+      if (ahead > kTimeEpsilon) next = std::min(next, ahead);
+    }
+    if (backward || item.child == kNone) continue;
+    const TweenNode& child = core.At(item.child);
+    if (!child.alive || child.complete) continue;
+    if (at + kTimeEpsilon >= item.start && at < item.start + item.span - kTimeEpsilon) {
+      next = std::min(next, NodeSecondsToNextEvent(core, child));
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
+std::optional<double> TweenEngine::SecondsToNextEvent() const {
+  std::optional<double> next;
+  for (std::uint32_t index : _core->_active) {
+    const TweenNode& n = _core->At(index);
+    if (!n.alive || n.Nested() || n.complete || n.paused || n.loops < 0) continue;
+    const double ahead = NodeSecondsToNextEvent(*_core, n);
+    next = next ? std::min(*next, ahead) : ahead;
+    if (*next <= 0.0) break;
+  }
+  return next;
 }
 
 void TweenEngine::SetShakeSeed(std::uint32_t seed) { _core->_shakeRandom.seed(seed); }

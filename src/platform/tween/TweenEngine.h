@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -103,6 +104,13 @@ class TweenEngine final {
   // Playing tweens that end by themselves: PlayingCount without those that loop forever (the
   // decoration that spins or pulses for as long as its screen is up).
   int PlayingFiniteCount() const;
+  // Seconds until the next moment at which one of those playing finite tweens does more than
+  // move a value along: it starts, ends a loop or completes, or a sequence reaches one of its
+  // items (a callback, a nested tween's start or end). Zero when one calls back every frame
+  // (an update callback), or is about to start; none when nothing finite plays. Up to then the
+  // tweens only carry values towards their ends, so a caller that wants to pass the time in
+  // one long frame can jump there (and step through the moment itself).
+  std::optional<double> SecondsToNextEvent() const;
 
   // Seeds the generator that shakes draw their directions from; the default seed is fixed,
   // so shakes repeat from run to run unless the application seeds it.
