@@ -68,6 +68,7 @@ class Player final {
     engineOptions.seed = seed;
     engineOptions.clockUtc = engine::DateTime::ParseIso(options.clock);
     engineOptions.servicesOnFrameClock = true;
+    engineOptions.fileWriter.mode = engine::FileWriterOptions::Mode::EndOfFrame;
     _context = std::make_unique<engine::EngineContext>(std::move(engineOptions));
     GameApplicationOptions appOptions;
     appOptions.services.ads.behaviour = options.ads;
@@ -280,15 +281,16 @@ class Player final {
 
   void Step() { _context->Frame(STEP); }
 
-  // Lets game time pass until `until` (or until something else is due: a service's job, the
-  // turn's end, a tween's next event): one jump when there is room for one, else one frame.
+  // Lets game time pass until `until` (the bot's own moment), or until the game has something
+  // due first (a service's job, the turn's end, a tween's next event): one jump when there is
+  // room for one, else one frame.
   void Idle(double until) {
     if (!_options.skipTime || !MayJump()) {
       Step();
       return;
     }
     const double now = Now();
-    double due = until;
+    double due = std::numeric_limits<double>::infinity();
     if (auto tween = _context->Tweens().SecondsToNextEvent()) due = std::min(due, now + *tween);
     if (auto next = _context->ServiceJobs()->NextDue()) due = std::min(due, *next);
     Main& main = _app->GetMain();
@@ -297,8 +299,12 @@ class Player final {
         turns->CurrentTurn()->timeMax > 0.0f) {
       due = std::min(due, now + (turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
     }
-    // Land a frame short of what is due and step through it like a stepped game.
-    const double frames = std::floor((due - now) / STEP) - 1.0;
+    // What the game has due happens in a frame of its own, stepped like any other: the jump
+    // stops short of it by a safe margin (the clocks of a long frame and of many short ones
+    // differ in their last bits). The bot's moment is its own: the jump may land on it.
+    const double gameFrames = std::floor((due - now - STEP / 4.0) / STEP);
+    const double botFrames = std::ceil((until - now - 1e-9) / STEP);
+    const double frames = std::min(gameFrames, botFrames);
     if (!(frames >= 2.0)) {
       Step();
       return;
@@ -381,7 +387,7 @@ class Player final {
         _continuePending = std::string(button) != "ContinueGamePanel/declineButton";
         _offerCounted = false;
         // Frames until the panel has gone, so one offer is answered once.
-        for (int i = 0; i < 600 && Active("ContinueGamePanel"); ++i) Step();
+        for (int i = 0; i < 600 && Active("ContinueGamePanel"); ++i) Idle(std::numeric_limits<double>::infinity());
         return true;
       }
     }
