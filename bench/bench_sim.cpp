@@ -1,13 +1,15 @@
 // The simulator: whole games of easy with the greedy bot, one core (goal: at least 50 games per
 // second), and the same games on J worker processes, as --simulate --jobs runs them (goal: at
-// least 80 % of J times the one-core rate). Each worker plays its own games on its own data
-// folders; the wall time of the slowest decides.
+// least 80 % of J times the one-core rate). Each worker plays on its own data folders; the wall
+// time until the last game is done decides.
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -48,15 +50,21 @@ void BM_GreedyEasyGame(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyEasyGame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// J processes, GAMES_PER_WORKER games each; games per second of wall time, and that rate over
-// J times the one-process rate measured first.
-constexpr int GAMES_PER_WORKER = 6;
+// J processes playing GAMES_PER_WORKER * J games between them, each taking the next game from a
+// counter they share (as --simulate --jobs does, so one that drew short games is not left idle);
+// games per second of wall time, and that rate over J times the one-process rate measured first.
+constexpr int GAMES_PER_WORKER = 100;
 
 double WallSecondsFor(int jobs) {
+  auto* upNext = static_cast<std::atomic<long>*>(
+      ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  if (upNext == MAP_FAILED) std::abort();
+  new (upNext) std::atomic<long>(0);
+  const long games = static_cast<long>(jobs) * GAMES_PER_WORKER;
   const auto start = std::chrono::steady_clock::now();
   for (int j = 0; j < jobs; ++j) {
     if (::fork() == 0) {
-      for (int g = 0; g < GAMES_PER_WORKER; ++g) PlayOne(j * GAMES_PER_WORKER + g);
+      for (long g = upNext->fetch_add(1); g < games; g = upNext->fetch_add(1)) PlayOne(g);
       std::_Exit(0);
     }
   }
@@ -64,25 +72,44 @@ double WallSecondsFor(int jobs) {
     int status = 0;
     ::wait(&status);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ::munmap(upNext, sizeof(std::atomic<long>));
+  return seconds;
 }
 
+// Each iteration plays the one-process run right before the J-process one, so that the ratio
+// compares two moments of the same machine (a shared or virtual machine's speed drifts by more
+// than the effect measured); run with --benchmark_repetitions for the median.
 void BM_Jobs(benchmark::State& state) {
   engine::Log::SetConsoleLevel(3);
   const int jobs = static_cast<int>(state.range(0));
-  static double oneJobRate = 0.0;
-  double rate = 0.0;
+  // The first games after a build read the assets from disk: a few, before the clock starts, so
+  // the one-process rate is not measured cold. They are played in a child, as the workers are,
+  // so that this process forks its workers small (a worker forked from a process that has played
+  // copies the pages it writes, as --simulate --jobs, which forks at once, never does).
+  static const bool warm = [] {
+    if (::fork() == 0) {
+      for (long g = 0; g < 5; ++g) PlayOne(100000 + g);
+      std::_Exit(0);
+    }
+    int status = 0;
+    ::wait(&status);
+    return true;
+  }();
+  (void)warm;
+  double rate = 0.0, oneJobRate = 0.0;
   for (auto _ : state) {
+    oneJobRate = GAMES_PER_WORKER / WallSecondsFor(1);
     const double seconds = WallSecondsFor(jobs);
     state.SetIterationTime(seconds);
-    rate = jobs * GAMES_PER_WORKER / seconds;
+    rate = static_cast<double>(jobs) * GAMES_PER_WORKER / seconds;
   }
-  if (jobs == 1) oneJobRate = rate;
   state.counters["games_per_s"] = rate;
-  if (oneJobRate > 0.0) state.counters["of_linear"] = rate / (oneJobRate * jobs);
+  state.counters["one_job_games_per_s"] = oneJobRate;
+  state.counters["of_linear"] = rate / (oneJobRate * jobs);
 }
 BENCHMARK(BM_Jobs)
-    ->DenseRange(1, 2)
+    ->Arg(2)
     ->Arg(4)
     ->Arg(8)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))

@@ -29,15 +29,20 @@ void GridElement::Press(const std::string& buttonName, Vec2 pointerWorldPosition
   if (buttonName == "Right") RightClickDown.Invoke(this);
   if (canSelect && _table != nullptr && _table->TrySelect(this)) {
     _pressCursorOffset = Position().XY() - pointerWorldPosition;
-    _isPressed = true;
+    SetPressed(true);
   }
 }
 
 void GridElement::ReleasePointer() {
-  if (canSelect && _table != nullptr && _table->DeselectCurrent()) _isPressed = false;
+  if (canSelect && _table != nullptr && _table->DeselectCurrent()) SetPressed(false);
 }
 
 void GridElement::Init(Table* root) { _table = root; }
+
+void GridElement::SetPressed(bool pressed) {
+  _isPressed = pressed;
+  SetUpdateWanted(pressed);  // the update only follows the pointer of a press
+}
 
 void GridElement::PlaySpawnAnimation(float duration, float delay) {
   motion::ScaleInFromZero(Object(), duration, delay);

@@ -39,7 +39,7 @@ class GridElement : public engine::Component, public engine::IPointerDownHandler
   float cursorFollowSpeed = 20.1f;  // world units per second
   bool canSelect = true;            // when false, presses and releases are ignored
 
-  explicit GridElement(GridElementKind kind) : _kind(kind) {}
+  explicit GridElement(GridElementKind kind) : _kind(kind) { SetUpdateWanted(false); }
 
   // --- the element's own operations (virtual slots in this order) ---
   // Pointer down on the element: the pointer's button and world position come with the event.
@@ -66,7 +66,7 @@ class GridElement : public engine::Component, public engine::IPointerDownHandler
   engine::SpriteRenderer* GetSpriteRenderer() const;
   void SetSpriteRenderer(engine::SpriteRenderer* renderer) { _spriteRenderer = renderer; }
   // Forgets a press (used when the element is recycled).
-  void Release() { _isPressed = false; }
+  void Release() { SetPressed(false); }
 
   // One frame of following the pointer while pressed: drives the board's drag.
   void FollowPointer(float deltaTime, engine::Vec2 pointerWorldPosition);
@@ -108,6 +108,7 @@ class GridElement : public engine::Component, public engine::IPointerDownHandler
   // While pressed, follows the pointer every frame.
   void Update(float dt) override;
 
+  void SetPressed(bool pressed);
   bool _isPressed = false;
   engine::Vec2 _pressCursorOffset;
   Table* _table = nullptr;

@@ -18,6 +18,12 @@ bool Component::ComputeActiveAndEnabled() const {
   return _awoken && _enabled && !_destroyed && _object != nullptr && _object->ActiveInHierarchy();
 }
 
+void Component::SetUpdateWanted(bool wanted) {
+  if (_updateWanted == wanted) return;
+  _updateWanted = wanted;
+  if (Scene* scene = GetScene()) scene->NoteActiveAndEnabled(this, IsActiveAndEnabled());
+}
+
 void Component::RefreshEnabledState() {
   const bool now = ComputeActiveAndEnabled();
   if (now == _effectiveEnabled) return;

@@ -36,6 +36,8 @@ class Component {
   // the scene, so this is a cheap read; false until Awake has run).
   bool IsActiveAndEnabled() const { return _effectiveEnabled && !_destroyed; }
   bool IsDestroyed() const { return _destroyed; }
+  // False while the component has said its Update has nothing to do (SetUpdateWanted).
+  bool UpdateWanted() const { return _updateWanted; }
   // Creation sequence number: updates run in this order.
   std::uint64_t Sequence() const { return _sequence; }
   // Non-zero for the engine's drawables (a DrawKind value).
@@ -53,6 +55,10 @@ class Component {
   // The empty defaults note that they ran, so the scene stops calling a component that has
   // none of its own (an override that calls them back gets no such note).
   virtual void Update(float /*dt*/) { _noOwnUpdate = true; }
+  // A component whose Update has nothing to do for a while (a chip nobody holds, an emitter
+  // with no particles in the air) can say so, and the update pass leaves it out until it says
+  // otherwise. It still starts on time: Start runs in the pass whatever this says.
+  void SetUpdateWanted(bool wanted);
   virtual void LateUpdate(float /*dt*/) { _noOwnLateUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -73,6 +79,7 @@ class Component {
   bool _effectiveEnabled = false; // last state reported through OnEnable / OnDisable
   bool _noOwnUpdate = false;      // Update is the empty default
   bool _noOwnLateUpdate = false;  // LateUpdate is the empty default
+  bool _updateWanted = true;      // see SetUpdateWanted
   // Where the scene's update passes keep this component (see Scene::PassList).
   std::uint32_t _updateSlot = NO_SLOT;
   std::uint32_t _lateSlot = NO_SLOT;

@@ -43,6 +43,7 @@ void ParticleEmitter::Emit(int count, Color color) {
   _emittedTotal += static_cast<std::uint64_t>(count);
   if (_bursts.size() == KEPT_BURSTS) _bursts.erase(_bursts.begin());
   _bursts.push_back({count, color, _emittedTotal});
+  SetUpdateWanted(!_particles.empty());
 }
 
 void ParticleEmitter::Simulate(float dt) {
@@ -56,6 +57,7 @@ void ParticleEmitter::Simulate(float dt) {
   _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
                                   [](const Particle& p) { return p.age >= p.lifetime; }),
                    _particles.end());
+  SetUpdateWanted(!_particles.empty());
 }
 
 }  // namespace engine

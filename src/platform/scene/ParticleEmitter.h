@@ -31,11 +31,17 @@ struct ParticleBurst {
 
 class ParticleEmitter final : public Component {
  public:
-  ParticleEmitter() { _drawKind = static_cast<std::uint8_t>(DrawKind::Particles); }
+  ParticleEmitter() {
+    _drawKind = static_cast<std::uint8_t>(DrawKind::Particles);
+    SetUpdateWanted(false);  // nothing in the air yet
+  }
 
   void Emit(int count, Color color);
   void Emit(int count) { Emit(count, _startColor); }
-  void Clear() { _particles.clear(); }
+  void Clear() {
+    _particles.clear();
+    SetUpdateWanted(false);
+  }
 
   const std::vector<Particle>& Particles() const { return _particles; }
   const std::vector<ParticleBurst>& Bursts() const { return _bursts; }  // the last few

@@ -199,11 +199,16 @@ void Scene::Register(Component* component) {
 
 // --- frame ---
 
+bool Scene::PassList::Live(const Component* c, std::uint32_t Component::*slot) {
+  if (!c->IsActiveAndEnabled()) return false;
+  return slot != &Component::_updateSlot || c->_updateWanted || !c->_started;
+}
+
 void Scene::PassList::Add(Component* c, std::uint32_t Component::*slot) {
   c->*slot = static_cast<std::uint32_t>(items.size());
   items.push_back(c);
   if (live.size() * 64 < items.size()) live.push_back(0);
-  Mark(c->*slot, c->IsActiveAndEnabled());
+  Mark(c->*slot, Live(c, slot));
 }
 
 void Scene::PassList::Mark(std::uint32_t slot, bool on) {
@@ -242,12 +247,12 @@ void Scene::PassList::RemoveIf(Gone gone, std::uint32_t Component::*slot) {
   live.assign((kept + 63) / 64, 0);
   for (std::size_t i = 0; i < kept; ++i) {
     items[i]->*slot = static_cast<std::uint32_t>(i);
-    Mark(static_cast<std::uint32_t>(i), items[i]->IsActiveAndEnabled());
+    Mark(static_cast<std::uint32_t>(i), Live(items[i], slot));
   }
 }
 
 void Scene::NoteActiveAndEnabled(Component* component, bool now) {
-  _updating.Mark(component->_updateSlot, now);
+  _updating.Mark(component->_updateSlot, now && (component->_updateWanted || !component->_started));
   _lateUpdating.Mark(component->_lateSlot, now);
 }
 
@@ -263,6 +268,10 @@ void Scene::Update(float dt) {
       c->_started = true;
       c->Start();
       if (!c->IsActiveAndEnabled()) continue;
+      if (!c->_updateWanted) {
+        _updating.Mark(static_cast<std::uint32_t>(i), false);
+        continue;
+      }
     }
     c->Update(dt);
     drop = drop || c->_noOwnUpdate;

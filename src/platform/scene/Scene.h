@@ -134,13 +134,16 @@ class Scene final {
   // The components an update pass calls, in creation order: all but the started ones whose
   // Update (LateUpdate) has turned out to be the empty default. Most components have none of
   // their own, and most of the rest sit on inactive objects (pooled chips, hidden screens), so
-  // a bit per slot, set while the component is active and enabled, lets the pass skip the idle
-  // ones 64 at a time. The bits are only a shortcut: the pass still asks each component.
+  // a bit per slot, set while the component is active and enabled (and, for Update, wants its
+  // update or has yet to start), lets the pass skip the idle ones 64 at a time. The bits are
+  // only a shortcut: the pass still asks each component.
   struct PassList {
     std::vector<Component*> items;
     std::vector<std::uint64_t> live;
     void Add(Component* c, std::uint32_t Component::*slot);
     void Mark(std::uint32_t slot, bool on);
+    // Whether the component's bit is set in the list whose slots `slot` names.
+    static bool Live(const Component* c, std::uint32_t Component::*slot);
     // The first live slot in [from, end), or `end`.
     std::size_t NextLive(std::size_t from, std::size_t end) const;
     // Drops the components `gone` picks and renumbers the rest.

@@ -2,6 +2,7 @@
 // while the scene is iterating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SceneTestSupport.h"
@@ -14,6 +15,7 @@ class Probe : public Component {
   Probe(CallLog& log, std::string name) : _log(log), _name(std::move(name)) {}
   std::function<void(Probe&)> onUpdate;
   int updates = 0;
+  void WantUpdates(bool wanted) { SetUpdateWanted(wanted); }
 
  protected:
   void Awake() override { _log.Add(_name + ".Awake"); }
@@ -102,6 +104,64 @@ TEST_F(LifecycleTest, ComponentsWithoutUpdatesStillStartAndTheOthersKeepUpdating
   hidden->SetActive(true);
   runtime.RunFrames(2);
   EXPECT_EQ(log.calls, (std::vector<std::string>{"S.Start", "D.Update", "D.LateUpdate", "D.Update", "D.LateUpdate"}));
+}
+
+// The pass skips sleeping components in bulk: a board of pooled objects of which a few are up.
+// Whoever is woken during the pass behind the one waking it is updated in the same frame, one
+// woken ahead of it in the next (as when every component was visited); one that wants no update
+// still starts, and is updated again once it asks; a compaction of the list keeps all this.
+TEST_F(LifecycleTest, SleepingComponentsAreSkippedAndWakeInTheFrameTheirTurnComes) {
+  constexpr int COUNT = 200;  // several words of the pass's bits
+  std::vector<Probe*> probes;
+  for (int i = 0; i < COUNT; ++i) {
+    SceneObject* o = scene().CreateObject("o" + std::to_string(i));
+    probes.push_back(o->AddComponent<Probe>(log, "P" + std::to_string(i)));
+    if (i % 10 != 0) o->SetActive(false);
+  }
+  runtime.RunFrames(1);
+  for (int i = 0; i < COUNT; ++i) EXPECT_EQ(probes[i]->updates, i % 10 == 0 ? 1 : 0) << i;
+
+  probes[100]->onUpdate = [&](Probe&) {
+    probes[151]->Object()->SetActive(true);  // behind: this frame
+    probes[63]->Object()->SetActive(true);   // ahead: the next
+    probes[130]->Object()->SetActive(false);
+  };
+  runtime.RunFrames(1);
+  EXPECT_EQ(probes[151]->updates, 1);
+  EXPECT_EQ(probes[63]->updates, 0);
+  EXPECT_EQ(probes[130]->updates, 1);
+  probes[100]->onUpdate = nullptr;
+  runtime.RunFrames(1);
+  EXPECT_EQ(probes[63]->updates, 1);
+  EXPECT_EQ(probes[130]->updates, 1);
+
+  // Asleep from birth: started all the same, no update until it asks.
+  Probe* late = scene().CreateObject("late")->AddComponent<Probe>(log, "L");
+  late->WantUpdates(false);
+  log.calls.clear();
+  runtime.RunFrames(2);
+  EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "L.Start"), 1);
+  EXPECT_EQ(late->updates, 0);
+  EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "L.LateUpdate"), 2) << "late updates go on";
+
+  // A destroy compacts the lists: the slots after it still wake and sleep as asked.
+  scene().Destroy(probes[0]->Object());
+  runtime.RunFrames(1);
+  late->WantUpdates(true);
+  probes[199]->Object()->SetActive(true);
+  probes[151]->WantUpdates(false);
+  const int before151 = probes[151]->updates, before199 = probes[199]->updates;
+  runtime.RunFrames(2);
+  EXPECT_EQ(late->updates, 2);
+  EXPECT_EQ(probes[199]->updates, before199 + 2);
+  EXPECT_EQ(probes[151]->updates, before151);
+  int awake = 0;
+  for (int i = 1; i < COUNT; ++i) awake += probes[i]->Object()->ActiveInHierarchy() && probes[i]->UpdateWanted() ? 1 : 0;
+  log.calls.clear();
+  runtime.RunFrames(1);
+  EXPECT_EQ(static_cast<int>(std::count_if(log.calls.begin(), log.calls.end(),
+                                           [](const std::string& c) { return c.find(".Update") != std::string::npos; })),
+            awake + 1);  // and the late one
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndNeverCallsAgain) {

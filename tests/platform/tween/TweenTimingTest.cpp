@@ -252,3 +252,53 @@ TEST(TweenEngineLifetime, HandlesOutliveTheirEngine) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+
+// How long until a tween next does more than carry its value: what a caller may jump over in
+// one long frame. Each case is set up, stepped a little, and asked.
+TEST_F(TweenTiming, TheNextEventIsTheNearestStartLoopEndCompletionOrSequenceItem) {
+  EXPECT_FALSE(E().SecondsToNextEvent().has_value()) << "nothing plays";
+  float a = 0.0f, b = 0.0f, c = 0.0f;
+
+  FloatTo(a, 1.0f, 2.0f);
+  Step(0.5f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 1.5, 1e-6) << "a value tween's end";
+
+  E().DelayedCall(0.8f, [] {});
+  Step(0.25f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.55, 1e-6) << "a delayed call falls due first";
+  E().KillAll();
+
+  FloatTo(b, 1.0f, 1.0f).SetDelay(0.3f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.3, 1e-6) << "the start, when its value is read";
+  E().KillAll();
+
+  FloatTo(b, 1.0f, 1.0f).SetLoops(3, LoopType::Yoyo);
+  Step(0.5f);
+  Step(0.6f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.9, 1e-6) << "the end of the second loop";
+  FloatTo(c, 1.0f, 1.0f).SetLoops(-1);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.9, 1e-6) << "a loop forever is decoration, never waited for";
+  E().KillAll();
+
+  Sequence s = E().NewSequence();
+  s.Append(FloatTo(a, 2.0f, 1.0f));
+  s.InsertCallback(0.6f, Note("callback"));
+  s.Insert(0.2f, FloatTo(b, 2.0f, 0.5f).SetLoops(2));
+  s.AppendInterval(1.0f);
+  Step(0.1f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.1, 1e-6) << "the nested tween's start";
+  Step(0.15f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.35, 1e-6) << "the callback";
+  Step(0.4f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.05, 1e-6) << "the nested tween's first loop";
+  Step(0.6f);
+  EXPECT_NEAR(*E().SecondsToNextEvent(), 0.95, 1e-6) << "the end of the interval (after the nested tween, at 2.2)";
+  E().KillAll();
+
+  FloatTo(a, 0.0f, 5.0f).OnUpdate([] {});
+  EXPECT_EQ(*E().SecondsToNextEvent(), 0.0) << "it calls back every frame";
+}
+
+}  // namespace engine::testing
