@@ -1,5 +1,7 @@
 #include "platform/scene/EventSystem.h"
 
+#include <algorithm>
+
 #include "platform/scene/Camera.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Collider2D.h"
@@ -43,10 +45,16 @@ struct InterfaceSearch {
   std::uint32_t sequence = 0;
   std::uint64_t bestKey = 0;
   RaycastHit best;
+  // The objects with a canvas at or below them: outside a canvas, only these lead to anything
+  // a press can hit.
+  std::vector<const SceneObject*> leadToCanvas;
 
-  // Walks in drawing order, counting drawables like the draw list does, so the keys agree.
+  // Walks in drawing order, numbering drawables in that order, so that of two hits the one
+  // drawn later wins. Subtrees that hold nothing hittable are passed by without numbering:
+  // that shifts the numbers of the ones after them, never their order.
   void Visit(SceneObject* object, const Affine2& parentWorld, bool inCanvas, int canvasOrder, bool blocks) {
-    if (!object->ActiveSelf() || object->IsDestroyed()) return;
+    if (!object->ActiveSelf() || object->IsDestroyed() || !blocks) return;
+    if (!inCanvas && std::find(leadToCanvas.begin(), leadToCanvas.end(), object) == leadToCanvas.end()) return;
     const Affine2 world = parentWorld * object->LocalMatrix();
     if (const GroupOpacity* g = object->GetGroupOpacity(); g != nullptr && g->Enabled() && !g->BlocksRaycasts()) {
       blocks = false;
@@ -112,7 +120,14 @@ RaycastHit EventSystem::RaycastInterface(Vec2 screen) const {
   for (Component* c : _scene.Registry<Canvas>()) {
     if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
   }
-  InterfaceSearch search{_scene, camera->ScreenToWorld(screen).XY(), 0, 0, RaycastHit{}};
+  InterfaceSearch search{_scene, camera->ScreenToWorld(screen).XY(), 0, 0, RaycastHit{}, {}};
+  for (Component* c : _scene.Registry<Canvas>()) {
+    if (c->IsDestroyed()) continue;
+    for (const SceneObject* o = c->Object(); o != nullptr; o = o->Parent()) {
+      if (std::find(search.leadToCanvas.begin(), search.leadToCanvas.end(), o) != search.leadToCanvas.end()) break;
+      search.leadToCanvas.push_back(o);
+    }
+  }
   const Affine2 identity;
   for (SceneObject* root : _scene.Roots()) search.Visit(root, identity, false, 0, true);
   return search.best;
