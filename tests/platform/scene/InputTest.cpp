@@ -122,6 +122,36 @@ TEST_F(InputTest, InterfaceIsHitBeforeTheWorldAndTheLastDrawnWins) {
   EXPECT_EQ(log.calls.front(), "back.down.Left");
 }
 
+// The hit test walks only what can be hit: a canvas held by a world object deep down is found,
+// the world's own drawables in between change nothing, and the last drawn still wins.
+TEST_F(InputTest, ACanvasUnderWorldObjectsIsHitAndTheLastDrawnStillWins) {
+  SceneObject* board = scene().CreateObject("board");
+  SceneObject* cells = scene().CreateObject("cells", board);
+  for (int i = 0; i < 3; ++i) scene().CreateObject("cell", cells)->AddComponent<SpriteRenderer>();
+  SceneObject* holder = scene().CreateObject("holder", board);
+  SceneObject* badges = scene().CreateUIObject("badges", holder);
+  badges->AddComponent<Canvas>();
+  SceneObject* badge = MakeImage("badge", badges, {0, 0}, {400, 400});
+  badge->AddComponent<Pressable>(log);
+  scene().CreateObject("more cells")->AddComponent<SpriteRenderer>();
+  SceneObject* top = MakeCanvas("top");
+  SceneObject* cover = MakeImage("cover", top, {300, 0}, {400, 400});
+  cover->AddComponent<Pressable>(log);
+
+  Tap({CENTRE.x - 150.0f, CENTRE.y});
+  ASSERT_FALSE(log.calls.empty());
+  EXPECT_EQ(log.calls.front(), "badge.down.Left");
+  log.calls.clear();
+  Tap({CENTRE.x + 150.0f, CENTRE.y});  // both are there: the cover is drawn later
+  ASSERT_FALSE(log.calls.empty());
+  EXPECT_EQ(log.calls.front(), "cover.down.Left");
+  log.calls.clear();
+  top->SetAsFirstSibling();
+  Tap({CENTRE.x + 150.0f, CENTRE.y});
+  ASSERT_FALSE(log.calls.empty());
+  EXPECT_EQ(log.calls.front(), "badge.down.Left") << "now the badge's canvas comes last";
+}
+
 TEST_F(InputTest, InactiveUninteractiveAndNonTargetElementsAreSkipped) {
   SceneObject* chip = Chip("chip", {0, 0, 0});
   SceneObject* canvas = MakeCanvas();
