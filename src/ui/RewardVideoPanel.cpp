@@ -42,7 +42,13 @@ void RewardVideoPanel::SetAvailable(bool available) {
 }
 
 void RewardVideoPanel::SetTimespan(engine::TimeSpan span) {
-  if (_labelTimer != nullptr) _labelTimer->SetText(FormatTimespan(span));
+  if (_labelTimer == nullptr) return;
+  const engine::TimeSpan left = span.Duration();
+  const long long shown = static_cast<long long>(left.Minutes()) * 60 + left.Seconds();
+  if (_shownSeconds == shown && _labelTimer->Text() == _shownText) return;  // nobody else wrote it
+  _shownSeconds = shown;
+  _shownText = FormatTimespan(span);
+  _labelTimer->SetText(_shownText);
 }
 
 void RewardVideoPanel::SetVisible(bool visible) { Object()->SetActive(visible); }

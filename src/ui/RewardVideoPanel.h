@@ -2,6 +2,7 @@
 // The timed reward-video button on the gameplay screen: every two minutes it offers coins for a
 // video; in between it shows the time left.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/Event.h"
@@ -45,6 +46,10 @@ class RewardVideoPanel final : public engine::Component, public IRewardVideoView
 
  private:
   bool _initialised = false;
+  // What the timer shows now, in whole seconds (it is asked to every frame; the text is made
+  // only when the second changes).
+  std::optional<long long> _shownSeconds;
+  std::string _shownText;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/audio/AudioSource.h"
@@ -23,6 +25,34 @@ bool IsSafeResourcePath(std::string_view path) {
     if (part == "..") return false;
   }
   return path.find(':') == std::string_view::npos;
+}
+
+// Decoded clips are shared by every audio system of the process (the simulator starts a whole
+// game, and with it an audio system, for each game it plays): a file is decoded again only
+// when its size or modification time has changed.
+std::shared_ptr<const AudioClip> DecodeShared(const fs::path& file, const std::string& name) {
+  struct Entry {
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Entry> entries;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  const fs::file_time_type modified = error ? fs::file_time_type() : fs::last_write_time(file, error);
+  const std::string key = file.string() + '\n' + name;
+  if (!error) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = entries.find(key);
+    if (it != entries.end() && it->second.size == size && it->second.modified == modified) return it->second.clip;
+  }
+  std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(file.string(), name);
+  if (clip && !error) {
+    std::lock_guard<std::mutex> lock(mutex);
+    entries[key] = Entry{size, modified, clip};
+  }
+  return clip;
 }
 
 }  // namespace
@@ -49,7 +79,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) {
     return nullptr;
   }
   const fs::path file = fs::path(_assetsRoot) / (std::string(path) + ".wav");
-  std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(file.string(), fs::path(path).filename().string());
+  std::shared_ptr<const AudioClip> clip = DecodeShared(file, fs::path(path).filename().string());
   if (clip) _clips.emplace(std::string(path), clip);
   return clip;
 }

@@ -173,13 +173,20 @@ SceneObject* Scene::FindObjectByPath(std::string_view path) const {
 
 // --- registry ---
 
+bool Scene::TypeRegistry::Matches(const Component* c) {
+  const std::type_info* type = &typeid(*c);
+  auto it = verdicts.find(type);
+  if (it == verdicts.end()) it = verdicts.emplace(type, matches(c)).first;
+  return it->second;
+}
+
 const std::vector<Component*>& Scene::RegistryFor(std::type_index type, Matcher matches) {
   auto it = _registries.find(type);
   if (it != _registries.end()) return it->second->members;
   auto registry = std::make_unique<TypeRegistry>();
   registry->matches = matches;
   for (Component* c : _components) {
-    if (matches(c)) registry->members.push_back(c);
+    if (registry->Matches(c)) registry->members.push_back(c);
   }
   TypeRegistry* raw = registry.get();
   _registryList.push_back(raw);
@@ -193,7 +200,7 @@ void Scene::Register(Component* component) {
   _updating.Add(component, &Component::_updateSlot);
   _lateUpdating.Add(component, &Component::_lateSlot);
   for (TypeRegistry* registry : _registryList) {
-    if (registry->matches(component)) registry->members.push_back(component);
+    if (registry->Matches(component)) registry->members.push_back(component);
   }
 }
 

@@ -120,6 +120,10 @@ class Scene final {
   struct TypeRegistry {
     Matcher matches;
     std::vector<Component*> members;
+    // The matcher's answer for each concrete class met so far: one cast per class, not one per
+    // component (a game's scene holds a few thousand components of under a hundred classes).
+    std::unordered_map<const std::type_info*, bool> verdicts;
+    bool Matches(const Component* c);
   };
   const std::vector<Component*>& RegistryFor(std::type_index type, Matcher matches);
   void Register(Component* component);
