@@ -194,6 +194,38 @@ TEST(AudioSystemTest, MissingOrOutsideResourcesGiveAnErrorLineAndNothing) {
   EXPECT_FALSE(silent.IsPlaying());
 }
 
+// One process plays many games, each with its own audio system: a clip is decoded once and
+// shared, and a file changed in between is read again, as is a damaged one.
+TEST(AudioSystemTest, DecodedClipsAreSharedAcrossSystemsUntilTheFileChanges) {
+  AssetsFolder assets;
+  assets.Write("sounds/sfx/tick.wav", Wav16(8000, 1, {1000, -1000, 1000, -1000}));
+  std::shared_ptr<const AudioClip> first;
+  {
+    AudioSystem audio(nullptr, assets.root.string());
+    first = audio.LoadClip("sounds/sfx/tick");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Frames(), 4u);
+  }
+  {
+    AudioSystem audio(nullptr, assets.root.string());
+    EXPECT_EQ(audio.LoadClip("sounds/sfx/tick"), first) << "the same decoded clip";
+  }
+  assets.Write("sounds/sfx/tick.wav", Wav16(8000, 1, {1, 2, 3, 4, 5, 6}));
+  {
+    AudioSystem audio(nullptr, assets.root.string());
+    const auto changed = audio.LoadClip("sounds/sfx/tick");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->Frames(), 6u);
+  }
+  assets.Write("sounds/sfx/tick.wav", "RIFF and then nothing useful");
+  {
+    AudioSystem audio(nullptr, assets.root.string());
+    LogCapture log;
+    EXPECT_EQ(audio.LoadClip("sounds/sfx/tick"), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  }
+}
+
 TEST(AudioSystemTest, TheGamesOwnSoundsLoad) {
   AudioSystem audio;
   LogCapture log;
