@@ -432,6 +432,7 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   secondsPlayed = 0.0f;
   settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
   GameSaveManager::MakeLatestSaveInvalid();
+  _savedBoard.reset();
   SetupGameConfig(settings.startMode.value_or("easy"));
   SetupMergeResultProcessor(0);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
@@ -506,6 +507,7 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
     copy.data = data;
     table->LoadGame(copy);
     KeepSaveWithSkippedEntries(save);
+    _savedBoard = GameSaveManager::BoardText(save);
   }
   if (turnController != nullptr) turnController->PrepareToStartTurn(save.currentTurn);
   CallWaitForInput(true);
@@ -532,6 +534,7 @@ void DefaultModeController::KeepSaveWithSkippedEntries(const GameSave& save) {
 
 void DefaultModeController::StartTutorial() {
   secondsPlayed = 0.0f;
+  _savedBoard.reset();
   SelectMode("easy");
   SetupGameConfig("easy");
   SetupMergeResultProcessor(0);
@@ -630,11 +633,23 @@ void DefaultModeController::SaveGame() {
   // A game that has ended keeps its save invalid: late board events write nothing.
   if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
-  GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this);
+  GameSave written;
+  if (GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this, &written)) {
+    _savedBoard = GameSaveManager::BoardText(written);
+  }
 }
 
 void DefaultModeController::OnRecursiveCheckFinish() {
-  if (table != nullptr && table->isDirty) SaveGame();
+  if (table == nullptr) return;
+  if (table->isDirty) {
+    SaveGame();
+    return;
+  }
+  // A settling of one pass can still have changed the board (a chip moved to an empty cell, two
+  // stars merged where nothing falls): the save follows, or a close would take the move back.
+  if (!_gameRunning) return;
+  const std::optional<GameSave> now = table->GetSaveData();
+  if (now && GameSaveManager::BoardText(*now) != _savedBoard) SaveGame();
 }
 
 void DefaultModeController::OnRowSpawnFinish() {

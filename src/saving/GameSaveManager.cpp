@@ -23,7 +23,8 @@ void RemoveLeftoverTemporaryFiles() {
 }  // namespace
 
 bool GameSaveManager::Save(const GameConfig& config, Table& table, const TurnController& turnController,
-                           const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider) {
+                           const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider,
+                           GameSave* written) {
   std::optional<GameSave> save = table.GetSaveData();
   if (!save) return false;  // the board said why; the previous file stays
   save->difficulty = static_cast<int>(difficultyController.CurrentDifficulty());
@@ -32,7 +33,24 @@ bool GameSaveManager::Save(const GameConfig& config, Table& table, const TurnCon
   const Turn* turn = turnController.CurrentTurn();
   save->currentTurn = turn != nullptr ? turn->id : 0;
   save->secondsPlayed = gameTimeProvider.GetSeconds();
-  return Write(*save);
+  if (!Write(*save)) return false;
+  if (written != nullptr) *written = std::move(*save);
+  return true;
+}
+
+std::string GameSaveManager::BoardText(const GameSave& save) {
+  std::string text;
+  for (const ChipSave& chip : save.chips) {
+    text += std::to_string(chip.id) + ' ' + std::to_string(chip.gridIndex.x) + ' ' + std::to_string(chip.gridIndex.y) +
+            ' ' + chip.chipType.value_or("") + ' ' + chip.payload.value_or("") + '\n';
+  }
+  for (const GroupSave& group : save.groups) {
+    for (const ConnectionSave& link : group.connectionSaves) {
+      text += std::to_string(link.fromChip) + '-' + std::to_string(link.toChip) + ' ';
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 bool GameSaveManager::Write(const GameSave& save, std::string* error) {

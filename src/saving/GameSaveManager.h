@@ -36,8 +36,13 @@ class GameSaveManager final {
   // current turn and the seconds played, and replaces the file. False (logged) when the board
   // holds an element that has no saved form or the file could not be written; the previous file
   // then stays as it was.
+  // `written`, when given, receives the record written.
   static bool Save(const GameConfig& config, Table& table, const TurnController& turnController,
-                   const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider);
+                   const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider,
+                   GameSave* written = nullptr);
+  // What of a record is the board itself (its elements, where they stand, what they hold, their
+  // links), as one text: two records with the same board give the same text.
+  static std::string BoardText(const GameSave& save);
   // Replaces the file with this record (atomically, flushed before it returns).
   static bool Write(const GameSave& save, std::string* error = nullptr);
   // The saved record, valid or not; none when there is no file or it is no saved game (above).

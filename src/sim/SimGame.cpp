@@ -84,7 +84,6 @@ class Player final {
       if (chip != nullptr) _record.highestNumber = std::max(_record.highestNumber, chip->number);
     }, this);
     table.StarFill.Add([this](engine::Vec3, float) { ++_record.stars; }, this);
-    // The moments the game writes its save: a settling that changed the board, a new row.
 
     for (ComboTracker* combo : _context->GetScene().FindAll<ComboTracker>(true)) {
       combo->HighestComboStreakValueUpdate.Add([this](ComboTracker*, Table*, int streak) {
@@ -455,15 +454,12 @@ class Player final {
   // written the file.
   void WatchSaves() {
     Table& table = _app->GetTable();
-    table.RecursiveCheckFinish.Add([this](Table* t) {
-      if (t != nullptr && t->isDirty) CheckSaveNow();
-    }, this);
+    table.RecursiveCheckFinish.Add([this](Table*) { CheckSaveNow(); }, this);
     table.RowSpawnFinish.Add([this](Table*) { CheckSaveNow(); }, this);
   }
 
-  // Right after the game has written its save (a settling that changed the board, a new row):
-  // the file reads back as the board on show. (Between those moments the game keeps its last
-  // save: a chip moved to an empty cell, or two stars merged where nothing falls, write none.)
+  // Right after every settled move and every new row: the save reads back as the board on show
+  // (the game saves whenever a settling has left the board other than the save has it).
   void CheckSaveNow() {
     if (_soakProblem || !_started) return;
     _soakProblem = SavedBoardDiffers();

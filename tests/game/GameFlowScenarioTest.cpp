@@ -1,5 +1,6 @@
 // Later launches: the menu's level choice and prices, Play, the saved game, saving, unlocks by
 // turn, today's best, ad breaks, and what the player's files hold afterwards.
+#include <algorithm>
 #include <fstream>
 
 #include "GameFixture.h"
@@ -190,6 +191,54 @@ TEST_F(GameFlowScenario, SettledMovesSaveOnlyWhenTheBoardChanged) {
   GetTable().isDirty = true;
   GetTable().RecursiveCheckFinish.Invoke(&GetTable());
   EXPECT_EQ(Save()["data"]["score"].get<int>(), GetTable().currentTableData->score);
+}
+
+// A move that merges nothing still changes the board: the chip moved to an empty cell is where
+// the player put it when the game is continued after a close.
+TEST_F(GameFlowScenario, AChipMovedToAnEmptyCellIsThereWhenTheGameIsContinued) {
+  ReturningPlayer();
+  // A bottom row 1..6 and a 7 on the 1: the 7 can go right, onto the 2, and nothing falls.
+  engine::Json chips = engine::Json::array();
+  const auto add = [&chips](int x, int y, int number) {
+    chips.push_back({{"id", static_cast<int>(chips.size()) + 1},
+                     {"gridIndex", {{"x", x}, {"y", y}}},
+                     {"chipType", "number"},
+                     {"payload", "{\"number\":" + std::to_string(number) + "}"}});
+  };
+  for (int x = 0; x < 6; ++x) add(x, 0, x + 1);
+  add(0, 1, 7);
+  const engine::Json save = {
+      {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
+      {"data",
+       {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
+        {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"}, {"reached15AtLeastOnce", false},
+        {"score", 40}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
+        {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
+      {"chipIdCounter", static_cast<int>(chips.size())}, {"chips", chips}, {"groups", engine::Json::array()},
+      {"secondsPlayed", 30.0}};
+  WriteFile("table_save.json", save.dump(2));
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(Mode()->gameStartSettings.loadLastSave);
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_EQ(NumberAt(0, 1), 7);
+
+  std::vector<bool> dirtyAtFinish;
+  GetTable().RecursiveCheckFinish.Add([&](Table* t) { dirtyAtFinish.push_back(t->isDirty); }, this);
+  Drag({{0.0f, 1.0f}, {1.0f, 1.0f}});
+  ASSERT_TRUE(Settle());
+  GetTable().RecursiveCheckFinish.RemoveAll(this);
+  ASSERT_EQ(NumberAt(1, 1), 7);
+  ASSERT_EQ(NumberAt(0, 1), 0);
+  ASSERT_FALSE(dirtyAtFinish.empty());
+  ASSERT_EQ(std::count(dirtyAtFinish.begin(), dirtyAtFinish.end(), true), 0) << "nothing merged or fell";
+  Close();
+
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  EXPECT_EQ(NumberAt(1, 1), 7);
+  EXPECT_EQ(NumberAt(0, 1), 0);
 }
 
 TEST_F(GameFlowScenario, TodaysBestFreezesOncePerGame) {
