@@ -21,14 +21,14 @@ bool Component::ComputeActiveAndEnabled() const {
 void Component::SetUpdateWanted(bool wanted) {
   if (_updateWanted == wanted) return;
   _updateWanted = wanted;
-  if (Scene* scene = GetScene()) scene->NoteActiveAndEnabled(this, IsActiveAndEnabled());
+  if (Scene* scene = GetScene()) scene->NoteActiveAndEnabled(this);
 }
 
 void Component::RefreshEnabledState() {
   const bool now = ComputeActiveAndEnabled();
   if (now == _effectiveEnabled) return;
   _effectiveEnabled = now;
-  if (Scene* scene = GetScene()) scene->NoteActiveAndEnabled(this, now);
+  if (Scene* scene = GetScene()) scene->NoteActiveAndEnabled(this);
   if (now) {
     OnEnable();
   } else {

@@ -69,7 +69,7 @@ void Scene::DestroyComponentNow(Component* c) {
   ComponentDestroyed.Invoke(c);
   if (c->_effectiveEnabled) {
     c->_effectiveEnabled = false;
-    NoteActiveAndEnabled(c, false);
+    NoteActiveAndEnabled(c);
     c->OnDisable();
   }
   if (c->_awoken) c->OnDestroy();
@@ -258,9 +258,9 @@ void Scene::PassList::RemoveIf(Gone gone, std::uint32_t Component::*slot) {
   }
 }
 
-void Scene::NoteActiveAndEnabled(Component* component, bool now) {
-  _updating.Mark(component->_updateSlot, now && (component->_updateWanted || !component->_started));
-  _lateUpdating.Mark(component->_lateSlot, now);
+void Scene::NoteActiveAndEnabled(Component* component) {
+  _updating.Mark(component->_updateSlot, PassList::Live(component, &Component::_updateSlot));
+  _lateUpdating.Mark(component->_lateSlot, PassList::Live(component, &Component::_lateSlot));
 }
 
 void Scene::Update(float dt) {

@@ -128,8 +128,9 @@ class Scene final {
   const std::vector<Component*>& RegistryFor(std::type_index type, Matcher matches);
   void Register(Component* component);
   friend class Component;
-  // Called when a component becomes (or stops being) active and enabled.
-  void NoteActiveAndEnabled(Component* component, bool now);
+  // Called when a component becomes (or stops being) active and enabled, or changes whether it
+  // wants its update: brings its bits in the pass lists up to date.
+  void NoteActiveAndEnabled(Component* component);
   void DestroyComponentNow(Component* component);
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
