@@ -507,7 +507,7 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
     copy.data = data;
     table->LoadGame(copy);
     KeepSaveWithSkippedEntries(save);
-    _savedBoard = GameSaveManager::BoardText(save);
+    KeepSavedBoard(save);
   }
   if (turnController != nullptr) turnController->PrepareToStartTurn(save.currentTurn);
   CallWaitForInput(true);
@@ -635,7 +635,7 @@ void DefaultModeController::SaveGame() {
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
   GameSave written;
   if (GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this, &written)) {
-    _savedBoard = GameSaveManager::BoardText(written);
+    KeepSavedBoard(written);
   }
 }
 
@@ -649,7 +649,14 @@ void DefaultModeController::OnRecursiveCheckFinish() {
   // stars merged where nothing falls): the save follows, or a close would take the move back.
   if (!_gameRunning) return;
   const std::optional<GameSave> now = table->GetSaveData();
-  if (now && GameSaveManager::BoardText(*now) != _savedBoard) SaveGame();
+  if (now && !(_savedBoard && GameSaveManager::SameBoard(*now, *_savedBoard))) SaveGame();
+}
+
+void DefaultModeController::KeepSavedBoard(const GameSave& save) {
+  GameSave board;
+  board.chips = save.chips;
+  board.groups = save.groups;
+  _savedBoard = std::make_shared<const GameSave>(std::move(board));
 }
 
 void DefaultModeController::OnRowSpawnFinish() {

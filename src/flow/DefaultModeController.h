@@ -160,9 +160,10 @@ class DefaultModeController final : public BaseModeController,
   // From the start (or load) of a game to its end point: only then is the game saved and do the
   // board's row pushes start turns.
   bool _gameRunning = false;
-  // The board as the save file holds it (GameSaveManager::BoardText), once the game has been saved
-  // or loaded: a settling that made no further pass is saved when the board differs from it.
-  std::optional<std::string> _savedBoard;
+  // The board as the save file holds it (its elements and links only), once the game has been
+  // saved or loaded: a settling that made no further pass is saved when the board differs.
+  std::shared_ptr<const GameSave> _savedBoard;
+  void KeepSavedBoard(const GameSave& save);
 };
 
 }  // namespace game

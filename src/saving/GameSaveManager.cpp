@@ -1,5 +1,7 @@
 #include "saving/GameSaveManager.h"
 
+#include <algorithm>
+
 #include "board/Table.h"
 #include "difficulty/DifficultyController.h"
 #include "difficulty/GameConfig.h"
@@ -38,19 +40,19 @@ bool GameSaveManager::Save(const GameConfig& config, Table& table, const TurnCon
   return true;
 }
 
-std::string GameSaveManager::BoardText(const GameSave& save) {
-  std::string text;
-  for (const ChipSave& chip : save.chips) {
-    text += std::to_string(chip.id) + ' ' + std::to_string(chip.gridIndex.x) + ' ' + std::to_string(chip.gridIndex.y) +
-            ' ' + chip.chipType.value_or("") + ' ' + chip.payload.value_or("") + '\n';
-  }
-  for (const GroupSave& group : save.groups) {
-    for (const ConnectionSave& link : group.connectionSaves) {
-      text += std::to_string(link.fromChip) + '-' + std::to_string(link.toChip) + ' ';
-    }
-    text += '\n';
-  }
-  return text;
+bool GameSaveManager::SameBoard(const GameSave& a, const GameSave& b) {
+  const auto sameChip = [](const ChipSave& x, const ChipSave& y) {
+    return x.id == y.id && x.gridIndex.x == y.gridIndex.x && x.gridIndex.y == y.gridIndex.y &&
+           x.chipType == y.chipType && x.payload == y.payload;
+  };
+  const auto sameGroup = [](const GroupSave& x, const GroupSave& y) {
+    return std::equal(x.connectionSaves.begin(), x.connectionSaves.end(), y.connectionSaves.begin(),
+                      y.connectionSaves.end(), [](const ConnectionSave& p, const ConnectionSave& q) {
+                        return p.fromChip == q.fromChip && p.toChip == q.toChip;
+                      });
+  };
+  return std::equal(a.chips.begin(), a.chips.end(), b.chips.begin(), b.chips.end(), sameChip) &&
+         std::equal(a.groups.begin(), a.groups.end(), b.groups.begin(), b.groups.end(), sameGroup);
 }
 
 bool GameSaveManager::Write(const GameSave& save, std::string* error) {

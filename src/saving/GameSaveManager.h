@@ -40,9 +40,9 @@ class GameSaveManager final {
   static bool Save(const GameConfig& config, Table& table, const TurnController& turnController,
                    const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider,
                    GameSave* written = nullptr);
-  // What of a record is the board itself (its elements, where they stand, what they hold, their
-  // links), as one text: two records with the same board give the same text.
-  static std::string BoardText(const GameSave& save);
+  // Whether two records hold the same board: the same elements in the same cells with the same
+  // contents, and the same links (the rest of the record is not looked at).
+  static bool SameBoard(const GameSave& a, const GameSave& b);
   // Replaces the file with this record (atomically, flushed before it returns).
   static bool Write(const GameSave& save, std::string* error = nullptr);
   // The saved record, valid or not; none when there is no file or it is no saved game (above).
