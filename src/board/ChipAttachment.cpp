@@ -11,7 +11,10 @@ void ChipAttachment::Init(ChipAttachmentType type) {
   for (const ChipAttachmentData& data : _attachmentDatas) {
     if (data.type != type) continue;
     if (_backgroundRenderer != nullptr) _backgroundRenderer->SetColor(data.backgroundColor);
-    if (_mainRenderer != nullptr) _mainRenderer->SetSprite(data.mainIcon);
+    if (_mainRenderer != nullptr) {
+      _mainRenderer->SetSprite(data.mainIcon);
+      _mainRenderer->SetColor(data.iconColor);
+    }
   }
 }
 

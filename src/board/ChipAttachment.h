@@ -18,6 +18,8 @@ struct ChipAttachmentData {
   ChipAttachmentType type = ChipAttachmentType::Coin;
   engine::Color backgroundColor;
   std::string mainIcon;
+  // The icon's tint: a coin's gold, or a colour that reads on the badge's background.
+  engine::Color iconColor = engine::Color::White();
 };
 
 // The badge: a small object shown on the chip, a child of it.

@@ -66,6 +66,7 @@ BankStyle ReadStyle(const Json& document, const std::string& id) {
       data.type = *type;
       data.backgroundColor = ColorMember(entry, "backgroundColor", engine::Color::White(), id);
       data.mainIcon = StringMember(entry, "mainIcon");
+      data.iconColor = ColorMember(entry, "iconColor", engine::Color::White(), id);
       style.badges.push_back(std::move(data));
     }
   }

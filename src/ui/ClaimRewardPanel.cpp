@@ -37,8 +37,9 @@ ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
   panel->_labelValue = ui::MakeLabel("labelValue", panel->_containerRevealed, {0.5f, 0.5f}, {0.0f, -150.0f},
                                      {400.0f, 100.0f}, "", 72.0f);
   panel->_containerHidden = ui::MakeGroup("containerHidden", card, {0.0f, 40.0f}, {500.0f, 400.0f});
-  panel->_imageQuestionmark = ui::MakeImage("imageQuestionmark", panel->_containerHidden, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                            {300.0f, 300.0f}, "questionmark", ui::colors::Grape)
+  // Clear of the hint below it while it rocks.
+  panel->_imageQuestionmark = ui::MakeImage("imageQuestionmark", panel->_containerHidden, {0.5f, 0.5f}, {0.0f, 35.0f},
+                                            {270.0f, 270.0f}, "questionmark", ui::colors::Grape)
                                   ->Object();
   panel->_containerHidden->SetActive(false);
 

@@ -18,9 +18,9 @@
 namespace game {
 
 CoinsPanel* CoinsPanel::Create(engine::SceneObject* parent, engine::Vec2 position, std::string name) {
-  engine::SceneObject* root = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, {320.0f, 110.0f});
+  engine::SceneObject* root = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, SIZE);
   auto* panel = root->AddComponent<CoinsPanel>();
-  ui::MakeImage("background", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 110.0f}, "pill", ui::colors::Dim);
+  ui::MakeImage("background", root, {0.5f, 0.5f}, {0.0f, 0.0f}, SIZE, "pill", ui::colors::Dim);
   panel->_coinIcon =
       ui::MakeImage("coinIcon", root, {0.5f, 0.5f}, {-105.0f, 0.0f}, {90.0f, 90.0f}, "coin", ui::colors::Sun)->Object();
   panel->_valueLabel =

@@ -25,6 +25,8 @@ class CoinsPanel final : public engine::Component {
   static constexpr float COUNT_UP_TIME = 1.0f;
   static constexpr int ICON_PARTICLES = 30;
   static constexpr int LABEL_PARTICLES = 15;
+  // The counter's pill, in canvas pixels: what a screen places it by.
+  static constexpr engine::Vec2 SIZE{320.0f, 110.0f};
 
   engine::SceneObject* _coinIcon = nullptr;
   engine::ParticleEmitter* _psIcon = nullptr;

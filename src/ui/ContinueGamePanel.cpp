@@ -5,6 +5,7 @@
 #include "fmt/format.h"
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/Shortcuts.h"
@@ -26,10 +27,15 @@ ContinueGamePanel* ContinueGamePanel::Create(engine::SceneObject* parent) {
                                          "Watch video", ui::colors::Grass, "button", 60.0f);
   panel->_payCoinsButton = ui::MakeButton("payCoinsButton", card, {0.5f, 0.5f}, {0.0f, -290.0f}, {620.0f, 150.0f}, "",
                                           ui::colors::Sun, "button", 60.0f);
-  ui::MakeImage("coinIcon", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {-180.0f, 0.0f}, {90.0f, 90.0f}, "coin",
-                ui::colors::Paper);
-  panel->_priceLabel = ui::MakeLabel("label", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {40.0f, 0.0f},
-                                     {400.0f, 120.0f}, "", 60.0f, ui::colors::Paper);
+  // The coin and the price read as one: the price starts just right of the coin, and the pair
+  // sits about the button's middle for a price of three digits. A white disc sets the gold coin
+  // off the gold button.
+  engine::Image* coinBack = ui::MakeImage("coinBack", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {-60.0f, 0.0f},
+                                          {106.0f, 106.0f}, "circle", ui::colors::Paper);
+  ui::MakeImage("coinIcon", coinBack->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "coin", ui::colors::Sun);
+  panel->_priceLabel = ui::MakeLabel("label", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {150.0f, 0.0f},
+                                     {260.0f, 120.0f}, "", 60.0f, ui::colors::Paper);
+  panel->_priceLabel->SetAlignment(engine::TextAlignment::MiddleLeft);
   panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, 110.0f},
                                          "No, thanks", ui::colors::Slate, "button", 44.0f);
   return panel;

@@ -73,7 +73,7 @@ DailyRewardPanel* DailyRewardPanel::Create(engine::SceneObject* parent) {
                 48.0f, ui::colors::Paper);
   for (int i = 0; i < 3; ++i) {
     HiddenReward::Create("hiddenReward" + std::to_string(i), panel->_containerHiddenRewards,
-                         {-300.0f + 300.0f * static_cast<float>(i), -20.0f});
+                         {-300.0f + 300.0f * static_cast<float>(i), -40.0f});
   }
   panel->_labelFooter =
       ui::MakeLabel("labelFooter", card, {0.5f, 0.5f}, {0.0f, -640.0f}, {900.0f, 80.0f}, "", 48.0f, ui::colors::Paper);
@@ -130,8 +130,10 @@ void DailyRewardPanel::UpdateView() {
     GeneralReward* card = _generalRewards[i];
     const int day = static_cast<int>(i);
     card->SetCheckmarkVisible(day < index);
-    // Highlights go off only with a claim.
-    if (day == index && available) card->SetHighlightVisible(true);
+    // Only today's card is lit, and only while it can be claimed; a card keeps its turning light
+    // as long as that holds.
+    const bool lit = day == index && available;
+    if (card->IsHighlightVisible() != lit) card->SetHighlightVisible(lit);
     if (i >= days.size()) continue;
     const std::vector<RewardTypeValue>& rewards = days[i];
     const std::string header = fmt::format("Day {0}", day + 1);

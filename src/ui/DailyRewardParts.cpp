@@ -163,10 +163,10 @@ void GeneralReward::OnDestroy() {
 HiddenReward* HiddenReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
   engine::SceneObject* object = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, BOX_SIZE);
   auto* box = object->AddComponent<HiddenReward>();
-  box->_highlightContainer =
-      ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f});
-  ui::MakeImage("glow", box->_highlightContainer, {0.5f, 0.5f}, {}, {BOX_SIZE.x + 60.0f, BOX_SIZE.y + 60.0f}, "circle",
-                ui::colors::Sun);
+  // The glow stays within the gap to the neighbouring boxes and short of the day's label.
+  constexpr engine::Vec2 GLOW_SIZE{BOX_SIZE.x + 30.0f, BOX_SIZE.y + 30.0f};
+  box->_highlightContainer = ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, GLOW_SIZE);
+  ui::MakeImage("glow", box->_highlightContainer, {0.5f, 0.5f}, {}, GLOW_SIZE, "circle", ui::colors::Sun);
   box->_highlightContainer->SetActive(false);
   box->_buttonClaim = ui::MakeButton("buttonClaim", object, {0.5f, 0.5f}, {}, BOX_SIZE, "", ui::colors::Grape, "panel");
 

@@ -51,6 +51,9 @@ void StretchAcross(engine::Image* bar) {
   rect->SetAnchoredPosition({0.0f, at.y});
 }
 
+// The top bar's buttons and the coin counter keep this far from the sides of the screen.
+constexpr float TOP_BAR_MARGIN = 35.0f;
+
 // The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
 constexpr float SIDE_MARGIN_X = 76.0f;
 constexpr float SIDE_SCALE = 0.58f;
@@ -79,18 +82,22 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   engine::Image* topBar = ui::MakeImage("topBar", object, {0.5f, 1.0f}, {0.0f, -225.0f}, {1080.0f, 450.0f}, "rect",
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   StretchAcross(topBar);
-  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {95.0f, -90.0f}, {120.0f, 120.0f}, "",
-                                       ui::colors::Sky, "circle");
+  // The two keep the same margin from their edges of the screen.
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {TOP_BAR_MARGIN + 60.0f, -90.0f},
+                                       {120.0f, 120.0f}, "", ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
   ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
 
   panel->_coinsPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinsPanel");
-  panel->_coinsPanel->Object()->GetRectTransform()->Place({1.0f, 1.0f}, {-165.0f, -90.0f}, {300.0f, 100.0f});
+  const engine::Vec2 coinsSize = CoinsPanel::SIZE;
+  panel->_coinsPanel->Object()->GetRectTransform()->Place(
+      {1.0f, 1.0f}, {-TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
 
-  // The score block: best on the left, the score in the middle, today's best on the right.
-  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -95.0f}, {560.0f, 130.0f}, "0", 110.0f);
+  // The score block: best on the left, the score in the middle, today's best on the right. The
+  // score's box ends short of the coin counter (a long score is drawn smaller, never under it).
+  panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -95.0f}, {340.0f, 130.0f}, "0", 110.0f);
   panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-340.0f, -220.0f}, 48.0f, ui::colors::Ink);
   panel->_labelTodaysBestScoreValue =
       MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {340.0f, -220.0f}, 48.0f, ui::colors::Ink);

@@ -95,10 +95,12 @@ LevelSelectPanel* LevelSelectPanel::Create(engine::SceneObject* parent) {
   panel->_button10 = MakeEntry(object, ENTRIES[2]);
   panel->_button15 = MakeEntry(object, ENTRIES[3]);
   panel->_buttonInfinity = MakeEntry(object, ENTRIES[4]);
-  engine::SceneObject* hint = ui::MakeObject("missingCoins", object, {0.5f, 0.5f}, {0.0f, -255.0f}, {640.0f, 70.0f});
-  ui::MakeImage("pill", hint, {0.5f, 0.5f}, {}, {640.0f, 70.0f}, "pill", ui::colors::Coral);
+  // Between the price tags (a selected entry's grown too) and the play button's cost tag, which
+  // comes closest on the shortest screens (9:16).
+  engine::SceneObject* hint = ui::MakeObject("missingCoins", object, {0.5f, 0.5f}, {0.0f, -242.0f}, {600.0f, 56.0f});
+  ui::MakeImage("pill", hint, {0.5f, 0.5f}, {}, {600.0f, 56.0f}, "pill", ui::colors::Coral);
   panel->_labelMissingCoins =
-      ui::MakeLabel("label", hint, {0.5f, 0.5f}, {}, {600.0f, 60.0f}, "", 40.0f, ui::colors::Paper);
+      ui::MakeLabel("label", hint, {0.5f, 0.5f}, {}, {560.0f, 50.0f}, "", 36.0f, ui::colors::Paper);
   hint->SetActive(false);
   return panel;
 }
@@ -142,6 +144,12 @@ void LevelSelectPanel::SelectButton(engine::Button& button) {
     ui::SetScale(entry->Object(), selected ? SELECTED_SCALE : 1.0f);
   }
   _selected = &button;
+  // A level the player can play is picked: the note of coins missing for another one goes.
+  if (_labelMissingCoins != nullptr) {
+    engine::SceneObject* hint = _labelMissingCoins->Object()->Parent();
+    engine::KillTweens(hint);
+    hint->SetActive(false);
+  }
 }
 
 void LevelSelectPanel::ReactToCoinsValue(int coins) {

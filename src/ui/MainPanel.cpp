@@ -102,7 +102,7 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
 
   // Top bar: coins on the left, settings and feedback on the right.
   panel->_coinPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinPanel");
-  panel->_coinPanel->Object()->GetRectTransform()->Place({0.0f, 1.0f}, {190.0f, -90.0f}, {320.0f, 110.0f});
+  panel->_coinPanel->Object()->GetRectTransform()->Place({0.0f, 1.0f}, {190.0f, -90.0f}, CoinsPanel::SIZE);
   panel->_settingsButton =
       MakeIconButton("settingsButton", object, {1.0f, 1.0f}, {-100.0f, -95.0f}, "circle", ui::colors::Slate, "cog");
   panel->_settingsButton->Object()->GetRectTransform()->SetSize({130.0f, 130.0f});

@@ -36,7 +36,7 @@ TimePanel* TimePanel::Create(engine::SceneObject* parent) {
   // The timer icon on the left, the bars to its right.
   engine::Image* icon = ui::MakeImage("timerRect", object, {0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f}, "badge",
                                       ui::colors::Sky);
-  ui::MakeImage("hourglass", icon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}, "ring", ui::colors::Paper);
+  ui::MakeImage("hourglass", icon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}, "hourglass", ui::colors::Paper);
   panel->_timerRect = icon->Object()->GetRectTransform();
   panel->_timerPS = ui::MakeEmitter("timerPS", icon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
   panel->_timerPS->SetSpeed(220.0f);

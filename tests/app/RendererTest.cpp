@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "AppTestSupport.h"
@@ -235,6 +236,53 @@ TEST_F(RendererTest, TextDrawsItsRunsInTheirColours) {
   const std::size_t glyphs = target->Drawer().Text().GlyphCount();
   Draw();
   EXPECT_EQ(target->Drawer().Text().GlyphCount(), glyphs);
+}
+
+// A second word that does not fit goes to the next line, whichever of its letters is the first
+// past the edge: for every box too narrow for both words the picture is that of the text with a
+// line break of its own. (A break at the word's first letter once read past the end of the line
+// and placed the word by what an earlier layout had left in memory.)
+TEST_F(RendererTest, AWordThatDoesNotFitStartsTheNextLine) {
+  SceneObject* ui = Canvas("ui");
+  UiImage(ui, {0.0f, 0.0f}, {1080.0f, 1920.0f}, Color::White());
+  // Laid out anew just before, each time: a line of other letters, so that what the layouts
+  // leave behind in memory is not the same text at the same places.
+  TextLabel* other = UiText(ui, {0.0f, 300.0f}, {1000.0f, 100.0f}, "", 40.0f, Color::Black());
+  TextLabel* wrapped = UiText(ui, {-270.0f, 0.0f}, {100.0f, 400.0f}, "eleven six", 64.0f, Color::Black());
+  TextLabel* broken = UiText(ui, {270.0f, 0.0f}, {100.0f, 400.0f}, "eleven\nsix", 64.0f, Color::Black());
+  TextLabel* oneLine = UiText(ui, {0.0f, 600.0f}, {1000.0f, 200.0f}, "eleven six", 64.0f, Color::Black());
+  TextLabel* firstWord = UiText(ui, {0.0f, -600.0f}, {1000.0f, 200.0f}, "eleven", 64.0f, Color::Black());
+  for (TextLabel* label : {wrapped, broken, oneLine, firstWord}) label->SetAlignment(TextAlignment::UpperLeft);
+  ASSERT_TRUE(target);
+  Draw();
+  TextRenderer& text = target->Drawer().Text();
+  const auto bothWords = text.InkBounds(*oneLine, {0.0f, 0.0f});
+  const auto word = text.InkBounds(*firstWord, {0.0f, 0.0f});
+  ASSERT_TRUE(bothWords && word);
+  // Boxes from just wider than the first word to just narrower than both, one screen pixel (two
+  // canvas pixels) at a time.
+  const int from = int(std::ceil(word->width)) + 1, to = int(std::floor(bothWords->width)) - 1;
+  ASSERT_GT(to - from, 20);
+  for (int width = from; width <= to; ++width) {
+    SCOPED_TRACE("a box " + std::to_string(width) + " pixels wide");
+    other->SetText(std::string(std::size_t(12 + width % 2), 'W'));
+    for (TextLabel* label : {wrapped, broken}) {
+      const Vec2 centre = label == wrapped ? Vec2{-270.0f, 0.0f} : Vec2{270.0f, 0.0f};
+      label->Object()->GetRectTransform()->Place({0.5f, 0.5f}, centre, {2.0f * float(width), 400.0f});
+    }
+    Draw();
+    // The two boxes lie 270 screen pixels apart, on the same fraction of a pixel.
+    int differing = 0;
+    for (int y = 380; y < 580; ++y) {
+      for (int x = 0; x < 270; ++x) {
+        const std::uint8_t* a = frame.At(x, y);
+        const std::uint8_t* b = frame.At(x + 270, y);
+        if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(CountNear(Cv(-540, 120), Cv(0, 20), Color::Black(), 60), 50);  // the second line is drawn
+  }
 }
 
 TEST_F(RendererTest, ParticlesAreDrawnWhereTheyFly) {

@@ -114,11 +114,12 @@ TEST_F(Elements, BadgeTakesTheLookOfTheLastMatchingEntryAndLeavesWithItsLinker) 
   badge->_mainRenderer = runtime.GetScene().CreateObject("icon", badgeObject)->AddComponent<engine::SpriteRenderer>();
   badge->_attachmentDatas = {{ChipAttachmentType::Coin, Color(1, 1, 0), "coin"},
                              {ChipAttachmentType::WheelSpin, Color(0, 0, 1), "wheel"},
-                             {ChipAttachmentType::Coin, Color(1, 0.5f, 0), "coin_big"}};
+                             {ChipAttachmentType::Coin, Color(1, 0.5f, 0), "coin_big", Color(1, 0.8f, 0.2f)}};
   badge->Init(ChipAttachmentType::Coin);
   EXPECT_EQ(badge->AttachmentType(), ChipAttachmentType::Coin);
   EXPECT_EQ(badge->_backgroundRenderer->GetColor(), Color(1, 0.5f, 0));
   EXPECT_EQ(badge->_mainRenderer->Sprite(), "coin_big");
+  EXPECT_EQ(badge->_mainRenderer->GetColor(), Color(1, 0.8f, 0.2f));
 
   auto* linker = chip->Object()->AddComponent<ChipAttachmentLinker>();
   linker->Link(badge);

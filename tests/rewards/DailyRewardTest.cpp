@@ -229,7 +229,10 @@ TEST_F(DailyRewardPanelTest, AWeekAwayMovesOnOneDayNotBackToTheFirst) {
   Profile::SetDailyRewardClaimDate(DateTime(2026, 5, 24, DateTimeKind::Local));
   panel->UpdateView();
   Open();
-  EXPECT_TRUE(Card(3)->IsHighlightVisible());
+  // Only the day to claim is lit: not the first day too, which the view lit before the stored
+  // day moved.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Card(i)->IsHighlightVisible(), i == 3) << i;
+  EXPECT_FLOAT_EQ(Card(0)->Object()->LocalScale().x, 1.0f);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Card(i)->IsCheckmarkVisible()) << i;
   ASSERT_TRUE(TapCard(3));
   RunUntilHidden();

@@ -191,7 +191,13 @@ class LayoutTest : public testutil::UiFixture {
 
 TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   s.main->Show();
-  s.main->SetGameCost(20);
+  // The play button's price follows the level picked, as the game's mode sets it.
+  s.main->ModeSelect.Add([this](const std::string& mode) {
+    s.main->SetGameCost(mode == "medium" ? RemoteConfig::GetCostOfMediumMode()
+                        : mode == "hard" ? RemoteConfig::GetCostOfHardMode()
+                        : mode == "infinity" ? RemoteConfig::GetCostOfInfinityMode()
+                                             : 0);
+  });
   RunSeconds(0.5f);
   for (const char* level : {"easy", "medium", "hard", "infinity"}) {
     Tap(s.main->Object()->FindChild(std::string("LevelSelectPanel/button_") + level));
@@ -221,7 +227,8 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   wheel->Hide();
   RunSeconds(6.0f);
 
-  const std::pair<int, const char*> days[] = {{-1, "daily_day1"}, {2, "daily_day4"}, {5, "daily_day7"}};
+  // The stored index is the day to claim next.
+  const std::pair<int, const char*> days[] = {{0, "daily_day1"}, {3, "daily_day4"}, {6, "daily_day7"}};
   for (const auto& [index, picture] : days) {
     Profile::SetDailyRewardIndex(index);
     daily->UpdateView();
@@ -351,6 +358,49 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   gameOver->PopulateView(result);
   RunSeconds(3.0f);
   CheckScreen("game_over", gameOver->Object());
+}
+
+// The top bar of a game at every screen shape, a landscape window too: the coin counter keeps
+// the pause button's margin from its side of the screen, on the same row, and the score, however
+// long, stays clear of both.
+TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
+  Coins::SetValue(99999);
+  s.gameplay->Show();
+  s.gameplay->PreparePanel(5420, 98765432, 3, 98765432);
+  RunSeconds(0.4f);
+  engine::Camera* camera = Scene().MainCamera();
+  const auto screenRect = [camera](const engine::SceneObject& object) {
+    const engine::Rect r = object.GetRectTransform()->LocalRect();
+    const engine::Vec2 a = camera->WorldToScreen(object.TransformPoint({r.x, r.y, 0.0f}));
+    const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
+    return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  };
+  const engine::SceneObject& pause = *s.gameplay->_buttonPause->Object();
+  const engine::SceneObject* pill = s.gameplay->_coinsPanel->Object()->FindChild("background");
+  ASSERT_NE(pill, nullptr);
+  const engine::TextLabel& score = *s.gameplay->_labelScore;
+
+  std::vector<Size> shapes(std::begin(SIZES), std::end(SIZES));
+  shapes.push_back({1280, 720});
+  for (const Size& size : shapes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    camera->SetScreenSize({float(size.width), float(size.height)});
+    RunFrames(2);
+    const engine::Rect left = screenRect(pause), right = screenRect(*pill);
+    EXPECT_GT(left.x, 4.0f);
+    EXPECT_NEAR(float(size.width) - (right.x + right.width), left.x, 1.0f);
+    EXPECT_NEAR(right.Center().y, left.Center().y, 1.0f);
+
+    std::string error;
+    auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
+    ASSERT_TRUE(target) << error;
+    target->Render(context.Frames().GetDrawList());
+    const engine::Rect box = screenRect(*score.Object());
+    const auto ink = target->Drawer().Text().InkBounds(score, box.Min());
+    ASSERT_TRUE(ink);
+    EXPECT_GT(ink->x, left.x + left.width);
+    EXPECT_LT(ink->x + ink->width, right.x);
+  }
 }
 
 // Every sprite id the screens name (on every image and sprite renderer they build, shown or not)

@@ -91,6 +91,12 @@ TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
   EXPECT_EQ(missing->FindChild("label")->GetComponent<engine::TextLabel>()->Text(), "10 more coins needed");
   RunSeconds(LevelSelectPanel::MISSING_COINS_TIME + 0.1f);
   EXPECT_FALSE(missing->ActiveSelf());
+  // Picking a level the player can pay for takes the note away at once.
+  Tap(Level("hard"));
+  ASSERT_TRUE(missing->ActiveSelf());
+  Tap(Level("medium"));
+  EXPECT_EQ(modes.back(), "medium");
+  EXPECT_FALSE(missing->ActiveSelf());
 
   Coins::Add(10);
   EXPECT_TRUE(Level("hard")->Interactable()) << "follows the balance at once";

@@ -36,6 +36,8 @@ SpriteArtCatalog::SpriteArtCatalog() {
       {"coin", {ArtShape::Coin, 0.0f}},              {"icon_coin", {ArtShape::Coin, 0.0f}},
       {"icon_coins", {ArtShape::Coin, 0.0f}},        {"icon_reward_coins", {ArtShape::Coin, 0.0f}},
       {"icon_star", {ArtShape::Star, 0.0f}},         {"icon_target", {ArtShape::Ring, 0.3f}},
+      // The goal of a level: the chip to reach, its number written on it by the screen.
+      {"icon_target_20", {ArtShape::RoundedRect, CHIP_CORNER}},
   };
   for (const auto& [id, art] : builtIn) _byId.emplace(id, art);
   // Icons, by the icon font's codepoints.

@@ -257,9 +257,11 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
       Line& line = lines.back();
       if (layout.wrap && !space && layout.boxWidth > 0.0f && pen + entry.advance > layout.boxWidth + 0.5f &&
           lastBreak > 0) {
-        // Move the word that does not fit onto a new line.
+        // Move the word that does not fit onto a new line. When its first letter is the one that
+        // overflows, nothing of it is in the line yet: the new line starts with this letter.
         Line next;
-        const float shift = line.entries[static_cast<std::size_t>(lastBreak)].x;
+        const std::size_t wordStart = static_cast<std::size_t>(lastBreak);
+        const float shift = wordStart < line.entries.size() ? line.entries[wordStart].x : pen;
         for (std::size_t k = static_cast<std::size_t>(lastBreak); k < line.entries.size(); ++k) {
           Entry moved = line.entries[k];
           moved.x -= shift;
