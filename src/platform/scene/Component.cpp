@@ -1,7 +1,6 @@
 #include "platform/scene/Component.h"
 
 #include "platform/scene/Scene.h"
-
 #include "platform/scene/SceneObject.h"
 
 namespace engine {

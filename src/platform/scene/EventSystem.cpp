@@ -117,12 +117,10 @@ void EventSystem::SetEnabled(bool enabled) {
 RaycastHit EventSystem::RaycastInterface(Vec2 screen) const {
   const Camera* camera = _scene.MainCamera();
   if (camera == nullptr) return {};
-  for (Component* c : _scene.Registry<Canvas>()) {
-    if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
-  }
   InterfaceSearch search{_scene, camera->ScreenToWorld(screen).XY(), 0, 0, RaycastHit{}, {}};
   for (Component* c : _scene.Registry<Canvas>()) {
     if (c->IsDestroyed()) continue;
+    static_cast<Canvas*>(c)->FitToCamera(*camera);
     for (const SceneObject* o = c->Object(); o != nullptr; o = o->Parent()) {
       if (std::find(search.leadToCanvas.begin(), search.leadToCanvas.end(), o) != search.leadToCanvas.end()) break;
       search.leadToCanvas.push_back(o);

@@ -105,8 +105,8 @@ void Scene::FlushDestroyed() {
   // Then the sweep: unlink and free.
   auto dead = [](const Component* c) { return c->_destroyed; };
   _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
-  _updating.RemoveIf(dead, &Component::_updateSlot);
-  _lateUpdating.RemoveIf(dead, &Component::_lateSlot);
+  _updating.RemoveIf(dead);
+  _lateUpdating.RemoveIf(dead);
   for (TypeRegistry* registry : _registryList) {
     auto& m = registry->members;
     m.erase(std::remove_if(m.begin(), m.end(), dead), m.end());
@@ -197,8 +197,8 @@ const std::vector<Component*>& Scene::RegistryFor(std::type_index type, Matcher 
 void Scene::Register(Component* component) {
   component->_sequence = _nextComponentSequence++;
   _components.push_back(component);
-  _updating.Add(component, &Component::_updateSlot);
-  _lateUpdating.Add(component, &Component::_lateSlot);
+  _updating.Add(component);
+  _lateUpdating.Add(component);
   for (TypeRegistry* registry : _registryList) {
     if (registry->Matches(component)) registry->members.push_back(component);
   }
@@ -206,25 +206,27 @@ void Scene::Register(Component* component) {
 
 // --- frame ---
 
-bool Scene::PassList::Live(const Component* c, std::uint32_t Component::*slot) {
+bool Scene::PassList::Live(const Component* c) const {
   if (!c->IsActiveAndEnabled()) return false;
-  return slot != &Component::_updateSlot || c->_updateWanted || !c->_started;
+  return !forUpdate || c->_updateWanted || !c->_started;
 }
 
-void Scene::PassList::Add(Component* c, std::uint32_t Component::*slot) {
+void Scene::PassList::Add(Component* c) {
   c->*slot = static_cast<std::uint32_t>(items.size());
   items.push_back(c);
   if (live.size() * 64 < items.size()) live.push_back(0);
-  Mark(c->*slot, Live(c, slot));
+  Refresh(c);
 }
 
-void Scene::PassList::Mark(std::uint32_t slot, bool on) {
-  if (slot == Component::NO_SLOT) return;
-  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+void Scene::PassList::Refresh(const Component* c) { Mark(c->*slot, Live(c)); }
+
+void Scene::PassList::Mark(std::uint32_t index, bool on) {
+  if (index == Component::NO_SLOT) return;
+  const std::uint64_t bit = std::uint64_t{1} << (index % 64);
   if (on) {
-    live[slot / 64] |= bit;
+    live[index / 64] |= bit;
   } else {
-    live[slot / 64] &= ~bit;
+    live[index / 64] &= ~bit;
   }
 }
 
@@ -241,7 +243,7 @@ std::size_t Scene::PassList::NextLive(std::size_t from, std::size_t end) const {
 }
 
 template <typename Gone>
-void Scene::PassList::RemoveIf(Gone gone, std::uint32_t Component::*slot) {
+void Scene::PassList::RemoveIf(Gone gone) {
   std::size_t kept = 0;
   for (Component* c : items) {
     if (gone(c)) {
@@ -254,13 +256,13 @@ void Scene::PassList::RemoveIf(Gone gone, std::uint32_t Component::*slot) {
   live.assign((kept + 63) / 64, 0);
   for (std::size_t i = 0; i < kept; ++i) {
     items[i]->*slot = static_cast<std::uint32_t>(i);
-    Mark(static_cast<std::uint32_t>(i), Live(items[i], slot));
+    Refresh(items[i]);
   }
 }
 
 void Scene::NoteActiveAndEnabled(Component* component) {
-  _updating.Mark(component->_updateSlot, PassList::Live(component, &Component::_updateSlot));
-  _lateUpdating.Mark(component->_lateSlot, PassList::Live(component, &Component::_lateSlot));
+  _updating.Refresh(component);
+  _lateUpdating.Refresh(component);
 }
 
 void Scene::Update(float dt) {
@@ -276,7 +278,7 @@ void Scene::Update(float dt) {
       c->Start();
       if (!c->IsActiveAndEnabled()) continue;
       if (!c->_updateWanted) {
-        _updating.Mark(static_cast<std::uint32_t>(i), false);
+        _updating.Refresh(c);
         continue;
       }
     }
@@ -285,7 +287,7 @@ void Scene::Update(float dt) {
   }
   // Started and without an Update of their own: nothing left to call. (Those added during the
   // pass have not started, so the ones before `count` are the only ones that go.)
-  if (drop) _updating.RemoveIf([](const Component* c) { return c->_started && c->_noOwnUpdate; }, &Component::_updateSlot);
+  if (drop) _updating.RemoveIf([](const Component* c) { return c->_started && c->_noOwnUpdate; });
 }
 
 void Scene::LateUpdate(float dt) {
@@ -298,7 +300,7 @@ void Scene::LateUpdate(float dt) {
       drop = drop || c->_noOwnLateUpdate;
     }
   }
-  if (drop) _lateUpdating.RemoveIf([](const Component* c) { return c->_noOwnLateUpdate; }, &Component::_lateSlot);
+  if (drop) _lateUpdating.RemoveIf([](const Component* c) { return c->_noOwnLateUpdate; });
 }
 
 // --- sorting layers ---

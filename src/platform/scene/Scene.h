@@ -143,20 +143,23 @@ class Scene final {
   // update or has yet to start), lets the pass skip the idle ones 64 at a time. The bits are
   // only a shortcut: the pass still asks each component.
   struct PassList {
+    std::uint32_t Component::*slot;  // where a component keeps its place in this list
+    bool forUpdate;                  // the update pass, which also asks whether the update is wanted
     std::vector<Component*> items;
     std::vector<std::uint64_t> live;
-    void Add(Component* c, std::uint32_t Component::*slot);
-    void Mark(std::uint32_t slot, bool on);
-    // Whether the component's bit is set in the list whose slots `slot` names.
-    static bool Live(const Component* c, std::uint32_t Component::*slot);
+    void Add(Component* c);
+    // Sets the component's bit from its state.
+    void Refresh(const Component* c);
     // The first live slot in [from, end), or `end`.
     std::size_t NextLive(std::size_t from, std::size_t end) const;
     // Drops the components `gone` picks and renumbers the rest.
     template <typename Gone>
-    void RemoveIf(Gone gone, std::uint32_t Component::*slot);
+    void RemoveIf(Gone gone);
+    void Mark(std::uint32_t index, bool on);
+    bool Live(const Component* c) const;
   };
-  PassList _updating;
-  PassList _lateUpdating;
+  PassList _updating{&Component::_updateSlot, true, {}, {}};
+  PassList _lateUpdating{&Component::_lateSlot, false, {}, {}};
   std::unordered_map<std::type_index, std::unique_ptr<TypeRegistry>> _registries;
   std::vector<TypeRegistry*> _registryList;
   std::vector<SceneObject*> _pendingObjects;
