@@ -94,8 +94,7 @@ web:
 	@WEB_DIR=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh
 
 serve-web: web
-	@echo "Serving $(WEB_BUILD)/site on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it)"
-	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+	@python3 scripts/serve-web.py $(WEB_BUILD)/site $(WEB_PORT)
 
 test-web:
 	@WEB_DIR=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh --test
