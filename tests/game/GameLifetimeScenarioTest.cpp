@@ -152,4 +152,86 @@ TEST_F(GameLifetimeScenario, AContinueEndedFromThePauseScreenDuringItsBlastLeave
   EXPECT_GT(Turns()->CurrentTurn()->timeCurrent, spent) << "the new game's clock stands still";
 }
 
+// ---------------------------------------------------------------------------------------------
+// The tutorial lives and dies with its game
+
+class TutorialLifetimeScenario : public GameLifetimeScenario {
+ protected:
+  void ExpectPreparedBoard() {
+    const std::vector<SavedChip> layout = {{0, 0, 2}, {1, 0, 5}, {2, 0, 2}, {4, 0, 6}, {5, 0, 3}, {5, 1, 4}};
+    for (const SavedChip& c : layout) EXPECT_EQ(NumberAt(c.x, c.y), c.number) << "at (" << c.x << ", " << c.y << ")";
+    EXPECT_EQ(ChipCount(), 6);
+  }
+  bool TutorialOnScreen() {
+    return FindActive("TutorialHand") != nullptr || FindActive("TableHighlightPanel") != nullptr ||
+           (app->GetTutorialPanel() != nullptr && app->GetTutorialPanel()->Object()->ActiveInHierarchy());
+  }
+};
+
+TEST_F(TutorialLifetimeScenario, RestartPlaysTheTutorialAgainOnItsOwnBoard) {
+  Launch(NoAds());
+  ASSERT_TRUE(StartUp());
+  TutorialController& tutorial = app->Tutorial();
+  Drag({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 0}});
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(tutorial.StepIndex(), 1);
+
+  ASSERT_TRUE(Tap("buttonPause"));
+  RunSeconds(0.3f);
+  ASSERT_TRUE(Tap("restartButton"));
+  ASSERT_TRUE(RunUntil([this] { return Mode()->GameRunning() && ChipCount() == 6; }, 300));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(tutorial.IsRunning());
+  EXPECT_EQ(tutorial.StepIndex(), 0);
+  ExpectPreparedBoard();
+  EXPECT_TRUE(Turns()->IsBlocked());
+  EXPECT_NE(FindActive("TutorialHand"), nullptr);
+
+  // The steps go one a move, as the first time (no handler of the first run is left to count).
+  Drag({{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 0}});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(tutorial.StepIndex(), 1);
+  EXPECT_EQ(NumberAt(2, 0), 3);
+  Drag({{5, 1}, {4, 1}, {3, 1}, {3, 0}});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(tutorial.StepIndex(), 2);
+  EXPECT_EQ(NumberAt(3, 0), 4);
+  EXPECT_EQ(NumberAt(5, 1), 0);
+  Drag({{5, 0}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {2, 0}});
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(tutorial.StepIndex(), 3);
+  EXPECT_EQ(NumberAt(2, 0), 4);
+  EXPECT_TRUE(BoardHolds());
+}
+
+TEST_F(TutorialLifetimeScenario, TheMenuEndsTheTutorialAndTheNextGameIsAPlainOne) {
+  Launch(NoAds());
+  ASSERT_TRUE(StartUp());
+  TutorialController& tutorial = app->Tutorial();
+  ASSERT_TRUE(tutorial.IsRunning());
+  ASSERT_TRUE(Tap("buttonPause"));
+  RunSeconds(0.3f);
+  ASSERT_TRUE(Tap("mainButton"));
+  ASSERT_TRUE(RunUntil([this] { return FindActive("MainPanel") != nullptr && !Transitioning(); }, 600));
+  EXPECT_FALSE(tutorial.IsRunning());
+  EXPECT_FALSE(TutorialOnScreen());
+  EXPECT_FALSE(ReadJson("profile_save.json").value()["tutorialComplete"].get<bool>());
+
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(tutorial.IsRunning());
+  EXPECT_FALSE(TutorialOnScreen());
+  ExpectFreshGameInPlay();
+  EXPECT_TRUE(GetTable().enableDropdownOnXOffset);
+  // Rows push and settle with no step of the old tutorial counting or putting chips back.
+  for (int push = 0; push < 2; ++push) {
+    Turns()->TimeoutTurn();
+    RunSeconds(1.5f);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(BoardHolds());
+  }
+  EXPECT_EQ(tutorial.StepIndex(), 0);
+  EXPECT_FALSE(TutorialOnScreen());
+}
+
 }  // namespace game::gametest
