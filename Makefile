@@ -38,12 +38,15 @@ test-sanitize: test-deps
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The simulator's soak on the sanitizer build: whole games by both bots, every settled move's
+# The simulator's soak on the sanitizer build: whole games by the bots (the fickle one restarts
+# and leaves for the menu in the middle of cascades and flights), every settled move's
 # board and save checked, leaks reported at exit (run after test-sanitize).
 SOAK_GAMES ?= 300
 soak:
 	$(SAN_BUILD)/merge-game --simulate --soak --games $(SOAK_GAMES) --seed 1 --jobs $(JOBS) --level easy
 	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 3)) --seed 5000 --jobs $(JOBS) --bot random --ads fail
+	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 3)) --seed 9000 --jobs $(JOBS) --bot fickle
+	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 6)) --seed 12000 --jobs $(JOBS) --bot fickle --ads none
 
 # The same suite built with clang (and libstdc++): the browser build and the fuzzers use clang, so
 # the shared code must build with both compilers.
