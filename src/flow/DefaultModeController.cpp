@@ -112,7 +112,7 @@ void DefaultModeController::Activate() {
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
-  host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
+  host.invalidateSave = [] { return GameSaveManager::MakeLatestSaveInvalid(); };
   host.resetDifficultyScore = [this] { if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     if (table != nullptr) {
@@ -428,10 +428,13 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
     ShowMainPanel();
     return;
   }
-  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
+  // The order of the two files: the game left behind is marked ended (on disk) before the
+  // level's price is taken. A kill between them leaves no game and the coins untouched; the
+  // other order could take the price and leave the old game to continue.
   secondsPlayed = 0.0f;
   settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
   GameSaveManager::MakeLatestSaveInvalid();
+  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
   _savedBoard.reset();
   SetupGameConfig(settings.startMode.value_or("easy"));
   SetupMergeResultProcessor(0);
