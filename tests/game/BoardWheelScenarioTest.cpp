@@ -12,6 +12,7 @@
 #include "spawning/BaseGameplayController.h"
 #include "presentation/ChipsBank.h"
 #include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"
 
 namespace game::gametest {
@@ -19,8 +20,8 @@ namespace game::gametest {
 class BoardWheelScenario : public GameFixture {
  protected:
   // A fresh player past the tutorial, with every ability still locked, on a cleared board.
-  void StartGame(engine::LocalServicesOptions services = FastServices()) {
-    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}");
+  void StartGame(engine::LocalServicesOptions services = FastServices(), int coins = 100) {
+    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": " + std::to_string(coins) + "}");
     WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 0}");
     Launch(services);
     ASSERT_TRUE(StartUp());
@@ -90,6 +91,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   EXPECT_FLOAT_EQ(wheel->_wheelGroup->Object()->LocalScale().x, 1.0f);
 
   // The spin button plays the video; watched to the end, the wheel spins without its buttons.
+  const int spins = Profile::WheelSpins();
   ASSERT_TRUE(Tap("buttonSpin"));
   ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
   EXPECT_FALSE(Up("buttonSpin"));
@@ -100,13 +102,15 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   EXPECT_EQ(claim->_labelValue->Text(), "+ 1");
-  // Claimed during a game, bonus time is unlocked at once (long before turn 6).
-  ASSERT_TRUE(Profile::BonusTimeLocked());
-  const int uses = Profile::BonusTimeFreeUses();
+  // Won during a game, bonus time is unlocked at once (long before turn 6), and the reward is
+  // in the profile before the claim.
+  EXPECT_FALSE(Profile::BonusTimeLocked());
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
+  EXPECT_EQ(Profile::WheelSpins(), spins);
   RunSeconds(0.5f);
   TapClaim();
   EXPECT_FALSE(Profile::BonusTimeLocked());
-  EXPECT_EQ(Profile::BonusTimeFreeUses(), uses + 1);
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
   RunSeconds(1.0f);
   EXPECT_FALSE(wheel->Object()->ActiveInHierarchy());
   EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
@@ -125,12 +129,12 @@ TEST_F(BoardWheelScenario, WonCoinsFlyToTheCounterAndAreCreditedOnce) {
   wheel->SetWheelRotation(300.0f);  // sector 1: coins 30
   ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
   RunSeconds(0.5f);
-  const int coins = Coins::Value();
+  EXPECT_EQ(Coins::Value(), 130) << "credited as the wheel stopped";
   TapClaim();
   ASSERT_TRUE(RunUntil([this] { return !wheel->Object()->ActiveInHierarchy(); }, 600));
-  EXPECT_EQ(Coins::Value(), coins + 30);
+  EXPECT_EQ(Coins::Value(), 130);
   RunSeconds(1.0f);
-  EXPECT_EQ(Coins::Value(), coins + 30);
+  EXPECT_EQ(Coins::Value(), 130);
 }
 
 TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeavesNoHandlers) {
@@ -162,6 +166,57 @@ TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeave
   GrabAWheel();
   EXPECT_EQ(wheel->SpinButtonPress.Count(), 1u);
   EXPECT_EQ(wheel->HideAnimationEnd.Count(), 1u);
+}
+
+// The video paid for the spin: what it wins is the player's whether or not the claim is tapped,
+// and a game closed while the wheel turns keeps the spin for the main menu's wheel.
+TEST_F(BoardWheelScenario, AGameClosedAfterTheVideoKeepsTheSpinOrWhatItWon) {
+  for (bool waitForTheResult : {false, true}) {
+    SCOPED_TRACE(waitForTheResult ? "closed on the claim window" : "closed mid-spin");
+    std::filesystem::remove_all(data.Path());
+    std::filesystem::create_directories(data.Path());
+    StartGame();
+    GrabAWheel();
+    ASSERT_TRUE(WheelReady());
+    const int spins = Profile::WheelSpins();
+    ASSERT_TRUE(Tap("buttonSpin"));
+    ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
+    if (waitForTheResult) {
+      ASSERT_TRUE(RunUntil([this] { return wheel->CurrentSpinSpeed() == 0.0f; }, 600));
+      wheel->SetWheelRotation(300.0f);  // sector 1: coins 30
+      ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
+    }
+    Close();
+    Launch();
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(Coins::Value(), waitForTheResult ? 130 : 100);
+    EXPECT_EQ(Profile::WheelSpins(), waitForTheResult ? spins : spins + 1);
+    Close();
+  }
+}
+
+// Near the largest balance the count-up stops there; it never wraps round to a negative number.
+TEST_F(BoardWheelScenario, CoinsWonNearTheLargestBalanceCountUpToItAndNoFurther) {
+  StartGame(FastServices(), 2147483640);
+  GrabAWheel();
+  ASSERT_TRUE(WheelReady());
+  ASSERT_TRUE(Tap("buttonSpin"));
+  ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
+  ASSERT_TRUE(RunUntil([this] { return wheel->CurrentSpinSpeed() == 0.0f; }, 600));
+  wheel->SetWheelRotation(300.0f);  // coins 30
+  ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
+  RunSeconds(0.5f);
+  EXPECT_EQ(Coins::Value(), 2147483647);
+  TapClaim();
+  CoinsPanel* counter = context->GetScene().FindFirst<CoinsPanel>();
+  ASSERT_NE(counter, nullptr);
+  int lowest = counter->ShownValue();
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    Frame();
+    lowest = std::min(lowest, counter->ShownValue());
+  }
+  EXPECT_GE(lowest, 2147483640);
+  EXPECT_EQ(counter->ShownValue(), 2147483647);
 }
 
 }  // namespace game::gametest

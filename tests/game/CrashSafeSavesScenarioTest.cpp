@@ -10,6 +10,11 @@
 #include "persistence/Profile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/TextLabel.h"
+#include "services/AdManager.h"
+#include "ui/ClaimRewardPanel.h"
+#include "ui/FreeCoinsPanel.h"
 
 namespace game::gametest {
 
@@ -112,6 +117,11 @@ class CrashSafeSaves : public GameFixture {
     WaitForWrites();
     return true;
   }
+  void TapObject(engine::SceneObject* object) {
+    ASSERT_NE(object, nullptr);
+    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*object));
+    Frame(3);
+  }
   int SavedCoins() {
     std::optional<engine::Json> profile = ReadJson("profile_save.json");
     return profile ? profile->value("coins", -1) : -1;
@@ -180,6 +190,52 @@ TEST_F(CrashSafeSaves, AFullDiskAtTheEndedGamesMarkSetsTheSaveAsideAndPaysOnce) 
   fileWriter = {};
   EXPECT_FALSE(ContinueAndLose()) << "the paid game could be continued";
   EXPECT_EQ(SavedCoins(), 120);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the player has paid for with a video is in the profile at once
+
+TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWindow) {
+  struct Case {
+    const char* name;
+    std::function<void()> watch;  // from a running game to the claim window
+  };
+  const std::vector<Case> cases = {
+      {"the gameplay screen's reward video",
+       [this] {
+         ASSERT_TRUE(RunUntil([this] { return FindActive("iconRewardAvailable") != nullptr; }, 1200));
+         ASSERT_TRUE(Tap("iconRewardAvailable"));
+         RunSeconds(0.4f);
+         auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+         TapObject(claim->_buttonClaim->Object());  // "Watch"
+       }},
+      {"free coins",
+       [this] {
+         ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+         auto* offer = context->GetScene().FindFirst<FreeCoinsPanel>(true);
+         offer->Object()->SetActive(true);
+         offer->Show();
+         RunSeconds(0.5f);
+         TapObject(offer->_buttonFreeCoins->Object());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data.Path());
+    std::filesystem::create_directories(data.Path());
+    Player(100);
+    WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 0}");
+    Launch();
+    ASSERT_TRUE(StartUp());
+    ChooseLevel("easy");
+    ASSERT_TRUE(PlayAndWait());
+    c.watch();
+    auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
+    ASSERT_TRUE(RunUntil([claim] { return claim->_labelValue->Text() == "+ 25" && claim->_labelClaimText->Text() == "Claim"; }, 600));
+    EXPECT_EQ(Coins::Value(), 125);
+    Close();
+    EXPECT_EQ(SavedCoins(), 125) << "the watched video's coins are not in the file";
+  }
 }
 
 }  // namespace game::gametest
