@@ -43,7 +43,7 @@ bool GameSaveManager::Save(const GameConfig& config, Table& table, const TurnCon
 bool GameSaveManager::SameBoard(const GameSave& a, const GameSave& b) {
   const auto sameChip = [](const ChipSave& x, const ChipSave& y) {
     return x.id == y.id && x.gridIndex.x == y.gridIndex.x && x.gridIndex.y == y.gridIndex.y &&
-           x.chipType == y.chipType && x.payload == y.payload;
+           x.chipType == y.chipType && x.payload == y.payload && x.badge == y.badge;
   };
   const auto sameGroup = [](const GroupSave& x, const GroupSave& y) {
     return std::equal(x.connectionSaves.begin(), x.connectionSaves.end(), y.connectionSaves.begin(),

@@ -7,6 +7,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
 #include "spawning/BaseGameplayController.h"
@@ -217,6 +218,55 @@ TEST_F(BoardWheelScenario, CoinsWonNearTheLargestBalanceCountUpToItAndNoFurther)
   }
   EXPECT_GE(lowest, 2147483640);
   EXPECT_EQ(counter->ShownValue(), 2147483647);
+}
+
+// Badges live in the saved game: a continued game has them where they were, and a save whose
+// badge is unknown or not a name brings the chip back plain, with a warning.
+TEST_F(BoardWheelScenario, BadgesComeBackWithAContinuedGame) {
+  StartGame();
+  ChipsBank::Instance()->LinkCoin(Put(0, 0, 4), ChipAttachmentType::WheelSpin);
+  ChipsBank::Instance()->LinkCoin(Put(2, 0, 5), ChipAttachmentType::Coin);
+  Put(4, 0, 3);
+  Put(5, 0, 3);
+  Drag({{4, 0}, {5, 0}});
+  ASSERT_TRUE(Settle());
+  Close();
+  const auto badgeAt = [this](int x, int y) -> std::string {
+    GridElement* e = GetTable().Grid()(x, y, Table::CHIP_INDEX);
+    if (e == nullptr) return "no chip";
+    const ChipAttachment* badge = e->Object()->GetComponentInChildren<ChipAttachment>();
+    if (badge == nullptr) return "none";
+    return badge->AttachmentType() == ChipAttachmentType::Coin ? "coin" : "wheel";
+  };
+  const auto continueGame = [this] {
+    Launch();
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(Mode()->gameStartSettings.loadLastSave);
+    ASSERT_TRUE(PlayAndWait());
+  };
+  std::optional<engine::Json> saved = ReadJson("table_save.json");
+  ASSERT_TRUE(saved);
+  continueGame();
+  EXPECT_EQ(badgeAt(0, 0), "wheel");
+  EXPECT_EQ(badgeAt(2, 0), "coin");
+  EXPECT_EQ(badgeAt(5, 0), "none");
+  Close();
+
+  for (const engine::Json& bad : {engine::Json("star"), engine::Json(7)}) {
+    SCOPED_TRACE(bad.dump());
+    engine::Json edited = *saved;
+    for (engine::Json& chip : edited["chips"]) {
+      if (chip.contains("badge")) chip["badge"] = bad;
+    }
+    WriteFile("table_save.json", edited.dump(2));
+    engine::LogCapture log;
+    continueGame();
+    EXPECT_EQ(badgeAt(0, 0), "none");
+    EXPECT_EQ(badgeAt(2, 0), "none");
+    EXPECT_EQ(NumberAt(2, 0), 5);
+    EXPECT_TRUE(log.ContainsSubstring("comes back without one"));
+    Close();
+  }
 }
 
 }  // namespace game::gametest
