@@ -636,6 +636,9 @@ void DefaultModeController::SaveGame() {
   // A game that has ended keeps its save invalid: late board events write nothing.
   if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
+  // A profile that could not be written (a full disk) is tried again at each save moment of
+  // the game, not only at its next change.
+  if (Persistence::LastSaveFailed(Profile::FILE_PATH)) Profile::Save();
   GameSave written;
   if (GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this, &written)) {
     KeepSavedBoard(written);

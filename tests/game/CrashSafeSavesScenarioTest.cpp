@@ -1,5 +1,6 @@
 // The files the game changes together, under kills and a full disk: an ended game is never paid
 // twice, and what the player has paid for (a watched video, a spin) is in the profile at once.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -7,14 +8,18 @@
 
 #include "GameFixture.h"
 #include "persistence/Coins.h"
+#include "persistence/Persistence.h"
 #include "persistence/Profile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "board/Table.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/TextLabel.h"
 #include "services/AdManager.h"
 #include "ui/ClaimRewardPanel.h"
+#include "spawning/BaseGameplayController.h"
 #include "ui/FreeCoinsPanel.h"
+#include "ui/SaveFailedNotice.h"
 
 namespace game::gametest {
 
@@ -49,6 +54,22 @@ struct ChosenWrite {
                                        std::filesystem::copy_options::overwrite_existing);
           }
         }
+      }
+      return engine::AtomicWriteFile(path, text, error);
+    };
+    return options;
+  }
+};
+
+// A disk that is full while `full` holds: every write fails as with no space left.
+struct FullDisk {
+  std::atomic<bool> full{false};
+  engine::FileWriterOptions Options() {
+    engine::FileWriterOptions options;
+    options.replaceFile = [this](const std::filesystem::path& path, std::string_view text, std::string* error) {
+      if (full) {
+        engine::Log::Error("Cannot write file \"" + path.string() + "\": cannot write: " + std::strerror(ENOSPC));
+        return false;
       }
       return engine::AtomicWriteFile(path, text, error);
     };
@@ -236,6 +257,66 @@ TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWin
     Close();
     EXPECT_EQ(SavedCoins(), 125) << "the watched video's coins are not in the file";
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A save that cannot be written is told, once, and tried again
+
+TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
+  Player(100);
+  WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 0, \"turn_time\": 60}");
+  FullDisk disk;
+  fileWriter = disk.Options();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ChooseLevel("easy");
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  const auto merge = [this](int number) {
+    GetTable().ClearTable();
+    for (int x : {0, 1}) {
+      ++Table::GRID_ELEMENT_ID_COUNTER;
+      GetTable().Place(Mode()->gameplayController->SpawnNumber(number), {x, 0});
+    }
+    Drag({{0, 0}, {1, 0}});
+    Settle();
+    Frame(2);
+  };
+  const auto savedScore = [this] {
+    std::optional<engine::Json> saved = ReadJson("table_save.json");
+    return saved ? (*saved)["data"]["score"].get<int>() : -1;
+  };
+  EXPECT_EQ(FindActive("SaveFailedNotice"), nullptr);
+
+  engine::LogCapture log;
+  disk.full = true;
+  merge(3);
+  merge(4);
+  ASSERT_TRUE(RunUntil([this] { return FindActive("SaveFailedNotice") != nullptr; }, 120)) << "the player is not told";
+  EXPECT_NE(savedScore(), GetTable().currentTableData->score);
+  // Told once for the whole time the disk stays full.
+  RunSeconds(SaveFailedNotice::SHOW_TIME + 1.0f);
+  EXPECT_EQ(FindActive("SaveFailedNotice"), nullptr);
+  merge(5);
+  WaitForWrites();
+  Frame(2);
+  EXPECT_EQ(FindActive("SaveFailedNotice"), nullptr);
+  const std::vector<std::string> lines = log.Texts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("progress could not be saved") != std::string::npos; }),
+            1);
+
+  // Space again: the next save moment writes the game as it is now.
+  disk.full = false;
+  merge(6);
+  EXPECT_EQ(savedScore(), GetTable().currentTableData->score);
+  WaitForWrites();
+  EXPECT_FALSE(Persistence::LastSaveFailed(Profile::FILE_PATH)) << "the profile was not tried again";
+  // A later failure is told again.
+  disk.full = true;
+  merge(7);
+  EXPECT_TRUE(RunUntil([this] { return FindActive("SaveFailedNotice") != nullptr; }, 120));
+  disk.full = false;
 }
 
 }  // namespace game::gametest
