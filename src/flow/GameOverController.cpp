@@ -145,6 +145,10 @@ void GameOverController::OnPayCoins() {
     });
     return;
   }
+  // The order of the two files: the price leaves the profile now; the cleared board reaches
+  // the saved game when the rows above the blast have settled. A kill in between brings back
+  // the full board, whose offer asks again: the price of that one continue is lost, never a
+  // continue given for nothing (the other order, board first, would be).
   Coins::Add(-static_cast<std::int64_t>(cost));
   if (_host.table != nullptr) _host.table->inputEnabled = false;
   auto afterHide = [this, alive] {

@@ -80,6 +80,9 @@ void InGameRewards::Deactivate() {
 // ---------------------------------------------------------------------------------------------
 // Grabbed coins
 
+// The order of the two files: the merge that took the coin badge is in the saved game at its
+// settle, and each coin reaches the profile as it lands on the counter, after that. A kill in
+// between loses the coins still in flight; the badge never comes back to pay twice.
 void InGameRewards::OnCoinGrabbed(engine::Vec3 position, int numberOfCoins) {
   SoundController::Instance().PlaySFX("collect_coin");
   if (numberOfCoins <= 0) return;
