@@ -113,7 +113,7 @@ void DefaultModeController::Activate() {
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
-  host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
+  host.invalidateSave = [] { return GameSaveManager::MakeLatestSaveInvalid(); };
   host.resetDifficultyScore = [this] { if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     if (table != nullptr) {
@@ -430,10 +430,13 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
     ShowMainPanel();
     return;
   }
-  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
+  // The order of the two files: the game left behind is marked ended (on disk) before the
+  // level's price is taken. A kill between them leaves no game and the coins untouched; the
+  // other order could take the price and leave the old game to continue.
   secondsPlayed = 0.0f;
   settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
   GameSaveManager::MakeLatestSaveInvalid();
+  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
   _savedBoard.reset();
   SetupGameConfig(settings.startMode.value_or("easy"));
   SetupMergeResultProcessor(0);
@@ -637,6 +640,9 @@ void DefaultModeController::SaveGame() {
   // A game that has ended keeps its save invalid: late board events write nothing.
   if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
+  // A profile that could not be written (a full disk) is tried again at each save moment of
+  // the game, not only at its next change.
+  if (Persistence::LastSaveFailed(Profile::FILE_PATH)) Profile::Save();
   GameSave written;
   if (GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this, &written)) {
     KeepSavedBoard(written);
