@@ -448,7 +448,7 @@ void Main::TrackAdBreak() {
 bool Main::ReadRetentionFile(const engine::DataDirectory& data) {
   const std::optional<std::filesystem::path> path = data.FilePath(RETENTION_FILE);
   if (!path) return false;
-  const engine::FileReadResult read = engine::ReadFileResult(*path);
+  const engine::FileReadResult read = engine::ReadDataFileResult(*path);
   if (read.status == engine::ReadStatus::Missing) return false;
   bool known = false;
   if (read.status == engine::ReadStatus::Ok) {

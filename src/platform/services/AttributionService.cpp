@@ -49,7 +49,7 @@ std::string LocalAttributionService::GetDeviceId() {
   std::lock_guard<std::mutex> lock(_mutex);
   if (_deviceId) return *_deviceId;
   const auto path = _directory / DEVICE_ID_FILE;
-  const FileReadResult stored = ReadFileResult(path);
+  const FileReadResult stored = ReadDataFileResult(path);
   if (stored.status != ReadStatus::Missing) {
     if (stored.status == ReadStatus::Ok) {
       const std::string text = TrimmedDeviceId(stored.text);
