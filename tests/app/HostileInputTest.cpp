@@ -86,4 +86,50 @@ TEST_F(HostileInputTest, RemotePricesAndRewardsOutOfRangeKeepTheirDefaults) {
   }
 }
 
+TEST_F(HostileInputTest, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
+  // A named pipe stands for any device node: replacing /dev/null with a file is the same rename.
+  const std::filesystem::path pipe = folder.Path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::filesystem::path dir = folder.Path() / "a-folder";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path target = folder.Path() / "target.txt";
+  apptest::Spit(target, "keep me");
+  const std::filesystem::path link = folder.Path() / "link";
+  std::filesystem::create_symlink(target, link);
+
+  struct Case {
+    std::filesystem::path path;
+    std::string kind;
+  };
+  const std::vector<Case> cases = {{pipe, "a named pipe"}, {dir, "a folder"}, {link, "a symbolic link"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const std::string where = Quote(c.path.string());
+    const std::string dump = Script("dump.txt", "wait 1\ndump " + c.path.string() + "\n");
+    const auto dumped = RunCommand(QUIET, Headless(FreshDataDir()) + " --script " + Quote(dump), folder);
+    EXPECT_EQ(dumped.status, 2) << dumped.output;
+    EXPECT_NE(dumped.output.find("dump.txt:2: cannot write the dump to \"" + c.path.string() + "\": it exists and is " +
+                                 c.kind + ", not a regular file"),
+              std::string::npos)
+        << dumped.output;
+
+    const std::string shot = Script("shot.txt", "wait 1\nscreenshot " + c.path.string() + "\n");
+    const auto shotRun = RunCommand(QUIET + " SDL_VIDEODRIVER=dummy", Headless(FreshDataDir()) + " --offscreen --script " + Quote(shot), folder);
+    EXPECT_EQ(shotRun.status, 2) << shotRun.output;
+    EXPECT_NE(shotRun.output.find("it exists and is " + c.kind), std::string::npos) << shotRun.output;
+
+    for (const std::string option : {"--out", "--report"}) {
+      const auto sim = RunCommand(QUIET, Exe() + " --simulate --games 1 " + option + " " + where, folder);
+      EXPECT_EQ(sim.status, 2) << option << ": " << sim.output;
+      EXPECT_NE(sim.output.find("it exists and is " + c.kind), std::string::npos) << sim.output;
+    }
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced";
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced";
+  EXPECT_EQ(apptest::Slurp(target), "keep me");
+}
+
 }  // namespace

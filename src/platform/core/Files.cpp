@@ -262,6 +262,22 @@ std::optional<std::string> ReadDataFile(const std::filesystem::path& path) {
   return std::move(result.text);
 }
 
+std::string OutputPathProblem(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? std::string() : "cannot look at it: " + Describe(errno);
+  }
+  if (S_ISREG(info.st_mode)) return std::string();
+  const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                     : S_ISLNK(info.st_mode)  ? "a symbolic link"
+                     : S_ISCHR(info.st_mode)  ? "a character device"
+                     : S_ISBLK(info.st_mode)  ? "a block device"
+                     : S_ISFIFO(info.st_mode) ? "a named pipe"
+                     : S_ISSOCK(info.st_mode) ? "a socket"
+                                              : "not a regular file";
+  return std::string("it exists and is ") + kind + ", not a regular file";
+}
+
 bool FileExists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);

@@ -64,6 +64,12 @@ int OpenDataFile(const std::filesystem::path& path, int flags, std::string& erro
 FileReadResult ReadDataFileResult(const std::filesystem::path& path);
 std::optional<std::string> ReadDataFile(const std::filesystem::path& path);
 
+// Why a path given for output (a dump, a picture, a simulator's lines or report) must not be
+// written: it exists and is not a regular file ("it is a character device", "it is a folder",
+// "it is a symbolic link", ...). Writing there would replace a device node by a file, or write
+// through a link. Empty when the path may be written: nothing is there, or a regular file.
+std::string OutputPathProblem(const std::filesystem::path& path);
+
 // True when `path` names an existing regular file (or a link to one).
 bool FileExists(const std::filesystem::path& path);
 

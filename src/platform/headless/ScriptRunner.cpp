@@ -179,6 +179,9 @@ ScriptRunner::Status ScriptRunner::Start(const ScriptCommand& c) {
     }
     case Kind::Dump: {
       const std::filesystem::path path(c.name);
+      if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
+        return Fail(c, fmt::format("cannot write the dump to \"{}\": {}", c.name, problem));
+      }
       std::error_code ec;
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
       std::string error;
@@ -190,6 +193,9 @@ ScriptRunner::Status ScriptRunner::Start(const ScriptCommand& c) {
     case Kind::Screenshot: {
       if (!_screenshot) return Fail(c, "screenshot needs a window or --offscreen");
       const std::filesystem::path path(c.name);
+      if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
+        return Fail(c, fmt::format("cannot write the screenshot \"{}\": {}", c.name, problem));
+      }
       std::error_code ec;
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
       const std::string error = _screenshot(c.name);
