@@ -132,4 +132,37 @@ TEST_F(HostileInputTest, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAlone
   EXPECT_EQ(apptest::Slurp(target), "keep me");
 }
 
+TEST_F(HostileInputTest, ScriptsWithAByteOrderMarkRunAndEndlessScriptsAreRefused) {
+  // Saved by an editor that marks UTF-8: the mark is not part of the first command.
+  const std::string dump = folder / "bom.json";
+  const std::string marked = Script("marked.txt", "\xEF\xBB\xBFwait 1\ndump " + dump + "\n");
+  const auto run = RunCommand(QUIET, Headless(FreshDataDir()) + " --script " + Quote(marked), folder);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dump));
+
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string error;
+  };
+  std::string manyWaits;
+  for (int i = 0; i < 3; ++i) manyWaits += "wait 86400\n";
+  std::string manyLines;
+  for (int i = 0; i < 200001; ++i) manyLines += "wait 0\n";
+  const std::vector<Case> cases = {
+      // Each wait is allowed; together they would run for days.
+      {"days.txt", manyWaits, "days.txt:3: the script's waits add up to more than 48 hours of game time"},
+      {"frames.txt", "frames 5000000\nframes 5000000\nframes 500000\n",
+       "frames.txt:3: the script's waits add up to more than 48 hours of game time"},
+      // Millions of empty waits used gigabytes before the first frame.
+      {"lines.txt", manyLines, "lines.txt:200001: the script holds more than 200000 commands"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto refused = RunCommand(QUIET, Headless(FreshDataDir()) + " --script " + Quote(Script(c.name, c.text)), folder);
+    EXPECT_EQ(refused.status, 2) << refused.output.substr(0, 2000);
+    EXPECT_NE(refused.output.find(c.error), std::string::npos) << refused.output.substr(0, 2000);
+  }
+}
+
 }  // namespace
