@@ -46,6 +46,7 @@
 #include "services/RemoteConfig.h"
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
+#include "ui/DevelopmentSwitch.h"
 
 namespace game {
 
@@ -333,9 +334,13 @@ void Main::Update(float dt) {
   engine::Input* input = engine::Current<engine::Input>::TryGet();
   if (input != nullptr) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
-    if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
-    if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
+    // Developer keys, in the studio's builds only: a player's F4 would show a reward box that
+    // cannot pay.
+    if (DevelopmentSwitchOn()) {
+      if (input->GetKeyDown(engine::Key::F4) && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
+      if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    }
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
   if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
