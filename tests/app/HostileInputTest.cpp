@@ -165,4 +165,45 @@ TEST_F(HostileInputTest, ScriptsWithAByteOrderMarkRunAndEndlessScriptsAreRefused
   }
 }
 
+TEST_F(HostileInputTest, FeedbackRatingAndStoreLinksOpenOnlyCheckedAddresses) {
+  // The rating dialog is offered from the second launch on, after the tutorial.
+  const auto dataDir = [this] {
+    const std::string dir = FreshDataDir();
+    apptest::Spit(std::filesystem::path(dir) / "profile_save.json", R"({"tutorialComplete": true, "appLaunchCount": 3})");
+    return dir;
+  };
+  const std::string script = Script("links.txt",
+                                    "wait 2\n"
+                                    "tap RateUsPanel/5star\nwait 1\n"
+                                    "tap MainPanel/buttonFeedback\n"
+                                    "tap MainPanel/settingsButton\nwait 1\n"
+                                    "tap SettingsPanel/rateUsButton\n"
+                                    "tap SettingsPanel/buttonFeedback\n");
+  // A scripted run never starts a mail program or a browser: the links are logged.
+  const std::string mail = "Link (logged, not opened): mailto:help@studio.example?subject=Contact%20Us&body=app%20ver%3A1.0.0%0A%0A";
+  const std::string store = "Link (logged, not opened): https://store.example/game";
+  const auto opened = RunCommand("SDL_AUDIODRIVER=dummy MERGE_SUPPORT_ADDRESS=help@studio.example "
+                                 "MERGE_STORE_PAGE_ADDRESS=https://store.example/game",
+                                 Headless(dataDir()) + " --script " + Quote(script), folder);
+  ASSERT_EQ(opened.status, 0) << opened.output;
+  const auto count = [](const std::string& text, const std::string& line) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(opened.output, mail), 2u) << "the menu's and the settings' feedback buttons";
+  EXPECT_EQ(count(opened.output, store), 2u) << "five stars and the settings' rate button";
+
+  // Addresses that are not a plain mail address or an https: page open nothing and say why.
+  const auto refused = RunCommand("env SDL_AUDIODRIVER=dummy " + Quote("MERGE_SUPPORT_ADDRESS=a@b.c?bcc=x@y.z") +
+                                      " MERGE_STORE_PAGE_ADDRESS=javascript:alert", Headless(dataDir()) + " --script " + Quote(script),
+                                  folder);
+  ASSERT_EQ(refused.status, 0) << refused.output;
+  EXPECT_EQ(refused.output.find("Link (logged"), std::string::npos) << refused.output;
+  EXPECT_EQ(count(refused.output, "The support mail address \"a@b.c?bcc=x@y.z\" (MERGE_SUPPORT_ADDRESS) is not set or not a "
+                                  "plain mail address; no mail is opened"), 2u) << refused.output;
+  EXPECT_EQ(count(refused.output, "The store page address \"javascript:alert\" (MERGE_STORE_PAGE_ADDRESS) is not set or not an "
+                                  "https: address; nothing is opened"), 2u) << refused.output;
+}
+
 }  // namespace
