@@ -182,7 +182,8 @@ TEST_F(HostileInputTest, FeedbackRatingAndStoreLinksOpenOnlyCheckedAddresses) {
   // A scripted run never starts a mail program or a browser: the links are logged.
   const std::string mail = "Link (logged, not opened): mailto:help@studio.example?subject=Contact%20Us&body=app%20ver%3A1.0.0%0A%0A";
   const std::string store = "Link (logged, not opened): https://store.example/game";
-  const auto opened = RunCommand("SDL_AUDIODRIVER=dummy MERGE_SUPPORT_ADDRESS=help@studio.example "
+  // Info lines too: the logged links are info lines.
+  const auto opened = RunCommand("SDL_AUDIODRIVER=dummy MERGE_LOG_LEVEL=info MERGE_SUPPORT_ADDRESS=help@studio.example "
                                  "MERGE_STORE_PAGE_ADDRESS=https://store.example/game",
                                  Headless(dataDir()) + " --script " + Quote(script), folder);
   ASSERT_EQ(opened.status, 0) << opened.output;
