@@ -149,6 +149,11 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _profile = std::make_unique<ProfileContext>();
   _eventLogger = std::make_unique<engine::ScopedCurrent<EventLogger>>(_services->ads);
   _remoteConfig = std::make_unique<engine::ScopedCurrent<RemoteConfig>>(_services->remoteConfig, &_services->ads);
+  // The feedback buttons, the settings' rate button and the five-star rating open their links
+  // through this; the addresses are settings, checked before anything is opened.
+  engine::IUrlOpener& opener = options.urlOpener != nullptr ? *options.urlOpener : _loggedLinks;
+  _urlOpener = std::make_unique<engine::CurrentBinding<engine::IUrlOpener>>(opener);
+  _webUtils = std::make_unique<engine::ScopedCurrent<WebUtils>>(opener, WebUtilsSettings::FromEnvironment(Main::APPLICATION_VERSION));
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");
   _iconsBank = std::make_unique<engine::ScopedCurrent<IconsBank>>(IconsBank::Load());

@@ -47,6 +47,7 @@
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
 #include "saving/GameSaveManager.h"
+#include "ui/DevelopmentSwitch.h"
 #include "ui/SaveFailedNotice.h"
 
 namespace game {
@@ -336,9 +337,13 @@ void Main::Update(float dt) {
   engine::Input* input = engine::Current<engine::Input>::TryGet();
   if (input != nullptr) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
-    if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
-    if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
+    // Developer keys, in the studio's builds only: a player's F4 would show a reward box that
+    // cannot pay.
+    if (DevelopmentSwitchOn()) {
+      if (input->GetKeyDown(engine::Key::F4) && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
+      if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    }
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
   if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
@@ -467,7 +472,7 @@ void Main::TrackAdBreak() {
 bool Main::ReadRetentionFile(const engine::DataDirectory& data) {
   const std::optional<std::filesystem::path> path = data.FilePath(RETENTION_FILE);
   if (!path) return false;
-  const engine::FileReadResult read = engine::ReadFileResult(*path);
+  const engine::FileReadResult read = engine::ReadDataFileResult(*path);
   if (read.status == engine::ReadStatus::Missing) return false;
   bool known = false;
   if (read.status == engine::ReadStatus::Ok) {
