@@ -151,6 +151,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   if (options.liveServices) StartLiveServices(context.Data().Path());
   _profile = std::make_unique<ProfileContext>();
   _eventLogger = std::make_unique<engine::ScopedCurrent<EventLogger>>(_services->ads);
+  engine::LocalAnalyticsService* analytics = &_services->analytics;
+  _eventLogger->Value().SetLevelSink([analytics](const std::string& level) { analytics->SetLevel(level); });
   _remoteConfig = std::make_unique<engine::ScopedCurrent<RemoteConfig>>(_services->remoteConfig, &_services->ads);
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");

@@ -201,8 +201,9 @@ void AnalyticsUploader::Acknowledge(const Batch& batch) {
 }
 
 std::string AnalyticsUploader::Row(const std::string& line, const std::string& deviceId) const {
-  const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-  if (event.is_discarded() || !event.is_object() || !event.value("name", nlohmann::json()).is_string()) {
+  // In the line's own order, so the parameters keep theirs.
+  const nlohmann::ordered_json event = nlohmann::ordered_json::parse(line, nullptr, false);
+  if (event.is_discarded() || !event.is_object() || !event.value("name", nlohmann::ordered_json()).is_string()) {
     return std::string();
   }
   nlohmann::ordered_json row;

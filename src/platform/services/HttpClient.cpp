@@ -17,14 +17,44 @@ std::string HttpResponse::Header(const std::string& lowerCaseName) const {
 }
 
 bool HttpUrlAllowed(const std::string& url, std::string& why) {
-  if (url.rfind("https://", 0) == 0) {
-    if (url.size() == 8) {
-      why = "the address has no host";
-      return false;
-    }
-    return true;
+  // The scheme and the host as the network library itself will read them (a user name before
+  // an "@" is not the host: "http://127.0.0.1:80@elsewhere/" goes elsewhere).
+  std::string scheme, host;
+#ifdef MERGE_NETWORK
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr || curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (parsed != nullptr) curl_url_cleanup(parsed);
+    why = "the address cannot be read";
+    return false;
   }
-  if (url.rfind("http://127.0.0.1:", 0) == 0 || url.rfind("http://127.0.0.1/", 0) == 0) return true;
+  char* part = nullptr;
+  if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = part;
+  curl_free(part);
+  part = nullptr;
+  if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) host = part;
+  curl_free(part);
+  part = nullptr;
+  const bool hasUser = curl_url_get(parsed, CURLUPART_USER, &part, 0) == CURLUE_OK;
+  curl_free(part);
+  curl_url_cleanup(parsed);
+  if (hasUser && scheme != "https") {
+    why = "a plain http:// address may not carry a user name";
+    return false;
+  }
+#else
+  const std::size_t colon = url.find("://");
+  if (colon == std::string::npos) {
+    why = "the address cannot be read";
+    return false;
+  }
+  scheme = url.substr(0, colon);
+  const std::size_t hostEnd = url.find_first_of(":/?#", colon + 3);
+  host = url.substr(colon + 3, hostEnd == std::string::npos ? std::string::npos : hostEnd - colon - 3);
+  if (url.find('@') != std::string::npos && scheme != "https") host.clear();
+#endif
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme == "https" && !host.empty()) return true;
+  if (scheme == "http" && host == "127.0.0.1") return true;
   why = "only https:// addresses are used (plain http:// only to 127.0.0.1)";
   return false;
 }
@@ -87,7 +117,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
   curl_slist* headers = nullptr;
   for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
 
-  const bool loopbackHttp = request.url.rfind("http://", 0) == 0;
+  const bool loopbackHttp = request.url.rfind("http://", 0) == 0 || request.url.rfind("HTTP://", 0) == 0;
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");

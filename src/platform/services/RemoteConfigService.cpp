@@ -235,6 +235,10 @@ FetchStatus LocalRemoteConfigService::Activate(const std::string& text, const st
 }
 
 void LocalRemoteConfigService::DispatchCompletions() {
+  // A run on the game's clock does not let its frames run ahead of the fetch from a server: it
+  // waits here (at most the fetch's time-out), so the values arrive in the same frame however
+  // fast the network is.
+  if (_worker.OnGameClock() && _sourceThread.joinable()) _sourceThread.join();
   std::vector<std::function<void()>> due;
   {
     std::lock_guard<std::mutex> lock(_mutex);

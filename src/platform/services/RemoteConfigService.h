@@ -95,7 +95,9 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
 
   // Fetches from `source` instead of the local file: the fetch runs on a thread of its own
   // (it waits on the network, never on the frame), and nothing is activated when it gives
-  // nothing. Set before the first fetch.
+  // nothing. On the game's clock (scripted runs), the next DispatchCompletions waits for it, so
+  // its completion comes in the same frame whatever the network's speed. Set before the first
+  // fetch.
   using DocumentSource = std::function<std::optional<RemoteDocument>()>;
   void SetDocumentSource(DocumentSource source);
   bool HasDocumentSource() const;
