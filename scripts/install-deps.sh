@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
-  nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libsodium-dev
+  nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 # --test: what the tests need besides (a display server, image tools); --clang: the second compiler;

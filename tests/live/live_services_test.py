@@ -70,7 +70,8 @@ def local_events(data):
     for name in ("analytics.jsonl.1", "analytics.jsonl"):
         path = os.path.join(data, name)
         if os.path.exists(path):
-            lines += [json.loads(line) for line in open(path, encoding="utf-8") if line.strip()]
+            with open(path, encoding="utf-8") as log:
+                lines += [json.loads(line) for line in log if line.strip()]
     return lines
 
 
@@ -117,6 +118,9 @@ class HoldingFront:
                 body = self.rfile.read(int(self.headers["Content-Length"]))
                 target = f"http://127.0.0.1:{front.store_port}{self.path}"
                 request = urllib.request.Request(target, data=body, method="POST")
+                for name in ("Content-Type", "Content-Encoding"):
+                    if self.headers.get(name):
+                        request.add_header(name, self.headers[name])
                 with urllib.request.urlopen(request, timeout=30) as answer:
                     status, text = answer.status, answer.read()
                 front.batches += 1
@@ -251,7 +255,8 @@ class EventStoreTest(unittest.TestCase):
             env=game_env())
         command = event_store.documented_blocks("sh")["load-simulation"].replace("8123", str(self.store.http_port))
         subprocess.run(command, shell=True, check=True, cwd=work, capture_output=True)
-        lines = [json.loads(line) for line in open(os.path.join(work, "games.jsonl"))]
+        with open(os.path.join(work, "games.jsonl")) as games:
+            lines = [json.loads(line) for line in games]
         stored = self.store.rows("SELECT count() AS games, sum(adsShown) AS ads FROM analytics.sim_games WHERE seed >= 7 AND seed < 27")
         self.assertEqual(int(stored[0]["games"]), 20)
         self.assertEqual(int(stored[0]["ads"]), sum(line["adsShown"] for line in lines))

@@ -11,6 +11,10 @@
 #include "platform/core/Log.h"
 #include "platform/services/HttpClient.h"
 
+#ifdef MERGE_NETWORK
+#include <zlib.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -32,6 +36,29 @@ std::string StoreTime(const std::string& iso) {
   std::string text = iso.substr(0, 19);
   text[10] = ' ';
   return text;
+}
+
+// The batch gzip-compressed (JSON rows shrink to about a sixth), or nothing when it cannot be.
+std::optional<std::string> Gzip(const std::string& text) {
+#ifdef MERGE_NETWORK
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return std::nullopt;
+  }
+  std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) return std::nullopt;
+  return out;
+#else
+  (void)text;
+  return std::nullopt;
+#endif
 }
 
 }  // namespace
@@ -251,10 +278,15 @@ std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
   HttpRequest request;
   request.method = "POST";
   request.url = _options.url;
-  request.body = std::move(body);
   request.timeoutSeconds = timeoutSeconds;
   request.maxResponseBytes = 4096;
   request.headers.push_back("Content-Type: application/x-ndjson");
+  if (std::optional<std::string> packed = Gzip(body)) {
+    request.body = std::move(*packed);
+    request.headers.push_back("Content-Encoding: gzip");
+  } else {
+    request.body = std::move(body);
+  }
   const HttpResponse response = HttpSend(request);
   {
     std::lock_guard<std::mutex> lock(_mutex);

@@ -108,7 +108,17 @@ HttpResponse HttpSend(const HttpRequest& request) {
   HttpResponse response;
   if (!HttpUrlAllowed(request.url, response.error)) return response;
   GlobalInit();
-  CURL* curl = curl_easy_init();
+  // One handle per thread, kept between requests: its open connection (and TLS session) is
+  // reused while the server keeps it alive, so a batch every few seconds costs no new handshake.
+  struct Handle {
+    CURL* curl = curl_easy_init();
+    ~Handle() {
+      if (curl != nullptr) curl_easy_cleanup(curl);
+    }
+  };
+  static thread_local Handle handle;
+  CURL* curl = handle.curl;
+  if (curl != nullptr) curl_easy_reset(curl);
   if (curl == nullptr) {
     response.error = "the network library could not start";
     return response;
@@ -162,10 +172,11 @@ HttpResponse HttpSend(const HttpRequest& request) {
   long requestSize = 0, headerSize = 0;
   curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestSize);
   curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &headerSize);
-  response.bytesSent = static_cast<std::size_t>(up) + static_cast<std::size_t>(requestSize);
+  // A small body goes out with the request's headers and is counted in the request's size.
+  response.bytesSent = std::max(static_cast<std::size_t>(up), static_cast<std::size_t>(requestSize));
   response.bytesReceived = static_cast<std::size_t>(down) + static_cast<std::size_t>(headerSize);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
   return response;
 }
 

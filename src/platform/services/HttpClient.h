@@ -7,6 +7,8 @@
 // 127.0.0.1 only, so tests can run a local server. Redirects are not followed, and a response
 // body over the request's cap is cut off and reported as too large.
 //
+// Each thread keeps one connection open between its requests (HTTP keep-alive).
+//
 // A build without network support (the browser build, or MERGE_NETWORK off) answers every request
 // with an error.
 #include <cstddef>

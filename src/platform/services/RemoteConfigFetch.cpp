@@ -88,6 +88,8 @@ std::optional<RemoteDocument> RemoteConfigFetcher::Fetch() {
   request.headers.push_back("Accept: application/json");
   if (cache && !cache->etag.empty()) request.headers.push_back("If-None-Match: " + cache->etag);
   const HttpResponse response = HttpSend(request);
+  Log::InfoF("remote config: the server answered {} ({} bytes sent, {} bytes received)", response.status,
+             response.bytesSent, response.bytesReceived);
 
   if (response.status == 304) {
     if (cache) return FromCache(cache, "the server has no newer one");
