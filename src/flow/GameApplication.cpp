@@ -34,6 +34,7 @@
 #include "services/LiveOpsSettings.h"
 #include "services/RemoteConfig.h"
 #include "platform/services/AnalyticsUploader.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigFetch.h"
 #include "presentation/ChipsBank.h"
 #include "presentation/UniquesBank.h"
@@ -286,6 +287,10 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
 
 void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder) {
   const LiveOpsSettings live = LiveOpsSettings::Load();
+  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !engine::HttpAvailable()) {
+    engine::Log::Warning("liveOps: this build has no network support; the local services are used");
+    return;
+  }
   if (!live.remoteConfigUrl.empty()) {
     engine::RemoteConfigFetchOptions fetch;
     fetch.url = live.remoteConfigUrl;

@@ -43,6 +43,7 @@
 #include "services/AttributionManager.h"
 #include "services/EventLogger.h"
 #include "services/PushMessagingManager.h"
+#include "services/AnalyticsConsent.h"
 #include "services/RemoteConfig.h"
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
@@ -209,9 +210,7 @@ void Main::OnQueueFinish() {
     std::string deviceId;
     const std::optional<engine::Consent> consent =
         services.consent != nullptr ? services.consent->GetConsent() : std::nullopt;
-    const bool consented = consent && (consent->status == engine::Consent::Status::Personalized ||
-                                       consent->zone == engine::Consent::Zone::None);
-    if (consented && services.attribution != nullptr) deviceId = services.attribution->GetDeviceId();
+    if (MaySendDeviceId(consent) && services.attribution != nullptr) deviceId = services.attribution->GetDeviceId();
     services.analyticsDeviceId(deviceId);
   }
   if (auto* ads = engine::Current<AdManager>::TryGet()) {

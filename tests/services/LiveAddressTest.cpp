@@ -1,10 +1,12 @@
 // Which addresses the live services may talk to: the operator's over HTTPS, a test server's on
-// the loopback address over plain HTTP, nothing else (the server runs in tests/live).
+// the loopback address over plain HTTP, nothing else; and when the events may name the device
+// (the servers themselves run in tests/live).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/services/HttpClient.h"
+#include "services/AnalyticsConsent.h"
 
 namespace {
 
@@ -43,6 +45,28 @@ TEST(LiveAddress, ARefusedAddressIsNeverAsked) {
   const engine::HttpResponse response = engine::HttpSend(request);
   EXPECT_EQ(response.status, 0);
   EXPECT_NE(response.error.find("https"), std::string::npos) << response.error;
+}
+
+TEST(LiveConsent, TheDeviceIdGoesOnlyWithConsentOrWhereNoneIsAsked) {
+  using engine::Consent;
+  struct Case {
+    std::optional<Consent> consent;
+    bool sent;
+  };
+  const Case cases[] = {
+      {std::nullopt, false},  // not known (yet): nothing personal
+      {Consent{Consent::Status::Unknown, Consent::Zone::Unknown, false}, false},
+      {Consent{Consent::Status::Unknown, Consent::Zone::None, false}, true},
+      {Consent{Consent::Status::NonPersonalized, Consent::Zone::Gdpr, false}, false},
+      {Consent{Consent::Status::PartlyPersonalized, Consent::Zone::Gdpr, true}, false},
+      {Consent{Consent::Status::Personalized, Consent::Zone::Gdpr, true}, true},
+      {Consent{Consent::Status::NonPersonalized, Consent::Zone::Ccpa, false}, false},
+      {Consent{Consent::Status::Personalized, Consent::Zone::Ccpa, true}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(game::MaySendDeviceId(c.consent), c.sent)
+        << (c.consent ? c.consent->ToString() : std::string("no consent"));
+  }
 }
 
 }  // namespace
