@@ -72,10 +72,15 @@ AnalyticsUploader::~AnalyticsUploader() {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     _stopping = true;
-    lastFailed = _lastFailed;
   }
+  _cancel = true;
   _wake.notify_all();
   if (_thread.joinable()) _thread.join();
+  _cancel = false;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    lastFailed = _lastFailed;
+  }
   // One last short attempt, so a session's last events do not wait for the next launch; not
   // while the store is failing (the next launch sends them).
   const auto deadline = std::chrono::steady_clock::now() +
@@ -280,6 +285,7 @@ std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
   request.url = _options.url;
   request.timeoutSeconds = timeoutSeconds;
   request.maxResponseBytes = 4096;
+  request.cancel = &_cancel;
   request.headers.push_back("Content-Type: application/x-ndjson");
   if (std::optional<std::string> packed = Gzip(body)) {
     request.body = std::move(*packed);
@@ -288,14 +294,17 @@ std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
     request.body = std::move(body);
   }
   const HttpResponse response = HttpSend(request);
+  // Given up because the uploader stops: not the store's failure (the last attempt follows).
+  const bool cancelled = !response.Ok() && _cancel.load();
   {
     std::lock_guard<std::mutex> lock(_mutex);
     ++_stats.requests;
     _stats.bytesSent += response.bytesSent;
     _stats.bytesReceived += response.bytesReceived;
     if (!response.Ok()) ++_stats.failures;
-    _lastFailed = !response.Ok();
+    if (!cancelled) _lastFailed = !response.Ok();
   }
+  if (cancelled) return std::nullopt;
   if (!response.Ok()) {
     Log::WarningF("analytics: the event store did not take a batch of {} events ({}); it is sent again later",
                   batch.lines.size(),

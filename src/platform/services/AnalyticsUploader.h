@@ -18,7 +18,8 @@
 // A batch goes when BATCH_EVENTS events are waiting, else every `intervalSeconds` while any are;
 // after a failure the next attempt waits twice as long as the one before (up to
 // `maxBackoffSeconds`). Each row gets the build and, only with the player's consent, the
-// device id (SetDeviceId; empty: none). Stopping makes one last short attempt.
+// device id (SetDeviceId; empty: none). Stopping gives up a send in flight (quitting never waits
+// for a slow store) and makes one last short attempt, unless the store was failing.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -92,6 +93,8 @@ class AnalyticsUploader final {
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   bool _stopping = false;
+  // Gives up the thread's send in flight when stopping; the last attempt is made afresh.
+  std::atomic<bool> _cancel{false};
   std::size_t _waiting = 0;  // events logged since the last batch
   bool _lastFailed = false;
   std::string _deviceId;

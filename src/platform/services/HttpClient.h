@@ -11,6 +11,7 @@
 //
 // A build without network support (the browser build, or MERGE_NETWORK off) answers every request
 // with an error.
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -26,6 +27,8 @@ struct HttpRequest {
   // The whole exchange, connection included, ends after this many seconds.
   double timeoutSeconds = 3.0;
   std::size_t maxResponseBytes = 64 * 1024;
+  // When set and it turns true, the request is given up at once (the owner is stopping).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {
