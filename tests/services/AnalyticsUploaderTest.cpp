@@ -184,4 +184,28 @@ TEST(AnalyticsUploader, WhileTheStoreIsAwayTheLogRotatesAndWhatIsLeftArrivesInOr
   EXPECT_EQ(store.Rows().size(), expected.size() + 2);
 }
 
+TEST(AnalyticsUploader, DamagedLinesDoNotStopTheQueue) {
+  testsupport::TempFolder folder;
+  engine::LocalAnalyticsService analytics(folder.Path());
+  ASSERT_TRUE(engine::AtomicWriteFile(folder.Path() / "analytics.jsonl",
+                                      "{\"name\":\"first\",\"parameters\":{},\"time\":\"2026-06-01T12:00:00Z\",\"seq\":0}\n"
+                                      "not a line of JSON\n"
+                                      "{\"name\":5}\n"
+                                      "{\"name\":\"odd\",\"parameters\":{\"n\":3},\"time\":7,\"seq\":\"x\",\"session\":[]}\n"
+                                      "{\"name\":\"last\",\"parameters\":{},\"time\":\"2026-06-01T12:00:01Z\",\"seq\":4}\n"));
+  TinyStore store;
+  engine::AnalyticsUploadOptions options;
+  options.url = store.Url();
+  engine::AnalyticsUploader uploader(analytics, options);
+  EXPECT_EQ(uploader.SendBatch(2.0), std::optional<std::size_t>(5));  // all taken off the queue
+  const auto rows = store.Rows();
+  ASSERT_EQ(rows.size(), 3u);  // what cannot be read at all is not sent
+  EXPECT_EQ(rows[0]["name"], "first");
+  EXPECT_EQ(rows[1]["name"], "odd");
+  EXPECT_EQ(rows[1]["param_values"], nlohmann::json::array({"3"}));
+  EXPECT_EQ(rows[1]["session"], "");
+  EXPECT_EQ(rows[2]["event_time"], "2026-06-01 12:00:01");
+  EXPECT_EQ(uploader.SendBatch(2.0), std::optional<std::size_t>(0));
+}
+
 }  // namespace

@@ -61,6 +61,13 @@ std::optional<std::string> Gzip(const std::string& text) {
 #endif
 }
 
+// A member of a line as text, or `fallback` when it is missing or not a text (a damaged line
+// must not stop the uploader).
+std::string TextMember(const nlohmann::ordered_json& line, const char* name, const std::string& fallback = {}) {
+  const auto it = line.find(name);
+  return it != line.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 }  // namespace
 
 AnalyticsUploader::AnalyticsUploader(LocalAnalyticsService& analytics, AnalyticsUploadOptions options)
@@ -239,7 +246,7 @@ std::string AnalyticsUploader::Row(const std::string& line, const std::string& d
     return std::string();
   }
   nlohmann::ordered_json row;
-  row["event_time"] = StoreTime(event.value("time", std::string()));
+  row["event_time"] = StoreTime(TextMember(event, "time"));
   row["name"] = event["name"].get<std::string>();
   nlohmann::ordered_json keys = nlohmann::ordered_json::array(), values = nlohmann::ordered_json::array();
   if (const auto it = event.find("parameters"); it != event.end() && it->is_object()) {
@@ -250,9 +257,10 @@ std::string AnalyticsUploader::Row(const std::string& line, const std::string& d
   }
   row["param_keys"] = std::move(keys);
   row["param_values"] = std::move(values);
-  row["session"] = event.value("session", std::string());
-  row["seq"] = event.value("seq", std::uint64_t{0});
-  row["level"] = event.value("level", std::string());
+  row["session"] = TextMember(event, "session");
+  const auto seq = event.find("seq");
+  row["seq"] = seq != event.end() && seq->is_number_unsigned() ? seq->get<std::uint64_t>() : std::uint64_t{0};
+  row["level"] = TextMember(event, "level");
   row["build"] = _options.build;
   row["device_id"] = deviceId;
   return row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -129,7 +129,8 @@ std::optional<RemoteDocument> RemoteConfigFetcher::Fetch() {
   std::error_code error;
   std::filesystem::create_directories(_directory, error);
   std::string why;
-  if (!AtomicWriteFile(_directory / CACHE_FILE_NAME, record.dump(), &why)) {
+  if (!AtomicWriteFile(_directory / CACHE_FILE_NAME,
+                       record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &why)) {
     Log::ErrorF("remote config: the new document could not be cached: {}", why);
   }
   return RemoteDocument{fresh.document, "the server's document" +
