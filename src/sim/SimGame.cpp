@@ -28,6 +28,7 @@
 #include "platform/scene/SceneObject.h"
 #include "saving/GameSaveManager.h"
 #include "sim/Bot.h"
+#include "sim/PanelAnswers.h"
 #include "spawning/BaseGameplayController.h"
 #include "spawning/ControllerPools.h"
 #include "turns/Turn.h"
@@ -320,15 +321,18 @@ class Player final {
   bool Tap(const std::string& name) {
     engine::SceneObject* target = engine::TopMost(GetScene(), engine::FindActiveObjects(GetScene(), name));
     if (target == nullptr) return false;
-    const engine::Vec2 at = _app->GetCamera().WorldToScreen(engine::VisibleCentre(*target));
+    TapObject(*target);
+    return true;
+  }
+
+  void TapObject(engine::SceneObject& target) {
+    const engine::Vec2 at = _app->GetCamera().WorldToScreen(engine::VisibleCentre(target));
     engine::Input& input = _context->Frames().GetInput();
     input.QueuePointerMove(at);
     input.QueuePointerDown(at);
     Step();
     input.QueuePointerUp(at);
     Step();
-    _lastProgress = Now();
-    return true;
   }
 
   void Drag(const Move& move) {
@@ -358,20 +362,19 @@ class Player final {
     Step();
   }
 
-  // The dialogs a player clicks away to go on playing: the rating request, an ability's unlock,
-  // a reward to claim, the goal's congratulations, the wheel a wheel badge opens.
+  // Whatever dialog is drawn on top gets its answer (a wheel over an unlock dialog is closed
+  // first: a tap on the covered dialog's button would land on the wheel's backdrop). True when
+  // a dialog is showing, answered or not yet answerable (its buttons still on their way in).
   bool AnswerDialog() {
-    static constexpr std::pair<const char*, const char*> DIALOGS[] = {
-        {"RateUsPanel", "RateUsPanel/buttonClose"},
-        {"AbilityUnlockPanel", "AbilityUnlockPanel/buttonGotIt"},
-        {"ClaimRewardPanel", "ClaimRewardPanel/buttonClaim"},
-        {"CongratulationsPanel", "CongratulationsPanel/buttonPlayOn"},
-        {"WheelPanel", "WheelPanel/buttonClose"},  // the wheel a badge opens: no spin
-    };
-    for (const auto& [panel, button] : DIALOGS) {
-      if (Active(panel) && Tap(button)) return true;
+    if (!_dialogs) _dialogs.emplace(GetScene());
+    engine::SceneObject* top = _dialogs->Top();
+    if (top == nullptr) return false;
+    if (engine::SceneObject* button = _dialogs->ButtonToPress(*top)) {
+      TapObject(*button);
+    } else {
+      Step();
     }
-    return false;
+    return true;
   }
 
   // The continue offer: a video when one is offered, else coins when they suffice, else no.
@@ -527,6 +530,7 @@ class Player final {
   std::unique_ptr<GameApplication> _app;
   std::unique_ptr<Bot> _bot;
   std::map<std::string, engine::SceneObject*, std::less<>> _screens;
+  std::optional<DialogWatch> _dialogs;
   std::optional<double> _thinkUntil;
   std::optional<Move> _choice;
   bool _started = false;

@@ -12,7 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/GameApplication.h"
+#include "platform/EngineContext.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "sim/PanelAnswers.h"
 #include "sim/SimGame.h"
+#include "ui/Panel.h"
 #include "support/TempFolder.h"
 
 namespace game::sim {
@@ -80,6 +86,56 @@ TEST(SimGame, ASkippedGameMakesTheMovesOfAStepped) {
     EXPECT_EQ(a.adsShown, b.adsShown);
     EXPECT_NEAR(a.gameSeconds, b.gameSeconds, 1.0);
     EXPECT_LT(LastFrame(skippedLog) * 2, LastFrame(steppedLog)) << "the skipped game ran far fewer frames";
+  }
+}
+
+// Every panel the game builds has an answer, and a dialog's buttons are there to press.
+TEST(SimGame, EveryPanelTheGameCanShowHasAnAnswer) {
+  testsupport::TempFolder data{"merge-sim-panels"};
+  engine::EngineOptions options;
+  options.dataDir = data.Path().string();
+  options.seed = 1;
+  engine::EngineContext context(std::move(options));
+  GameApplicationOptions appOptions;
+  appOptions.loadMusic = false;
+  GameApplication app(context, appOptions);
+  std::vector<engine::SceneObject*> panels;
+  for (Panel* panel : context.GetScene().FindAll<Panel>(true)) panels.push_back(panel->Object());
+  std::function<void(engine::SceneObject*)> named = [&](engine::SceneObject* o) {
+    const std::string& name = o->Name();
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "Panel") == 0) panels.push_back(o);
+    for (engine::SceneObject* child : o->Children()) named(child);
+  };
+  for (engine::SceneObject* root : context.GetScene().Roots()) named(root);
+  ASSERT_GT(panels.size(), 20u);
+  for (engine::SceneObject* panel : panels) {
+    const PanelAnswer* answer = AnswerFor(panel->Name());
+    ASSERT_NE(answer, nullptr) << "no answer for " << panel->Name();
+    if (answer->role != PanelRole::Dialog) continue;
+    EXPECT_FALSE(answer->buttons.empty()) << panel->Name();
+    for (const char* button : answer->buttons) {
+      EXPECT_NE(panel->FindDescendant(button), nullptr) << panel->Name() << "/" << button;
+    }
+  }
+}
+
+// The first milestone of infinity, and two dialogs at once, no longer hold a bot up: each of
+// these games stuck on a dialog it had no answer for or whose button was covered.
+TEST(SimGame, DialogsOnTopAreAnsweredAndInfinityGamesEnd) {
+  struct Case {
+    std::uint64_t seed;
+    const char* level;
+    const char* bot;
+  };
+  for (const Case& c : {Case{1, "infinity", "greedy"}, Case{3, "infinity", "greedy"}, Case{8047, "hard", "greedy"},
+                        Case{4400, "easy", "random"}}) {
+    SCOPED_TRACE(std::to_string(c.seed) + " " + c.level + " " + c.bot);
+    SimOptions options;
+    options.level = c.level;
+    options.bot = c.bot;
+    const GameRecord record = Play(c.seed, options);
+    EXPECT_EQ(record.end, "game_over") << record.detail;
+    EXPECT_LT(record.gameSeconds, 3600.0);
   }
 }
 
