@@ -25,6 +25,7 @@ std::string GameRecord::ToJsonLine() const {
   j["continuesOffered"] = continuesOffered;
   j["continuesTaken"] = continuesTaken;
   j["coinsEarned"] = coinsEarned;
+  j["coinsGranted"] = coinsGranted;
   j["coinsSpent"] = coinsSpent;
   j["adsShown"] = adsShown;
   j["end"] = end;
@@ -58,6 +59,7 @@ std::optional<GameRecord> GameRecord::FromJsonLine(const std::string& line, std:
     r.continuesOffered = j.value("continuesOffered", 0);
     r.continuesTaken = j.value("continuesTaken", 0);
     r.coinsEarned = j.value("coinsEarned", 0L);
+    r.coinsGranted = j.value("coinsGranted", 0L);
     r.coinsSpent = j.value("coinsSpent", 0L);
     r.adsShown = j.value("adsShown", 0);
     r.end = j.value("end", std::string());

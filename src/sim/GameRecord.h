@@ -10,7 +10,7 @@ struct GameRecord {
   long game = 0;              // the game's index in the run (its seed is the run's seed + index)
   std::uint64_t seed = 0;
   std::string config;         // the remote configuration's name ("default" without one)
-  std::string level;
+  std::string level;         // the level the game played
   std::string bot;
   int score = 0;
   int turns = 0;
@@ -25,6 +25,7 @@ struct GameRecord {
   int continuesOffered = 0;
   int continuesTaken = 0;
   long coinsEarned = 0;
+  long coinsGranted = 0;      // handed to the player on the menu for a level's start price
   long coinsSpent = 0;
   int adsShown = 0;           // full-screen ads the network opened
   std::string end;            // "game_over", "time_limit", "stuck", "soak_failure"

@@ -93,7 +93,7 @@ class Player final {
     }
     _coins = Coins::Value();
     Coins::ValueUpdate().Add([this](int value) {
-      if (value > _coins) _record.coinsEarned += value - _coins;
+      if (value > _coins) (_granting ? _record.coinsGranted : _record.coinsEarned) += value - _coins;
       if (value < _coins) _record.coinsSpent += _coins - value;
       _coins = value;
     }, this);
@@ -135,6 +135,7 @@ class Player final {
       }
       if (!_started) {
         if (MenuReady()) {
+          GrantStartPrice();
           Tap("button_" + _options.level);
           if (Tap("MainPanel/buttonPlay")) {
             if (_options.soak) WatchSaves();
@@ -267,6 +268,14 @@ class Player final {
         _lastProgress = Now();
       }
     }
+    // The level the game plays, read as the game starts (the menu's choice moves on after it).
+    if (_started && !_levelKnown) {
+      DefaultModeController* mode = _app->Mode();
+      if (mode != nullptr && mode->isUpdatingGameplay) {
+        _record.level = mode->gameStartSettings.startMode.value_or("easy");
+        _levelKnown = true;
+      }
+    }
     const bool adUp = AdScreenUp();
     if (adUp && !_adWasUp) ++_record.adsShown;
     _adWasUp = adUp;
@@ -375,6 +384,21 @@ class Player final {
       Step();
     }
     return true;
+  }
+
+  // A level that costs more than the balance holds would be refused on the menu and the game
+  // would start the free one: the player is handed what is missing (the game says what the
+  // level costs), counted apart from the coins earned in play.
+  void GrantStartPrice() {
+    DefaultModeController* mode = _app->Mode();
+    if (_granted || mode == nullptr) return;
+    _granted = true;
+    mode->SelectMode(_options.level);
+    const int missing = mode->gameStartSettings.startPrice - Coins::Value();
+    if (missing <= 0) return;
+    _granting = true;
+    Coins::Add(missing);
+    _granting = false;
   }
 
   // The continue offer: a video when one is offered, else coins when they suffice, else no.
@@ -539,6 +563,9 @@ class Player final {
   bool _adWasUp = false;
   bool _offerCounted = false;
   bool _continuePending = false;
+  bool _granted = false;
+  bool _granting = false;
+  bool _levelKnown = false;
   bool _movedSinceCheck = false;
   std::optional<std::string> _soakProblem;  // a drag has moved a chip since the last soak check
   int _coins = 0;

@@ -89,6 +89,31 @@ TEST(SimGame, ASkippedGameMakesTheMovesOfAStepped) {
   }
 }
 
+// A fresh player cannot pay for medium or hard: the simulator hands over the start price, the
+// game plays the level asked for (its own board, not easy's under another name), and the
+// line's level and coins say what the game did.
+TEST(SimGame, EachLevelIsPlayedAsAskedAndItsPriceCounted) {
+  std::map<std::string, GameRecord> played;
+  for (const char* level : {"easy", "medium", "hard"}) {
+    SimOptions options;
+    options.level = level;
+    played[level] = Play(1, options);
+    const GameRecord& r = played[level];
+    EXPECT_EQ(r.level, level);
+    EXPECT_EQ(r.end, "game_over") << r.detail;
+  }
+  EXPECT_EQ(played["easy"].coinsGranted, 0);
+  for (const char* level : {"medium", "hard"}) {
+    SCOPED_TRACE(level);
+    const GameRecord& r = played[level];
+    EXPECT_GT(r.coinsGranted, 0) << "a fresh player is short of the price";
+    EXPECT_GE(r.coinsSpent, r.coinsGranted) << "the price is paid";
+    EXPECT_TRUE(r.score != played["easy"].score || r.turns != played["easy"].turns) << "another game than easy's";
+  }
+  EXPECT_GT(played["hard"].highestNumber, played["easy"].highestNumber) << "hard's bigger numbers";
+  EXPECT_GT(played["hard"].coinsGranted, played["medium"].coinsGranted);
+}
+
 // Every panel the game builds has an answer, and a dialog's buttons are there to press.
 TEST(SimGame, EveryPanelTheGameCanShowHasAnAnswer) {
   testsupport::TempFolder data{"merge-sim-panels"};
