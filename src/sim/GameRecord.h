@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game::sim {
 
@@ -12,6 +13,7 @@ struct GameRecord {
   std::string config;         // the remote configuration's name ("default" without one)
   std::string level;         // the level the game played
   std::string bot;
+  std::string ads;            // the ad network's behaviour ("finish", "cancel", "fail", "none")
   int score = 0;
   int turns = 0;
   int moves = 0;
@@ -30,8 +32,12 @@ struct GameRecord {
   int adsShown = 0;           // full-screen ads the network opened
   std::string end;            // "game_over", "time_limit", "stuck", "soak_failure"
   std::string detail;         // what went wrong, for the last three
+  std::vector<int> scoreByTurn;  // the score as each turn began (turn 1 first)
 
   std::string ToJsonLine() const;
+  // The same figures as one comma-separated row (the per-turn scores left out), under CsvHeader().
+  std::string ToCsvRow() const;
+  static std::string CsvHeader();
   static std::optional<GameRecord> FromJsonLine(const std::string& line, std::string* error = nullptr);
 };
 

@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "saving/GameSaveManager.h"
+#include "services/RemoteConfig.h"
 #include "sim/Bot.h"
 #include "sim/PanelAnswers.h"
 #include "spawning/BaseGameplayController.h"
@@ -59,6 +60,7 @@ class Player final {
     _record.config = options.configName;
     _record.level = options.level;
     _record.bot = options.bot;
+    _record.ads = engine::ToString(options.ads);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (!std::filesystem::exists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
@@ -122,6 +124,12 @@ class Player final {
       if (now - _lastProgress > STUCK_SECONDS) return Finish("stuck", "nothing moved; " + State());
       if (_soakProblem) return Finish("soak_failure", *_soakProblem);
       if (_started && Active("GameOverPanel")) return Finish("game_over", "");
+      if (_options.probe && _levelKnown && BoardIdle()) {
+        if (_options.remoteKeys != nullptr) {
+          for (const auto& entry : RemoteConfig::BuildDefaults()) _options.remoteKeys->push_back(entry.key);
+        }
+        return Finish("probe", "");
+      }
 
       if (AdScreenUp()) {
         Idle(std::numeric_limits<double>::infinity());
@@ -265,6 +273,7 @@ class Player final {
     if (TurnController* turns = _app->GetMain().GetTurnController(); turns != nullptr && turns->CurrentTurn()) {
       if (turns->CurrentTurn()->id > _record.turns) {
         _record.turns = turns->CurrentTurn()->id;
+        _record.scoreByTurn.resize(static_cast<std::size_t>(_record.turns), _record.score);
         _lastProgress = Now();
       }
     }
