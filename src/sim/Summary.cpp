@@ -13,7 +13,8 @@ namespace game::sim {
 // --- figures --------------------------------------------------------------------------------
 
 void Distribution::Add(long long value) {
-  ++_counts[value];
+  const long long bucket = value >= 0 ? value / _bucket : -((-value + _bucket - 1) / _bucket);
+  ++_counts[bucket * _bucket];
   _sum += value;
   ++_count;
 }

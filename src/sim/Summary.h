@@ -18,19 +18,23 @@
 
 namespace game::sim {
 
-// A whole-number figure over many games: its exact sum and how often each value came up.
+// A whole-number figure over many games: its exact sum and how often each value came up, the
+// values counted in buckets of `bucket` (a game's milliseconds by the second: a million games
+// then hold a few thousand counts, not a million).
 class Distribution {
  public:
+  explicit Distribution(long long bucket = 1) : _bucket(bucket) {}
   void Add(long long value);
   long Count() const { return _count; }
   double Mean() const { return _count == 0 ? 0.0 : static_cast<double>(_sum) / static_cast<double>(_count); }
   long long Sum() const { return _sum; }
-  // Nearest rank, so every figure is one of the games' own; 0 without games.
+  // Nearest rank, so every figure is one of the games' own (to its bucket's start); 0 without games.
   long long Percentile(double p) const;
   const std::map<long long, long>& Counts() const { return _counts; }
 
  private:
   std::map<long long, long> _counts;
+  long long _bucket;
   long long _sum = 0;
   long _count = 0;
 };
@@ -63,7 +67,8 @@ struct GroupFigures {
   GroupKey key;
   long games = 0;
   std::map<std::string, long> ends;  // how the games ended
-  Distribution score, turns, milliseconds, highestNumber, coinsEarned, coinsGranted, coinsSpent, adsShown,
+  Distribution milliseconds{1000};
+  Distribution score, turns, highestNumber, coinsEarned, coinsGranted, coinsSpent, adsShown,
       abilitiesUsed, abilitiesBought, continuesOffered, continuesTaken, moves;
   // Games still going as turn t began (index t - 1), and the sum of their scores then.
   std::vector<long> aliveAtTurn;

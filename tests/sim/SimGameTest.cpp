@@ -314,9 +314,11 @@ TEST_F(SimulatorCommand, AStoppedRunKeepsItsLinesAndResumes) {
     std::filesystem::remove(folder.Path() / "part.jsonl");
     const std::string line = "cd '" + folder.Path().string() + "' && (MERGE_SIM_TMPDIR=$PWD/tmp " + run +
                              " --out part.jsonl >stdout.txt 2>stderr.txt & pid=$!; "
-                             "for i in $(seq 600); do [ \"$(cat part.jsonl 2>/dev/null | wc -l)\" -ge 3 ] && break; "
-                             "sleep 0.05; done; kill -" + signal + " $pid; wait $pid; echo $? >status.txt)";
+                             "streamed=no; for i in $(seq 600); do [ \"$(cat part.jsonl 2>/dev/null | wc -l)\" -ge 3 ] && "
+                             "{ streamed=yes; break; }; sleep 0.05; done; echo $streamed >streamed.txt; kill -" +
+                             signal + " $pid; wait $pid; echo $? >status.txt)";
     ASSERT_EQ(std::system(line.c_str()), 0);
+    EXPECT_EQ(Read("streamed.txt"), "yes\n") << "lines on disk while the run goes on";
     ASSERT_EQ(Read("status.txt"), std::string(status) + "\n") << "stopped before the run was over";
     EXPECT_NE(Read("stdout.txt").find("interrupted"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "tmp")) << "no game folders left";
