@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "sim/GameRecord.h"
@@ -46,25 +47,27 @@ game::sim::GameRecord Line(engine::Random& random, long game, const char* config
   return r;
 }
 
+// range(0) games under range(1) configurations (one: nothing to pair).
 void BM_FiguresOfAMillionGames(benchmark::State& state) {
   const long games = state.range(0);
+  const bool two = state.range(1) == 2;
   double held = 0.0;
   for (auto _ : state) {
     const double before = ResidentBytes();
-    game::sim::Figures figures({"default", "other"});
+    game::sim::Figures figures(two ? std::vector<std::string>{"default", "other"} : std::vector<std::string>{"default"});
     engine::Random random(42);
     for (long game = 0; game < games; ++game) {
       figures.Add(Line(random, game, "default"));
-      figures.Add(Line(random, game, "other"));
+      if (two) figures.Add(Line(random, game, "other"));
     }
     benchmark::DoNotOptimize(figures.Groups().size());
     held = ResidentBytes() - before;
   }
-  state.counters["lines"] = static_cast<double>(2 * games);
+  state.counters["lines"] = static_cast<double>((two ? 2 : 1) * games);
   state.counters["held_MB"] = held / (1024.0 * 1024.0);
   state.counters["process_MB"] = ResidentBytes() / (1024.0 * 1024.0);
-  state.SetItemsProcessed(state.iterations() * 2 * games);
+  state.SetItemsProcessed(state.iterations() * (two ? 2 : 1) * games);
 }
-BENCHMARK(BM_FiguresOfAMillionGames)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FiguresOfAMillionGames)->Args({1000000, 1})->Args({1000000, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

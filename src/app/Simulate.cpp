@@ -518,7 +518,19 @@ int Summarize(const SimCommand& c) {
       return 2;
     }
   }
-  Figures figures;
+  // A first pass learns the configurations, in the order they come up, so a game's pair is
+  // settled as soon as its lines under all of them are in (the figures keep no game for long).
+  std::vector<std::string> configs;
+  for (const std::string& input : c.inputs) {
+    std::ifstream in(input);
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.is_object() || !j.contains("config") || !j["config"].is_string()) continue;
+      const std::string config = j["config"].get<std::string>();
+      if (std::find(configs.begin(), configs.end(), config) == configs.end()) configs.push_back(config);
+    }
+  }
+  Figures figures(configs);
   struct Seen {
     std::vector<bool> games;
     std::optional<std::int64_t> seedBase;

@@ -133,6 +133,8 @@ void Figures::Add(const GameRecord& r) {
     ++g.aliveAtTurn[t];
     g.scoreAtTurn[t] += r.scoreByTurn[t];
   }
+  // A run of one configuration has nothing to pair (and keeps nothing per game for it).
+  if (_asked == 1) return;
   Pair(key, r.game, r.seed, rank,
        {r.score, r.turns, (ms + 500) / 1000, r.highestNumber, r.coinsEarned, r.adsShown});
 }
