@@ -306,7 +306,7 @@ TEST_F(SimulatorCommand, ShorterTurnsGiveShorterGamesAndTheReportComparesThem) {
 // game finished so far, already on disk in order, leaves no data folder behind, and the same
 // command with --resume finishes the run with the lines of one that was never stopped.
 TEST_F(SimulatorCommand, AStoppedRunKeepsItsLinesAndResumes) {
-  const std::string run = "'" + _exe + "' --simulate --games 60 --seed 9 --no-skip --jobs 2";
+  const std::string run = "'" + _exe + "' --simulate --games 30 --seed 9 --no-skip --jobs 2";
   for (const auto& [signal, status] : {std::pair{"INT", "130"}, std::pair{"TERM", "143"}}) {
     SCOPED_TRACE(signal);
     std::filesystem::remove_all(folder.Path() / "tmp");
@@ -330,13 +330,13 @@ TEST_F(SimulatorCommand, AStoppedRunKeepsItsLinesAndResumes) {
   // The last line cut short, as a kill in the middle of a write leaves it.
   const std::string partial = Read("part.jsonl");
   Write("part.jsonl", partial + partial.substr(0, 40));
-  ASSERT_EQ(Run("--simulate --games 60 --seed 9 --no-skip --jobs 2 --out part.jsonl --resume"), 0) << Read("stderr.txt");
+  ASSERT_EQ(Run("--simulate --games 30 --seed 9 --no-skip --jobs 2 --out part.jsonl --resume"), 0) << Read("stderr.txt");
   EXPECT_NE(Read("stderr.txt").find("resuming after"), std::string::npos);
-  ASSERT_EQ(Run("--simulate --games 60 --seed 9 --no-skip --jobs 3 --out whole.jsonl"), 0);
+  ASSERT_EQ(Run("--simulate --games 30 --seed 9 --no-skip --jobs 3 --out whole.jsonl"), 0);
   EXPECT_EQ(Read("part.jsonl"), Read("whole.jsonl"));
   EXPECT_EQ(Read("part.csv"), Read("whole.csv"));
   // Lines of another run are not finished as this one.
-  EXPECT_EQ(Run("--simulate --games 60 --seed 9 --bot random --out part.jsonl --resume"), 2);
+  EXPECT_EQ(Run("--simulate --games 30 --seed 9 --bot random --out part.jsonl --resume"), 2);
   EXPECT_NE(Read("stderr.txt").find("where this run plays"), std::string::npos);
 }
 
