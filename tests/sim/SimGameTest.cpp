@@ -203,7 +203,11 @@ class SimulatorCommand : public ::testing::Test {
   // Opens the page in headless Chromium: no console errors, and each of its figures drawn.
   void ExpectEveryFigureDrawn(const std::string& page, int figures) {
     const std::string html = Read(page);
-    ASSERT_EQ(html.find("No charts:"), std::string::npos) << "the chart library is missing: scripts/install-report-libs.sh";
+    if (html.find("No charts:") != std::string::npos) {
+      // make test installs it; CI must not pass without it.
+      ASSERT_EQ(std::getenv("CI"), nullptr) << "the chart library is missing: scripts/install-report-libs.sh";
+      GTEST_SKIP() << "the chart library is not installed (scripts/install-report-libs.sh)";
+    }
     if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
     // The browser's sandbox needs a user other than root.
     const std::string sandbox = ::geteuid() == 0 ? "--no-sandbox " : "";
