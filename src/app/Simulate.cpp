@@ -26,6 +26,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -72,7 +73,7 @@ struct SimCommand {
 
 const char* USAGE =
     "usage: merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]\n"
-    "                  [--bot greedy|random] [--remote-config FILE]... [--sweep KEY=A,B,C]\n"
+    "                  [--bot greedy|random|fickle] [--remote-config FILE]... [--sweep KEY=A,B,C]\n"
     "                  [--ads finish|cancel|fail|none] [--out FILE.jsonl [--resume]] [--report FILE.html]\n"
     "                  [--shard K/N] [--think SECONDS] [--max-minutes M] [--no-skip] [--carry DIR] [--soak]\n"
     "       merge-game --summarize FILE.jsonl... [--report FILE.html]\n";
@@ -183,6 +184,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
   if (!c.sweepKey.empty() && c.remoteConfigs.size() > 1) return "--sweep takes at most one --remote-config (its base)";
   if (c.resume && !c.out) return "--resume needs the --out file of the run to finish";
   if (c.resume && c.carry) return "--resume cannot finish a --carry run (its games share one folder)";
+  for (const std::optional<std::string>* output : {&c.out, &c.report}) {
+    const std::string problem = *output ? engine::OutputPathProblem(**output) : std::string();
+    if (!problem.empty()) return fmt::format("cannot write \"{}\": {}", **output, problem);
+  }
   // The environment's ad mode, as for the other runs; the flag wins.
   std::optional<engine::AdBehaviour> ads = adsFlag ? engine::ParseAdBehaviour(*adsFlag) : engine::AdBehaviourFromEnvironment();
   c.options.ads = ads.value_or(engine::AdBehaviour::Finish);

@@ -46,6 +46,7 @@ const std::vector<PanelAnswer>& PanelAnswers() {
       {"TableHighlightPanel", PanelRole::Screen, {}},
       {"ComboLevelPanel", PanelRole::Screen, {}},
       {"CombinationValuePanel", PanelRole::Screen, {}},
+      {"SaveFailedNotice", PanelRole::Screen, {}},  // a notice over the board that takes no taps
       // The first game's lessons: a simulated player has had them (its folder says so).
       {"TutorialPanel", PanelRole::Screen, {}},
       {"canouMergePanel", PanelRole::Screen, {}},
