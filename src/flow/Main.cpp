@@ -43,6 +43,7 @@
 #include "services/AttributionManager.h"
 #include "services/EventLogger.h"
 #include "services/PushMessagingManager.h"
+#include "services/AnalyticsConsent.h"
 #include "services/RemoteConfig.h"
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
@@ -164,6 +165,11 @@ void Main::StartServices() {
     attribution->Init(config.AttributionKey, config.AttributionAppId);
   }
 
+  if (services.remoteConfigFromServer) {
+    // Not timed on the frames: the fetch itself ends within REMOTE_CONFIG_TIMEOUT of the wall
+    // clock, answer or not, and its completion always comes.
+    _tasks->Append("remote config", [](std::function<void()> finish) { RemoteConfig::WhenFetched(finish); });
+  }
   _tasks->Append("advertising", WithTimeout("advertising", ADVERTISING_TIMEOUT, [this, config, attribution](std::function<void()> finish) {
     if (services.ads == nullptr || services.consent == nullptr) {
       finish();
@@ -201,6 +207,15 @@ void Main::OnQueueFinish() {
   _tasks->TaskComplete.RemoveAll(this);
   _tasks->QueueFinish.RemoveAll(this);
   for (auto& timer : _taskTimers) timer->Stop();
+  if (services.analyticsDeviceId) {
+    // The device id goes to the event store only with the player's consent (or where no consent
+    // is asked for); without it the events are sent without one.
+    std::string deviceId;
+    const std::optional<engine::Consent> consent =
+        services.consent != nullptr ? services.consent->GetConsent() : std::nullopt;
+    if (MaySendDeviceId(consent) && services.attribution != nullptr) deviceId = services.attribution->GetDeviceId();
+    services.analyticsDeviceId(deviceId);
+  }
   if (auto* ads = engine::Current<AdManager>::TryGet()) {
     ads->ListOfActiveAdsChange.Add([this] { OnListOfActiveAdsChange(); }, this);
     ads->SetShowAds(Settings::ShowAds());
