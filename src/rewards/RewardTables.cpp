@@ -1,6 +1,7 @@
 #include "rewards/RewardTables.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
@@ -104,18 +105,19 @@ RewardTables RewardTables::Parse(const std::string& text) {
   auto wheel = [&](const char* name, int sectors, std::vector<RewardTypeValue>& out) {
     std::string problem = json ? "" : error;
     const engine::Json* list = member(name);
-    std::optional<std::vector<RewardTypeValue>> rewards;
-    if (json && list != nullptr) rewards = ReadList(*list, problem);
+    out.clear();
     if (json && list == nullptr) problem = "missing";
-    if (rewards && static_cast<int>(rewards->size()) != sectors) {
-      problem = std::to_string(rewards->size()) + " sectors where the wheel has " + std::to_string(sectors);
-      rewards.reset();
+    if (json && list != nullptr) {
+      if (std::optional<std::vector<RewardTypeValue>> rewards = ReadList(*list, problem)) out = std::move(*rewards);
     }
-    if (!rewards) {
+    if (!out.empty() && static_cast<int>(out.size()) != sectors) {
+      problem = std::to_string(out.size()) + " sectors where the wheel has " + std::to_string(sectors);
+      out.clear();
+    }
+    if (out.empty()) {
       Broken(name, problem);
-      rewards = Plain(sectors);
+      out = Plain(sectors);
     }
-    out = *rewards;
   };
   wheel("menuWheel", MENU_WHEEL_SECTORS, tables.menuWheel);
   wheel("boardWheel", BOARD_WHEEL_SECTORS, tables.boardWheel);
