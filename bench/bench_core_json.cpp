@@ -116,4 +116,14 @@ void BM_SerialiseAndAtomicWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialiseAndAtomicWrite)->Unit(benchmark::kMicrosecond);
 
+// Parsing one object with N members: linear in N (the per-member figure stays flat).
+void BM_ParseObjectMembers(benchmark::State& state) {
+  std::string text = "{";
+  for (long i = 0; i < state.range(0); ++i) text += "\"member" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+  text.back() = '}';
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ParseJson(text, nullptr));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseObjectMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
