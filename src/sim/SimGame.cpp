@@ -511,11 +511,9 @@ class Player final {
     _record.end = end;
     _record.detail = detail;
     if (_started) _record.gameSeconds = Now() - _playStart;
-    for (const auto& event : _app->Services().ads.LoggedEvents()) {
-      if (event.name == "use_bonus_time" || event.name == "use_scissors" || event.name == "use_bomb" ||
-          event.name == "use_star_cross_explosion_ability") {
-        ++_record.abilitiesUsed;
-      }
+    const auto& ads = _app->Services().ads;
+    for (const char* use : {"use_bonus_time", "use_scissors", "use_bomb", "use_star_cross_explosion_ability"}) {
+      _record.abilitiesUsed += static_cast<int>(ads.LoggedEventCount(use));
     }
     return _record;
   }
