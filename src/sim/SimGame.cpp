@@ -21,6 +21,8 @@
 #include "flow/Transition.h"
 #include "persistence/Coins.h"
 #include "platform/EngineContext.h"
+#include "platform/core/FileStore.h"
+#include "platform/core/Files.h"
 #include "platform/headless/SceneQuery.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/FixedStepClock.h"
@@ -44,10 +46,7 @@ constexpr double STUCK_SECONDS = 900.0;
 // The longest single jump of the clock.
 constexpr int MAX_SKIP_FRAMES = 3600;
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+void WriteText(const std::filesystem::path& path, const std::string& text) { engine::AtomicWriteFile(path, text); }
 
 class Player final {
  public:
@@ -58,9 +57,11 @@ class Player final {
     _record.config = options.configName;
     _record.level = options.level;
     _record.bot = options.bot;
+    if (options.filesInMemory) _files.emplace(dataDir);
+    if (_files) _installed.emplace(*_files);
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::exists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
+    if (!_files) std::filesystem::create_directories(dataDir, ec);
+    if (!engine::FileExists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
     if (options.remoteConfig) WriteText(dataDir / "remote_config.json", *options.remoteConfig);
 
     engine::EngineOptions engineOptions;
@@ -518,6 +519,9 @@ class Player final {
     return _record;
   }
 
+  // Declared first, so they go last: everything that writes to the folder has stopped by then.
+  std::optional<engine::MemoryFileStore> _files;
+  std::optional<engine::ScopedFileStore> _installed;
   SimOptions _options;
   engine::Random _random;
   GameRecord _record;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/time/Clock.h"
@@ -69,6 +70,13 @@ void LocalAnalyticsService::ReportOnce(const std::string& text) {
 }
 
 void LocalAnalyticsService::Append(const std::string& line) {
+  if (FileStore* store = ActiveFileStore(FilePath())) {
+    // The same lines and the same turn-over to the older log, kept by the store.
+    const std::optional<std::size_t> size = store->Size(FilePath());
+    if (size && *size > 0 && *size + line.size() > _maxFileBytes) store->Rename(FilePath(), _directory / OLDER_FILE_NAME);
+    store->Append(FilePath(), line);
+    return;
+  }
   std::error_code error;
   std::filesystem::create_directories(_directory, error);
   if (const std::optional<std::uintmax_t> free = _freeSpace ? _freeSpace(_directory) : std::nullopt;
