@@ -53,7 +53,10 @@ class LocalAnalyticsService final : public IAnalyticsService {
 
   // For tests: a smaller size limit, and a volume that is as full as they say.
   void SetLimits(std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes);
-  void SetFreeSpace(FreeSpace freeSpace) { _freeSpace = std::move(freeSpace); }
+  void SetFreeSpace(FreeSpace freeSpace) {
+    std::lock_guard<std::mutex> lock(_fileMutex);  // read where the lines are appended
+    _freeSpace = std::move(freeSpace);
+  }
 
  private:
   // Appends one line, keeping to the limits given. Runs on the writer thread (or at once), with
