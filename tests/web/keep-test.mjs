@@ -1,7 +1,7 @@
 // What a phone player keeps, in headless Chromium as a phone:
 // - the hooks answer (null) before the game runs, and cellToScreen takes only cells;
 // - the page is an installable web app (Chromium's own check) and, after one visit, starts and
-//   plays with the network gone;
+//   plays with the network gone (a merge buzzes the phone);
 // - the files come compressed as the host sends them;
 // - a tab closed right after the day-1 bonus is claimed keeps the 20 coins (the quick copy);
 // - a browser with no IndexedDB, or one that refuses, still plays and says once that nothing is kept;
@@ -91,6 +91,11 @@ async function oneLoadingBar(browser, server) {
 async function installableAndOffline(server) {
   const profileDir = fs.mkdtempSync(path.join(OUT, 'chromium-profile-'));
   const { context, page, cdp } = await persistentPhone(profileDir);
+  // The phone's vibration motor, counted.
+  await context.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+  });
   await open(page, server.url + QUERY);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, [], `installability: ${JSON.stringify(installabilityErrors)}`);
@@ -115,6 +120,9 @@ async function installableAndOffline(server) {
   await page.waitForTimeout(2500);
   await touchDrag(page, cdp, [[0, 0], [0, 1], [1, 1], [2, 1], [2, 0]]);
   await until(page, 'a merge offline', (s) => s.mode && s.mode.tutorialStep === 1 && settled(s));
+  // The merge buzzed the phone, briefly.
+  const buzzes = await page.evaluate(() => window.buzzes);
+  assert.ok(buzzes.length >= 1 && buzzes.every((ms) => ms > 0 && ms <= 100), `vibrations: ${buzzes}`);
   await context.setOffline(false);
   server.setDown(false);
   await context.close();
