@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Files.h"
+#include "platform/core/JsonNumberText.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/JsonWriter.h"
 
@@ -115,5 +116,41 @@ void BM_SerialiseAndAtomicWrite(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_SerialiseAndAtomicWrite)->Unit(benchmark::kMicrosecond);
+
+// Parsing one object with N members: linear in N (the per-member figure stays flat).
+void BM_ParseObjectMembers(benchmark::State& state) {
+  std::string text = "{";
+  for (long i = 0; i < state.range(0); ++i) text += "\"member" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+  text.back() = '}';
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ParseJson(text, nullptr));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseObjectMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The number texts of a save, from the standard library's conversions (Arg 0) and from printf and
+// strtod alone (Arg 1: the browser's path, and the method used before).
+void BM_FloatText(benchmark::State& state) {
+  const float values[] = {0.25f, 0.12f, 95.51667f, 12.1f, 0.559999943f, 1e-7f, 3.4e38f, 1.0f, 123456792.0f, 0.3f};
+  const bool fallback = state.range(0) != 0;
+  for (auto _ : state) {
+    for (float v : values) {
+      benchmark::DoNotOptimize(fallback ? engine::number_text_fallback::FloatText(v) : engine::FloatText(v));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_FloatText)->Arg(0)->Arg(1);
+
+void BM_DoubleText(benchmark::State& state) {
+  const double values[] = {0.1, 0.30000000000000004, 2.0, 1e15, 95.516670227050781, 1.0 / 3.0};
+  const bool fallback = state.range(0) != 0;
+  for (auto _ : state) {
+    for (double v : values) {
+      benchmark::DoNotOptimize(fallback ? engine::number_text_fallback::DoubleText(v) : engine::DoubleText(v));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 6);
+}
+BENCHMARK(BM_DoubleText)->Arg(0)->Arg(1);
 
 }  // namespace

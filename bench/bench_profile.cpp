@@ -90,4 +90,23 @@ void BM_ProfileAtomicWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileAtomicWrite)->Unit(benchmark::kMicrosecond);
 
+// Loading a profile padded with unknown members (a hand-edited or hostile file): the parse and the
+// record read must stay linear in the member count, so 100,000 members cost about ten times
+// 10,000, not a hundred.
+void BM_ProfileLoadWithExtraMembers(benchmark::State& state) {
+  ProfileBench bench;
+  std::string text = game::Persistence::ToJsonText(game::ProfileSave{});
+  const std::size_t close = text.rfind('}');
+  std::string extra;
+  for (long i = 0; i < state.range(0); ++i) extra += ",\n  \"extra" + std::to_string(i) + "\": " + std::to_string(i);
+  text.insert(close - 1, extra);
+  game::Persistence::SaveText(text, game::Profile::FILE_PATH);
+  for (auto _ : state) {
+    bench.InstallProfile();
+    benchmark::DoNotOptimize(game::Profile::CurrentSave());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ProfileLoadWithExtraMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

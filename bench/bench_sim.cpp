@@ -33,9 +33,11 @@ std::filesystem::path NewFolder() {
   return pattern;
 }
 
-void PlayOne(long game) {
+void PlayOne(long game, bool filesInMemory = true) {
   const auto folder = NewFolder();
-  const GameRecord record = PlayGame(game, 1000 + static_cast<std::uint64_t>(game), folder, SimOptions{});
+  SimOptions options;
+  options.filesInMemory = filesInMemory;
+  const GameRecord record = PlayGame(game, 1000 + static_cast<std::uint64_t>(game), folder, options);
   benchmark::DoNotOptimize(record.score);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
@@ -44,11 +46,12 @@ void PlayOne(long game) {
 void BM_GreedyEasyGame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(3);
   long game = 0;
-  for (auto _ : state) PlayOne(game++);
+  for (auto _ : state) PlayOne(game++, state.range(0) != 0);
   state.SetItemsProcessed(state.iterations());
   state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GreedyEasyGame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Arg 1: the data folder in memory, as the simulator plays; arg 0: on disk (in /dev/shm).
+BENCHMARK(BM_GreedyEasyGame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // J processes playing GAMES_PER_WORKER * J games between them, each taking the next game from a
 // counter they share (as --simulate --jobs does, so one that drew short games is not left idle);

@@ -13,7 +13,7 @@ packages=(
 # --fuzz: clang with its libFuzzer and sanitizer runtimes.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth imagemagick clickhouse-server openssl curl) ;;
+    --test) packages+=(xvfb xauth imagemagick clickhouse-server openssl curl strace) ;;
     --clang) packages+=(clang) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

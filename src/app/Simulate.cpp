@@ -230,6 +230,7 @@ void PlayItems(const SimCommand& c, const std::vector<SimOptions>& configs, cons
     const std::uint64_t seed = c.seed + static_cast<std::uint64_t>(item.game);
     GameRecord record;
     if (c.carry) {
+      options.filesInMemory = false;  // the folder is the user's, kept between games and runs
       record = PlayGame(item.game, seed, *c.carry, options);
     } else {
       const std::string folder = TempFolder();

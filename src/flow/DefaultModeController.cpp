@@ -740,8 +740,9 @@ void DefaultModeController::OnPauseButtonClick() {
   TryShowAd(AdManager::PLACEMENTS::PAUSE);
   if (turnController != nullptr) turnController->Pause(this);
   if (pausePanel != nullptr) pausePanel->Show();
-  // A paused game is often the last thing the player does before the game is killed.
-  Persistence::WaitForSaves();
+  // A paused game is often the last thing the player does before the game is killed: its saves
+  // go to the writer now, without the frame waiting for the disk.
+  Persistence::HandOverSaves();
 }
 
 void DefaultModeController::OnPauseClose() {

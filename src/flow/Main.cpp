@@ -23,6 +23,7 @@
 #include "persistence/Profile.h"
 #include "persistence/Settings.h"
 #include "platform/core/DataDirectory.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
@@ -524,7 +525,15 @@ void Main::CheckRetentionDay() {
     engine::Json out = engine::Json::object();
     out["firstLaunchDate"] = _retentionReference.ToIsoString();
     out["recordedRetentionDays"] = recordedRetentionDays;
-    if (!data->WriteFile(RETENTION_FILE, out.dump(2))) engine::Log::ErrorF("Could not write \"{0}\"", RETENTION_FILE);
+    // At every launch: handed to the file writer when one runs, so the first frame does not wait
+    // for the disk.
+    engine::FileWriter* writer = engine::Current<engine::FileWriter>::TryGet();
+    const std::optional<std::filesystem::path> path = data->FilePath(RETENTION_FILE);
+    if (writer != nullptr && path && data->Ensure()) {
+      writer->Write(*path, out.dump(2));
+    } else if (!data->WriteFile(RETENTION_FILE, out.dump(2))) {
+      engine::Log::ErrorF("Could not write \"{0}\"", RETENTION_FILE);
+    }
   }
 }
 

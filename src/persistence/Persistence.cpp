@@ -32,6 +32,10 @@ bool Persistence::Exists(std::string_view localPath) {
   return path && (engine::FileExists(*path) || PendingText(*path).has_value());
 }
 
+void Persistence::HandOverSaves() {
+  if (engine::FileWriter* writer = Current<engine::FileWriter>::TryGet()) writer->HandOver();
+}
+
 void Persistence::WaitForSaves() {
   if (engine::FileWriter* writer = Current<engine::FileWriter>::TryGet()) writer->Flush();
 }

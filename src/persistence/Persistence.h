@@ -78,6 +78,8 @@ class Persistence final {
                        const char* copyLocalPath = nullptr, std::string* copyError = nullptr);
   // Waits until every save asked for is on disk (pause, quit); nothing to do without a writer.
   static void WaitForSaves();
+  // Hands what was asked for to the file writer now and goes on (a pause: the frame must not wait).
+  static void HandOverSaves();
   // Whether the last write of the file on the writer failed.
   static bool LastSaveFailed(std::string_view localPath);
   // Overwrites the file without waiting for the disk and without the atomic replace: for a copy

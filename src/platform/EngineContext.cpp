@@ -1,5 +1,7 @@
 #include "platform/EngineContext.h"
 
+#include "platform/core/Log.h"
+
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
@@ -36,9 +38,10 @@ EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
   };
   _runtime->handOverHook = [this] { _writer->HandOver(); };
   // Whatever happens while the game is in the background (killed, the device switched off), what
-  // was asked for before is on disk.
+  // was asked for before should be on disk; the wait is short, as the platform may end the app
+  // right after anyway, and the writer goes on in the background past it.
   _focusSubscription = _runtime->GetInput().FocusChanged.Add([this](bool focused) {
-    if (!focused) _writer->Flush();
+    if (!focused && !_writer->FlushFor(kFocusLossWait)) Log::Warning("Saves still on their way to the disk at focus loss");
   });
   // A destroyed object's tweens would write into freed memory: stop them with it.
   _destroyedSubscription = _runtime->GetScene().ObjectDestroyed.Add(

@@ -9,6 +9,7 @@
 // takes its running tweens (and those of its components) with it. The frame's file writes are
 // handed to the writer at the end of each frame's logic; losing focus waits for them to be on
 // disk, and so does the end of the context.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,8 @@ struct EngineOptions {
 
 class EngineContext final {
  public:
+  // The longest a focus loss waits for the saves to reach the disk.
+  static constexpr std::chrono::milliseconds kFocusLossWait{250};
   explicit EngineContext(EngineOptions options = {});
   ~EngineContext();
   EngineContext(const EngineContext&) = delete;

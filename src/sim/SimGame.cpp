@@ -21,6 +21,7 @@
 #include "flow/Transition.h"
 #include "persistence/Coins.h"
 #include "platform/EngineContext.h"
+#include "platform/core/FileStore.h"
 #include "platform/core/Files.h"
 #include "platform/headless/SceneQuery.h"
 #include "platform/scene/Camera.h"
@@ -60,9 +61,11 @@ class Player final {
     _record.level = options.level;
     _record.bot = options.bot;
     _record.ads = engine::ToString(options.ads);
+    if (options.filesInMemory) _files.emplace(dataDir);
+    if (_files) _installed.emplace(*_files);
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::exists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
+    if (!_files) std::filesystem::create_directories(dataDir, ec);
+    if (!engine::FileExists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
     if (options.remoteConfig) WriteText(dataDir / "remote_config.json", *options.remoteConfig);
 
     engine::EngineOptions engineOptions;
@@ -625,15 +628,16 @@ class Player final {
     _record.end = end;
     _record.detail = detail;
     if (_started) _record.gameSeconds = Now() - _playStart;
-    for (const auto& event : _app->Services().ads.LoggedEvents()) {
-      if (event.name == "use_bonus_time" || event.name == "use_scissors" || event.name == "use_bomb" ||
-          event.name == "use_star_cross_explosion_ability") {
-        ++_record.abilitiesUsed;
-      }
+    const auto& ads = _app->Services().ads;
+    for (const char* use : {"use_bonus_time", "use_scissors", "use_bomb", "use_star_cross_explosion_ability"}) {
+      _record.abilitiesUsed += static_cast<int>(ads.LoggedEventCount(use));
     }
     return _record;
   }
 
+  // Declared first, so they go last: everything that writes to the folder has stopped by then.
+  std::optional<engine::MemoryFileStore> _files;
+  std::optional<engine::ScopedFileStore> _installed;
   SimOptions _options;
   engine::Random _random;
   GameRecord _record;

@@ -41,6 +41,9 @@ struct SimOptions {
   std::vector<std::string>* remoteKeys = nullptr;
   // Filled with one line per move (the board, the drag, the score) when given.
   std::vector<std::string>* moveLog = nullptr;
+  // The game's data folder lives in memory (nothing is written to disk; the folder is not made)
+  // rather than in `dataDir` on disk, as a folder that is kept between games needs.
+  bool filesInMemory = true;
 };
 
 // Plays game `index` with `seed` in `dataDir` (made if missing; a returning player's folder, so

@@ -209,6 +209,7 @@ class GameFixture : public ::testing::Test {
   }
   // The analytics events written so far, by name.
   int CountEvents(const std::string& name) {
+    WaitForWrites();  // the lines are appended on the writer's thread
     std::ifstream in(data.Path() / "analytics.jsonl");
     int count = 0;
     std::string line;

@@ -107,9 +107,14 @@ TEST_F(SavesOffTheFrame, ASettledMoveHandsItsSaveOverAndTheFramesGoOnWhileTheDis
   ASSERT_TRUE(seen.Ok()) << seen.error;
   EXPECT_EQ(seen.value->data->score, GetTable().currentTableData->score);
 
-  disk.Hold(false);
-  // Pausing waits until everything asked for is on disk.
+  // Pausing hands the saves over and the frames go on, the disk still busy ...
   ASSERT_TRUE(Tap("buttonPause"));
+  Frame(10);
+  EXPECT_TRUE(disk.WriteHeld());
+  EXPECT_EQ(OnDisk(), before);
+  // ... and once it lets go, the newest save is what lands.
+  disk.Hold(false);
+  context->Writer().Flush();
   EXPECT_FALSE(context->Writer().Busy());
   const auto saved = engine::ParseJson(OnDisk(), nullptr);
   ASSERT_TRUE(saved);

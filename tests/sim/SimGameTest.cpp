@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <filesystem>
 #include <map>
@@ -64,6 +65,28 @@ TEST(SimGame, TheSameSeedPlaysTheSameGameAnotherSeedAnother) {
   EXPECT_EQ(other.end, "game_over") << other.detail;
   EXPECT_EQ(other.bot, "random");
   EXPECT_NE(other.ToJsonLine(), first.ToJsonLine());
+}
+
+// A game's data folder in memory plays the very game the disk plays, and leaves nothing on disk;
+// a folder kept on disk between games (as --carry does) carries the profile into the next game.
+TEST(SimGame, AFolderInMemoryPlaysTheGameOfTheDiskAndWritesNothing) {
+  testsupport::TempFolder base{"merge-sim-memory"};
+  const std::filesystem::path folder = base.Path() / "game";
+  SimOptions memory;
+  std::vector<std::string> memoryMoves;
+  memory.moveLog = &memoryMoves;
+  const GameRecord inMemory = PlayGame(0, 9, folder, memory);
+  EXPECT_FALSE(std::filesystem::exists(folder / "profile_save.json"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "analytics.jsonl"));
+
+  SimOptions disk;
+  disk.filesInMemory = false;
+  std::vector<std::string> diskMoves;
+  disk.moveLog = &diskMoves;
+  const GameRecord onDisk = PlayGame(0, 9, folder, disk);
+  EXPECT_TRUE(std::filesystem::exists(folder / "profile_save.json"));
+  EXPECT_EQ(inMemory.ToJsonLine(), onDisk.ToJsonLine());
+  EXPECT_EQ(memoryMoves, diskMoves);
 }
 
 TEST(SimGame, ASkippedGameMakesTheMovesOfAStepped) {
@@ -173,6 +196,7 @@ TEST(SimGame, TheFicklePlayerLeavesGamesMidMoveAndTheSoakHolds) {
   SimOptions options;
   options.bot = "fickle";
   options.soak = true;
+  options.filesInMemory = false;  // the event log is read from the folder below
   int left = 0;
   for (std::uint64_t seed : {3u, 4u}) {
     SCOPED_TRACE(seed);

@@ -40,10 +40,13 @@ std::filesystem::path DataDirectory::DefaultPath(const std::optional<std::string
 }
 
 bool DataDirectory::Ensure() {
+  // Once there, the folder is taken to stay: every save asks, and the frame must not stat the
+  // disk for it (a folder taken away under a running game makes its writes fail, reported).
+  if (_ensured) return true;
   std::error_code ec;
-  if (std::filesystem::is_directory(_path, ec)) return true;
+  if (std::filesystem::is_directory(_path, ec)) return _ensured = true;
   std::filesystem::create_directories(_path, ec);
-  if (!ec && std::filesystem::is_directory(_path, ec)) return true;
+  if (!ec && std::filesystem::is_directory(_path, ec)) return _ensured = true;
   if (!_reportedFailure) {
     _reportedFailure = true;
     Log::ErrorF("Cannot create data directory \"{}\": {}", _path.string(),

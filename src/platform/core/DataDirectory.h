@@ -44,6 +44,7 @@ class DataDirectory final {
 
  private:
   std::filesystem::path _path;
+  bool _ensured = false;
   bool _reportedFailure = false;
 };
 

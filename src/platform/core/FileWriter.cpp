@@ -68,7 +68,21 @@ void FileWriter::Queue(const std::filesystem::path& path, Request& request) {
   it->second = std::move(job);
 }
 
+void FileWriter::Do(std::function<void()> task) {
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _tasks.push_back(std::move(task));
+  }
+  if (_options.mode == FileWriterOptions::Mode::Thread) _wake.notify_one();
+}
+
 void FileWriter::HandOver() {
+  if (_options.mode == FileWriterOptions::Mode::EndOfFrame) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    const bool tasks = !_tasks.empty();
+    lock.unlock();
+    if (tasks && _frameOrder.empty()) WriteQueuedHere();
+  }
   if (_frameOrder.empty()) return;
   std::vector<std::filesystem::path> order = std::move(_frameOrder);
   std::map<std::filesystem::path, Request> frame = std::move(_frame);
@@ -86,7 +100,14 @@ void FileWriter::Flush() {
   HandOver();
   if (_options.mode != FileWriterOptions::Mode::Thread) return;
   std::unique_lock<std::mutex> lock(_mutex);
-  _idle.wait(lock, [this] { return _order.empty() && !_inFlightPath; });
+  _idle.wait(lock, [this] { return IdleLocked(); });
+}
+
+bool FileWriter::FlushFor(std::chrono::milliseconds limit) {
+  HandOver();
+  if (_options.mode != FileWriterOptions::Mode::Thread) return true;
+  std::unique_lock<std::mutex> lock(_mutex);
+  return _idle.wait_for(lock, limit, [this] { return IdleLocked(); });
 }
 
 std::optional<std::string> FileWriter::PendingText(const std::filesystem::path& path) {
@@ -111,7 +132,7 @@ bool FileWriter::LastWriteFailed(const std::filesystem::path& path) const {
 
 bool FileWriter::Busy() const {
   std::lock_guard<std::mutex> lock(_mutex);
-  return !_frameOrder.empty() || !_order.empty() || _inFlightPath.has_value();
+  return !_frameOrder.empty() || !IdleLocked();
 }
 
 std::uint64_t FileWriter::WritesDone() const {
@@ -122,7 +143,18 @@ std::uint64_t FileWriter::WritesDone() const {
 void FileWriter::Run() {
   std::unique_lock<std::mutex> lock(_mutex);
   while (true) {
-    _wake.wait(lock, [this] { return _stop || !_order.empty(); });
+    _wake.wait(lock, [this] { return _stop || !_order.empty() || !_tasks.empty(); });
+    if (!_tasks.empty()) {
+      std::function<void()> task = std::move(_tasks.front());
+      _tasks.pop_front();
+      _taskRunning = true;
+      lock.unlock();
+      task();
+      lock.lock();
+      _taskRunning = false;
+      if (IdleLocked()) _idle.notify_all();
+      continue;
+    }
     if (_order.empty()) return;  // stopping, and nothing left
     const std::filesystem::path path = std::move(_order.front());
     _order.pop_front();
@@ -136,12 +168,19 @@ void FileWriter::Run() {
     lock.lock();
     _inFlightPath.reset();
     _inFlightText.reset();
-    if (_order.empty()) _idle.notify_all();
+    if (IdleLocked()) _idle.notify_all();
   }
 }
 
 void FileWriter::WriteQueuedHere() {
   std::unique_lock<std::mutex> lock(_mutex);
+  while (!_tasks.empty()) {
+    std::function<void()> task = std::move(_tasks.front());
+    _tasks.pop_front();
+    lock.unlock();
+    task();
+    lock.lock();
+  }
   while (!_order.empty()) {
     const std::filesystem::path path = std::move(_order.front());
     _order.pop_front();

@@ -7,14 +7,19 @@
 // times in one frame has its text handed over once.
 //
 // Reads of a file must see what was asked for, not what happens to be on disk yet: PendingText.
-// Flush waits until everything asked for is on disk; the application flushes when the game is
-// paused, loses focus or quits, and the destructor flushes too.
+// Flush waits until everything asked for is on disk; the application flushes when it quits, and
+// the destructor flushes too. A pause only hands over (the frame goes on); a focus loss waits a
+// short while at most (FlushFor), as the platform may end the app right after it anyway.
+//
+// Other disk work that must stay off the frame (appending a log line, say) is queued with Do;
+// it runs on the writer thread in the order asked for, before the files waiting then.
 //
 // Without threads (the browser build) the requests are written at the end of the frame on the
 // main thread instead; the same mode can be chosen on the desktop (tests).
 //
-// Requests are made from the main thread only. The current instance is Current<FileWriter>; code
+// Requests are made from the main thread only (Do from any). The current instance is Current<FileWriter>; code
 // that finds none installed (tools, unit tests of one class) writes at once.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -72,6 +77,11 @@ class FileWriter final {
   void HandOver();
   // Hands over and waits until every file asked for is written (or has failed).
   void Flush();
+  // The same, waiting at most `limit`; true when everything was written by then.
+  bool FlushFor(std::chrono::milliseconds limit);
+  // Runs `task` on the writer thread (at the next hand-over without one), in the order asked
+  // for. Unlike the other requests it may be made from any thread.
+  void Do(std::function<void()> task);
 
   // The newest text asked for `path` that may not be on disk yet; nothing when the disk is
   // up to date with every request.
@@ -99,6 +109,7 @@ class FileWriter final {
   void Run();
   void WriteOne(const std::filesystem::path& path, const Job& job);
   void WriteQueuedHere();
+  bool IdleLocked() const { return _order.empty() && !_inFlightPath && _tasks.empty() && !_taskRunning; }
 
   FileWriterOptions _options;
   // This frame's requests (main thread only), in the order first asked for.
@@ -109,6 +120,8 @@ class FileWriter final {
   std::condition_variable _wake;
   std::condition_variable _idle;
   std::deque<std::filesystem::path> _order;
+  std::deque<std::function<void()>> _tasks;
+  bool _taskRunning = false;
   std::map<std::filesystem::path, Job> _queued;
   std::optional<std::filesystem::path> _inFlightPath;
   std::optional<std::string> _inFlightText;

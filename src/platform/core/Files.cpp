@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/FileStore.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -79,6 +80,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 }  // namespace
 
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  if (FileStore* store = ActiveFileStore(path)) return store->Write(path, text);
   const std::string target = path.string();
   if (path.filename().empty()) return Fail(error, "Cannot write file \"" + target + "\": no file name");
   // A crash can leave a temporary file behind, and a process restarted in a container often
@@ -173,6 +175,7 @@ bool IsTemporaryInUse(const std::filesystem::path& path) {
 }
 
 bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, std::string* error) {
+  if (FileStore* store = ActiveFileStore(path)) return store->Write(path, text);
   const auto fail = [&](const std::string& cause) {
     if (error != nullptr) *error = "Cannot write " + path.string() + ": " + cause;
     return false;
@@ -192,6 +195,7 @@ bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, 
 namespace {
 
 FileReadResult ReadWholeFile(const std::filesystem::path& path, bool dataFile) {
+  if (const FileStore* store = ActiveFileStore(path)) return store->Read(path);
   FileReadResult result;
   const std::string name = path.string();
   std::string why;
@@ -279,11 +283,13 @@ std::string OutputPathProblem(const std::filesystem::path& path) {
 }
 
 bool FileExists(const std::filesystem::path& path) {
+  if (const FileStore* store = ActiveFileStore(path)) return store->Exists(path);
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
+  if (FileStore* store = ActiveFileStore(path)) return store->Remove(path);
   if (::unlink(path.c_str()) == 0) return true;
   if (errno == ENOENT) return false;
   Log::ErrorF("Cannot remove file \"{}\": {}", path.string(), Describe(errno));
@@ -291,6 +297,7 @@ bool RemoveFile(const std::filesystem::path& path) {
 }
 
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (FileStore* store = ActiveFileStore(from)) return store->Rename(from, to);
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   Log::ErrorF("Cannot rename file \"{}\" to \"{}\": {}", from.string(), to.string(), Describe(errno));
   return false;
@@ -309,7 +316,10 @@ std::filesystem::path AsideName(const std::filesystem::path& path, std::string_v
   std::filesystem::path aside = path.parent_path() / base;
   for (int n = 2; n < 1000; ++n) {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
+    if (FileStore* store = ActiveFileStore(aside); store != nullptr ? !store->Exists(aside)
+                                                                     : !std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) {
+      break;
+    }
     aside = path.parent_path() / (base + "-" + std::to_string(n));
   }
   return aside;
@@ -394,6 +404,7 @@ pid_t TemporaryOwner(const std::string& name) {
 }  // namespace
 
 int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
+  if (ActiveFileStore(folder / "-")) return 0;  // a store's writes leave no temporaries
   int removed = 0;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);

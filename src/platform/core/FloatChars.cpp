@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -68,6 +69,13 @@ std::optional<T> Parse(std::string_view text, FloatFormat format) {
 std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) { return Parse<double>(text, format); }
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) { return Parse<float>(text, format); }
 
+int ScientificChars(double value, int precision, char* out) {
+  const int length = std::snprintf(out, 32, "%.*e", precision - 1, value);
+  return length > 0 ? length : 0;
+}
+
+double ReadScientificChars(const char* text, int) { return std::strtod(text, nullptr); }
+
 }  // namespace float_chars_fallback
 
 #if defined(__cpp_lib_to_chars)
@@ -91,6 +99,19 @@ std::optional<T> Parse(std::string_view text, FloatFormat format) {
 std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) { return Parse<double>(text, format); }
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) { return Parse<float>(text, format); }
 
+int ScientificChars(double value, int precision, char* out) {
+  const auto result = std::to_chars(out, out + 32, value, std::chars_format::scientific, precision - 1);
+  if (result.ec != std::errc()) return 0;
+  *result.ptr = '\0';
+  return static_cast<int>(result.ptr - out);
+}
+
+double ReadScientificChars(const char* text, int length) {
+  double value = 0;
+  std::from_chars(text, text + length, value, std::chars_format::scientific);
+  return value;
+}
+
 #else
 
 std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) {
@@ -98,6 +119,12 @@ std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format
 }
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) {
   return float_chars_fallback::ParseFloatChars(text, format);
+}
+int ScientificChars(double value, int precision, char* out) {
+  return float_chars_fallback::ScientificChars(value, precision, out);
+}
+double ReadScientificChars(const char* text, int length) {
+  return float_chars_fallback::ReadScientificChars(text, length);
 }
 
 #endif

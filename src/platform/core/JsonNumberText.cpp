@@ -6,31 +6,47 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/FloatChars.h"
+
 namespace engine {
 
 namespace {
 
-// The value rounded to `precision` significant digits: the digits without trailing zeros and
-// the decimal exponent of the first one (value = d.ddd x 10^exponent). `text` receives the
-// "d.ddde±X" form that reads back in the C library's own conventions.
-struct Digits {
-  std::string digits;
-  int exponent = 0;
-  std::string text;
+// Where the digits come from: the standard library's exact conversions where it has them, the C
+// library's (the same digits, slower) elsewhere.
+struct LibraryChars {
+  static int Scientific(double value, int precision, char* out) { return ScientificChars(value, precision, out); }
+  static double Read(const char* text, int length) { return ReadScientificChars(text, length); }
+};
+struct CChars {
+  static int Scientific(double value, int precision, char* out) {
+    return float_chars_fallback::ScientificChars(value, precision, out);
+  }
+  static double Read(const char* text, int length) { return float_chars_fallback::ReadScientificChars(text, length); }
 };
 
+// The value rounded to `precision` significant digits: the digits without trailing zeros and
+// the decimal exponent of the first one (value = d.ddd x 10^exponent), and the double that the
+// rounded text reads back to. Kept in fixed buffers: this runs for every number of every save.
+struct Digits {
+  char digits[24] = {};
+  int count = 0;
+  int exponent = 0;
+  double readBack = 0;
+};
+
+template <typename Chars>
 Digits RoundedDigits(double magnitude, int precision) {
-  char buffer[64];
-  int length = std::snprintf(buffer, sizeof(buffer), "%.*e", precision - 1, magnitude);
+  char text[40];
+  const int length = Chars::Scientific(magnitude, precision, text);
   Digits d;
-  d.text.assign(buffer, length > 0 ? static_cast<std::size_t>(length) : 0u);
-  std::size_t e = d.text.find_first_of("eE");
-  for (std::size_t i = 0; i < e; ++i) {
-    char c = d.text[i];
-    if (c >= '0' && c <= '9') d.digits.push_back(c);
+  int i = 0;
+  for (; i < length && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] >= '0' && text[i] <= '9' && d.count < 23) d.digits[d.count++] = text[i];
   }
-  d.exponent = std::atoi(d.text.c_str() + e + 1);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  d.exponent = i < length ? std::atoi(text + i + 1) : 0;
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  d.readBack = Chars::Read(text, length);
   return d;
 }
 
@@ -38,12 +54,12 @@ Digits RoundedDigits(double magnitude, int precision) {
 std::string Layout(bool negative, const Digits& d, int precision) {
   std::string out;
   if (negative) out.push_back('-');
-  const int digitCount = static_cast<int>(d.digits.size());
+  const int digitCount = d.count;
   if (d.exponent >= precision || d.exponent < -4) {
     out.push_back(d.digits[0]);
     if (digitCount > 1) {
       out.push_back('.');
-      out.append(d.digits, 1, std::string::npos);
+      out.append(d.digits + 1, static_cast<std::size_t>(digitCount - 1));
     }
     out.push_back('E');
     out.push_back(d.exponent < 0 ? '-' : '+');
@@ -56,15 +72,15 @@ std::string Layout(bool negative, const Digits& d, int precision) {
   if (pointAt <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-pointAt), '0');
-    out += d.digits;
+    out.append(d.digits, static_cast<std::size_t>(digitCount));
   } else if (pointAt >= digitCount) {
-    out += d.digits;
+    out.append(d.digits, static_cast<std::size_t>(digitCount));
     out.append(static_cast<std::size_t>(pointAt - digitCount), '0');
     out += ".0";
   } else {
-    out.append(d.digits, 0, static_cast<std::size_t>(pointAt));
+    out.append(d.digits, static_cast<std::size_t>(pointAt));
     out.push_back('.');
-    out.append(d.digits, static_cast<std::size_t>(pointAt), std::string::npos);
+    out.append(d.digits + pointAt, static_cast<std::size_t>(digitCount - pointAt));
   }
   return out;
 }
@@ -72,17 +88,15 @@ std::string Layout(bool negative, const Digits& d, int precision) {
 // Tries the short precision and keeps it when its text reads back to `value` through
 // `readsBack`; otherwise uses the long one. The float case widens to double first and reads back
 // through a double, as the writer does.
-template <typename T, typename ReadsBack>
+template <typename Chars, typename T, typename ReadsBack>
 std::string RoundTripText(T value, int shortPrecision, int longPrecision, ReadsBack readsBack) {
   if (!std::isfinite(value)) return "0.0";  // never reached through JsonWriter; defensive
   if (value == 0) return "0.0";
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(static_cast<double>(value));
-  Digits shortDigits = RoundedDigits(magnitude, shortPrecision);
-  if (readsBack(std::strtod(shortDigits.text.c_str(), nullptr), magnitude)) {
-    return Layout(negative, shortDigits, shortPrecision);
-  }
-  return Layout(negative, RoundedDigits(magnitude, longPrecision), longPrecision);
+  const Digits shortDigits = RoundedDigits<Chars>(magnitude, shortPrecision);
+  if (readsBack(shortDigits.readBack, magnitude)) return Layout(negative, shortDigits, shortPrecision);
+  return Layout(negative, RoundedDigits<Chars>(magnitude, longPrecision), longPrecision);
 }
 
 
@@ -95,7 +109,7 @@ struct ShortestDigits {
   int exponent = 0;
 };
 
-template <typename T>
+template <typename Chars, typename T>
 ShortestDigits DigitsOf(T value) {
   ShortestDigits out;
   out.negative = std::signbit(value);
@@ -106,10 +120,9 @@ ShortestDigits DigitsOf(T value) {
   }
   const int longest = sizeof(T) == sizeof(float) ? 9 : 17;
   for (int precision = 1; precision <= longest; ++precision) {
-    Digits d = RoundedDigits(magnitude, precision);
-    const double read = std::strtod(d.text.c_str(), nullptr);
-    if (precision == longest || static_cast<T>(read) == static_cast<T>(magnitude)) {
-      out.digits = d.digits;
+    const Digits d = RoundedDigits<Chars>(magnitude, precision);
+    if (precision == longest || static_cast<T>(d.readBack) == static_cast<T>(magnitude)) {
+      out.digits.assign(d.digits, static_cast<std::size_t>(d.count));
       out.exponent = d.exponent;
       break;
     }
@@ -118,11 +131,11 @@ ShortestDigits DigitsOf(T value) {
 }
 
 // The plain form of std::to_chars: fixed or exponent form, whichever is shorter, fixed on a tie.
-template <typename T>
+template <typename Chars, typename T>
 std::string PlainText(T value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  const ShortestDigits shortest = DigitsOf(value);
+  const ShortestDigits shortest = DigitsOf<Chars>(value);
   const std::string& digits = shortest.digits;
   const int x = shortest.exponent;
   const int n = static_cast<int>(digits.size());
@@ -146,20 +159,30 @@ std::string PlainText(T value) {
   return out + exponentDigits;
 }
 
-}  // namespace
-
-std::string FloatText(float value) {
-  return RoundTripText(value, 7, 9, [](double read, double original) {
+template <typename Chars>
+std::string FloatTextWith(float value) {
+  return RoundTripText<Chars>(value, 7, 9, [](double read, double original) {
     return static_cast<float>(read) == static_cast<float>(original);
   });
 }
 
-std::string DoubleText(double value) {
-  return RoundTripText(value, 15, 17, [](double read, double original) { return read == original; });
+template <typename Chars>
+std::string DoubleTextWith(double value) {
+  return RoundTripText<Chars>(value, 15, 17, [](double read, double original) { return read == original; });
 }
 
-std::string PlainNumberText(float value) { return PlainText(value); }
+}  // namespace
 
-std::string PlainNumberText(double value) { return PlainText(value); }
+std::string FloatText(float value) { return FloatTextWith<LibraryChars>(value); }
+std::string DoubleText(double value) { return DoubleTextWith<LibraryChars>(value); }
+std::string PlainNumberText(float value) { return PlainText<LibraryChars>(value); }
+std::string PlainNumberText(double value) { return PlainText<LibraryChars>(value); }
+
+namespace number_text_fallback {
+std::string FloatText(float value) { return FloatTextWith<CChars>(value); }
+std::string DoubleText(double value) { return DoubleTextWith<CChars>(value); }
+std::string PlainNumberText(float value) { return PlainText<CChars>(value); }
+std::string PlainNumberText(double value) { return PlainText<CChars>(value); }
+}  // namespace number_text_fallback
 
 }  // namespace engine

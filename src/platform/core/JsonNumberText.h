@@ -25,4 +25,13 @@ std::string DoubleText(double value);
 std::string PlainNumberText(float value);
 std::string PlainNumberText(double value);
 
+// The same texts from the C library's printf and strtod alone: what the browser's standard
+// library uses, and what the test holds the others to.
+namespace number_text_fallback {
+std::string FloatText(float value);
+std::string DoubleText(double value);
+std::string PlainNumberText(float value);
+std::string PlainNumberText(double value);
+}  // namespace number_text_fallback
+
 }  // namespace engine

@@ -17,8 +17,10 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 // Parses `text`; nullopt and a one-line `error` (may be null) when it is not one JSON value.
-// Documents nested deeper than kMaxJsonDepth are refused too.
+// Documents nested deeper than kMaxJsonDepth, or with more than kMaxJsonMembers object members
+// in all, are refused too. Parsing takes time linear in the text.
 inline constexpr int kMaxJsonDepth = 256;
+inline constexpr std::size_t kMaxJsonMembers = 1000000;
 std::optional<Json> ParseJson(std::string_view text, std::string* error);
 
 // Converts one value into a field type. On failure `out` is untouched and `problem` (may be

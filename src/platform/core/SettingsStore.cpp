@@ -95,12 +95,16 @@ bool SettingsStore::Unsaved() const {
   return _unsaved || (_writer != nullptr && _writer->LastWriteFailed(_file));
 }
 
+// Once there, the folder is taken to stay: the text is made at the end of a frame, which must
+// not stat the disk at every change of a setting.
 void SettingsStore::EnsureFolder() const {
+  if (_folderReady) return;
   std::error_code ec;
   std::filesystem::path folder = _file.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
   }
+  _folderReady = folder.empty() || std::filesystem::is_directory(folder, ec);
 }
 
 // With a writer, the file's text is made once at the end of the frame however many settings

@@ -58,6 +58,7 @@ class SettingsStore final {
   void Changed();
   bool Unsaved() const;
   void EnsureFolder() const;
+  mutable bool _folderReady = false;
 
   std::filesystem::path _file;
   std::map<std::string, std::int32_t, std::less<>> _values;

@@ -9,6 +9,10 @@ namespace engine {
 
 namespace {
 constexpr std::size_t KEPT_BURSTS = 8;
+// Room for a few bursts at once. The particles of an emitter live in one block that is reserved
+// once and reused, so a burst allocates nothing; an emitter that is fed faster than its particles
+// die (nobody simulates it) gives up its oldest ones instead of growing.
+constexpr std::size_t MAX_PARTICLES = 512;
 constexpr float TWO_PI = 6.2831853f;
 }  // namespace
 
@@ -30,6 +34,11 @@ float ParticleEmitter::NextUnit() {
 
 void ParticleEmitter::Emit(int count, Color color) {
   if (count <= 0) return;
+  const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(count), MAX_PARTICLES);
+  if (_particles.capacity() < 64) _particles.reserve(64);
+  if (_particles.size() + wanted > MAX_PARTICLES) {
+    _particles.erase(_particles.begin(), _particles.begin() + static_cast<std::ptrdiff_t>(_particles.size() + wanted - MAX_PARTICLES));
+  }
   for (int i = 0; i < count; ++i) {
     const float angle = NextUnit() * TWO_PI;
     const float speed = _speed * (0.5f + 0.5f * NextUnit());
@@ -38,7 +47,9 @@ void ParticleEmitter::Emit(int count, Color color) {
     p.color = color;
     p.size = _particleSize * (0.75f + 0.5f * NextUnit());
     p.lifetime = _lifetime * (0.7f + 0.3f * NextUnit());
-    _particles.push_back(p);
+    // Past the cap only the last particles of a huge burst are kept; every draw is still made,
+    // so the generator stays where it would be.
+    if (count - i <= static_cast<int>(wanted)) _particles.push_back(p);
   }
   _emittedTotal += static_cast<std::uint64_t>(count);
   if (_bursts.size() == KEPT_BURSTS) _bursts.erase(_bursts.begin());

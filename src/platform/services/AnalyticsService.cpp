@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Current.h"
+#include "platform/core/FileStore.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomFactory.h"
@@ -49,7 +51,7 @@ void LocalAnalyticsService::SetLevel(std::string level) {
 }
 
 void LocalAnalyticsService::SetOnAppend(std::function<void()> onAppend) {
-  std::lock_guard<std::mutex> lock(_mutex);
+  std::lock_guard<std::mutex> lock(_fileMutex);
   _onAppend = std::move(onAppend);
 }
 
@@ -89,9 +91,25 @@ void LocalAnalyticsService::LogEvent(const std::string& name,
   line["seq"] = _sequence++;
   if (!_level.empty()) line["level"] = _level;
   // Texts from the game may hold anything; invalid UTF-8 is replaced rather than thrown on.
-  const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  Append(text + '\n');
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  const std::uintmax_t maxFileBytes = _maxFileBytes, reservedFreeBytes = _reservedFreeBytes;
+  if (FileWriter* writer = Current<FileWriter>::TryGet()) {
+    _queued = true;
+    writer->Do([this, text = std::move(text), maxFileBytes, reservedFreeBytes] {
+      std::lock_guard<std::mutex> fileLock(_fileMutex);
+      Append(text, maxFileBytes, reservedFreeBytes);
+      if (_onAppend) _onAppend();
+    });
+    return;
+  }
+  std::lock_guard<std::mutex> fileLock(_fileMutex);
+  Append(text, maxFileBytes, reservedFreeBytes);
   if (_onAppend) _onAppend();
+}
+
+LocalAnalyticsService::~LocalAnalyticsService() {
+  if (!_queued) return;
+  if (FileWriter* writer = Current<FileWriter>::TryGet()) writer->Flush();
 }
 
 void LocalAnalyticsService::ReportOnce(const std::string& text) {
@@ -100,11 +118,18 @@ void LocalAnalyticsService::ReportOnce(const std::string& text) {
   Log::Error(text);
 }
 
-void LocalAnalyticsService::Append(const std::string& line) {
+void LocalAnalyticsService::Append(const std::string& line, std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes) {
+  if (FileStore* store = ActiveFileStore(FilePath())) {
+    // The same lines and the same turn-over to the older log, kept by the store.
+    const std::optional<std::size_t> size = store->Size(FilePath());
+    if (size && *size > 0 && *size + line.size() > maxFileBytes) store->Rename(FilePath(), _directory / OLDER_FILE_NAME);
+    store->Append(FilePath(), line);
+    return;
+  }
   std::error_code error;
   std::filesystem::create_directories(_directory, error);
   if (const std::optional<std::uintmax_t> free = _freeSpace ? _freeSpace(_directory) : std::nullopt;
-      free && *free < _reservedFreeBytes + line.size()) {
+      free && *free < reservedFreeBytes + line.size()) {
     ReportOnce("analytics: the disk is nearly full; events are not kept, so the saves have room");
     return;
   }
@@ -120,7 +145,7 @@ void LocalAnalyticsService::Append(const std::string& line) {
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > 0 &&
-      static_cast<std::uintmax_t>(info.st_size) + line.size() > _maxFileBytes) {
+      static_cast<std::uintmax_t>(info.st_size) + line.size() > maxFileBytes) {
     // Full: it becomes the older log (dropping the one before) and a new one starts.
     ::close(fd);
     if (!RenameFile(FilePath(), _directory / OLDER_FILE_NAME)) return;

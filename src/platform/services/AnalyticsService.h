@@ -5,7 +5,9 @@
 // The event log shares the data folder with the player's saves, which come first: it is kept
 // to MAX_FILE_BYTES and then rotated to "analytics.jsonl.1" (the older one is dropped), no event
 // is written while the folder's volume has less than RESERVED_FREE_BYTES free, and a last line
-// torn by a crash or a full disk is cut off before the next event is appended.
+// torn by a crash or a full disk is cut off before the next event is appended. The lines are
+// appended on the file writer's thread when one is installed (in the order logged), so an event
+// costs the frame no disk call; without one, at once.
 //
 // Each line also names the run ("session": the same for every event of one run, drawn from the
 // run's random seed and start time, so a seeded run writes the same lines) and the event's
@@ -45,6 +47,8 @@ class LocalAnalyticsService final : public IAnalyticsService {
 
   // `utcNow` stamps the events; the current Clock's UTC time unless given.
   explicit LocalAnalyticsService(std::filesystem::path dataDirectory, UtcNow utcNow = {});
+  // Waits for the lines still queued on the writer.
+  ~LocalAnalyticsService() override;
 
   void SetCollectionEnabled(bool enabled) override;
   bool IsCollectionEnabled() const override;
@@ -57,22 +61,27 @@ class LocalAnalyticsService final : public IAnalyticsService {
 
   // The level named in the events from now on ("" for none).
   void SetLevel(std::string level);
-  // Called after each event is appended, with the log locked: must not block.
+  // Called after each event is appended (on the file writer's thread when there is one), with
+  // the log locked: must not block.
   void SetOnAppend(std::function<void()> onAppend);
   // Runs `f` while no event is appended or rotated (the log's files stay put).
   template <typename F>
   auto WithLogLocked(F&& f) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::lock_guard<std::mutex> lock(_fileMutex);  // where lines are appended and rotated
     return f();
   }
 
   // For tests: a smaller size limit, and a volume that is as full as they say.
   void SetLimits(std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes);
-  void SetFreeSpace(FreeSpace freeSpace) { _freeSpace = std::move(freeSpace); }
+  void SetFreeSpace(FreeSpace freeSpace) {
+    std::lock_guard<std::mutex> lock(_fileMutex);  // read where the lines are appended
+    _freeSpace = std::move(freeSpace);
+  }
 
  private:
-  // Appends one line, keeping to the limits above. Called with the mutex held.
-  void Append(const std::string& line);
+  // Appends one line, keeping to the limits given. Runs on the writer thread (or at once), with
+  // the file's mutex held.
+  void Append(const std::string& line, std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes);
   // Cuts a last line without its line end off the file open as `fd`.
   void RepairTornEnd(int fd);
   void ReportOnce(const std::string& text);
@@ -81,6 +90,9 @@ class LocalAnalyticsService final : public IAnalyticsService {
   UtcNow _utcNow;
   mutable std::mutex _mutex;
   bool _collecting = false;
+  bool _queued = false;  // a line went to the writer
+  // The file's own state, touched only where lines are appended.
+  std::mutex _fileMutex;
   bool _reportedWriteError = false;
   bool _checkedEnd = false;
   std::uintmax_t _maxFileBytes = MAX_FILE_BYTES;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Current.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 
 namespace engine {
@@ -66,10 +68,16 @@ std::string LocalAttributionService::GetDeviceId() {
   }
   _deviceId = NewDeviceId(_options.deviceIdSeed);
   _firstLaunch = true;
-  std::error_code error;
-  std::filesystem::create_directories(_directory, error);
-  if (!AtomicWriteFile(path, *_deviceId + "\n")) {
-    Log::Error("attribution: cannot store the device id in " + path.string());
+  // Stored off the frame when a file writer runs: the id is known from here on either way.
+  auto store = [directory = _directory, path, text = *_deviceId + "\n"] {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (!AtomicWriteFile(path, text)) Log::Error("attribution: cannot store the device id in " + path.string());
+  };
+  if (FileWriter* writer = Current<FileWriter>::TryGet()) {
+    writer->Do(std::move(store));
+  } else {
+    store();
   }
   return *_deviceId;
 }

@@ -306,7 +306,9 @@ void LocalAdNetwork::LogEvent(const std::string& name,
                               const std::vector<std::pair<std::string, std::string>>& parameters) {
   {
     std::lock_guard<std::mutex> lock(_stateMutex);
+    if (_events.size() == kKeptEvents) _events.pop_front();
     _events.push_back(LoggedEvent{name, parameters});
+    ++_eventCounts[name];
   }
   if (_analytics != nullptr) _analytics->LogEvent(name, parameters);
 }
@@ -341,7 +343,12 @@ std::map<std::string, TargetingValue> LocalAdNetwork::CustomFilters() const {
 }
 std::vector<LocalAdNetwork::LoggedEvent> LocalAdNetwork::LoggedEvents() const {
   std::lock_guard<std::mutex> lock(_stateMutex);
-  return _events;
+  return {_events.begin(), _events.end()};
+}
+std::uint64_t LocalAdNetwork::LoggedEventCount(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(_stateMutex);
+  auto it = _eventCounts.find(name);
+  return it == _eventCounts.end() ? 0 : it->second;
 }
 std::vector<std::string> LocalAdNetwork::ShowRequests() const {
   std::lock_guard<std::mutex> lock(_stateMutex);

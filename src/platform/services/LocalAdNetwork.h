@@ -7,6 +7,8 @@
 // notification comes from the network's own worker (see ServiceWorker.h): a thread of its own,
 // as a vendor SDK's would, or the frame loop on the game's clock. The screen's state is plain
 // data for whoever draws it; Close() is the close button.
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -97,7 +99,11 @@ class LocalAdNetwork final : public IAdsSdk {
   bool DeclaredNonPersonalizedOptedOut() const;
   std::map<std::string, std::string> ExtraData() const;
   std::map<std::string, TargetingValue> CustomFilters() const;
+  // The last kKeptEvents events, oldest first (a long session keeps no more in memory), and
+  // how many of one name were logged since the start, however many.
+  static constexpr std::size_t kKeptEvents = 512;
   std::vector<LoggedEvent> LoggedEvents() const;
+  std::uint64_t LoggedEventCount(const std::string& name) const;
   std::vector<std::string> ShowRequests() const;  // "style:placement" per Show call
 
  private:
@@ -139,7 +145,8 @@ class LocalAdNetwork final : public IAdsSdk {
   bool _nonPersonalizedOptedOut = false;
   std::map<std::string, std::string> _extraData;
   std::map<std::string, TargetingValue> _filters;
-  std::vector<LoggedEvent> _events;
+  std::deque<LoggedEvent> _events;
+  std::map<std::string, std::uint64_t, std::less<>> _eventCounts;
   std::vector<std::string> _showRequests;
 
   // Held while a listener is being called, so clearing a listener waits for its call to end.

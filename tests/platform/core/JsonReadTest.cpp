@@ -39,6 +39,41 @@ TEST(ParseJson, RefusesAbsurdNesting) {
   EXPECT_TRUE(engine::ParseJson(std::string(200, '[') + std::string(200, ']'), &error));
 }
 
+// The parse builds the document the library itself would, in member order, for small and big
+// objects alike (big ones take the indexed duplicate check); a repeated name keeps its first place
+// and takes the last value.
+TEST(ParseJson, BuildsTheSameDocumentAsTheLibrary) {
+  std::string big = "{";
+  for (int i = 0; i < 40; ++i) big += "\"m" + std::to_string(39 - i) + "\":" + std::to_string(i) + ",";
+  big += R"("m7":"again","m39":[1,{"x":2,"x":3}],"z":{}})";
+  const std::string texts[] = {
+      big,
+      R"({"b":1,"a":[true,null,-2,18446744073709551615,0.5,"s"],"b":{"c":[]}})",
+      R"([{"a":1,"a":2},[],{},"x",1e-7])",
+      "\"top\"",
+      "7",
+  };
+  for (const std::string& text : texts) {
+    auto ours = engine::ParseJson(text, nullptr);
+    ASSERT_TRUE(ours) << text;
+    const Json library = Json::parse(text);
+    EXPECT_EQ(ours->dump(), library.dump()) << text;
+  }
+}
+
+TEST(ParseJson, RefusesMoreMembersThanTheCap) {
+  std::string text = "[";
+  const std::size_t objects = engine::kMaxJsonMembers / 4 + 1;
+  for (std::size_t i = 0; i < objects; ++i) text += R"({"a":1,"b":2,"c":3,"d":4},)";
+  text.back() = ']';
+  std::string error;
+  EXPECT_FALSE(engine::ParseJson(text, &error));
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
+  text.resize(text.size() - std::string(R"(,{"a":1,"b":2,"c":3,"d":4}])").size());
+  text += "]";
+  EXPECT_TRUE(engine::ParseJson(text, &error)) << error;
+}
+
 TEST(JsonToValue, IntegersAreRangeCheckedNeverWrapped) {
   struct Case {
     const char* json;

@@ -129,6 +129,32 @@ TEST_F(DrawListTest, NoCameraDrawsNothingAndParticlesOnlyWhileAlive) {
   EXPECT_TRUE(Names().empty());
 }
 
+// Bursts into an emitter that nobody simulates (a hidden or paused screen) must not pile up:
+// the oldest particles give way, the newest burst is whole, and the count of what was emitted
+// stays true.
+TEST_F(DrawListTest, AnEmitterFedWithoutFramesStaysBounded) {
+  auto* emitter = scene().CreateObject("burst")->AddComponent<ParticleEmitter>();
+  emitter->SetSeed(5);
+  for (int i = 0; i < 1000; ++i) emitter->Emit(16);
+  EXPECT_LE(emitter->Particles().size(), 1024u);
+  EXPECT_GE(emitter->Particles().size(), 16u);
+  EXPECT_EQ(emitter->EmittedTotal(), 16000u);
+
+  // The newest particles are the ones kept: an emitter seeded alike gives the same last burst.
+  auto* twin = scene().CreateObject("twin")->AddComponent<ParticleEmitter>();
+  twin->SetSeed(5);
+  for (int i = 0; i < 1000; ++i) {
+    twin->Emit(16);
+    if (i < 999) twin->Clear();
+  }
+  ASSERT_EQ(twin->Particles().size(), 16u);
+  const auto& kept = emitter->Particles();
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(kept[kept.size() - 16 + i].velocity.x, twin->Particles()[i].velocity.x);
+    EXPECT_EQ(kept[kept.size() - 16 + i].lifetime, twin->Particles()[i].lifetime);
+  }
+}
+
 TEST(RichTextTest, ParsesTheTagsTheGameUses) {
   struct Case {
     const char* text;

@@ -185,3 +185,19 @@ TEST(LocalAdNetwork, ClearingListenersStopsNotifications) {
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(network->recorder.Has("rewarded loaded"));
 }
+
+// A long session logs thousands of events: memory keeps only the newest, the counts stay whole.
+TEST(LocalAdNetwork, KeepsOnlyTheNewestEventsButCountsThemAll) {
+  LocalAdNetwork ads(Fast());
+  const std::size_t logged = LocalAdNetwork::kKeptEvents * 4 + 3;
+  for (std::size_t i = 0; i < logged; ++i) {
+    ads.LogEvent(i % 2 == 0 ? "turn" : "merge", {{"n", std::to_string(i)}});
+  }
+  const auto events = ads.LoggedEvents();
+  ASSERT_EQ(events.size(), LocalAdNetwork::kKeptEvents);
+  EXPECT_EQ(events.back().parameters.front().second, std::to_string(logged - 1));
+  EXPECT_EQ(events.front().parameters.front().second, std::to_string(logged - LocalAdNetwork::kKeptEvents));
+  EXPECT_EQ(ads.LoggedEventCount("turn") + ads.LoggedEventCount("merge"), logged);
+  EXPECT_EQ(ads.LoggedEventCount("turn"), (logged + 1) / 2);
+  EXPECT_EQ(ads.LoggedEventCount("never"), 0u);
+}
