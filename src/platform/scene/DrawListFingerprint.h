@@ -31,6 +31,13 @@ class DrawHash final {
   std::uint64_t _value = 14695981039346656037ull;
 };
 
+struct DrawItem;
+
 std::uint64_t DrawListFingerprint(const DrawList& list);
+// The parts of it: what the whole frame shares (background, view, canvas band and scales), and
+// one item's drawing (not its place in the order). Two frames with the same frame part whose
+// items match one for one, in the same order, draw the same pixels.
+void AddDrawFrame(DrawHash& hash, const DrawList& list);
+void AddDrawItem(DrawHash& hash, const DrawItem& item);
 
 }  // namespace engine
