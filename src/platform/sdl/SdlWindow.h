@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -41,6 +42,9 @@ struct WindowOptions {
   std::string title = "Merge";
   bool vsync = true;
   RendererChoice renderer = RendererChoice::Auto;
+  // Redraw and show only what changed from one frame to the next (false: the whole frame each
+  // time, for measuring what that saves).
+  bool partialRedraw = true;
 };
 
 // True for the renderer string of an OpenGL drawn on the processor.
@@ -78,14 +82,21 @@ class SdlWindow final {
   // goes to the screen instead. Returns false when the window was asked to close.
   bool PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* ads, bool acceptUserInput = true);
 
-  // Draws the list and shows it.
-  void Present(const DrawList& list, LocalAdNetwork* ads);
+  // Brings the window's frame up to date with the list and shows what changed: only the
+  // rectangles where pixels changed are drawn again and handed to the screen. `whole` draws and
+  // shows all of it (the window's contents were lost). False when no pixel changed, so nothing
+  // was shown.
+  bool Present(const DrawList& list, LocalAdNetwork* ads, bool whole = false);
   // Draws the list and writes it as a PNG (the frame is not shown); returns why not, or "".
   std::string Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads);
 
  private:
   SdlWindow() = default;
-  void Render(const DrawList& list, LocalAdNetwork* ads);
+  void Render(const DrawList& list, LocalAdNetwork* ads, bool whole);
+  // The GPU renderer keeps the frame in a texture of the output's size (the screen's own
+  // buffers do not keep their pixels from one frame to the next); false when it was made anew.
+  bool BindFrameTexture();
+  void UnbindFrameTexture();
   Vec2 ToPixels(float windowX, float windowY) const;
   void Pointer(Input& input, InputRecord::Type type, Vec2 at, PointerButton button, const Camera* camera,
                LocalAdNetwork* ads);
@@ -95,6 +106,12 @@ class SdlWindow final {
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<DrawListRenderer> _drawer;
   bool _vsync = false;
+  bool _partialRedraw = true;
+  SDL_Surface* _surface = nullptr;        // the software renderer's window surface last drawn into
+  SDL_Texture* _frameTexture = nullptr;   // the GPU renderer's frame
+  int _frameWidth = 0, _frameHeight = 0;
+  std::vector<SDL_Rect> _unshown;         // drawn into the frame, not yet shown
+  bool _unshownWhole = false;
   bool _redrawRequested = true;
   std::uint64_t _presents = 0;
   bool _focused = true;

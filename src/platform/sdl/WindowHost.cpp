@@ -65,8 +65,11 @@ void WindowHost::Show(const DrawList& list) {
   AddAdScreen(hash, _game.AdNetwork());
   const bool redraw = _window.TakeRedrawRequest();
   if (!redraw && _shownFingerprint == hash.Value()) return;
-  _window.Present(list, _game.AdNetwork());
+  const bool shown = _window.Present(list, _game.AdNetwork(), redraw);
   _shownFingerprint = hash.Value();
+  // The list changed but not one pixel did (a bar a fraction of a pixel shorter): that counts
+  // as a still frame.
+  if (!shown) return;
   _shownThisFrame = true;
   ++_framesShown;
 }
