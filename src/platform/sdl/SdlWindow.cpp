@@ -205,6 +205,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   SDL_GetRendererInfo(window->_renderer, &info);
   window->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   window->_partialRedraw = options.partialRedraw;
+  window->_screenKeepsPixels = options.screenKeepsPixels;
   window->_drawer = std::make_unique<DrawListRenderer>(window->_renderer);
   return window;
 }
@@ -406,7 +407,14 @@ void SdlWindow::Render(const DrawList& list, LocalAdNetwork* ads, bool whole) {
     _drawer->SetDirectSurface(surface);
   } else {
     _drawer->SetDirectSurface(nullptr);
-    if ((_partialRedraw || _frameTexture != nullptr) && !BindFrameTexture()) whole = true;
+    if (_screenKeepsPixels) {
+      const Vec2 size = OutputSize();
+      if (static_cast<int>(size.x) != _frameWidth || static_cast<int>(size.y) != _frameHeight) whole = true;
+      _frameWidth = static_cast<int>(size.x);
+      _frameHeight = static_cast<int>(size.y);
+    } else if ((_partialRedraw || _frameTexture != nullptr) && !BindFrameTexture()) {
+      whole = true;
+    }
   }
   if (whole) {
     _drawer->Render(list, ads);

@@ -45,6 +45,9 @@ struct WindowOptions {
   // Redraw and show only what changed from one frame to the next (false: the whole frame each
   // time, for measuring what that saves).
   bool partialRedraw = true;
+  // The screen's own buffer keeps its pixels from one frame to the next (a browser canvas whose
+  // drawing buffer is preserved): the GPU renderer draws the changes straight into it.
+  bool screenKeepsPixels = false;
 };
 
 // True for the renderer string of an OpenGL drawn on the processor.
@@ -107,6 +110,7 @@ class SdlWindow final {
   std::unique_ptr<DrawListRenderer> _drawer;
   bool _vsync = false;
   bool _partialRedraw = true;
+  bool _screenKeepsPixels = false;
   SDL_Surface* _surface = nullptr;        // the software renderer's window surface last drawn into
   SDL_Texture* _frameTexture = nullptr;   // the GPU renderer's frame
   int _frameWidth = 0, _frameHeight = 0;

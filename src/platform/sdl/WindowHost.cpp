@@ -123,28 +123,40 @@ bool WindowHost::Frame() {
   if (dt > longest) dt = longest;
   if (dt < 0.0f) dt = 0.0f;
   RunOneFrame(dt);
-  if (!_pacedByHost) WaitForNextFrame(now);
+  if (_pacedByHost) {
+    _waited = _hostWait = IdleWait(now);
+  } else {
+    WaitForNextFrame(now);
+  }
   return !frames.QuitRequested();
 }
 
-void WindowHost::WaitForNextFrame(TimePoint frameStart) {
+double WindowHost::IdleWait(TimePoint frameStart) {
   const int fps = _context.Frames().TargetFrameRate();
   const double frameSeconds = fps > 0 ? 1.0 / fps : 0.0;
   _idleFrames = _shownThisFrame ? 0 : std::min(_idleFrames + 1, 1000);
   // Busy frames (and the first few still ones, which often lead into the next animation) are
-  // paced to the frame rate: sleep what is left of the frame's time.
-  if (_idleFrames < 3) {
-    _waited = 0.0;
-    if (frameSeconds <= 0.0) return;
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(frameSeconds)));
-    return;
-  }
-  // Nothing changes on the screen: sleep until an event comes, longer the longer it stays still.
+  // paced to the frame rate.
+  if (_idleFrames < 3) return 0.0;
+  // Nothing changes on the screen: wait for an event, longer the longer it stays still.
   const double limit = _window.IsHidden() ? MAX_HIDDEN_WAIT_SECONDS : MAX_IDLE_WAIT_SECONDS;
   const double wait = std::min(limit, std::max(frameSeconds, frameSeconds * (_idleFrames - 1)));
   const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-  _waited = std::max(0.0, wait - spent);
+  return std::max(1e-3, wait - spent);
+}
+
+void WindowHost::WaitForNextFrame(TimePoint frameStart) {
+  const double idle = IdleWait(frameStart);
+  if (idle <= 0.0) {
+    // Sleep what is left of the frame's time.
+    _waited = 0.0;
+    const int fps = _context.Frames().TargetFrameRate();
+    if (fps <= 0) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(1.0 / fps)));
+    return;
+  }
+  _waited = idle;
   _window.WaitForEvent(_waited);
 }
 

@@ -46,6 +46,10 @@ class WindowHost final {
   // The caller waits between frames itself (a browser calls Frame() once per animation frame):
   // Frame() never sleeps, which would block the page.
   void SetPacedByHost(bool value) { _pacedByHost = value; }
+  // For a host that paces itself: after a frame, how long it may wait before the next one, in
+  // seconds, unless an event comes first. 0: the next frame is due at the frame rate (the screen
+  // is changing); more once frames change nothing, up to a tenth of a second.
+  double WaitBeforeNextFrame() const { return _hostWait; }
 
   // 0, or 2 when the script failed (ErrorText names the line).
   int ExitCode() const { return _exitCode; }
@@ -60,6 +64,8 @@ class WindowHost final {
   void RunOneFrame(float dt);
   void Show(const DrawList& list);
   void WaitForNextFrame(TimePoint frameStart);
+  // Counts the still frames; gives the idle wait (0 while the screen changes).
+  double IdleWait(TimePoint frameStart);
 
   EngineContext& _context;
   GameHost& _game;
@@ -74,6 +80,7 @@ class WindowHost final {
   std::optional<std::uint64_t> _shownFingerprint;  // of the frame on the screen
   int _idleFrames = 0;                             // frames in a row that changed nothing
   double _waited = 0.0;                            // seconds slept on purpose before this frame
+  double _hostWait = 0.0;                          // what a self-pacing host may wait now
   std::uint64_t _framesRun = 0;
   std::uint64_t _framesShown = 0;
   int _exitCode = 0;
