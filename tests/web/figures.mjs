@@ -116,6 +116,10 @@ async function main() {
       let settings = {};
       try { settings = JSON.parse(FS.readFile(name, { encoding: 'utf8' })); } catch (e) { settings = {}; }
       settings.tutorial_complete = 1;
+      // The tutorial's own game and profile go, so the menu's Play starts a new game at once.
+      for (const file of FS.readdir('/data')) {
+        if (file !== '.' && file !== '..' && FS.isFile(FS.stat('/data/' + file).mode)) FS.unlink('/data/' + file);
+      }
       FS.writeFile(name, JSON.stringify(settings));
     });
     await page.evaluate(() => window.mergeGame.flush());
@@ -139,9 +143,18 @@ async function main() {
       await page.waitForTimeout(800);
       await tapObject(page, cdp, 'LevelSelectPanel/button_easy');
     }
-    await until(page, 'a game in play', (s) => s.board && s.board.chips.length > 0 && !s.board.settling &&
-      s.board.inputEnabled && !s.panels.includes('MainPanel'), 60);
-    await page.waitForTimeout(1500);
+    const dealt = await until(page, 'a game in play', (s) => s.board && s.board.chips.length > 0 &&
+      !s.board.settling && s.board.inputEnabled && !s.panels.includes('MainPanel'), 60);
+    // A new game waits on "Touch a chip to go on"; the turn's clock starts with that touch (held
+    // long enough for the game to see the chip taken).
+    await page.waitForTimeout(3000);  // the board's entrance
+    const cell = await page.evaluate(() => window.mergeGame.cellToScreen(1, 1));
+    const finger = { x: cell.x, y: cell.y, id: 1, radiusX: 6, radiusY: 6, force: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    await page.waitForTimeout(500);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await until(page, "the turn's clock running", (s) => s.turn && s.turn.timeCurrent > 0.5 && s.board &&
+      !s.board.settling, 30);
     const play = await frameCost(page, cdp, 1, 5);
     const playSlowed = await frameCost(page, cdp, 4, 5);
     console.log(`CPU per frame, a game with the turn's timer running, normal: ${line(play)}`);

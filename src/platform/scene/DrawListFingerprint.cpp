@@ -48,7 +48,7 @@ void AddDrawFrame(DrawHash& h, const DrawList& list) {
   h.Number(list.PixelsPerUnit());
 }
 
-void AddDrawItem(DrawHash& h, const DrawItem& item) {
+void AddDrawItem(DrawHash& h, const DrawItem& item, bool withFillAmount) {
   h.Number(static_cast<std::uint8_t>(item.kind));
   h.Number(static_cast<std::uint8_t>(item.pass));
   Add(h, item.screenCenter);
@@ -81,7 +81,7 @@ void AddDrawItem(DrawHash& h, const DrawItem& item) {
       const engine::Image& i = *item.Image();
       h.Text(i.Sprite());
       h.Number(static_cast<std::uint8_t>(i.GetFillMethod()));
-      h.Number(i.FillAmount());
+      if (withFillAmount) h.Number(i.FillAmount());
       h.Number(static_cast<std::uint8_t>(i.GetFillOrigin()));
       h.Number(i.FillClockwise());
       h.Number(i.PreserveAspect());

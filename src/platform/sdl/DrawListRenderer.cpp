@@ -153,6 +153,8 @@ void AddDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
   }
 }
 
+std::uint64_t ItemHash(const DrawItem& item);
+
 // Keys of the two pieces drawn over the list.
 const char AD_BANNER_KEY = 0;
 const char AD_SCREEN_KEY = 0;
@@ -284,11 +286,7 @@ void DrawListRenderer::Draw(const DrawList& list, LocalAdNetwork* ads, bool whol
 
   // One entry per piece to draw, with its fingerprint.
   _next.clear();
-  for (const DrawItem& item : list.Items()) {
-    DrawHash h;
-    AddDrawItem(h, item);
-    _next.push_back({item.source, h.Value(), {}, false, true});
-  }
+  for (const DrawItem& item : list.Items()) _next.push_back({item.source, ItemHash(item), {}, false, true});
   if (ads != nullptr) {
     if (ads->IsBannerVisible()) {
       DrawHash h;
@@ -778,6 +776,61 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
   }
 }
 
+namespace {
+
+// A bar's filled part of its box, in unturned screen pixels: its size and its centre's offset.
+void BarPart(const DrawItem& item, Vec2* partSize, Vec2* offset) {
+  const engine::Image* image = item.Image();
+  const float amount = image->FillAmount();
+  const FillOrigin origin = image->GetFillOrigin();
+  const Vec2 size = item.screenSize;
+  *partSize = size;
+  *offset = Vec2{};
+  if (image->GetFillMethod() == FillMethod::Horizontal) {
+    partSize->x = size.x * amount;
+    offset->x = (origin == FillOrigin::Right ? 1.0f : -1.0f) * (size.x - partSize->x) * 0.5f;
+  } else {
+    partSize->y = size.y * amount;
+    offset->y = (origin == FillOrigin::Top ? -1.0f : 1.0f) * (size.y - partSize->y) * 0.5f;
+  }
+}
+
+// The whole pixels an unturned bar's filled part covers.
+SDL_Rect BarWindow(Vec2 centre, Vec2 partSize, Vec2 offset) {
+  const float l = centre.x + offset.x - partSize.x * 0.5f;
+  const float t = centre.y + offset.y - partSize.y * 0.5f;
+  SDL_Rect part{static_cast<int>(std::lround(l)), static_cast<int>(std::lround(t)), 0, 0};
+  part.w = static_cast<int>(std::lround(l + partSize.x)) - part.x;
+  part.h = static_cast<int>(std::lround(t + partSize.y)) - part.y;
+  return part;
+}
+
+// An item's drawing: an unturned bar by the whole pixels it fills, so that a bar shrinking by
+// a fraction of a pixel is not a change.
+std::uint64_t ItemHash(const DrawItem& item) {
+  DrawHash h;
+  const engine::Image* image = item.kind == DrawKind::Image ? item.Image() : nullptr;
+  const bool bar = image != nullptr && item.screenRotation == 0.0f &&
+                   (image->GetFillMethod() == FillMethod::Horizontal || image->GetFillMethod() == FillMethod::Vertical);
+  AddDrawItem(h, item, !bar);
+  if (bar) {
+    const float amount = image->FillAmount();
+    h.Number(amount >= 1.0f ? 1 : amount <= 0.0f ? -1 : 0);
+    if (amount > 0.0f && amount < 1.0f) {
+      Vec2 partSize, offset;
+      BarPart(item, &partSize, &offset);
+      const SDL_Rect part = BarWindow(item.screenCenter, partSize, offset);
+      h.Number(part.x);
+      h.Number(part.y);
+      h.Number(part.w);
+      h.Number(part.h);
+    }
+  }
+  return h.Value();
+}
+
+}  // namespace
+
 void DrawListRenderer::DrawImage(const DrawItem& item) {
   const engine::Image* image = item.Image();
   if (item.color.a <= 0.0f) return;
@@ -795,17 +848,8 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
                image->FillClockwise());
     return;
   }
-  // Bars: the part of the box that is filled, in unturned screen pixels.
-  const Vec2 size = item.screenSize;
-  Vec2 partSize = size;
-  Vec2 offset{};
-  if (method == FillMethod::Horizontal) {
-    partSize.x = size.x * amount;
-    offset.x = (origin == FillOrigin::Right ? 1.0f : -1.0f) * (size.x - partSize.x) * 0.5f;
-  } else {
-    partSize.y = size.y * amount;
-    offset.y = (origin == FillOrigin::Top ? -1.0f : 1.0f) * (size.y - partSize.y) * 0.5f;
-  }
+  Vec2 partSize, offset;
+  BarPart(item, &partSize, &offset);
   if (item.screenRotation != 0.0f) {
     const Turn turn(item.screenCenter, item.screenRotation);
     const SDL_FPoint at = turn(offset.x, offset.y);
@@ -813,11 +857,7 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   // Unturned: the whole shape drawn through a window onto the filled part, so rounded ends stay.
-  const float l = item.screenCenter.x + offset.x - partSize.x * 0.5f;
-  const float t = item.screenCenter.y + offset.y - partSize.y * 0.5f;
-  SDL_Rect part{static_cast<int>(std::lround(l)), static_cast<int>(std::lround(t)), 0, 0};
-  part.w = static_cast<int>(std::lround(l + partSize.x)) - part.x;
-  part.h = static_cast<int>(std::lround(t + partSize.y)) - part.y;
+  const SDL_Rect part = BarWindow(item.screenCenter, partSize, offset);
   SDL_Rect clip;
   if (!SDL_IntersectRect(&part, &_viewportClip, &clip)) return;
   SetClip(&clip);

@@ -73,6 +73,8 @@ class SdlWindow final {
   // True once after the window's contents were lost or resized (exposed, shown, restored), so the
   // next frame must be drawn even when it did not change.
   bool TakeRedrawRequest() { return std::exchange(_redrawRequested, false); }
+  // Whether Present draws only what changed (and shows nothing when nothing did).
+  bool RedrawsChangesOnly() const { return _partialRedraw; }
   // Frames shown so far.
   std::uint64_t Presents() const { return _presents; }
   // Sleeps until an event arrives or `seconds` have passed; the event stays queued for PumpEvents.

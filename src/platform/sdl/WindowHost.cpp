@@ -57,16 +57,23 @@ void WindowHost::Show(const DrawList& list) {
     _shownFingerprint.reset();  // drawn afresh when it comes back
     return;
   }
-  DrawHash hash;
-  hash.Number(DrawListFingerprint(list));
-  const Vec2 size = _window.OutputSize();
-  hash.Number(size.x);
-  hash.Number(size.y);
-  AddAdScreen(hash, _game.AdNetwork());
-  const bool redraw = _window.TakeRedrawRequest();
-  if (!redraw && _shownFingerprint == hash.Value()) return;
-  const bool shown = _window.Present(list, _game.AdNetwork(), redraw);
-  _shownFingerprint = hash.Value();
+  const bool redraw = _window.TakeRedrawRequest() || !_shownFingerprint;
+  bool shown = false;
+  if (_window.RedrawsChangesOnly()) {
+    // The window finds what changed itself, piece by piece.
+    shown = _window.Present(list, _game.AdNetwork(), redraw);
+    _shownFingerprint = 0;
+  } else {
+    DrawHash hash;
+    hash.Number(DrawListFingerprint(list));
+    const Vec2 size = _window.OutputSize();
+    hash.Number(size.x);
+    hash.Number(size.y);
+    AddAdScreen(hash, _game.AdNetwork());
+    if (!redraw && _shownFingerprint == hash.Value()) return;
+    shown = _window.Present(list, _game.AdNetwork(), redraw);
+    _shownFingerprint = hash.Value();
+  }
   // The list changed but not one pixel did (a bar a fraction of a pixel shorter): that counts
   // as a still frame.
   if (!shown) return;
