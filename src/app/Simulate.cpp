@@ -21,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -51,7 +52,7 @@ struct SimCommand {
 
 const char* USAGE =
     "usage: merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]\n"
-    "                  [--bot greedy|random] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
+    "                  [--bot greedy|random|fickle] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
     "                  [--out FILE.jsonl] [--report FILE.html] [--shard K/N] [--think SECONDS]\n"
     "                  [--no-skip] [--carry DIR] [--soak]\n"
     "       merge-game --summarize FILE.jsonl... [--report FILE.html]\n";
@@ -132,6 +133,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
   }
   if (!c.summarize && !gamesGiven) return "--simulate needs --games N";
   if (c.remoteConfigs.size() > 4) return "at most four --remote-config files";
+  for (const std::optional<std::string>* output : {&c.out, &c.report}) {
+    const std::string problem = *output ? engine::OutputPathProblem(**output) : std::string();
+    if (!problem.empty()) return fmt::format("cannot write \"{}\": {}", **output, problem);
+  }
   // The environment's ad mode, as for the other runs; the flag wins.
   std::optional<engine::AdBehaviour> ads = adsFlag ? engine::ParseAdBehaviour(*adsFlag) : engine::AdBehaviourFromEnvironment();
   c.options.ads = ads.value_or(engine::AdBehaviour::Finish);

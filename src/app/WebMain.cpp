@@ -20,7 +20,9 @@
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HostSession.h"
 #include "platform/headless/SceneQuery.h"
+#include "platform/core/Log.h"
 #include "platform/headless/StateDump.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -33,9 +35,23 @@ void merge_web_link_sdl_helpers();
 void merge_web_keep_drawing_buffer();
 }
 
+// A link in a new tab (a mail link goes to the mail program from there). The tap that asked for
+// it was a frame ago, well within the browser's allowance for opening a tab after a touch.
+EM_JS(void, merge_web_open_link, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+
 namespace {
 
 using namespace engine;
+
+class BrowserUrlOpener final : public IUrlOpener {
+ public:
+  void OpenUrl(const std::string& url) override {
+    Log::Info("Opening link: " + url);
+    merge_web_open_link(url.c_str());
+  }
+};
 
 struct WebGame {
   std::unique_ptr<SdlWindow> window;
@@ -251,6 +267,13 @@ EMSCRIPTEN_KEEPALIVE void merge_web_reset_frame_stats() {
   web->frameMsMax = 0.0;
 }
 
+// The page covers the game (a phone turned on its side shows "turn your phone"): for the game
+// this is a loss of focus, as a hidden tab is, so the turn waits and the sound stops.
+EMSCRIPTEN_KEEPALIVE void merge_web_set_covered(int covered) {
+  if (web == nullptr || !web->running) return;
+  web->context->Frames().GetInput().QueueFocus(covered == 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -279,7 +302,10 @@ int main(int argc, char** argv) {
   engineOptions.servicesOnFrameClock = true;
   web->context = std::make_unique<EngineContext>(std::move(engineOptions));
   web->game = std::make_unique<game::MergeGameHost>();
-  web->game->Start(*web->context, MakeHostOptions(line));
+  HostOptions hostOptions = MakeHostOptions(line);
+  static BrowserUrlOpener links;
+  if (!LinksAreOnlyLogged()) hostOptions.urlOpener = &links;
+  web->game->Start(*web->context, hostOptions);
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
   web->host->SetPacedByHost(true);
   // The insets as the page has them now; it reports them again on resize and rotation.

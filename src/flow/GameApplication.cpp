@@ -40,6 +40,7 @@
 #include "presentation/SoundController.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ParticleEmitter.h"
+#include "ui/SaveFailedNotice.h"
 #include "ui/UiBuild.h"
 
 namespace game {
@@ -148,6 +149,11 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _profile = std::make_unique<ProfileContext>();
   _eventLogger = std::make_unique<engine::ScopedCurrent<EventLogger>>(_services->ads);
   _remoteConfig = std::make_unique<engine::ScopedCurrent<RemoteConfig>>(_services->remoteConfig, &_services->ads);
+  // The feedback buttons, the settings' rate button and the five-star rating open their links
+  // through this; the addresses are settings, checked before anything is opened.
+  engine::IUrlOpener& opener = options.urlOpener != nullptr ? *options.urlOpener : _loggedLinks;
+  _urlOpener = std::make_unique<engine::CurrentBinding<engine::IUrlOpener>>(opener);
+  _webUtils = std::make_unique<engine::ScopedCurrent<WebUtils>>(opener, WebUtilsSettings::FromEnvironment(Main::APPLICATION_VERSION));
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");
   _iconsBank = std::make_unique<engine::ScopedCurrent<IconsBank>>(IconsBank::Load());
@@ -216,6 +222,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   ClaimRewardPanel* claimRewardPanel = ClaimRewardPanel::Create(canvas);
   below(claimRewardPanel->Object(), dialogs);
 
+  // The note of a save that could not be written, over everything (start-up included).
+  SaveFailedNotice* saveFailedNotice = SaveFailedNotice::Create(canvas);
+
   Loading* loading = BuildLoadingView(scene);
   Transition::Create(nullptr);
 
@@ -248,6 +257,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_devPanel = s.dev;
   _main->_quitPanel = s.quitConfirmation;
   _main->_loadingPanel = s.loading;
+  _main->_saveFailedNotice = saveFailedNotice;
   // The main menu's coin counter: where the menu's rewards fly their coins to.
   if (s.main != nullptr) _main->_coinsPanel = s.main->_coinPanel;
   _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;

@@ -10,6 +10,8 @@
 #include "platform/core/Current.h"
 #include "platform/core/Math.h"
 #include "platform/services/LocalServices.h"
+#include "platform/services/UrlOpener.h"
+#include "services/WebUtils.h"
 
 namespace engine {
 class EngineContext;
@@ -39,6 +41,9 @@ struct GameApplicationOptions {
   engine::LocalServicesOptions services;
   // The music is loaded from the resources unless switched off (benchmarks).
   bool loadMusic = true;
+  // Opens the support mail and the store page (it must outlive the application); null: the
+  // links are written to the log instead.
+  engine::IUrlOpener* urlOpener = nullptr;
 };
 
 class GameApplication final {
@@ -68,6 +73,9 @@ class GameApplication final {
   std::unique_ptr<ProfileContext> _profile;
   std::unique_ptr<engine::ScopedCurrent<EventLogger>> _eventLogger;
   std::unique_ptr<engine::ScopedCurrent<RemoteConfig>> _remoteConfig;
+  engine::LoggingUrlOpener _loggedLinks;  // when the host has no opener
+  std::unique_ptr<engine::CurrentBinding<engine::IUrlOpener>> _urlOpener;
+  std::unique_ptr<engine::ScopedCurrent<WebUtils>> _webUtils;
   std::unique_ptr<engine::ScopedCurrent<ChipsBank>> _chipsBank;
   std::unique_ptr<engine::ScopedCurrent<IconsBank>> _iconsBank;
   std::unique_ptr<engine::ScopedCurrent<UniquesBank>> _uniquesBank;

@@ -9,6 +9,7 @@
 //
 // The static calls go to the current instance (see Current<T>).
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ class RemoteConfig final {
   void EnsureInitialized();
   engine::RemoteConfigValue Value(const char* key);
   static int Int(const char* key);
+  // Int, kept to the key's range: a value outside gives the default (and one error line).
+  static int Amount(const char* key);
   static float Float(const char* key);
   static std::string Text(const char* key);
 
@@ -76,6 +79,7 @@ class RemoteConfig final {
   engine::IAdsSdk* _sdk;
   bool _initialized = false;
   bool _fetchStarted = false;
+  std::set<std::string> _reportedOutOfRange;  // "key=value" already logged
 };
 
 }  // namespace game

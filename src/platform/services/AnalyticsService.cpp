@@ -77,7 +77,7 @@ void LocalAnalyticsService::Append(const std::string& line) {
     return;
   }
   std::string why;
-  int fd = OpenRegularFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
+  int fd = OpenDataFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
   if (fd < 0) {
     ReportOnce("analytics: cannot append to " + FilePath().string() + ": " + why);
     return;
@@ -92,7 +92,7 @@ void LocalAnalyticsService::Append(const std::string& line) {
     // Full: it becomes the older log (dropping the one before) and a new one starts.
     ::close(fd);
     if (!RenameFile(FilePath(), _directory / OLDER_FILE_NAME)) return;
-    fd = OpenRegularFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
+    fd = OpenDataFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
     if (fd < 0) {
       ReportOnce("analytics: cannot append to " + FilePath().string() + ": " + why);
       return;

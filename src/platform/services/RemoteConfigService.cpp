@@ -126,7 +126,7 @@ void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)>
 
 FetchStatus LocalRemoteConfigService::FetchOnWorker() {
   const auto path = _directory / FILE_NAME;
-  const auto text = ReadFile(path);
+  const auto text = ReadDataFile(path);
   if (!text) return FetchStatus::Failure;  // nothing to fetch: like having no network
 
   nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
