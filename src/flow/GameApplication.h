@@ -4,6 +4,7 @@
 // fade and the application object with Main. The desktop window, the headless script runner and
 // the tests all start the game through this one class, so they all start the same game.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "services/WebUtils.h"
 
 namespace engine {
+class AnalyticsUploader;
 class EngineContext;
 class Camera;
 class SceneObject;
@@ -44,6 +46,9 @@ struct GameApplicationOptions {
   // Opens the support mail and the store page (it must outlive the application); null: the
   // links are written to the log instead.
   engine::IUrlOpener* urlOpener = nullptr;
+  // The operator's server and event store, when the live settings name them (the executable);
+  // the simulator and the tests keep to the local files.
+  bool liveServices = false;
 };
 
 class GameApplication final {
@@ -68,8 +73,12 @@ class GameApplication final {
   engine::Vec2 CellToScreen(float column, float row) const;
 
  private:
+  void StartLiveServices(const std::filesystem::path& dataFolder);
+
   engine::EngineContext& _context;
   std::unique_ptr<engine::LocalServices> _services;
+  // Sends the event log; declared after the services, so it stops before them.
+  std::unique_ptr<engine::AnalyticsUploader> _uploader;
   std::unique_ptr<ProfileContext> _profile;
   std::unique_ptr<engine::ScopedCurrent<EventLogger>> _eventLogger;
   std::unique_ptr<engine::ScopedCurrent<RemoteConfig>> _remoteConfig;

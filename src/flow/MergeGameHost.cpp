@@ -35,6 +35,7 @@ void MergeGameHost::Start(engine::EngineContext& context, const engine::HostOpti
   // A seeded run makes the same device id every time, so its files repeat byte for byte.
   appOptions.services.attribution.deviceIdSeed = options.seed;
   appOptions.urlOpener = options.urlOpener;
+  appOptions.liveServices = true;
   _app = std::make_unique<GameApplication>(context, appOptions);
 }
 

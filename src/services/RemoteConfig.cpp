@@ -92,6 +92,19 @@ void RemoteConfig::FetchComplete(engine::FetchStatus status) {
   if (config == nullptr) return;
   const std::string cohort = config->Value(COHORT_NAME).StringValue();
   if (config->_sdk != nullptr) config->_sdk->SetExtraData("keywords", cohort);
+  config->_fetchCompleted = true;
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(config->_whenFetched);
+  for (auto& action : waiting) action();
+}
+
+void RemoteConfig::WhenFetched(std::function<void()> action) {
+  RemoteConfig& config = Get();  // the first use starts the fetch
+  if (config._fetchCompleted) {
+    action();
+    return;
+  }
+  config._whenFetched.push_back(std::move(action));
 }
 
 void RemoteConfig::Update() {

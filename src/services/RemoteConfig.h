@@ -9,6 +9,7 @@
 //
 // The static calls go to the current instance (see Current<T>).
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class RemoteConfig final {
   static void FetchComplete(engine::FetchStatus status);
   // The frame update: delivers the fetch's completion (and, being a member, initialises).
   static void Update();
+  // Runs `action` once the fetch has completed (at once when it has); starts it when it has not.
+  static void WhenFetched(std::function<void()> action);
 
   // The defaults in catalogue order (the two documents read from the resources now).
   static std::vector<engine::RemoteConfigDefault> BuildDefaults();
@@ -80,6 +83,8 @@ class RemoteConfig final {
   bool _initialized = false;
   bool _fetchStarted = false;
   std::set<std::string> _reportedOutOfRange;  // "key=value" already logged
+  bool _fetchCompleted = false;
+  std::vector<std::function<void()>> _whenFetched;
 };
 
 }  // namespace game

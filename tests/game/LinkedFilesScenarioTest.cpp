@@ -68,7 +68,11 @@ TEST_F(LinkedFilesScenario, NoFileIsWrittenThroughALinkInItsPlace) {
     Launch();
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(PlayAndWait());
-    RunSeconds(25.0f);  // a turn runs out: a row, a save, events
+    // The new game waits for a first touch after its ad; then a turn runs out: a row, a save, events.
+    RunSeconds(1.0f);
+    Press(0.0f, 0.0f);
+    Release();
+    RunSeconds(25.0f);
     Close();
 
     EXPECT_EQ(Slurp(target), PRECIOUS) << "written through the link";
