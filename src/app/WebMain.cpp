@@ -5,6 +5,8 @@
 // There are no threads here: the local services' jobs run from the frame loop, and nothing may
 // sleep (that would block the page).
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +32,7 @@
 extern "C" {
 // From web/sdl-helpers.js: pulls in the page helpers SDL's audio code calls.
 void merge_web_link_sdl_helpers();
+void merge_web_keep_drawing_buffer();
 }
 
 // A link in a new tab (a mail link goes to the mail program from there). The tap that asked for
@@ -57,6 +60,11 @@ struct WebGame {
   std::unique_ptr<WindowHost> host;
   bool backHeld = false;
   bool running = true;
+  // The frame loop: one frame per animation frame while the screen changes; while it stands
+  // still, no animation frame is asked for until a timer (the game's next frame due) or an
+  // input event wakes the loop.
+  bool frameRequested = false;
+  long timer = 0;  // the pending wake-up, or 0
   // CPU time of the frames, for the page's figures.
   double frameMsTotal = 0.0;
   double frameMsMax = 0.0;
@@ -90,7 +98,8 @@ void ApplySafeArea() {
 
 void Stop() {
   web->running = false;
-  emscripten_cancel_main_loop();
+  if (web->timer != 0) emscripten_clear_timeout(web->timer);
+  web->timer = 0;
   web->host.reset();
   web->game->Stop();
   // The game asked to quit: leave the page the way the browser's back would.
@@ -112,6 +121,43 @@ void Tick() {
   web->frameMsTotal += spent;
   if (spent > web->frameMsMax) web->frameMsMax = spent;
   if (!more) Stop();
+}
+
+EM_BOOL OnAnimationFrame(double, void*);
+
+void RequestFrame() {
+  if (web->timer != 0) {
+    emscripten_clear_timeout(web->timer);
+    web->timer = 0;
+  }
+  if (web->frameRequested || !web->running) return;
+  web->frameRequested = true;
+  emscripten_request_animation_frame(OnAnimationFrame, nullptr);
+}
+
+void OnWakeTimer(void*) {
+  web->timer = 0;
+  RequestFrame();
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+  web->frameRequested = false;
+  if (!web->running) return EM_FALSE;
+  Tick();
+  if (!web->running) return EM_FALSE;
+  const double wait = web->host->WaitBeforeNextFrame();
+  if (wait <= 0.0) {
+    RequestFrame();
+  } else {
+    web->timer = emscripten_set_timeout(OnWakeTimer, wait * 1000.0, nullptr);
+  }
+  return EM_FALSE;
+}
+
+// Every event SDL takes in (touch, mouse, keys, resize, focus) wakes a sleeping loop at once.
+int WakeOnEvent(void*, SDL_Event*) {
+  if (web != nullptr && web->running && web->timer != 0) RequestFrame();
+  return 0;
 }
 
 // The page's arguments are the command line's options that make sense here (seed, ads, clock).
@@ -178,12 +224,14 @@ EMSCRIPTEN_KEEPALIVE void merge_web_back() {
   if (web == nullptr || !web->running || web->backHeld) return;
   web->context->Frames().GetInput().QueueKeyDown(Key::Back);
   web->backHeld = true;
+  RequestFrame();
 }
 
 // The page's safe-area insets in CSS pixels (negative or odd values count as none).
 EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss) {
   safeTopCss = topCss > 0.0f && topCss < 1e4f ? topCss : 0.0f;
   safeBottomCss = bottomCss > 0.0f && bottomCss < 1e4f ? bottomCss : 0.0f;
+  if (web != nullptr && web->running) RequestFrame();
 }
 
 // The layout the game uses now, as JSON: the screen and the insets in the canvas's pixels, and
@@ -241,6 +289,8 @@ int main(int argc, char** argv) {
   WindowOptions options;
   options.width = line.width;
   options.height = line.height;
+  merge_web_keep_drawing_buffer();
+  options.screenKeepsPixels = true;
   std::string error;
   web->window = SdlWindow::Open(options, &error);
   if (!web->window) {
@@ -261,7 +311,9 @@ int main(int argc, char** argv) {
   // The insets as the page has them now; it reports them again on resize and rotation.
   EM_ASM({ if (Module.reportSafeArea) Module.reportSafeArea(); });
   ApplySafeArea();
-  // The game keeps running after main() returns, one Tick per animation frame.
-  emscripten_set_main_loop(Tick, 0, 0);
+  // The game keeps running after main() returns, one Tick per animation frame while anything
+  // moves.
+  SDL_AddEventWatch(WakeOnEvent, nullptr);
+  RequestFrame();
   return 0;
 }

@@ -1,5 +1,5 @@
 // The window's frame loop running the whole game: a still screen is shown once and then left
-// alone, a hidden window draws nothing, and a game in play is shown frame after frame.
+// alone, a hidden window draws nothing, and a game in play is shown whenever a pixel changes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,7 +58,10 @@ TEST(WindowFrames, AStillScreenIsShownOnceAndAHiddenWindowNotAtAll) {
     const auto shownBetween = [&](std::uint64_t from, std::uint64_t to) { return shownBy[to] - shownBy[from]; };
     EXPECT_GT(shownBetween(0, 540), 30u);  // start-up moves: the loading bar, the fade
     EXPECT_EQ(shownBetween(560, 620), 0u) << "a second of the still main menu";
-    EXPECT_GT(shownBetween(903, 1000), 90u) << "the turn's time runs out on the screen";
+    // The turn's time runs out on the screen: its bar loses a pixel every few frames (about 16
+    // a second at this size), and only the frames where a pixel moved are shown.
+    EXPECT_GT(shownBetween(903, 1000), 15u) << "the turn's time runs out on the screen";
+    EXPECT_LT(shownBetween(903, 1000), 60u) << "frames where no pixel changed are not shown";
     EXPECT_EQ(shownBetween(1000, 1060), 0u) << "the hidden window";
     // Hidden, the game lost its focus and stands still until a chip is touched: drawn once.
     EXPECT_EQ(shownBetween(1060, 1120), 1u) << "shown again";

@@ -39,72 +39,78 @@ void Add(DrawHash& h, const Rect& r) {
 
 }  // namespace
 
-std::uint64_t DrawListFingerprint(const DrawList& list) {
-  DrawHash h;
+void AddDrawFrame(DrawHash& h, const DrawList& list) {
   Add(h, list.Background());
   Add(h, list.Viewport());
   Add(h, list.CanvasRect());
   Add(h, list.CanvasSize());
   h.Number(list.CanvasScale());
   h.Number(list.PixelsPerUnit());
-  h.Number(list.Size());
-  for (const DrawItem& item : list.Items()) {
-    h.Number(static_cast<std::uint8_t>(item.kind));
-    h.Number(static_cast<std::uint8_t>(item.pass));
-    Add(h, item.screenCenter);
-    Add(h, item.screenSize);
-    h.Number(item.screenRotation);
-    h.Number(item.pixelScale);
-    h.Number(item.mirrorX);
-    Add(h, item.color);
-    h.Number(item.opacity);
-    switch (item.kind) {
-      case DrawKind::Sprite: {
-        const SpriteRenderer& s = *item.Sprite();
-        h.Text(s.Sprite());
-        h.Number(static_cast<std::uint8_t>(s.Shape()));
-        h.Number(s.FlipX());
-        h.Number(s.FlipY());
-        break;
-      }
-      case DrawKind::Text: {
-        const TextLabel& t = *item.Text();
-        h.Text(t.Text());
-        h.Number(t.FontSize());
-        h.Number(t.Bold());
-        h.Number(static_cast<std::uint8_t>(t.Alignment()));
-        h.Number(t.WordWrap());
-        h.Number(t.RichText());
-        break;
-      }
-      case DrawKind::Image: {
-        const engine::Image& i = *item.Image();
-        h.Text(i.Sprite());
-        h.Number(static_cast<std::uint8_t>(i.GetFillMethod()));
-        h.Number(i.FillAmount());
-        h.Number(static_cast<std::uint8_t>(i.GetFillOrigin()));
-        h.Number(i.FillClockwise());
-        h.Number(i.PreserveAspect());
-        break;
-      }
-      case DrawKind::Particles: {
-        // Particles are placed through the item's world matrix.
-        h.Number(item.world.a);
-        h.Number(item.world.b);
-        h.Number(item.world.c);
-        h.Number(item.world.d);
-        for (const Particle& p : item.Particles()->Particles()) {
-          Add(h, p.position);
-          h.Number(p.size);
-          Add(h, p.color);
-          h.Number(p.Alpha());
-        }
-        break;
-      }
-      case DrawKind::None:
-        break;
+}
+
+void AddDrawItem(DrawHash& h, const DrawItem& item, bool withFillAmount) {
+  h.Number(static_cast<std::uint8_t>(item.kind));
+  h.Number(static_cast<std::uint8_t>(item.pass));
+  Add(h, item.screenCenter);
+  Add(h, item.screenSize);
+  h.Number(item.screenRotation);
+  h.Number(item.pixelScale);
+  h.Number(item.mirrorX);
+  Add(h, item.color);
+  h.Number(item.opacity);
+  switch (item.kind) {
+    case DrawKind::Sprite: {
+      const SpriteRenderer& s = *item.Sprite();
+      h.Text(s.Sprite());
+      h.Number(static_cast<std::uint8_t>(s.Shape()));
+      h.Number(s.FlipX());
+      h.Number(s.FlipY());
+      break;
     }
+    case DrawKind::Text: {
+      const TextLabel& t = *item.Text();
+      h.Text(t.Text());
+      h.Number(t.FontSize());
+      h.Number(t.Bold());
+      h.Number(static_cast<std::uint8_t>(t.Alignment()));
+      h.Number(t.WordWrap());
+      h.Number(t.RichText());
+      break;
+    }
+    case DrawKind::Image: {
+      const engine::Image& i = *item.Image();
+      h.Text(i.Sprite());
+      h.Number(static_cast<std::uint8_t>(i.GetFillMethod()));
+      if (withFillAmount) h.Number(i.FillAmount());
+      h.Number(static_cast<std::uint8_t>(i.GetFillOrigin()));
+      h.Number(i.FillClockwise());
+      h.Number(i.PreserveAspect());
+      break;
+    }
+    case DrawKind::Particles: {
+      // Particles are placed through the item's world matrix.
+      h.Number(item.world.a);
+      h.Number(item.world.b);
+      h.Number(item.world.c);
+      h.Number(item.world.d);
+      for (const Particle& p : item.Particles()->Particles()) {
+        Add(h, p.position);
+        h.Number(p.size);
+        Add(h, p.color);
+        h.Number(p.Alpha());
+      }
+      break;
+    }
+    case DrawKind::None:
+      break;
   }
+}
+
+std::uint64_t DrawListFingerprint(const DrawList& list) {
+  DrawHash h;
+  AddDrawFrame(h, list);
+  h.Number(list.Size());
+  for (const DrawItem& item : list.Items()) AddDrawItem(h, item);
   return h.Value();
 }
 

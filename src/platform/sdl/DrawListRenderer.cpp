@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/AdScreenLayout.h"
 #include "platform/scene/DrawList.h"
+#include "platform/scene/DrawListFingerprint.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SpriteRenderer.h"
@@ -67,10 +68,21 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer)
 DrawListRenderer::~DrawListRenderer() = default;
 
 void DrawListRenderer::SetClip(const SDL_Rect* rect) {
-  SDL_RenderSetClipRect(_renderer, rect);
-  if (_directSurface != nullptr) {
-    _canvas->SetClip(rect != nullptr ? *rect : SDL_Rect{0, 0, _directSurface->w, _directSurface->h});
+  // What the whole frame would clip to; a redraw cuts that down to the rectangle redrawn.
+  _logicalClip = rect != nullptr ? *rect : _output;
+  _clipEmpty = false;
+  if (_redrawRect == nullptr) {
+    SDL_RenderSetClipRect(_renderer, rect);
+    if (_directSurface != nullptr) _canvas->SetClip(_logicalClip);
+    return;
   }
+  SDL_Rect actual{};
+  if (!SDL_IntersectRect(&_logicalClip, _redrawRect, &actual)) {
+    _clipEmpty = true;
+    actual = SDL_Rect{_redrawRect->x, _redrawRect->y, 0, 0};
+  }
+  SDL_RenderSetClipRect(_renderer, &actual);
+  if (_directSurface != nullptr) _canvas->SetClip(actual);
 }
 
 bool DrawListRenderer::Direct() {
@@ -82,9 +94,128 @@ bool DrawListRenderer::Direct() {
   return true;
 }
 
-void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
+namespace {
+
+SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// Rectangles closer than this are redrawn as one: a few larger rectangles cost less than many
+// small ones, each of which walks the list.
+constexpr int DAMAGE_GAP = 8;
+constexpr std::size_t MAX_DAMAGE_RECTS = 8;
+
+// Adds `r` to a set of rectangles that do not overlap, merging it with those it overlaps or
+// nearly touches.
+void AddDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const SDL_Rect near{rects[i].x - DAMAGE_GAP, rects[i].y - DAMAGE_GAP, rects[i].w + 2 * DAMAGE_GAP,
+                          rects[i].h + 2 * DAMAGE_GAP};
+      if (SDL_HasIntersection(&near, &r)) {
+        r = UnionOf(r, rects[i]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  rects.push_back(r);
+  while (rects.size() > MAX_DAMAGE_RECTS) {
+    // The two whose union wastes least become one.
+    std::size_t bestA = 0, bestB = 1;
+    long long bestWaste = -1;
+    for (std::size_t a = 0; a < rects.size(); ++a) {
+      for (std::size_t b = a + 1; b < rects.size(); ++b) {
+        const long long waste = Area(UnionOf(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
+        if (bestWaste < 0 || waste < bestWaste) {
+          bestWaste = waste;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    const SDL_Rect both = UnionOf(rects[bestA], rects[bestB]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestB));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestA));
+    AddDamage(rects, both);
+  }
+}
+
+std::uint64_t ItemHash(const DrawItem& item);
+
+// Keys of the two pieces drawn over the list.
+const char AD_BANNER_KEY = 0;
+const char AD_SCREEN_KEY = 0;
+
+std::uint32_t* Row(SDL_Surface* surface, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+}
+
+}  // namespace
+
+bool DrawListRenderer::Touch(SDL_Rect pixels, bool sdl) {
+  SDL_Rect cut;
+  if (pixels.w > 0 && pixels.h > 0 && SDL_IntersectRect(&pixels, &_logicalClip, &cut)) {
+    _touched = _touchedAny ? UnionOf(_touched, cut) : cut;
+    _touchedAny = true;
+    if (sdl && _software) _touchedCutUnsafe = true;
+  }
+  return !_measuring && !_clipEmpty;
+}
+
+bool DrawListRenderer::TouchVertices(const SDL_Vertex* v, std::size_t count) {
+  if (count == 0) return false;
+  float l = v[0].position.x, r = l, t = v[0].position.y, b = t;
+  for (std::size_t i = 1; i < count; ++i) {
+    l = std::min(l, v[i].position.x);
+    r = std::max(r, v[i].position.x);
+    t = std::min(t, v[i].position.y);
+    b = std::max(b, v[i].position.y);
+  }
+  return TouchF(l, t, r, b, 1, true);
+}
+
+bool DrawListRenderer::TouchTurned(Vec2 centre, Vec2 size, float rotation) {
+  // The turned box's own bounds, and a little more: SDL turns a picture of whole pixels.
+  const Turn turn(centre, rotation);
+  const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  const SDL_Vertex v[4] = {Vertex(turn(-hx, -hy), {}), Vertex(turn(hx, -hy), {}), Vertex(turn(hx, hy), {}),
+                           Vertex(turn(-hx, hy), {})};
+  float l = v[0].position.x, r = l, t = v[0].position.y, b = t;
+  for (const SDL_Vertex& p : v) {
+    l = std::min(l, p.position.x);
+    r = std::max(r, p.position.x);
+    t = std::min(t, p.position.y);
+    b = std::max(b, p.position.y);
+  }
+  return TouchF(l, t, r, b, 3, true);
+}
+
+bool DrawListRenderer::TouchF(float left, float top, float right, float bottom, int margin, bool sdl) {
+  const int l = static_cast<int>(std::floor(left)) - margin;
+  const int t = static_cast<int>(std::floor(top)) - margin;
+  const int r = static_cast<int>(std::ceil(right)) + margin;
+  const int b = static_cast<int>(std::ceil(bottom)) + margin;
+  return Touch({l, t, r - l, b - t}, sdl);
+}
+
+void DrawListRenderer::BeginFrame(const DrawList& list) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+  _output = {0, 0, outW, outH};
   _viewport = list.Viewport();
   _canvasRect = list.CanvasRect();
   _canvasSize = list.CanvasSize();
@@ -101,21 +232,26 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   if (_direct) _canvas->Begin(_directSurface);
   _sdlPending = false;
   _text->UseCanvas(_direct ? _canvas.get() : nullptr, this);
-  SetClip(nullptr);
-  const SDL_Color bg = ToSdl(list.Background());
-  if (_direct) {
-    _canvas->Fill({0, 0, outW, outH}, SDL_Color{bg.r, bg.g, bg.b, 255});
-  } else {
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(_renderer);
-  }
-
   _viewportClip = {static_cast<int>(std::lround(_viewport.x)), static_cast<int>(std::lround(_viewport.y)),
                    static_cast<int>(std::lround(_viewport.width)), static_cast<int>(std::lround(_viewport.height))};
-  SetClip(&_viewportClip);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : list.Items()) {
+  _redrawRect = nullptr;
+  _measuring = false;
+}
+
+void DrawListRenderer::EndFrame() {
+  _redrawRect = nullptr;
+  SetClip(nullptr);
+  _text->UseCanvas(nullptr, nullptr);
+  _shapes->EndFrame();
+  _text->EndFrame();
+}
+
+void DrawListRenderer::DrawOne(std::size_t index, const DrawList& list, LocalAdNetwork* ads) {
+  _touchedAny = false;
+  _touchedCutUnsafe = false;
+  _touched = SDL_Rect{};
+  if (index < list.Size()) {
+    const DrawItem& item = list[index];
     switch (item.kind) {
       case DrawKind::Sprite: DrawSprite(item); break;
       case DrawKind::Image: DrawImage(item); break;
@@ -123,12 +259,217 @@ void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
       case DrawKind::Particles: DrawParticles(item); break;
       case DrawKind::None: break;
     }
+  } else if (ads != nullptr && _next[index].key == &AD_BANNER_KEY) {
+    DrawAdBanner(*ads);
+  } else if (ads != nullptr) {
+    DrawAdScreen(*ads);
   }
-  if (ads != nullptr) DrawAdScreen(*ads);
-  SetClip(nullptr);
-  _text->UseCanvas(nullptr, nullptr);
-  _shapes->EndFrame();
-  _text->EndFrame();
+}
+
+void DrawListRenderer::Render(const DrawList& list, LocalAdNetwork* ads) { Draw(list, ads, true); }
+
+const std::vector<SDL_Rect>& DrawListRenderer::RenderChanges(const DrawList& list, LocalAdNetwork* ads) {
+  Draw(list, ads, false);
+  return _damage;
+}
+
+void DrawListRenderer::Draw(const DrawList& list, LocalAdNetwork* ads, bool whole) {
+  BeginFrame(list);
+  // What the whole frame shares; when it changes, everything is drawn again.
+  DrawHash frame;
+  AddDrawFrame(frame, list);
+  frame.Number(_output.w);
+  frame.Number(_output.h);
+  frame.Number(_direct);
+  frame.Number(static_cast<const void*>(_directSurface));
+  whole = whole || !_frameKnown || frame.Value() != _frameHash;
+
+  // One entry per piece to draw, with its fingerprint.
+  _next.clear();
+  for (const DrawItem& item : list.Items()) _next.push_back({item.source, ItemHash(item), {}, false, true});
+  if (ads != nullptr) {
+    if (ads->IsBannerVisible()) {
+      DrawHash h;
+      h.Number(ads->BannerStyle() ? static_cast<int>(*ads->BannerStyle()) : -1);
+      _next.push_back({&AD_BANNER_KEY, h.Value(), {}, false, true});
+    }
+    const AdScreenState screen = ads->Screen();
+    if (screen.visible) {
+      DrawHash h;
+      h.Number(static_cast<int>(screen.kind));
+      h.Text(screen.placement);
+      h.Number(screen.secondsLeft);
+      h.Number(screen.closeButtonVisible);
+      _next.push_back({&AD_SCREEN_KEY, h.Value(), {}, false, true});
+    } else {
+      _adTotalSeconds = 0.0;
+    }
+  }
+  if (!whole) {
+    PlanDamage(list, ads);
+    long long area = 0;
+    for (const SDL_Rect& r : _damage) area += Area(r);
+    // Most of the screen changed: one pass over everything costs less.
+    if (area * 2 > Area(_output)) whole = true;
+  }
+  const SDL_Color bg = ToSdl(list.Background());
+  if (whole) {
+    _damage.assign(1, _output);
+    SetClip(nullptr);
+    if (_direct) {
+      _canvas->Fill(_output, SDL_Color{bg.r, bg.g, bg.b, 255});
+    } else {
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+      SDL_RenderClear(_renderer);
+    }
+    SetClip(&_viewportClip);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    for (std::size_t i = 0; i < _next.size(); ++i) {
+      DrawOne(i, list, ads);
+      _next[i].bounds = _touchedAny ? _touched : SDL_Rect{};
+      _next[i].cutUnsafe = _touchedCutUnsafe;
+    }
+  } else {
+    // The pixels as they were, so that a rectangle whose pixels all came out the same is not
+    // handed on to be shown.
+    if (_direct) {
+      SDL_RenderFlush(_renderer);
+      std::size_t saved = 0;
+      for (const SDL_Rect& r : _damage) saved += static_cast<std::size_t>(Area(r));
+      _before.resize(saved);
+      auto out = _before.begin();
+      for (const SDL_Rect& r : _damage) {
+        for (int y = r.y; y < r.y + r.h; ++y) out = std::copy_n(Row(_directSurface, y) + r.x, r.w, out);
+      }
+    }
+    for (const SDL_Rect& r : _damage) {
+      _redrawRect = &r;
+      SetClip(nullptr);
+      if (_direct) {
+        _canvas->Fill(r, SDL_Color{bg.r, bg.g, bg.b, 255});
+      } else {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(_renderer, &r);
+      }
+      SetClip(&_viewportClip);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      for (std::size_t i = 0; i < _next.size(); ++i) {
+        if (SDL_HasIntersection(&_next[i].bounds, &r)) DrawOne(i, list, ads);
+      }
+    }
+    _redrawRect = nullptr;
+    if (_direct) {
+      SDL_RenderFlush(_renderer);
+      _sdlPending = false;
+      auto in = _before.cbegin();
+      std::size_t kept = 0;
+      for (std::size_t k = 0; k < _damage.size(); ++k) {
+        const SDL_Rect r = _damage[k];
+        bool same = true;
+        for (int y = r.y; y < r.y + r.h; ++y, in += r.w) {
+          if (same) same = std::equal(in, in + r.w, Row(_directSurface, y) + r.x);
+        }
+        if (!same) _damage[kept++] = r;
+      }
+      _damage.resize(kept);
+    }
+  }
+  EndFrame();
+  _drawn.swap(_next);
+  _frameHash = frame.Value();
+  _frameKnown = true;
+}
+
+void DrawListRenderer::PlanDamage(const DrawList& list, LocalAdNetwork* ads) {
+  _damage.clear();
+  const std::size_t n = _next.size();
+  // Each piece's entry of the last frame: by position when the pieces are the same ones in the
+  // same order (most frames), else by key.
+  _matched.assign(n, -1);
+  _oldUsed.assign(_drawn.size(), 0);
+  bool samePieces = _drawn.size() == n;
+  for (std::size_t i = 0; samePieces && i < n; ++i) samePieces = _drawn[i].key == _next[i].key;
+  if (samePieces) {
+    for (std::size_t i = 0; i < n; ++i) _matched[i] = static_cast<int>(i);
+  } else {
+    _oldIndex.clear();
+    for (std::size_t j = 0; j < _drawn.size(); ++j) _oldIndex.emplace(_drawn[j].key, static_cast<int>(j));
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto it = _oldIndex.find(_next[i].key);
+      if (it == _oldIndex.end() || _oldUsed[static_cast<std::size_t>(it->second)] != 0) continue;
+      _matched[i] = it->second;
+      _oldUsed[static_cast<std::size_t>(it->second)] = 1;
+    }
+    _oldUsed.assign(_drawn.size(), 0);
+  }
+  // The longest run of pieces that kept their order stays; the others moved over or under
+  // something and are drawn afresh.
+  _keep.assign(n, 0);
+  _tails.clear();
+  _parents.assign(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int m = _matched[i];
+    if (m < 0) continue;
+    const auto at = std::lower_bound(_tails.begin(), _tails.end(), m, [&](int tail, int value) {
+      return _matched[static_cast<std::size_t>(tail)] < value;
+    });
+    if (at != _tails.begin()) _parents[i] = *(at - 1);
+    if (at == _tails.end()) {
+      _tails.push_back(static_cast<int>(i));
+    } else {
+      *at = static_cast<int>(i);
+    }
+  }
+  for (int i = _tails.empty() ? -1 : _tails.back(); i >= 0; i = _parents[static_cast<std::size_t>(i)]) {
+    _keep[static_cast<std::size_t>(i)] = 1;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const int m = _matched[i];
+    if (m >= 0) {
+      const Drawn& was = _drawn[static_cast<std::size_t>(m)];
+      _oldUsed[static_cast<std::size_t>(m)] = 1;
+      if (_keep[i] != 0 && was.hash == _next[i].hash) {
+        _next[i].bounds = was.bounds;
+        _next[i].cutUnsafe = was.cutUnsafe;
+        _next[i].changed = false;
+        continue;
+      }
+      AddDamage(_damage, was.bounds);
+    }
+    _next[i].changed = true;
+  }
+  for (std::size_t j = 0; j < _drawn.size(); ++j) {
+    if (_oldUsed[j] == 0) AddDamage(_damage, _drawn[j].bounds);
+  }
+  // Where the changed pieces land now: measured by drawing them without touching a pixel.
+  SetClip(&_viewportClip);
+  _measuring = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!_next[i].changed) continue;
+    DrawOne(i, list, ads);
+    _next[i].bounds = _touchedAny ? _touched : SDL_Rect{};
+    _next[i].cutUnsafe = _touchedCutUnsafe;
+    AddDamage(_damage, _next[i].bounds);
+  }
+  _measuring = false;
+  // A piece that must not be cut short and crosses a rectangle's edge widens that rectangle.
+  for (bool grew = !_damage.empty(); grew;) {
+    grew = false;
+    for (const Drawn& d : _next) {
+      if (!d.cutUnsafe || d.bounds.w <= 0) continue;
+      for (std::size_t k = 0; k < _damage.size(); ++k) {
+        if (SDL_HasIntersection(&d.bounds, &_damage[k]) && !Contains(_damage[k], d.bounds)) {
+          const SDL_Rect wider = UnionOf(_damage[k], d.bounds);
+          _damage.erase(_damage.begin() + static_cast<std::ptrdiff_t>(k));
+          AddDamage(_damage, wider);
+          grew = true;
+          break;
+        }
+      }
+    }
+  }
 }
 
 Vec2 DrawListRenderer::CanvasToScreen(Vec2 canvas) const {
@@ -232,7 +573,7 @@ void DrawListRenderer::DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Colo
     const int r = static_cast<int>(std::lround(centre.x + size.x * 0.5f));
     const int b = static_cast<int>(std::lround(centre.y + size.y * 0.5f));
     const SDL_Rect rect{l, t, r - l, b - t};
-    if (rect.w <= 0 || rect.h <= 0) return;
+    if (rect.w <= 0 || rect.h <= 0 || !Touch(rect, false)) return;
     if (Direct()) {
       _canvas->Fill(rect, c);
     } else {
@@ -242,12 +583,13 @@ void DrawListRenderer::DrawQuad(Vec2 centre, Vec2 size, float rotation, SDL_Colo
     }
     return;
   }
-  SetFillColor(c);
-  Sdl();
   const Turn turn(centre, rotation);
   const float hx = size.x * 0.5f, hy = size.y * 0.5f;
   const SDL_Vertex v[4] = {Vertex(turn(-hx, -hy), c), Vertex(turn(hx, -hy), c), Vertex(turn(hx, hy), c),
                            Vertex(turn(-hx, hy), c)};
+  if (!TouchVertices(v, 4)) return;
+  SetFillColor(c);
+  Sdl();
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   if (SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6) != 0) LogDrawFailure("a turned rectangle");
 }
@@ -265,7 +607,11 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, const CoverageMas
     const float l = std::round(centre.x - size.x * 0.5f);
     const float t = std::round(centre.y - size.y * 0.5f);
     const SDL_FRect dst{l, t, std::round(centre.x + size.x * 0.5f) - l, std::round(centre.y + size.y * 0.5f) - t};
-    if (mask.alpha != nullptr && int(dst.w) == src.w && int(dst.h) == src.h && Direct()) {
+    const bool oneToOne = int(dst.w) == src.w && int(dst.h) == src.h;
+    if (!TouchF(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, oneToOne ? 0 : 1, !oneToOne || mask.alpha == nullptr)) {
+      return;
+    }
+    if (mask.alpha != nullptr && oneToOne && Direct()) {
       _canvas->Blit(mask, src, int(dst.x), int(dst.y), c);
       return;
     }
@@ -273,6 +619,7 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, const CoverageMas
     SDL_RenderCopyF(_renderer, texture, &src, &dst);
   } else {
     const SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    if (!TouchTurned(centre, size, rotation)) return;
     Sdl();
     SDL_RenderCopyExF(_renderer, texture, &src, &dst, -rotation, nullptr, SDL_FLIP_NONE);
   }
@@ -300,6 +647,7 @@ void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, flo
     const SDL_Rect srcTL{0, 0, r, r}, srcTR{r + 2, 0, r, r}, srcBL{0, r + 2, r, r}, srcBR{r + 2, r + 2, r, r};
     const SDL_Rect dstTL{l, t, r, r}, dstTR{rt - r, t, r, r}, dstBL{l, b - r, r, r}, dstBR{rt - r, b - r, r, r};
     const SDL_Rect bands[3] = {{l, t + r, w, h - 2 * r}, {l + r, t, w - 2 * r, r}, {l + r, b - r, w - 2 * r, r}};
+    if (!Touch({l, t, w, h}, false)) return;
     if (Direct()) {
       const CoverageMask mask = _shapes->Mask(ShapeCache::Kind::Corner, 2 * r + 2);
       _canvas->Blit(mask, srcTL, dstTL.x, dstTL.y, c);
@@ -353,6 +701,7 @@ void DrawListRenderer::DrawRoundedRect(Vec2 centre, Vec2 size, float radius, flo
       for (int k : quad) indices[n++] = k;
     }
   }
+  if (!TouchVertices(v, 16)) return;
   Sdl();
   if (SDL_RenderGeometry(_renderer, corner, v, 16, indices, 54) != 0) LogDrawFailure("a turned tile");
 }
@@ -419,12 +768,68 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
     indices.push_back(static_cast<int>(i));
     indices.push_back(static_cast<int>(i + 1));
   }
+  if (!TouchVertices(v.data(), v.size())) return;
   Sdl();
   if (SDL_RenderGeometry(_renderer, texture, v.data(), static_cast<int>(v.size()), indices.data(),
                          static_cast<int>(indices.size())) != 0) {
     LogDrawFailure("a radial fill");
   }
 }
+
+namespace {
+
+// A bar's filled part of its box, in unturned screen pixels: its size and its centre's offset.
+void BarPart(const DrawItem& item, Vec2* partSize, Vec2* offset) {
+  const engine::Image* image = item.Image();
+  const float amount = image->FillAmount();
+  const FillOrigin origin = image->GetFillOrigin();
+  const Vec2 size = item.screenSize;
+  *partSize = size;
+  *offset = Vec2{};
+  if (image->GetFillMethod() == FillMethod::Horizontal) {
+    partSize->x = size.x * amount;
+    offset->x = (origin == FillOrigin::Right ? 1.0f : -1.0f) * (size.x - partSize->x) * 0.5f;
+  } else {
+    partSize->y = size.y * amount;
+    offset->y = (origin == FillOrigin::Top ? -1.0f : 1.0f) * (size.y - partSize->y) * 0.5f;
+  }
+}
+
+// The whole pixels an unturned bar's filled part covers.
+SDL_Rect BarWindow(Vec2 centre, Vec2 partSize, Vec2 offset) {
+  const float l = centre.x + offset.x - partSize.x * 0.5f;
+  const float t = centre.y + offset.y - partSize.y * 0.5f;
+  SDL_Rect part{static_cast<int>(std::lround(l)), static_cast<int>(std::lround(t)), 0, 0};
+  part.w = static_cast<int>(std::lround(l + partSize.x)) - part.x;
+  part.h = static_cast<int>(std::lround(t + partSize.y)) - part.y;
+  return part;
+}
+
+// An item's drawing: an unturned bar by the whole pixels it fills, so that a bar shrinking by
+// a fraction of a pixel is not a change.
+std::uint64_t ItemHash(const DrawItem& item) {
+  DrawHash h;
+  const engine::Image* image = item.kind == DrawKind::Image ? item.Image() : nullptr;
+  const bool bar = image != nullptr && item.screenRotation == 0.0f &&
+                   (image->GetFillMethod() == FillMethod::Horizontal || image->GetFillMethod() == FillMethod::Vertical);
+  AddDrawItem(h, item, !bar);
+  if (bar) {
+    const float amount = image->FillAmount();
+    h.Number(amount >= 1.0f ? 1 : amount <= 0.0f ? -1 : 0);
+    if (amount > 0.0f && amount < 1.0f) {
+      Vec2 partSize, offset;
+      BarPart(item, &partSize, &offset);
+      const SDL_Rect part = BarWindow(item.screenCenter, partSize, offset);
+      h.Number(part.x);
+      h.Number(part.y);
+      h.Number(part.w);
+      h.Number(part.h);
+    }
+  }
+  return h.Value();
+}
+
+}  // namespace
 
 void DrawListRenderer::DrawImage(const DrawItem& item) {
   const engine::Image* image = item.Image();
@@ -443,17 +848,8 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
                image->FillClockwise());
     return;
   }
-  // Bars: the part of the box that is filled, in unturned screen pixels.
-  const Vec2 size = item.screenSize;
-  Vec2 partSize = size;
-  Vec2 offset{};
-  if (method == FillMethod::Horizontal) {
-    partSize.x = size.x * amount;
-    offset.x = (origin == FillOrigin::Right ? 1.0f : -1.0f) * (size.x - partSize.x) * 0.5f;
-  } else {
-    partSize.y = size.y * amount;
-    offset.y = (origin == FillOrigin::Top ? -1.0f : 1.0f) * (size.y - partSize.y) * 0.5f;
-  }
+  Vec2 partSize, offset;
+  BarPart(item, &partSize, &offset);
   if (item.screenRotation != 0.0f) {
     const Turn turn(item.screenCenter, item.screenRotation);
     const SDL_FPoint at = turn(offset.x, offset.y);
@@ -461,11 +857,7 @@ void DrawListRenderer::DrawImage(const DrawItem& item) {
     return;
   }
   // Unturned: the whole shape drawn through a window onto the filled part, so rounded ends stay.
-  const float l = item.screenCenter.x + offset.x - partSize.x * 0.5f;
-  const float t = item.screenCenter.y + offset.y - partSize.y * 0.5f;
-  SDL_Rect part{static_cast<int>(std::lround(l)), static_cast<int>(std::lround(t)), 0, 0};
-  part.w = static_cast<int>(std::lround(l + partSize.x)) - part.x;
-  part.h = static_cast<int>(std::lround(t + partSize.y)) - part.y;
+  const SDL_Rect part = BarWindow(item.screenCenter, partSize, offset);
   SDL_Rect clip;
   if (!SDL_IntersectRect(&part, &_viewportClip, &clip)) return;
   SetClip(&clip);
@@ -491,17 +883,19 @@ void DrawListRenderer::DrawParticles(const DrawItem& item) {
   }
 }
 
+void DrawListRenderer::DrawAdBanner(LocalAdNetwork& ads) {
+  // A banner strip along the bottom of the view (or the right edge), as a vendor's would sit.
+  const float s = CanvasScale();
+  const bool right = ads.BannerStyle() == AdShowStyle::BannerRight;
+  const Rect strip = AdScreenLayout::Banner(right, _canvasSize);
+  const Vec2 size = strip.Size();
+  const Vec2 centre = strip.Center();
+  DrawShape({ArtShape::Rect, 0.0f}, CanvasToScreen(centre), size * s, 0.0f, Color::FromBytes(0x26, 0x32, 0x38));
+  _text->DrawCentred("Advertisement", CanvasToScreen(centre), 40.0f * s, true, Color::FromBytes(0xCF, 0xD8, 0xDC));
+}
+
 void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   const float s = CanvasScale();
-  if (ads.IsBannerVisible()) {
-    // A banner strip along the bottom of the view (or the right edge), as a vendor's would sit.
-    const bool right = ads.BannerStyle() == AdShowStyle::BannerRight;
-    const Rect strip = AdScreenLayout::Banner(right, _canvasSize);
-    const Vec2 size = strip.Size();
-    const Vec2 centre = strip.Center();
-    DrawShape({ArtShape::Rect, 0.0f}, CanvasToScreen(centre), size * s, 0.0f, Color::FromBytes(0x26, 0x32, 0x38));
-    _text->DrawCentred("Advertisement", CanvasToScreen(centre), 40.0f * s, true, Color::FromBytes(0xCF, 0xD8, 0xDC));
-  }
   const AdScreenState screen = ads.Screen();
   if (!screen.visible) {
     _adTotalSeconds = 0.0;

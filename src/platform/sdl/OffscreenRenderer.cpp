@@ -29,6 +29,13 @@ void OffscreenRenderer::Render(const DrawList& list, LocalAdNetwork* ads) {
   SDL_RenderFlush(_renderer);
 }
 
+const std::vector<SDL_Rect>& OffscreenRenderer::RenderChanges(const DrawList& list, LocalAdNetwork* ads) {
+  _drawer->SetDirectSurface(_surface);
+  const std::vector<SDL_Rect>& changed = _drawer->RenderChanges(list, ads);
+  SDL_RenderFlush(_renderer);
+  return changed;
+}
+
 RgbaImage OffscreenRenderer::Pixels() const {
   RgbaImage image;
   image.width = _surface->w;

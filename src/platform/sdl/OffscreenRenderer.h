@@ -5,6 +5,7 @@
 // benchmarks use it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -29,6 +30,10 @@ class OffscreenRenderer final {
   DrawListRenderer& Drawer() { return *_drawer; }
 
   void Render(const DrawList& list, LocalAdNetwork* ads = nullptr);
+  // Brings the surface up to date with the list, drawing again only what changed since the
+  // frame drawn last (see DrawListRenderer::RenderChanges); gives the rectangles that changed.
+  const std::vector<SDL_Rect>& RenderChanges(const DrawList& list, LocalAdNetwork* ads = nullptr);
+  const SDL_Surface* Surface() const { return _surface; }
   // The last rendered frame's pixels.
   RgbaImage Pixels() const;
   // Renders and writes a PNG; returns why not, or "".

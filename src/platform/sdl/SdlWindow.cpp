@@ -204,12 +204,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window->_renderer, &info);
   window->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  window->_partialRedraw = options.partialRedraw;
+  window->_screenKeepsPixels = options.screenKeepsPixels;
   window->_drawer = std::make_unique<DrawListRenderer>(window->_renderer);
   return window;
 }
 
 SdlWindow::~SdlWindow() {
   _drawer.reset();
+  if (_frameTexture != nullptr) SDL_DestroyTexture(_frameTexture);
   if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
   if (_window != nullptr) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -366,21 +369,91 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
   return open;
 }
 
-void SdlWindow::Render(const DrawList& list, LocalAdNetwork* ads) {
-  // The software renderer draws into the window's own surface, which we may write too.
-  _drawer->SetDirectSurface(IsSoftware() ? SDL_GetWindowSurface(_window) : nullptr);
-  _drawer->Render(list, ads);
+bool SdlWindow::BindFrameTexture() {
+  SDL_SetRenderTarget(_renderer, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  const bool kept = _frameTexture != nullptr && w == _frameWidth && h == _frameHeight;
+  if (!kept) {
+    if (_frameTexture != nullptr) SDL_DestroyTexture(_frameTexture);
+    _frameTexture = w > 0 && h > 0 ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                                   : nullptr;
+    _frameWidth = w;
+    _frameHeight = h;
+    if (_frameTexture == nullptr) {
+      Log::WarningF("No frame texture ({}); every frame is drawn whole", SDL_GetError());
+      _partialRedraw = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_frameTexture, SDL_ScaleModeNearest);
+  }
+  SDL_SetRenderTarget(_renderer, _frameTexture);
+  return kept;
 }
 
-void SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads) {
-  Render(list, ads);
-  SDL_RenderPresent(_renderer);
+void SdlWindow::UnbindFrameTexture() {
+  if (_frameTexture != nullptr) SDL_SetRenderTarget(_renderer, nullptr);
+}
+
+void SdlWindow::Render(const DrawList& list, LocalAdNetwork* ads, bool whole) {
+  whole = whole || !_partialRedraw;
+  if (IsSoftware()) {
+    // The software renderer draws into the window's own surface, which we may write too, and
+    // which keeps its pixels from one frame to the next.
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (surface != _surface) whole = true;
+    _surface = surface;
+    _drawer->SetDirectSurface(surface);
+  } else {
+    _drawer->SetDirectSurface(nullptr);
+    if (_screenKeepsPixels) {
+      const Vec2 size = OutputSize();
+      if (static_cast<int>(size.x) != _frameWidth || static_cast<int>(size.y) != _frameHeight) whole = true;
+      _frameWidth = static_cast<int>(size.x);
+      _frameHeight = static_cast<int>(size.y);
+    } else if ((_partialRedraw || _frameTexture != nullptr) && !BindFrameTexture()) {
+      whole = true;
+    }
+  }
+  if (whole) {
+    _drawer->Render(list, ads);
+    _unshown.clear();
+    _unshownWhole = true;
+  } else {
+    const std::vector<SDL_Rect>& changed = _drawer->RenderChanges(list, ads);
+    _unshown.insert(_unshown.end(), changed.begin(), changed.end());
+  }
+}
+
+bool SdlWindow::Present(const DrawList& list, LocalAdNetwork* ads, bool whole) {
+  Render(list, ads, whole);
+  if (!_unshownWhole && _unshown.empty()) {
+    UnbindFrameTexture();
+    return false;
+  }
+  if (IsSoftware() && !_unshownWhole) {
+    SDL_RenderFlush(_renderer);
+    SDL_UpdateWindowSurfaceRects(_window, _unshown.data(), static_cast<int>(_unshown.size()));
+  } else {
+    if (_frameTexture != nullptr) {
+      SDL_SetRenderTarget(_renderer, nullptr);
+      SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+  }
+  _unshown.clear();
+  _unshownWhole = false;
   ++_presents;
+  return true;
 }
 
 std::string SdlWindow::Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads) {
-  Render(list, ads);
-  return WriteRendererPng(_renderer, path);
+  // The frame as it stands, brought up to date; what changed is shown with the next Present.
+  Render(list, ads, false);
+  std::string error = WriteRendererPng(_renderer, path);
+  UnbindFrameTexture();
+  return error;
 }
 
 void ShutDownSdl() { SDL_Quit(); }

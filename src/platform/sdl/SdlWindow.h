@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -41,6 +42,12 @@ struct WindowOptions {
   std::string title = "Merge";
   bool vsync = true;
   RendererChoice renderer = RendererChoice::Auto;
+  // Redraw and show only what changed from one frame to the next (false: the whole frame each
+  // time, for measuring what that saves).
+  bool partialRedraw = true;
+  // The screen's own buffer keeps its pixels from one frame to the next (a browser canvas whose
+  // drawing buffer is preserved): the GPU renderer draws the changes straight into it.
+  bool screenKeepsPixels = false;
 };
 
 // True for the renderer string of an OpenGL drawn on the processor.
@@ -66,6 +73,8 @@ class SdlWindow final {
   // True once after the window's contents were lost or resized (exposed, shown, restored), so the
   // next frame must be drawn even when it did not change.
   bool TakeRedrawRequest() { return std::exchange(_redrawRequested, false); }
+  // Whether Present draws only what changed (and shows nothing when nothing did).
+  bool RedrawsChangesOnly() const { return _partialRedraw; }
   // Frames shown so far.
   std::uint64_t Presents() const { return _presents; }
   // Sleeps until an event arrives or `seconds` have passed; the event stays queued for PumpEvents.
@@ -78,14 +87,21 @@ class SdlWindow final {
   // goes to the screen instead. Returns false when the window was asked to close.
   bool PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* ads, bool acceptUserInput = true);
 
-  // Draws the list and shows it.
-  void Present(const DrawList& list, LocalAdNetwork* ads);
+  // Brings the window's frame up to date with the list and shows what changed: only the
+  // rectangles where pixels changed are drawn again and handed to the screen. `whole` draws and
+  // shows all of it (the window's contents were lost). False when no pixel changed, so nothing
+  // was shown.
+  bool Present(const DrawList& list, LocalAdNetwork* ads, bool whole = false);
   // Draws the list and writes it as a PNG (the frame is not shown); returns why not, or "".
   std::string Screenshot(const std::string& path, const DrawList& list, LocalAdNetwork* ads);
 
  private:
   SdlWindow() = default;
-  void Render(const DrawList& list, LocalAdNetwork* ads);
+  void Render(const DrawList& list, LocalAdNetwork* ads, bool whole);
+  // The GPU renderer keeps the frame in a texture of the output's size (the screen's own
+  // buffers do not keep their pixels from one frame to the next); false when it was made anew.
+  bool BindFrameTexture();
+  void UnbindFrameTexture();
   Vec2 ToPixels(float windowX, float windowY) const;
   void Pointer(Input& input, InputRecord::Type type, Vec2 at, PointerButton button, const Camera* camera,
                LocalAdNetwork* ads);
@@ -95,6 +111,13 @@ class SdlWindow final {
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<DrawListRenderer> _drawer;
   bool _vsync = false;
+  bool _partialRedraw = true;
+  bool _screenKeepsPixels = false;
+  SDL_Surface* _surface = nullptr;        // the software renderer's window surface last drawn into
+  SDL_Texture* _frameTexture = nullptr;   // the GPU renderer's frame
+  int _frameWidth = 0, _frameHeight = 0;
+  std::vector<SDL_Rect> _unshown;         // drawn into the frame, not yet shown
+  bool _unshownWhole = false;
   bool _redrawRequested = true;
   std::uint64_t _presents = 0;
   bool _focused = true;

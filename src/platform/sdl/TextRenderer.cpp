@@ -65,10 +65,13 @@ int TextRenderer::Bucket(float pixels) {
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer)
     : _renderer(renderer), _scaleMode(ShapeCache::ScaleModeFor(renderer)) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+  // Each renderer holds the font library open for itself (its start and end are counted), so
+  // one renderer going away leaves another's fonts alone.
+  if (TTF_Init() != 0) {
     Log::ErrorF("Text is off: the font library did not start ({})", TTF_GetError());
     return;
   }
+  _ttfStarted = true;
   const char* dirEnv = std::getenv("MERGE_FONT_DIR");
   const std::string dir =
       dirEnv != nullptr && *dirEnv != '\0' ? std::string(dirEnv) : (Resources::DefaultAssetsDir() / "fonts").string();
@@ -97,7 +100,7 @@ TextRenderer::~TextRenderer() {
     if (font->font != nullptr) TTF_CloseFont(font->font);
   }
   _fonts.clear();
-  if (TTF_WasInit() > 0) TTF_Quit();
+  if (_ttfStarted) TTF_Quit();
 }
 
 TextRenderer::Font* TextRenderer::GetFont(bool bold, int size) { return GetFace(bold ? 1 : 0, size); }
@@ -328,6 +331,12 @@ void TextRenderer::DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTo
       if (g.scale == 1.0f) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
+      }
+      if (_owner != nullptr &&
+          !_owner->TouchF(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, g.scale == 1.0f ? 0 : 1, g.scale != 1.0f)) {
+        continue;
+      }
+      if (g.scale == 1.0f) {
         if (_canvas != nullptr && !g.glyph->mask.empty() && _owner->Direct()) {
           const CoverageMask mask{g.glyph->width, g.glyph->height, g.glyph->mask.data()};
           _canvas->Blit(mask, {0, 0, g.glyph->width, g.glyph->height}, int(dst.x), int(dst.y), sc);
@@ -343,6 +352,7 @@ void TextRenderer::DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTo
       const float rx = gx * cs + gy * sn;
       const float ry = -gx * sn + gy * cs;
       const SDL_FRect dst{boxCentre.x + rx - w * 0.5f, boxCentre.y + ry - h * 0.5f, w, h};
+      if (_owner != nullptr && !_owner->TouchTurned({dst.x + w * 0.5f, dst.y + h * 0.5f}, {w, h}, rotation)) continue;
       if (_owner != nullptr) _owner->Sdl();
       SDL_RenderCopyExF(_renderer, g.glyph->texture, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
     }

@@ -111,6 +111,7 @@ class TextRenderer final {
   SoftwareCanvas* _canvas = nullptr;
   DrawListRenderer* _owner = nullptr;
   bool _ready = false;
+  bool _ttfStarted = false;
   std::string _fontBytes[FACES];  // regular, bold, fallback, icons: the files in memory
   std::unordered_map<int, std::unique_ptr<Font>> _fonts;  // key: size * FACES + face
   std::unordered_map<const TextLabel*, Layout> _layouts;

@@ -57,16 +57,26 @@ void WindowHost::Show(const DrawList& list) {
     _shownFingerprint.reset();  // drawn afresh when it comes back
     return;
   }
-  DrawHash hash;
-  hash.Number(DrawListFingerprint(list));
-  const Vec2 size = _window.OutputSize();
-  hash.Number(size.x);
-  hash.Number(size.y);
-  AddAdScreen(hash, _game.AdNetwork());
-  const bool redraw = _window.TakeRedrawRequest();
-  if (!redraw && _shownFingerprint == hash.Value()) return;
-  _window.Present(list, _game.AdNetwork());
-  _shownFingerprint = hash.Value();
+  const bool redraw = _window.TakeRedrawRequest() || !_shownFingerprint;
+  bool shown = false;
+  if (_window.RedrawsChangesOnly()) {
+    // The window finds what changed itself, piece by piece.
+    shown = _window.Present(list, _game.AdNetwork(), redraw);
+    _shownFingerprint = 0;
+  } else {
+    DrawHash hash;
+    hash.Number(DrawListFingerprint(list));
+    const Vec2 size = _window.OutputSize();
+    hash.Number(size.x);
+    hash.Number(size.y);
+    AddAdScreen(hash, _game.AdNetwork());
+    if (!redraw && _shownFingerprint == hash.Value()) return;
+    shown = _window.Present(list, _game.AdNetwork(), redraw);
+    _shownFingerprint = hash.Value();
+  }
+  // The list changed but not one pixel did (a bar a fraction of a pixel shorter): that counts
+  // as a still frame.
+  if (!shown) return;
   _shownThisFrame = true;
   ++_framesShown;
 }
@@ -120,28 +130,40 @@ bool WindowHost::Frame() {
   if (dt > longest) dt = longest;
   if (dt < 0.0f) dt = 0.0f;
   RunOneFrame(dt);
-  if (!_pacedByHost) WaitForNextFrame(now);
+  if (_pacedByHost) {
+    _waited = _hostWait = IdleWait(now);
+  } else {
+    WaitForNextFrame(now);
+  }
   return !frames.QuitRequested();
 }
 
-void WindowHost::WaitForNextFrame(TimePoint frameStart) {
+double WindowHost::IdleWait(TimePoint frameStart) {
   const int fps = _context.Frames().TargetFrameRate();
   const double frameSeconds = fps > 0 ? 1.0 / fps : 0.0;
   _idleFrames = _shownThisFrame ? 0 : std::min(_idleFrames + 1, 1000);
   // Busy frames (and the first few still ones, which often lead into the next animation) are
-  // paced to the frame rate: sleep what is left of the frame's time.
-  if (_idleFrames < 3) {
-    _waited = 0.0;
-    if (frameSeconds <= 0.0) return;
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(frameSeconds)));
-    return;
-  }
-  // Nothing changes on the screen: sleep until an event comes, longer the longer it stays still.
+  // paced to the frame rate.
+  if (_idleFrames < 3) return 0.0;
+  // Nothing changes on the screen: wait for an event, longer the longer it stays still.
   const double limit = _window.IsHidden() ? MAX_HIDDEN_WAIT_SECONDS : MAX_IDLE_WAIT_SECONDS;
   const double wait = std::min(limit, std::max(frameSeconds, frameSeconds * (_idleFrames - 1)));
   const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-  _waited = std::max(0.0, wait - spent);
+  return std::max(1e-3, wait - spent);
+}
+
+void WindowHost::WaitForNextFrame(TimePoint frameStart) {
+  const double idle = IdleWait(frameStart);
+  if (idle <= 0.0) {
+    // Sleep what is left of the frame's time.
+    _waited = 0.0;
+    const int fps = _context.Frames().TargetFrameRate();
+    if (fps <= 0) return;
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(1.0 / fps)));
+    return;
+  }
+  _waited = idle;
   _window.WaitForEvent(_waited);
 }
 
