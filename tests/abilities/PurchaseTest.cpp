@@ -215,12 +215,14 @@ class NegativePriceTest : public AbilitiesFixture {
 };
 
 TEST_F(NegativePriceTest, ANegativeRemotePriceKeepsTheDefaultPrice) {
+  // The fixture's start may already have read the price (and logged the refusal, once a run):
+  // wait for the fetch, then read it again.
   engine::LogCapture fetched;
-  ASSERT_TRUE(WaitForRemote([&fetched] {
-    RemoteConfig::CostOfBombAbility();
-    return fetched.ContainsSubstring("\"ability_bomb_coin_cost\" (-100) is out of range (0 to 1000000); the default is kept");
-  }));
+  bool done = false;
+  RemoteConfig::WhenFetched([&done] { done = true; });
+  ASSERT_TRUE(WaitForRemote([&done] { return done; }));
   EXPECT_EQ(RemoteConfig::CostOfBombAbility(), 80);
+  EXPECT_LE(fetched.Count("remote config: the value of \"ability_bomb_coin_cost\" (-100) is out of range (0 to 1000000); the default is kept"), 1u);
   Layout({{1, 2, 3, 4, 5, 6}});
   Profile::SetBombLocked(false);
   buttons->Button(Kind::Bomb)->SetLocked(false);
