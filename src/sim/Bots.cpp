@@ -1,5 +1,7 @@
 #include "sim/Bot.h"
 
+#include "board/MergeRule.h"
+
 namespace game::sim {
 
 namespace {
@@ -37,7 +39,7 @@ std::vector<CandidateMove> SimpleMoves(const BoardView& board) {
         const int tx = x + dx, ty = y + dy;
         if (!board.Inside(tx, ty)) continue;
         const CellView& target = board.At(tx, ty);
-        if (target.kind == CellView::Kind::Number && target.number == chip.number) {
+        if (target.kind == CellView::Kind::Number && merge_rule::NumbersMerge(chip.number, target.number)) {
           moves.push_back({Move{x, y, {{tx, ty}}}, true, chip.number, tx, ty});
         }
       }
@@ -49,7 +51,7 @@ std::vector<CandidateMove> SimpleMoves(const BoardView& board) {
           move.path.push_back({tx, y});
           const int top = TopBelow(board, tx, y);
           const bool merges = top >= 0 && board.At(tx, top).kind == CellView::Kind::Number &&
-                              board.At(tx, top).number == chip.number;
+                              merge_rule::NumbersMerge(chip.number, board.At(tx, top).number);
           moves.push_back({move, merges, chip.number, tx, merges ? top : top + 1});
         }
       }
@@ -87,11 +89,11 @@ class GreedyBot final : public Bot {
     const auto moves = SimpleMoves(board);
     for (const CandidateMove& c : moves) {
       if (!c.merges) continue;
-      const int made = c.number + 1;
+      const int made = merge_rule::MergedNumber(c.number);
       int score = made * 100 - c.resultY;
       for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}}) {
         const int nx = c.resultX + dx, ny = c.resultY + dy;
-        if (board.Inside(nx, ny) && board.At(nx, ny).kind == CellView::Kind::Number && board.At(nx, ny).number == made) {
+        if (board.Inside(nx, ny) && board.At(nx, ny).kind == CellView::Kind::Number && merge_rule::NumbersMerge(board.At(nx, ny).number, made)) {
           score += 1000;  // the merge sets up the next one
         }
       }
