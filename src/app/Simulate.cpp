@@ -101,7 +101,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
       if (!n) return fmt::format("--jobs is a whole number from 1 to 1024, not \"{}\"", *v);
       c.jobs = static_cast<int>(*n);
     } else if (a == "--bot") {
-      if (!MakeBot(*v)) return fmt::format("--bot is greedy or random, not \"{}\"", *v);
+      if (!MakeBot(*v)) return fmt::format("--bot is greedy, random or lookahead, not \"{}\"", *v);
       c.options.bot = *v;
     } else if (a == "--remote-config") {
       c.remoteConfigs.push_back(*v);

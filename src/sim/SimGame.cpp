@@ -27,7 +27,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "saving/GameSaveManager.h"
+#include "persistence/Profile.h"
+#include "services/RemoteConfig.h"
 #include "sim/Bot.h"
+#include "sim/BoardCopy.h"
 #include "spawning/BaseGameplayController.h"
 #include "spawning/ControllerPools.h"
 #include "turns/Turn.h"
@@ -76,7 +79,7 @@ class Player final {
     appOptions.loadMusic = false;
     _app = std::make_unique<GameApplication>(*_context, appOptions);
     _app->GetCamera().SetScreenSize({540.0f, 960.0f});
-    _bot = MakeBot(options.bot);
+    _bot = MakeBot(options.bot, BotSettings{options.skill, options.thinkSeconds});
 
     Table& table = _app->GetTable();
     table.ChipNumberCombined.Add([this](Chip* chip, int) {
@@ -99,6 +102,7 @@ class Player final {
   }
 
   ~Player() {
+    _copy.reset();  // its own instances go before the game's
     if (_app) {
       _app->GetTable().ChipNumberCombined.RemoveAll(this);
       _app->GetTable().StarFill.RemoveAll(this);
@@ -152,13 +156,14 @@ class Player final {
             _movedSinceCheck = false;
             if (auto problem = SoakCheck()) return Finish("soak_failure", *problem);
           }
-          _choice = _bot->Choose(View(), _random);
-          _thinkUntil = now + _options.thinkSeconds;
+          const Decision decision = _bot->Decide(View(), Surroundings(), CopyOfBoard(), _random);
+          _choice = decision.action;
+          _thinkUntil = now + decision.thinkSeconds;
         }
         if (now + 1e-9 >= *_thinkUntil) {
           _thinkUntil.reset();
           if (_choice) {
-            Drag(*_choice);
+            Act(*_choice);
             _choice.reset();
             _lastProgress = Now();
           } else {
@@ -366,8 +371,9 @@ class Player final {
         {"AbilityUnlockPanel", "AbilityUnlockPanel/buttonGotIt"},
         {"ClaimRewardPanel", "ClaimRewardPanel/buttonClaim"},
         {"CongratulationsPanel", "CongratulationsPanel/buttonPlayOn"},
-        {"WheelPanel", "WheelPanel/buttonClose"},  // the wheel a badge opens: no spin
+        {"WheelPanel", "WheelPanel/buttonClose"},  // after its spin, or for a bot that does not spin
     };
+    if (SpinWheel()) return true;
     for (const auto& [panel, button] : DIALOGS) {
       if (Active(panel) && Tap(button)) return true;
     }
@@ -380,8 +386,17 @@ class Player final {
       ++_record.continuesOffered;
       _offerCounted = true;
     }
-    for (const char* button : {"ContinueGamePanel/watchAdButton", "ContinueGamePanel/payCoinsButton",
-                               "ContinueGamePanel/declineButton"}) {
+    ContinueOffer offer;
+    offer.video = Shown("ContinueGamePanel/watchAdButton");
+    offer.coins = Shown("ContinueGamePanel/payCoinsButton");
+    offer.price = RemoteConfig::GetContinueGameCoinCost();
+    offer.balance = Coins::Value();
+    offer.score = _record.score;
+    const ContinueAnswer answer = _bot->AnswerContinue(offer);
+    const char* const chosen = answer == ContinueAnswer::Video   ? "ContinueGamePanel/watchAdButton"
+                               : answer == ContinueAnswer::Coins ? "ContinueGamePanel/payCoinsButton"
+                                                                 : "ContinueGamePanel/declineButton";
+    for (const char* button : {chosen, "ContinueGamePanel/declineButton"}) {
       if (Tap(button)) {
         _continuePending = std::string(button) != "ContinueGamePanel/declineButton";
         _offerCounted = false;
@@ -391,6 +406,75 @@ class Player final {
       }
     }
     return false;
+  }
+
+  // ---- What the bot sees beside the board, and what it does besides dragging ----
+
+  GameView Surroundings() {
+    GameView view;
+    Main& main = _app->GetMain();
+    if (TurnController* turns = main.GetTurnController(); turns != nullptr && turns->CurrentTurn() != nullptr) {
+      view.turnSeconds = turns->CurrentTurn()->timeMax;
+      view.turnSecondsLeft = std::max(0.0, static_cast<double>(turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
+      view.bonusTimeRunning = turns->IsBlocked();
+    }
+    view.coins = Coins::Value();
+    if (const Table& table = _app->GetTable(); table.currentTableData) view.stars = table.currentTableData->availableStars;
+    view.bonusTime = {Profile::BonusTimeLocked(), Profile::BonusTimeFreeUses(), RemoteConfig::CostOfBonusTimeAbility()};
+    view.scissors = {Profile::ScissorsLocked(), Profile::ScissorsFreeUses(), RemoteConfig::CostOfScissorsAbility()};
+    view.bomb = {Profile::BombLocked(), Profile::BombFreeUses(), RemoteConfig::CostOfBombAbility()};
+    return view;
+  }
+
+  // The game's board as it is now, copied for a bot that tries its drags first.
+  BoardCopy* CopyOfBoard() {
+    if (!_bot->LooksAhead()) return nullptr;
+    if (!_copy) _copy = std::make_unique<BoardCopy>();
+    DefaultModeController* mode = _app->Mode();
+    const int goal = mode != nullptr && mode->gameplayController ? mode->gameplayController->MaxChipNumber : 20;
+    _copy->Take(_app->GetTable(), goal);
+    return _copy.get();
+  }
+
+  bool Shown(const std::string& name) {
+    return engine::TopMost(GetScene(), engine::FindActiveObjects(GetScene(), name)) != nullptr;
+  }
+
+  void Act(const Action& action) {
+    if (action.kind == Action::Kind::Drag) {
+      Drag(action.move);
+      return;
+    }
+    // An ability: its button, then (bomb, cross explosion) the target chip once the game asks
+    // for one.
+    const int freeBefore = FreeUses();
+    const int coinsBefore = Coins::Value();
+    if (!Tap("abilityButtons/" + action.button) && !Tap(action.button)) return;
+    ++_record.moves;
+    if (Coins::Value() < coinsBefore && FreeUses() == freeBefore) ++_record.abilitiesBought;
+    if (!action.target) return;
+    for (int i = 0; i < 30; ++i) Step();
+    const auto [x, y] = *action.target;
+    const engine::Vec2 at = CellOnScreen(static_cast<float>(x), static_cast<float>(y));
+    engine::Input& input = _context->Frames().GetInput();
+    input.QueuePointerMove(at);
+    input.QueuePointerDown(at);
+    Step();
+    input.QueuePointerUp(at);
+    Step();
+  }
+
+  static int FreeUses() { return Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses(); }
+
+  // The wheel a badge opens: one spin when the bot spins, then the dialogs as they come.
+  bool SpinWheel() {
+    if (!Active("WheelPanel")) {
+      _wheelSpun = false;
+      return false;
+    }
+    if (_wheelSpun || !_bot->SpinsWheels()) return false;
+    _wheelSpun = true;
+    return Tap("WheelPanel/buttonSpin");
   }
 
   BoardView View() {
@@ -526,9 +610,11 @@ class Player final {
   std::unique_ptr<engine::EngineContext> _context;
   std::unique_ptr<GameApplication> _app;
   std::unique_ptr<Bot> _bot;
+  std::unique_ptr<BoardCopy> _copy;
+  bool _wheelSpun = false;
   std::map<std::string, engine::SceneObject*, std::less<>> _screens;
   std::optional<double> _thinkUntil;
-  std::optional<Move> _choice;
+  std::optional<Action> _choice;
   bool _started = false;
   double _playStart = 0.0;
   double _lastProgress = 0.0;
