@@ -2,6 +2,9 @@
 // second), and the same games on J worker processes, as --simulate --jobs runs them (goal: at
 // least 80 % of J times the one-core rate). Each worker plays on its own data folders; the wall
 // time until the last game is done decides.
+//
+// Then each bot and level on one core: the look-ahead bot at least 10 games a second, the random
+// bot and infinity within twice the greedy bot's time a game.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -33,9 +36,9 @@ std::filesystem::path NewFolder() {
   return pattern;
 }
 
-void PlayOne(long game) {
+void PlayOne(long game, const SimOptions& options = SimOptions{}) {
   const auto folder = NewFolder();
-  const GameRecord record = PlayGame(game, 1000 + static_cast<std::uint64_t>(game), folder, SimOptions{});
+  const GameRecord record = PlayGame(game, 1000 + static_cast<std::uint64_t>(game), folder, options);
   benchmark::DoNotOptimize(record.score);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
@@ -49,6 +52,31 @@ void BM_GreedyEasyGame(benchmark::State& state) {
   state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GreedyEasyGame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One game of a bot on a level; the counter "vs_greedy" is its time a game over the greedy bot's
+// on easy, measured just before on the same seeds (the machine's speed drifts between minutes).
+void BM_BotGame(benchmark::State& state, const char* bot, const char* level) {
+  engine::Log::SetConsoleLevel(3);
+  SimOptions options;
+  options.bot = bot;
+  options.level = level;
+  constexpr long REFERENCE_GAMES = 30;
+  const auto start = std::chrono::steady_clock::now();
+  for (long g = 0; g < REFERENCE_GAMES; ++g) PlayOne(g);
+  const double greedySeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / REFERENCE_GAMES;
+  long game = 0;
+  const auto own = std::chrono::steady_clock::now();
+  for (auto _ : state) PlayOne(game++, options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - own).count() /
+                         static_cast<double>(std::max<long>(1, game));
+  state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["vs_greedy"] = seconds / greedySeconds;
+}
+BENCHMARK_CAPTURE(BM_BotGame, random_easy, "random", "easy")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_BotGame, greedy_infinity, "greedy", "infinity")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_BotGame, lookahead_easy, "lookahead", "easy")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_BotGame, lookahead_infinity, "lookahead", "infinity")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // J processes playing GAMES_PER_WORKER * J games between them, each taking the next game from a
 // counter they share (as --simulate --jobs does, so one that drew short games is not left idle);

@@ -51,8 +51,9 @@ struct SimCommand {
 
 const char* USAGE =
     "usage: merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]\n"
-    "                  [--bot greedy|random] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
-    "                  [--out FILE.jsonl] [--report FILE.html] [--shard K/N] [--think SECONDS]\n"
+    "                  [--bot greedy|random|lookahead] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
+    "                  [--out FILE.jsonl] [--report FILE.html] [--shard K/N] [--think SCALE]\n"
+    "                  [--skill 0..1]\n"
     "                  [--no-skip] [--carry DIR] [--soak]\n"
     "       merge-game --summarize FILE.jsonl... [--report FILE.html]\n";
 
@@ -117,8 +118,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
     } else if (a == "--think") {
       char* end = nullptr;
       const double s = std::strtod(v->c_str(), &end);
-      if (*end != '\0' || !(s >= 0.0 && s <= 600.0)) return fmt::format("--think is 0 to 600 seconds, not \"{}\"", *v);
+      if (*end != '\0' || !(s >= 0.0 && s <= 600.0)) return fmt::format("--think is 0 to 600, not \"{}\"", *v);
       c.options.thinkSeconds = s;
+    } else if (a == "--skill") {
+      // The look-ahead bot's share of its own best moves (the rest are random).
+      char* end = nullptr;
+      const double s = std::strtod(v->c_str(), &end);
+      if (*end != '\0' || !(s >= 0.0 && s <= 1.0)) return fmt::format("--skill is 0 to 1, not \"{}\"", *v);
+      c.options.skill = s;
     } else if (a == "--shard") {
       const auto slash = v->find('/');
       const auto k = slash == std::string::npos ? std::nullopt : number(v->substr(0, slash), 1, 1000000);

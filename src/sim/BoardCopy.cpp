@@ -29,7 +29,7 @@ constexpr float STEP = engine::FixedStepClock::STEP;
 constexpr int FRAMES_PER_DRAG_CELL = 6;
 // A settling longer than this is cut short (a cascade of the whole board takes about 200).
 constexpr int SETTLE_FRAME_LIMIT = 600;
-constexpr int SETTLE_STEPS_A_FRAME = 6;
+constexpr int SETTLE_STEPS_A_FRAME = 1;
 constexpr std::uint64_t COPY_SEED = 0xb0a4dc0b7ULL;
 
 // The current instances a board plays with. The copy makes its own the current ones while it
@@ -127,6 +127,9 @@ struct BoardCopy::World {
     camera->SetOrthographicSize(6.0f);
     cameraObject->SetPosition(engine::Vec3(2.75f, 3.85f, 0.0f));
     table = scene.CreateObject("Table")->AddComponent<Table>();
+    table->highlightTemplate = bank->SelectionHighlightTemplate();
+    table->mergeEffectTemplate = bank->MergeEffectTemplate();
+    table->destroyEffectTemplate = bank->DestroyEffectTemplate();
     controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
     table->SetGridElementProcessor(controller.get());
     table->Init();
@@ -218,11 +221,14 @@ struct BoardCopy::World {
       }
       at = to;
     }
+    // The column a chip leaves settles during the drag; while the chip is still held, what
+    // counts is the settling after the release (a merge on entry has let go of it already).
+    if (!table->SelectedElements().empty()) finished = false;
     input.QueuePointerUp(Screen(at.x, at.y));
     Frame();
     // The settling runs on its tweens' completions alone: it may take long frames.
     int frames = 0;
-    while (!finished && frames < SETTLE_FRAME_LIMIT) {
+    while (!(finished && !table->RecursiveDropdownActive()) && frames < SETTLE_FRAME_LIMIT) {
       runtime.Frame(STEP * SETTLE_STEPS_A_FRAME);
       frames += SETTLE_STEPS_A_FRAME;
     }
@@ -243,16 +249,21 @@ BoardCopy::BoardCopy() : _world(std::make_unique<World>()) {}
 BoardCopy::~BoardCopy() = default;
 
 void BoardCopy::Take(const Table& live, int maxChipNumber) {
-  _world->kept.clear();
-  _world->start = -1;
   std::optional<GameSave> save = live.GetSaveData();
-  _world->taken = save ? Detached(std::move(*save)) : GameSave{};
-  InCopy in(_world->mine);
+  Take(save ? *save : GameSave{}, maxChipNumber);
   Table& table = *_world->table;
   table.Width = live.Width;
   table.Height = live.Height;
   table.mergeNumbersUnconditional = live.mergeNumbersUnconditional;
+  table.enableDropdownOnXOffset = live.enableDropdownOnXOffset;
+  table.enableCornerSnap = live.enableCornerSnap;
   table.SetNodeSpacing(live.NodeSpacing());
+}
+
+void BoardCopy::Take(const GameSave& save, int maxChipNumber) {
+  _world->kept.clear();
+  _world->start = -1;
+  _world->taken = Detached(save);
   _world->controller->MaxChipNumber = maxChipNumber;
 }
 

@@ -39,6 +39,8 @@ class BoardCopy {
 
   // Takes the game's board as it is now; `maxChipNumber` is the game's goal chip.
   void Take(const Table& live, int maxChipNumber);
+  // Takes a saved board, of a board of the default size.
+  void Take(const GameSave& save, int maxChipNumber);
   // Plays `move` on the board tries start from: the one taken, or one kept.
   Outcome Try(const Move& move);
   // Keeps the board the last try left (until the next Take), for tries of a second move after

@@ -60,7 +60,10 @@ class Player final {
     _record.seed = seed;
     _record.config = options.configName;
     _record.level = options.level;
-    _record.bot = options.bot;
+    // A bot short of full skill is reported with it ("lookahead@0.5"), so that runs of several
+    // skills can be told apart and compared.
+    _record.bot = options.skill < 1.0 && options.bot == "lookahead" ? fmt::format("{}@{}", options.bot, options.skill)
+                                                                    : options.bot;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (!std::filesystem::exists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
@@ -371,6 +374,7 @@ class Player final {
         {"AbilityUnlockPanel", "AbilityUnlockPanel/buttonGotIt"},
         {"ClaimRewardPanel", "ClaimRewardPanel/buttonClaim"},
         {"CongratulationsPanel", "CongratulationsPanel/buttonPlayOn"},
+        {"MilestoneCongratulationsPanel", "MilestoneCongratulationsPanel/buttonMain"},
         {"WheelPanel", "WheelPanel/buttonClose"},  // after its spin, or for a bot that does not spin
     };
     if (SpinWheel()) return true;
