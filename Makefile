@@ -10,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-sanitize test-clang bench build deps test-deps clean screenshots
+.PHONY: run test test-sanitize test-tsan test-clang bench build deps test-deps clean screenshots
 .PHONY: fuzz fuzz-smoke fuzz-deps
 .PHONY: soak
 
@@ -37,6 +37,13 @@ test-sanitize: test-deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERGE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer: the window's file writer and the local services' threads.
+TSAN_BUILD ?= build-tsan
+test-tsan: test-deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERGE_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
 # The simulator's soak on the sanitizer build: whole games by both bots, every settled move's
 # board and save checked, leaks reported at exit (run after test-sanitize).
@@ -75,7 +82,7 @@ fuzz-smoke: fuzz
 	@bash scripts/fuzz-smoke.sh $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
 
 # The browser build (WebAssembly): a static site in build-web/site/, served on 127.0.0.1 for a
 # person to try, and its test in headless Chromium as a phone.
@@ -87,8 +94,7 @@ web:
 	@WEB_DIR=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh
 
 serve-web: web
-	@echo "Serving $(WEB_BUILD)/site on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it)"
-	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+	@python3 scripts/serve-web.py $(WEB_BUILD)/site $(WEB_PORT)
 
 test-web:
 	@WEB_DIR=$(WEB_BUILD) JOBS=$(JOBS) bash scripts/build-web.sh --test

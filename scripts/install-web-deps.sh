@@ -16,7 +16,7 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
-packages=(emscripten node-acorn fonttools python3-fonttools cmake ninja-build
+packages=(emscripten node-acorn fonttools python3-fonttools cmake ninja-build brotli
           fonts-dejavu-core dpkg-dev nlohmann-json3-dev libfmt-dev)
 command -v node >/dev/null || packages+=(nodejs)
 if [ "${1:-}" = "--test" ]; then

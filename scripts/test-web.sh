@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# `make test-web`: the built site in Debian's headless Chromium as a phone (tests/web/phone-test.mjs).
+# `make test-web`: the built site in Debian's headless Chromium as a phone (tests/web/phone-test.mjs,
+# and what a phone keeps: saves, offline start, installability, tests/web/keep-test.mjs).
 #   scripts/test-web.sh             the test
 #   scripts/test-web.sh --figures   download size, first frame, CPU per frame and memory figures
 set -euo pipefail
@@ -10,8 +11,11 @@ export MERGE_WEB_SITE=$PWD/$WEB_DIR/site
 export MERGE_WEB_OUT=$PWD/$WEB_DIR/test-out
 export MERGE_SOURCE_DIR=$PWD
 mkdir -p "$MERGE_WEB_OUT"
-script=tests/web/phone-test.mjs
-[ "${1:-}" = "--figures" ] && script=tests/web/figures.mjs
 # Node's ES modules ignore NODE_PATH: hand the driver over by its path.
 export MERGE_PLAYWRIGHT=$NODE_PATH/playwright-core/index.js
-timeout 600 node "$script"
+if [ "${1:-}" = "--figures" ]; then
+  timeout 600 node tests/web/figures.mjs
+  exit
+fi
+timeout 600 node tests/web/phone-test.mjs
+timeout 600 node tests/web/keep-test.mjs

@@ -1,7 +1,8 @@
 // The page's side of the game, run inside the game's module before it starts:
 // - the saved files live in IndexedDB, mounted on /data and loaded before main();
 // - every change under /data is written back soon after (debounced), and at once when the page
-//   is hidden or left, so a closed tab loses nothing that was saved;
+//   is hidden or left; the small files are also copied into localStorage as they change, so a
+//   tab closed before IndexedDB has them loses nothing; with no IndexedDB the game still runs;
 // - sound starts with the first touch, a hidden tab is silent, the browser's back is the game's
 //   back key;
 // - window.mergeGame holds the hooks that tests and curious players use.
@@ -11,14 +12,144 @@
   var FLUSH_DELAY_MS = 250;
 
   // ---- Saves -------------------------------------------------------------------------------
+  // Two stores keep the data folder. IndexedDB holds all of it, written back soon after a change;
+  // its writes are asynchronous and die with a page closed in the middle of one. So every small
+  // file is also mirrored into localStorage the moment the game hands it over (a synchronous
+  // write the page cannot outlive), with a generation number. The IndexedDB copy records the
+  // generation it holds (.mirror-gen); at start the newer of the two wins.
   var saves = {
-    mounted: false,
+    mounted: false,     // IndexedDB is there and answered the first read
     dirty: false,
     syncing: false,
     timer: null,
     waiters: [],
     failures: 0,
+    gen: 0,             // generation of the folder's newest change
+    internal: false,    // our own writes of the folder (restore, generation) are not changes
+    persistAsked: false,
   };
+  var MIRROR = 'merge-game/';
+  var MIRROR_FILE_CAP = 256 * 1024;
+  var GEN_FILE = '.mirror-gen';
+
+  // The page's own notes to the player, over the game for a few seconds.
+  function notice(text) {
+    var box = document.getElementById('notice');
+    if (!box) return;
+    box.textContent = text;
+    box.classList.add('shown');
+    setTimeout(function () { box.classList.remove('shown'); }, 7000);
+  }
+  var storageNoticeShown = false;
+  function noStorage(why) {
+    console.error('The browser storage cannot keep the saved files (' + why + '); the game runs without it');
+    if (storageNoticeShown) return;
+    storageNoticeShown = true;
+    notice('This browser is not keeping saved games (a private window, or storage is blocked): ' +
+      'your progress lasts until the tab is closed.');
+  }
+
+  function localStore() {
+    try {
+      var store = window.localStorage;
+      var probe = MIRROR + 'probe';
+      store.setItem(probe, '1');
+      store.removeItem(probe);
+      return store;
+    } catch (e) {
+      return null;
+    }
+  }
+  var mirror = localStore();
+
+  function mirrored(name) {
+    return name !== GEN_FILE && name.indexOf('.tmp-') < 0 && !/\.jsonl$/.test(name);
+  }
+  function fileNames() {
+    try {
+      return FS.readdir(DATA).filter(function (n) { return n !== '.' && n !== '..'; });
+    } catch (e) {
+      return [];
+    }
+  }
+  function mirrorList(key) {
+    try {
+      var list = JSON.parse(mirror.getItem(MIRROR + key) || '[]');
+      return Array.isArray(list) ? list : [];
+    } catch (e) {
+      return [];
+    }
+  }
+  // Copies one file (or its removal) into the mirror, then the generation: a page killed between
+  // the two leaves the older generation, and IndexedDB's copy wins.
+  function mirrorFile(name) {
+    if (!mirror || !mirrored(name)) return;
+    var others = function (n) { return n !== name; };
+    var index = mirrorList('index').filter(others);
+    var removed = mirrorList('removed').filter(others);
+    try {
+      var text = null, gone = false;
+      try {
+        if (FS.stat(DATA + '/' + name).size <= MIRROR_FILE_CAP) text = FS.readFile(DATA + '/' + name, { encoding: 'utf8' });
+      } catch (e) {
+        gone = true;
+      }
+      if (text === null) {
+        mirror.removeItem(MIRROR + 'file/' + name);  // removed, or too large for the copy
+        if (gone) removed.push(name);
+      } else {
+        mirror.setItem(MIRROR + 'file/' + name, text);
+        index.push(name);
+      }
+      mirror.setItem(MIRROR + 'index', JSON.stringify(index));
+      mirror.setItem(MIRROR + 'removed', JSON.stringify(removed));
+      mirror.setItem(MIRROR + 'gen', String(saves.gen));
+    } catch (e) {
+      console.warn('The quick copy of ' + name + ' could not be kept: ' + e);
+    }
+  }
+  function mirrorAll() {
+    if (!mirror) return;
+    fileNames().forEach(mirrorFile);
+  }
+
+  function writeInternal(name, text) {
+    saves.internal = true;
+    try {
+      FS.writeFile(DATA + '/' + name, text);
+    } finally {
+      saves.internal = false;
+    }
+  }
+  function readGen(text) {
+    var n = parseInt(text, 10);
+    return isFinite(n) && n > 0 ? n : 0;
+  }
+  // At start: the mirror's files replace IndexedDB's when the mirror is newer (the page was closed
+  // before IndexedDB had the last change).
+  function restoreNewer() {
+    var stored = 0;
+    try { stored = readGen(FS.readFile(DATA + '/' + GEN_FILE, { encoding: 'utf8' })); } catch (e) { /* none */ }
+    var quick = mirror ? readGen(mirror.getItem(MIRROR + 'gen')) : 0;
+    saves.gen = Math.max(stored, quick);
+    if (quick <= stored) return;
+    var index = mirrorList('index');
+    saves.internal = true;
+    try {
+      mirrorList('removed').forEach(function (name) {
+        if (mirrored(name) && fileNames().indexOf(name) >= 0) FS.unlink(DATA + '/' + name);
+      });
+      index.forEach(function (name) {
+        if (!mirrored(name) || name.indexOf('/') >= 0) return;
+        var text = mirror.getItem(MIRROR + 'file/' + name);
+        if (text !== null) FS.writeFile(DATA + '/' + name, text);
+      });
+    } finally {
+      saves.internal = false;
+    }
+    console.log('The saved files were taken from the quick copy (generation ' + quick + ', storage had ' + stored + ')');
+    saves.dirty = true;  // and written back to IndexedDB
+  }
 
   function finishWaiters() {
     var waiters = saves.waiters;
@@ -32,13 +163,18 @@
       clearTimeout(saves.timer);
       saves.timer = null;
     }
-    if (!saves.mounted || saves.syncing) return;
+    if (!saves.mounted) {
+      finishWaiters();
+      return;
+    }
+    if (saves.syncing) return;
     if (!saves.dirty) {
       finishWaiters();
       return;
     }
     saves.dirty = false;
     saves.syncing = true;
+    writeInternal(GEN_FILE, String(saves.gen));
     FS.syncfs(false, function (error) {
       saves.syncing = false;
       if (error) {
@@ -53,13 +189,37 @@
     });
   }
 
-  function flushSoon() {
+  // The browser may clear a site's storage when space runs low; a player who finished a game
+  // has something to keep, so the page asks once to keep it for good.
+  function askToPersist(name) {
+    if (saves.persistAsked || name !== 'profile_save.json') return;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    try {
+      var profile = JSON.parse(FS.readFile(DATA + '/' + name, { encoding: 'utf8' }));
+      if (!(profile.gamesPlayed >= 1)) return;
+    } catch (e) {
+      return;
+    }
+    saves.persistAsked = true;
+    navigator.storage.persist().then(function (granted) {
+      console.log('Persistent storage ' + (granted ? 'granted' : 'not granted'));
+    }, function () {});
+  }
+
+  function changed(path) {
+    if (saves.internal) return;
+    saves.gen++;
+    var name = path.slice(DATA.length + 1);
+    if (name.indexOf('/') < 0) {
+      mirrorFile(name);
+      askToPersist(name);
+    }
     saves.dirty = true;
     if (saves.timer === null) saves.timer = setTimeout(flushNow, FLUSH_DELAY_MS);
   }
 
   function underData(path) {
-    return typeof path === 'string' && (path === DATA || path.indexOf(DATA + '/') === 0);
+    return typeof path === 'string' && path.indexOf(DATA + '/') === 0;
   }
 
   // Every way the game changes a file ends in one of these calls.
@@ -67,31 +227,93 @@
     var rename = FS.rename, unlink = FS.unlink, close = FS.close;
     FS.rename = function (from, to) {
       var result = rename.apply(this, arguments);
-      if (underData(to) || underData(from)) flushSoon();
+      if (underData(from)) changed(from);
+      if (underData(to)) changed(to);
       return result;
     };
     FS.unlink = function (path) {
       var result = unlink.apply(this, arguments);
-      if (underData(path)) flushSoon();
+      if (underData(path)) changed(path);
       return result;
     };
     FS.close = function (stream) {
       var written = stream && (stream.flags & 3) !== 0 && underData(stream.path);
       var result = close.apply(this, arguments);
-      if (written) flushSoon();
+      if (written) changed(stream.path);
       return result;
     };
   }
 
+  function indexedDbThere() {
+    try {
+      return typeof indexedDB !== 'undefined' && indexedDB !== null && typeof indexedDB.open === 'function';
+    } catch (e) {
+      return false;  // some browsers throw on the mere look in a blocked context
+    }
+  }
+
+  // Asks IndexedDB for a small database of its own first: a browser without it, or one that
+  // refuses or never answers (private windows, blocked storage), gets a folder in memory instead
+  // of a store whose first failure would stop the game.
+  var PROBE_TIMEOUT_MS = 4000;
+  function probeIndexedDb(done) {
+    var finished = false;
+    var timer = null;
+    function finish(why) {
+      if (finished) return;
+      finished = true;
+      if (timer !== null) clearTimeout(timer);
+      done(why);
+    }
+    if (!indexedDbThere()) return finish('no IndexedDB');
+    timer = setTimeout(function () { finish('IndexedDB did not answer'); }, PROBE_TIMEOUT_MS);
+    try {
+      var request = indexedDB.open('merge-game-probe', 1);
+      request.onsuccess = function () {
+        try { request.result.close(); } catch (e) { /* closed already */ }
+        finish(null);
+      };
+      request.onerror = function (event) {
+        if (event && event.preventDefault) event.preventDefault();
+        finish('IndexedDB refused: ' + (request.error || 'unknown error'));
+      };
+    } catch (e) {
+      finish('IndexedDB refused: ' + e);
+    }
+  }
+
   function mountSaves() {
     FS.mkdir(DATA);
-    FS.mount(IDBFS, {}, DATA);
     addRunDependency('saved-files');
-    FS.syncfs(true, function (error) {
-      if (error) console.error('The saved files could not be read from the browser storage: ' + error);
-      saves.mounted = true;
-      watchWrites();
-      removeRunDependency('saved-files');
+    probeIndexedDb(function (problem) {
+      if (problem) {
+        // The game runs on a folder in memory, kept only by the quick copy (if any).
+        FS.mount(MEMFS, {}, DATA);
+        noStorage(problem);
+        restoreNewer();
+        saves.dirty = false;
+        watchWrites();
+        removeRunDependency('saved-files');
+        return;
+      }
+      FS.mount(IDBFS, {}, DATA);
+      var started = false;
+      function start(error) {
+        if (started) return;
+        started = true;
+        if (error) noStorage('IndexedDB could not be read: ' + error); else saves.mounted = true;
+        restoreNewer();
+        watchWrites();
+        removeRunDependency('saved-files');
+        if (saves.dirty) flushNow();
+      }
+      // A read that never calls back must not hold the game: it starts without the store.
+      setTimeout(function () { start('no answer'); }, PROBE_TIMEOUT_MS * 2);
+      try {
+        FS.syncfs(true, start);
+      } catch (e) {
+        start(e);
+      }
     });
   }
 
@@ -117,12 +339,16 @@
     var context = audioContext();
     if (document.hidden) {
       if (context && context.state === 'running') context.suspend();
+      if (saves.gen > 0) mirrorAll();
       flushNow();
     } else {
       resumeSound();
     }
   });
-  window.addEventListener('pagehide', flushNow);
+  window.addEventListener('pagehide', function () {
+    if (saves.gen > 0) mirrorAll();
+    flushNow();
+  });
 
   // One history entry of our own: the back gesture pops it, the game gets its back key, and
   // the entry is put back for the next one.
@@ -165,8 +391,8 @@
   });
   if (window.visualViewport) window.visualViewport.addEventListener('resize', reportSafeArea);
 
-  var game = { running: false, firstFrameMs: null, ready: null, resolveReady: null };
-  game.ready = new Promise(function (resolve) { game.resolveReady = resolve; });
+  var game = { running: false, firstFrameMs: null, ready: Module.readyPromise || null, resolveReady: Module.resolveReady || null };
+  if (!game.ready) game.ready = new Promise(function (resolve) { game.resolveReady = resolve; });
   Module.onFirstFrame = function () {
     game.running = true;
     game.firstFrameMs = performance.now();
@@ -181,9 +407,10 @@
   };
 
   // ---- Hooks -------------------------------------------------------------------------------
+  // Before the game's first frame its exports may exist without a runtime to answer them.
   function call(name, args) {
     var fn = Module['_' + name];
-    if (!fn) return null;
+    if (!fn || !game.running) return null;
     return JSON.parse(UTF8ToString(fn.apply(null, args || [])));
   }
 
@@ -192,6 +419,8 @@
     dump: function () { return call('merge_web_dump'); },
     // The CSS-pixel centre {x, y} of board cell (x, y) in the page, or null.
     cellToScreen: function (x, y) {
+      // A cell of the 6 x 8 board, or nothing.
+      if (!Number.isInteger(x) || !Number.isInteger(y) || x < 0 || x >= 6 || y < 0 || y >= 8) return null;
       var at = call('merge_web_cell_to_screen', [x, y]);
       if (!at) return null;
       var box = Module.canvas.getBoundingClientRect();
@@ -200,7 +429,7 @@
     // The CSS-pixel centre {x, y} of the top-most active object of that name ("buttonPlay",
     // "LevelSelectPanel/button_continue"), or null.
     objectToScreen: function (name) {
-      if (typeof name !== 'string' || !Module._merge_web_object_to_screen) return null;
+      if (typeof name !== 'string' || !Module._merge_web_object_to_screen || !game.running) return null;
       var at = JSON.parse(UTF8ToString(Module.ccall('merge_web_object_to_screen', 'number', ['string'], [name])));
       if (!at) return null;
       var box = Module.canvas.getBoundingClientRect();
@@ -224,12 +453,12 @@
     },
     // Frames run and their CPU time ({frames, meanMs, maxMs}); reset starts a new count.
     frameStats: function () { return call('merge_web_frame_stats'); },
-    resetFrameStats: function () { if (Module._merge_web_reset_frame_stats) Module._merge_web_reset_frame_stats(); },
+    resetFrameStats: function () { if (Module._merge_web_reset_frame_stats && game.running) Module._merge_web_reset_frame_stats(); },
     // The layout the game uses: {screen: [w, h], safeTop, safeBottom} in the canvas's pixels and
     // {canvas: [w, h]} in the interface's units; null before the game runs.
     layout: function () { return call('merge_web_layout'); },
     // Bytes of the game's WebAssembly memory.
-    memory: function () { return HEAP8.length; },
+    memory: function () { return typeof HEAP8 === 'undefined' ? 0 : HEAP8.length; },
     // Resolves once the first frame is drawn; firstFrameMs is that moment (performance.now()).
     ready: game.ready,
     get firstFrameMs() { return game.firstFrameMs; },

@@ -6,20 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/time/Clock.h"
 #include "platform/time/DateTime.h"
+#include "rewards/RewardTables.h"
 
 namespace game {
 
 const DailyBonusReward& DailyBonusController::data() {
-  using R = RewardType;
-  static const DailyBonusReward table{{
-      {{R::Coins, 20}},
-      {{R::Coins, 30}},
-      {{R::Coins, 40}, {R::BonusTime, 1}},
-      {{R::Coins, 50}},
-      {{R::Coins, 60}},
-      {{R::Coins, 70}, {R::Scissors, 1}},
-      {{R::Coins, 240}, {R::Bomb, 3}, {R::Scissors, 4}},
-  }};
+  static const DailyBonusReward table{RewardTables::Get().dailyBonus};
   return table;
 }
 

@@ -4,39 +4,25 @@
 
 #include <fmt/format.h>
 
+#include "rewards/RewardTables.h"
+
 namespace game {
 
 std::string WheelPopulationData::EntryData::ToString() const { return fmt::format("{0} {1}", value, RewardTypeName(id)); }
 
-WheelPopulationData WheelPopulationData::Daily() {
-  using R = RewardType;
-  return WheelPopulationData{{
-      {R::BonusTime, 1},
-      {R::Coins, 120},
-      {R::Coins, 40},
-      {R::Bomb, 3},
-      {R::Coins, 40},
-      {R::Coins, 80},
-      {R::BonusTime, 2},
-      {R::Coins, 100},
-      {R::Coins, 24},
-      {R::Scissors, 2},
-      {R::Coins, 240},
-      {R::Coins, 60},
-  }};
+namespace {
+
+WheelPopulationData FromTable(const std::vector<RewardTypeValue>& sectors) {
+  WheelPopulationData data;
+  for (const RewardTypeValue& sector : sectors) data.entries.emplace_back(sector.reward, sector.value);
+  return data;
 }
 
-WheelPopulationData WheelPopulationData::Gameplay() {
-  using R = RewardType;
-  return WheelPopulationData{{
-      {R::BonusTime, 1},
-      {R::Coins, 30},
-      {R::Scissors, 1},
-      {R::Coins, 20},
-      {R::Bomb, 1},
-      {R::Coins, 40},
-  }};
-}
+}  // namespace
+
+WheelPopulationData WheelPopulationData::Daily() { return FromTable(RewardTables::Get().menuWheel); }
+
+WheelPopulationData WheelPopulationData::Gameplay() { return FromTable(RewardTables::Get().boardWheel); }
 
 int WheelPopulationData::ResultIndex(float rotationDegrees, int sectorCount) {
   if (sectorCount <= 0) return 0;

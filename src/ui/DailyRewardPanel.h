@@ -5,7 +5,7 @@
 // ability flight, ticks the card and closes the panel. On the seventh day the boxes open one
 // after another and pay out their three rewards.
 //
-// Objects (under "DailyRewardPanel"): "containerGeneralRewards" with "generalReward0".., 
+// Objects (under "DailyRewardPanel"): "containerGeneralRewards" with "generalReward0"..,
 // "containerHiddenRewards" with "hiddenReward0".., "labelFooter", "buttonClose", "buttonClaim"
 // (unused, hidden), and the flight effects "containerCoinVFX", "containerAbilityVFX",
 // "psAbilityVFX".

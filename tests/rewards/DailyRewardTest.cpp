@@ -35,18 +35,23 @@ class DailyBonusTest : public wheeltest::WheelFixture {
   }
 };
 
-TEST_F(DailyBonusTest, TheTableOfTheSevenDays) {
-  const std::vector<std::vector<RewardTypeValue>> expected = {
-      {{R::Coins, 20}},
-      {{R::Coins, 30}},
-      {{R::Coins, 40}, {R::BonusTime, 1}},
-      {{R::Coins, 50}},
-      {{R::Coins, 60}},
-      {{R::Coins, 70}, {R::Scissors, 1}},
-      {{R::Coins, 240}, {R::Bomb, 3}, {R::Scissors, 4}},
+TEST_F(DailyBonusTest, SevenDaysEachWithARewardAndTheLastTheLargest) {
+  const auto& days = DailyBonusController::GetAll();
+  ASSERT_EQ(days.size(), 7u);
+  auto coins = [](const std::vector<RewardTypeValue>& day) {
+    int total = 0;
+    for (const RewardTypeValue& r : day) total += r.reward == R::Coins ? r.value : 0;
+    return total;
   };
-  EXPECT_EQ(DailyBonusController::GetAll(), expected);
-  EXPECT_EQ(DailyBonusController::GetFinalReward(), expected.back());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    ASSERT_FALSE(days[i].empty()) << "day " << i + 1;
+    for (const RewardTypeValue& r : days[i]) EXPECT_GT(r.value, 0) << "day " << i + 1;
+    if (i + 1 < days.size()) {
+      EXPECT_LT(coins(days[i]), coins(days.back())) << "day " << i + 1;
+      EXPECT_LT(days[i].size(), days.back().size() + 1) << "day " << i + 1;
+    }
+  }
+  EXPECT_EQ(DailyBonusController::GetFinalReward(), days.back());
 }
 
 TEST_F(DailyBonusTest, AClaimOpensTheNextBonusAtTheNextLocalMidnight) {

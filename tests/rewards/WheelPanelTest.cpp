@@ -14,6 +14,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
+#include "rewards/RewardTables.h"
 #include "rewards/WheelPopulationData.h"
 #include "ui/TextImageEntry.h"
 #include "WheelFixture.h"
@@ -42,17 +43,60 @@ TEST(WheelResultTest, TheSectorWithinHalfASectorOfThePointerWins) {
   EXPECT_EQ(WheelPopulationData::ResultIndex(10.0f, 0), 0);
 }
 
-TEST(WheelResultTest, LayoutsAndTheirLogText) {
+TEST(WheelResultTest, EverySectorOfBothWheelsCanBeWonAndLogsItsReward) {
   const WheelPopulationData daily = WheelPopulationData::Daily();
-  const std::vector<WheelPopulationData::EntryData> expectedDaily = {
-      {R::BonusTime, 1}, {R::Coins, 120}, {R::Coins, 40}, {R::Bomb, 3},     {R::Coins, 40},  {R::Coins, 80},
-      {R::BonusTime, 2}, {R::Coins, 100}, {R::Coins, 24}, {R::Scissors, 2}, {R::Coins, 240}, {R::Coins, 60}};
-  EXPECT_EQ(daily.entries, expectedDaily);
-  const std::vector<WheelPopulationData::EntryData> expectedGameplay = {
-      {R::BonusTime, 1}, {R::Coins, 30}, {R::Scissors, 1}, {R::Coins, 20}, {R::Bomb, 1}, {R::Coins, 40}};
-  EXPECT_EQ(WheelPopulationData::Gameplay().entries, expectedGameplay);
-  EXPECT_EQ(daily.entries[1].ToString(), "120 Coins");
-  EXPECT_EQ(daily.entries[0].ToString(), "1 BonusTime");
+  const WheelPopulationData board = WheelPopulationData::Gameplay();
+  ASSERT_EQ(daily.entries.size(), 12u);
+  ASSERT_EQ(board.entries.size(), 6u);
+  for (const WheelPopulationData* wheel : {&daily, &board}) {
+    const int sectors = static_cast<int>(wheel->entries.size());
+    std::vector<int> hits(sectors, 0);
+    for (int tenth = 0; tenth < 3600; ++tenth) ++hits[WheelPopulationData::ResultIndex(tenth / 10.0f, sectors)];
+    for (int i = 0; i < sectors; ++i) {
+      EXPECT_GT(hits[i], 0) << "sector " << i << " of " << sectors << " can never be won";
+      EXPECT_GT(wheel->entries[i].value, 0);
+    }
+  }
+  // The log's form: the amount, then the kind.
+  const WheelPopulationData::EntryData coins(R::Coins, 120);
+  EXPECT_EQ(coins.ToString(), "120 Coins");
+  EXPECT_EQ(WheelPopulationData::EntryData(R::BonusTime, 1).ToString(), "1 BonusTime");
+}
+
+TEST(RewardTablesTest, ABrokenTableIsReplacedByAPlainOneOfTheSameShape) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool dailyPlain, menuPlain, boardPlain;
+  };
+  const std::string goodDaily = R"("dailyBonus": [[{"type": "Coins", "value": 5}], [{"type": "Coins", "value": 5}],
+      [{"type": "Coins", "value": 5}], [{"type": "Coins", "value": 5}], [{"type": "Coins", "value": 5}],
+      [{"type": "Coins", "value": 5}], [{"type": "Bomb", "value": 2}]])";
+  std::string sixSectors = R"([)";
+  for (int i = 0; i < 6; ++i) sixSectors += std::string(i ? "," : "") + R"({"type": "Scissors", "value": 2})";
+  sixSectors += "]";
+  const std::vector<Case> cases = {
+      {"not JSON", "{", true, true, true},
+      {"not an object", "[]", true, true, true},
+      {"six days", R"({"dailyBonus": [[{"type": "Coins", "value": 5}]], "boardWheel": )" + sixSectors + "}", true, true,
+       false},
+      {"an unknown kind", "{" + goodDaily + R"(, "boardWheel": [{"type": "Gems", "value": 1}]})", false, true, true},
+      {"a negative amount", "{" + goodDaily + R"(, "menuWheel": [{"type": "Coins", "value": -1000000}]})", false,
+       true, true},
+      {"six sectors on the menu's wheel", "{" + goodDaily + R"(, "menuWheel": )" + sixSectors + "}", false, true, true},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    const RewardTables tables = RewardTables::Parse(c.text);
+    ASSERT_EQ(tables.dailyBonus.size(), 7u) << c.what;
+    ASSERT_EQ(tables.menuWheel.size(), 12u) << c.what;
+    ASSERT_EQ(tables.boardWheel.size(), 6u) << c.what;
+    const RewardTypeValue plain(R::Coins, 1);
+    EXPECT_EQ(tables.dailyBonus[6] == std::vector<RewardTypeValue>{plain}, c.dailyPlain) << c.what;
+    EXPECT_EQ(tables.menuWheel[0] == plain, c.menuPlain) << c.what;
+    EXPECT_EQ(tables.boardWheel[0] == plain, c.boardPlain) << c.what;
+    EXPECT_TRUE(log.ContainsSubstring("is broken")) << c.what;
+  }
 }
 
 class WheelPanelTest : public wheeltest::WheelFixture {

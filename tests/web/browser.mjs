@@ -20,33 +20,63 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 (a free port); resolves to { url, close }.
+// Serves `root` on 127.0.0.1 (a free port) as make serve-web does: a file's precompressed copy
+// (.br, .gz) when the browser takes that encoding. Resolves to { url, close, sent, setDown }:
+// `sent` counts the bytes of bodies sent, setDown(true) answers every request with a refusal
+// (the network gone).
 export function serve(root) {
-  const gzipped = new Map();
+  let down = false;
+  const stats = { sent: 0 };
   const server = http.createServer((request, response) => {
+    if (down) {
+      request.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
     if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
-    // Compressed as a web host would send it.
-    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
-    if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
-    const body = gzip ? gzipped.get(file) : fs.readFileSync(file);
+    const accepted = (request.headers['accept-encoding'] || '').split(',').map((a) => a.split(';')[0].trim());
+    let encoding = null;
+    let body = null;
+    for (const [name_, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepted.includes(name_) && fs.existsSync(file + suffix)) {
+        encoding = name_;
+        body = fs.readFileSync(file + suffix);
+        break;
+      }
+    }
+    if (body === null) {
+      if (accepted.includes('gzip') && !/\.(png)$/.test(file)) {
+        encoding = 'gzip';
+        body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+      } else {
+        body = fs.readFileSync(file);
+      }
+    }
+    stats.sent += body.length;
     response.writeHead(200, {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Content-Length': body.length,
-      'Cache-Control': 'no-store',
-      ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+      'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding',
+      ...(encoding ? { 'Content-Encoding': encoding } : {}),
     });
     response.end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => server.close(),
+        get sent() { return stats.sent; },
+        setDown: (value) => { down = value; },
+      });
     });
   });
 }
@@ -56,6 +86,24 @@ export async function launch() {
     executablePath: process.env.MERGE_CHROMIUM || '/usr/bin/chromium',
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
+}
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+
+// A phone with a profile folder of its own (not incognito, as an installed web app needs); the
+// context is its own browser: close it when done.
+export async function persistentPhone(userDataDir) {
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: process.env.MERGE_CHROMIUM || '/usr/bin/chromium', args: CHROMIUM_ARGS, ...PHONE,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  page.on('console', (message) => {
+    if (process.env.MERGE_WEB_VERBOSE || message.type() === 'error') console.log(`  page: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp };
 }
 
 export async function phone(browser) {

@@ -1,0 +1,191 @@
+// What a phone player keeps, in headless Chromium as a phone:
+// - the hooks answer (null) before the game runs, and cellToScreen takes only cells;
+// - the page is an installable web app (Chromium's own check) and, after one visit, starts and
+//   plays with the network gone;
+// - the files come compressed as the host sends them;
+// - a tab closed right after the day-1 bonus is claimed keeps the 20 coins (the quick copy);
+// - a browser with no IndexedDB, or one that refuses, still plays and says once that nothing is kept;
+// - after a finished game the page asks for persistent storage.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { OUT, SITE, launch, open, persistentPhone, phone, serve, tapObject, touchDrag, until } from './browser.mjs';
+
+const QUERY = '?seed=7&ads=none&clock=2026-06-01T12:00:00Z';
+const settled = (s) => s.board && !s.board.settling && s.board.inputEnabled;
+const readJson = async (page, name) => {
+  const text = await page.evaluate((n) => window.mergeGame.file(n), name);
+  return text === null ? null : JSON.parse(text);
+};
+// The quick copy seeded before the first start: a player past the tutorial (and, when given,
+// with a profile of their own), so the game opens on the main menu.
+function seedQuickCopy(context, profile = null) {
+  return context.addInitScript((p) => {
+    if (localStorage.getItem('merge-game/gen')) return;
+    const files = { 'settings.json': '{"tutorial_complete": 1}' };
+    if (p) files['profile_save.json'] = JSON.stringify(p);
+    for (const [name, text] of Object.entries(files)) localStorage.setItem('merge-game/file/' + name, text);
+    localStorage.setItem('merge-game/index', JSON.stringify(Object.keys(files)));
+    localStorage.setItem('merge-game/gen', '5');
+  }, profile);
+}
+const noticeText = (page) => page.evaluate(() => {
+  const box = document.getElementById('notice');
+  return box && box.classList.contains('shown') ? box.textContent : null;
+});
+
+async function hooksAndCompression(browser, server) {
+  const { context, page } = await phone(browser);
+  let firstResponse = null;
+  page.on('response', (r) => {
+    if (r.url().endsWith('merge-game.wasm') && !firstResponse) firstResponse = r;
+  });
+  await page.goto(server.url + QUERY, { waitUntil: 'domcontentloaded' });
+  // Before the game runs every hook answers without throwing.
+  const early = await page.evaluate(() => ({
+    dump: window.mergeGame.dump(), cell: window.mergeGame.cellToScreen(0, 0), layout: window.mergeGame.layout(),
+    object: window.mergeGame.objectToScreen('buttonPlay'), ready: window.mergeGame.ready instanceof Promise,
+  }));
+  assert.deepEqual(early, { dump: null, cell: null, layout: null, object: null, ready: true });
+  await page.waitForFunction(() => window.mergeGame.running, null, { timeout: 60000 });
+  await page.evaluate(() => window.mergeGame.ready);
+  // Only cells of the 6 x 8 board have a place on the screen.
+  const cells = await page.evaluate(() => [[0, 0], [5, 7], [6, 0], [0, 8], [-1, 2], [1.5, 2], ['1', 2], [null, 0]]
+    .map(([x, y]) => window.mergeGame.cellToScreen(x, y) !== null));
+  assert.deepEqual(cells, [true, true, false, false, false, false, false, false]);
+  // The code came brotli- or gzip-compressed, as typed.
+  assert.ok(firstResponse, 'the code was fetched');
+  const headers = await firstResponse.allHeaders();
+  assert.equal(headers['content-type'], 'application/wasm');
+  assert.match(headers['content-encoding'] || '', /^(br|gzip)$/);
+  // The loading bar is gone with the first frame.
+  assert.equal(await page.evaluate(() => document.getElementById('loader').classList.contains('hidden')), true);
+  await context.close();
+}
+
+async function installableAndOffline(server) {
+  const profileDir = fs.mkdtempSync(path.join(OUT, 'chromium-profile-'));
+  const { context, page, cdp } = await persistentPhone(profileDir);
+  await open(page, server.url + QUERY);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], `installability: ${JSON.stringify(installabilityErrors)}`);
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.ok(['fullscreen', 'standalone'].includes(manifest.display));
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+  // The offline copy is in place once the worker has taken the build's files.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    if (!names.length) return false;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).length >= 10;
+  }, null, { timeout: 60000, polling: 250 });
+  // The network goes: the server refuses everything and the browser is offline.
+  server.setDown(true);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.mergeGame && window.mergeGame.running, null, { timeout: 60000 });
+  await until(page, 'the tutorial board offline', (s) => s.mode && s.mode.tutorialStep === 0 && settled(s), 60);
+  await page.waitForTimeout(2500);
+  await touchDrag(page, cdp, [[0, 0], [0, 1], [1, 1], [2, 1], [2, 0]]);
+  await until(page, 'a merge offline', (s) => s.mode && s.mode.tutorialStep === 1 && settled(s));
+  await context.setOffline(false);
+  server.setDown(false);
+  await context.close();
+  fs.rmSync(profileDir, { recursive: true, force: true });
+}
+
+async function closedRightAfterAClaim(browser, server) {
+  const { context, page, cdp } = await phone(browser);
+  await seedQuickCopy(context);
+  await open(page, server.url + QUERY);
+  await until(page, 'the main menu', (s) => s.panels.includes('MainPanel'), 60);
+  await page.waitForTimeout(2500);
+  await tapObject(page, cdp, 'MainPanel/buttonDailyBonus');
+  await until(page, 'the daily bonus', (s) => s.panels.includes('DailyRewardPanel'));
+  await page.waitForTimeout(1200);
+  await tapObject(page, cdp, 'DailyRewardPanel/generalReward0');
+  // The moment the profile holds the claim, the tab is closed: no time for IndexedDB.
+  await page.waitForFunction(() => {
+    const text = window.mergeGame.file('profile_save.json');
+    return text !== null && JSON.parse(text).dailyRewardIndex === 1;
+  }, null, { timeout: 30000, polling: 'raf' });
+  await page.close();
+  const again = await context.newPage();
+  await open(again, server.url + QUERY);
+  const profile = await readJson(again, 'profile_save.json');
+  assert.equal(profile.dailyRewardIndex, 1, 'the claim is kept');
+  assert.equal(profile.coins, 20, 'and its coins');
+  await context.close();
+}
+
+async function withoutStorage(browser, server, how, init) {
+  const { context, page, cdp } = await phone(browser);
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error' && /browser storage cannot keep/.test(m.text())) errors.push(m.text()); });
+  await context.addInitScript(init);
+  await open(page, server.url + QUERY);
+  const start = await until(page, `the tutorial ${how}`, (s) => s.mode && s.mode.tutorialStep === 0 && settled(s), 60);
+  assert.ok(start.board.chips.length > 0);
+  const said = await noticeText(page);
+  assert.match(said || '', /not keeping saved games/, `the player is told (${how})`);
+  fs.writeFileSync(path.join(OUT, `phone-no-storage-${how}.png`), await page.screenshot({ scale: 'css' }));
+  await page.waitForTimeout(2500);
+  await touchDrag(page, cdp, [[0, 0], [0, 1], [1, 1], [2, 1], [2, 0]]);
+  await until(page, `a merge ${how}`, (s) => s.mode && s.mode.tutorialStep === 1 && settled(s));
+  assert.equal(errors.length, 1, `said once (${how}): ${errors.join(' | ')}`);
+  await context.close();
+}
+
+async function persistAfterAFinishedGame(browser, server) {
+  const { context, page } = await phone(browser);
+  const asked = [];
+  page.on('console', (m) => { if (/Persistent storage/.test(m.text())) asked.push(m.text()); });
+  // A player with one finished game: the profile written at start asks for it.
+  await seedQuickCopy(context, { gamesPlayed: 1, coins: 35, tutorialComplete: true });
+  await open(page, server.url + QUERY);
+  await page.waitForFunction(() => window.mergeGame.file('profile_save.json') !== null, null, { timeout: 30000 });
+  await page.waitForTimeout(1500);
+  assert.equal(asked.length, 1, `asked once: ${asked.join(' | ')}`);
+  await context.close();
+}
+
+async function main() {
+  assert.ok(SITE && fs.existsSync(path.join(SITE, 'index.html')), `no site at ${SITE}; run make web`);
+  const server = await serve(SITE);
+  const browser = await launch();
+  let failed = false;
+  try {
+    await hooksAndCompression(browser, server);
+    console.log('  hooks and compression: passed');
+    await installableAndOffline(server);
+    console.log('  installable, offline start: passed');
+    await closedRightAfterAClaim(browser, server);
+    console.log('  a tab closed right after a claim: passed');
+    await withoutStorage(browser, server, 'missing', () => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+    });
+    await withoutStorage(browser, server, 'refusing', () => {
+      IDBFactory.prototype.open = function () {
+        const request = { error: new DOMException('The user denied permission', 'UnknownError') };
+        setTimeout(() => request.onerror && request.onerror({ preventDefault() {} }), 0);
+        return request;
+      };
+    });
+    console.log('  no IndexedDB, a refusing IndexedDB: passed');
+    await persistAfterAFinishedGame(browser, server);
+    console.log('  persistent storage asked after a finished game: passed');
+    console.log('test-web: the keeping test passed');
+  } catch (error) {
+    failed = true;
+    console.error(`test-web: FAILED: ${error.stack || error}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main();
