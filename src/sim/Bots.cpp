@@ -237,7 +237,7 @@ class GreedyBot final : public Bot {
 // Tries its drags on a copy of the board and keeps the one that leaves the best board: the
 // merges made on the way (the high ones count most), room under the top, and merges ready for
 // the next move; the best few are weighed once more with the best second move after them. It
-// uses an ability when it pays, and lets the turn run out only when no drag helps.
+// uses an ability when it pays, and lets the turn run out only when no drag moves anything.
 class LookAheadBot final : public Bot {
  public:
   explicit LookAheadBot(BotSettings settings) : _settings(settings) {}
@@ -276,7 +276,6 @@ class LookAheadBot final : public Bot {
     }
     moves.resize(keep);
 
-    const double now = Value(board, nullptr);
     struct Tried {
       const CandidateMove* move;
       double value;
@@ -319,8 +318,9 @@ class LookAheadBot final : public Bot {
     const auto best = std::max_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
       return a.value < b.value;
     });
-    // A drag that leaves the board no better than waiting is not made.
-    if (best->value > now + 1.0 || best->move->merges) d.action = Action::Drag(best->move->move);
+    // The best drag even when it makes the board no better: moving chips about within a turn
+    // costs nothing and finds merges the next look sees (waiting out the turn brings a row).
+    d.action = Action::Drag(best->move->move);
     return d;
   }
 
