@@ -68,21 +68,10 @@ std::string Column(const BoardView& board, int x) {
 
 using Json = nlohmann::json;
 
-// Mean score of games 0..n-1 (seeds 1..n) with these options.
-double MeanScore(int games, SimOptions options) {
-  double total = 0.0;
-  for (int g = 0; g < games; ++g) {
-    testsupport::TempFolder data{"merge-bots"};
-    const GameRecord record = PlayGame(g, 1 + static_cast<std::uint64_t>(g), data.Path(), options);
-    EXPECT_EQ(record.end, "game_over") << options.bot << " " << record.detail;
-    total += record.score;
-  }
-  return total / games;
-}
-
 std::string HalfTurns() {
   const char* source = std::getenv("MERGE_SOURCE_DIR");
-  std::ifstream in(std::string(source != nullptr ? source : MERGE_ASSETS_DIR "/..") + "/assets/difficulty_settings.json");
+  std::ifstream in(source != nullptr ? std::string(source) + "/assets/difficulty_settings.json"
+                                     : std::string(MERGE_ASSETS_DIR) + "/difficulty_settings.json");
   Json settings = Json::parse(in);
   for (Json& level : settings) {
     for (Json& entry : level["values"]) {
@@ -160,27 +149,34 @@ TEST(Bots, TheLookAheadBotKeepsTheBoardAndItsSaveInStepAndPlaysTheSameGameAgain)
   EXPECT_EQ(a.ToJsonLine(), b.ToJsonLine());
 }
 
+// Through the simulator's command line (its games play in memory-backed folders, on several
+// jobs): 24 games of each bot, each under the standard turns and under turns half as long.
 TEST(Bots, BracketPlayersAndFeelTheTurnsClock) {
-  constexpr int GAMES = 8;
-  std::map<std::string, double> score, halfTurns;
-  for (const char* bot : {"random", "greedy", "lookahead"}) {
-    SimOptions options;
-    options.bot = bot;
-    score[bot] = MeanScore(GAMES, options);
-    options.remoteConfig = HalfTurns();
-    halfTurns[bot] = MeanScore(GAMES, options);
-    // Half the time to think in a turn: fewer merges before the next row comes.
-    EXPECT_LT(halfTurns[bot], score[bot] * 0.97) << bot;
+  const char* exe = std::getenv("MERGE_GAME_EXE");
+  if (exe == nullptr) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
+  testsupport::TempFolder folder{"merge-bots"};
+  std::ofstream(folder.Path() / "standard.json") << "{}";
+  std::ofstream(folder.Path() / "half.json") << HalfTurns();
+  std::map<std::string, std::map<std::string, double>> score;  // bot, then configuration
+  for (const char* bot : {"random", "greedy", "lookahead", "lookahead --skill 0.3"}) {
+    const std::string line = "cd '" + folder.Path().string() + "' && '" + exe + "' --simulate --games 24 --seed 1 --jobs 4 --bot " +
+                             bot + " --remote-config standard.json --remote-config half.json --out lines.jsonl >/dev/null 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0) << bot;
+    std::ifstream in(folder.Path() / "lines.jsonl");
+    std::string text;
+    while (std::getline(in, text)) {
+      const Json game = Json::parse(text);
+      EXPECT_EQ(game["end"], "game_over") << text;
+      score[bot][game["config"]] += game["score"].get<double>() / 24;
+    }
+    // Half the time in a turn: fewer moves before the next row comes.
+    EXPECT_LT(score[bot]["half"], score[bot]["standard"] * 0.95) << bot;
   }
-  EXPECT_LT(score["random"], score["greedy"]);
-  EXPECT_LT(score["greedy"], score["lookahead"]);
-
-  SimOptions unskilled;
-  unskilled.bot = "lookahead";
-  unskilled.skill = 0.5;
-  const double half = MeanScore(GAMES, unskilled);
-  EXPECT_GT(half, score["random"]);
-  EXPECT_LT(half, score["lookahead"]);
+  EXPECT_LT(score["random"]["standard"], score["greedy"]["standard"]);
+  EXPECT_LT(score["greedy"]["standard"] * 1.2, score["lookahead"]["standard"]);
+  // A player of some skill falls between.
+  EXPECT_GT(score["lookahead --skill 0.3"]["standard"], score["random"]["standard"] * 1.2);
+  EXPECT_LT(score["lookahead --skill 0.3"]["standard"], score["lookahead"]["standard"]);
 }
 
 TEST(Bots, ContinueByCoins) {
