@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -53,23 +54,23 @@ void BM_GreedyEasyGame(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyEasyGame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// One game of a bot on a level; the counter "vs_greedy" is its time a game over the greedy bot's
-// on easy, measured just before on the same seeds (the machine's speed drifts between minutes).
+// One game of a bot on a level; the counter "vs_greedy" is its CPU time a game over the greedy
+// bot's on easy, measured just before on the same seeds (the machine's speed drifts between
+// minutes).
 void BM_BotGame(benchmark::State& state, const char* bot, const char* level) {
   engine::Log::SetConsoleLevel(3);
   SimOptions options;
   options.bot = bot;
   options.level = level;
   constexpr long REFERENCE_GAMES = 30;
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   for (long g = 0; g < REFERENCE_GAMES; ++g) PlayOne(g);
-  const double greedySeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / REFERENCE_GAMES;
+  const double greedySeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / REFERENCE_GAMES;
   long game = 0;
-  const auto own = std::chrono::steady_clock::now();
+  const std::clock_t own = std::clock();
   for (auto _ : state) PlayOne(game++, options);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - own).count() /
-                         static_cast<double>(std::max<long>(1, game));
+  const double seconds =
+      static_cast<double>(std::clock() - own) / CLOCKS_PER_SEC / static_cast<double>(std::max<long>(1, game));
   state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["vs_greedy"] = seconds / greedySeconds;
 }

@@ -3,10 +3,11 @@
 # results in README.md between the "sim-table" markers: score, turns, minutes, coins, ads per
 # hour, the share of games that reach 10, 15 and 20, and for infinity each milestone.
 #
-#   scripts/sim-table.sh [--games N] [--jobs J] [--exe PATH] [--keep DIR]
+#   scripts/sim-table.sh [--games N] [--jobs J] [--exe PATH] [--keep DIR] [--levels "easy ..."]
 #
-# Defaults: 10000 games a cell, as many jobs as cores, build/merge-game. The JSON lines of each
-# cell are kept in DIR when given (else in a temporary folder that goes at the end).
+# Defaults: 10000 games a cell, as many jobs as cores, build/merge-game, all four levels. The
+# JSON lines of each cell are kept in DIR when given (else in a temporary folder that goes at
+# the end); a cell whose lines are already there in full is not played again.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,13 +15,15 @@ games=10000
 jobs="$(nproc)"
 exe="$here/build/merge-game"
 keep=""
+levels=(easy medium hard infinity)
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --games) games="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --exe) exe="$2"; shift 2 ;;
     --keep) keep="$2"; shift 2 ;;
-    *) echo "usage: $0 [--games N] [--jobs J] [--exe PATH] [--keep DIR]" >&2; exit 2 ;;
+    --levels) read -r -a levels <<< "$2"; shift 2 ;;
+    *) echo "usage: $0 [--games N] [--jobs J] [--exe PATH] [--keep DIR] [--levels \"easy ...\"]" >&2; exit 2 ;;
   esac
 done
 [[ -x "$exe" ]] || { echo "no simulator at $exe (build first, or give --exe)" >&2; exit 2; }
@@ -33,10 +36,14 @@ else
   trap 'rm -rf "$out"' EXIT
 fi
 
-levels=(easy medium hard infinity)
 bots=(random greedy lookahead)
 for level in "${levels[@]}"; do
   for bot in "${bots[@]}"; do
+    lines="$out/$level-$bot.jsonl"
+    if [[ -f "$lines" && "$(wc -l < "$lines")" -eq "$games" ]]; then
+      echo "$level $bot: $games games kept from before" >&2
+      continue
+    fi
     echo "$level $bot: $games games" >&2
     "$exe" --simulate --games "$games" --seed 1 --jobs "$jobs" --level "$level" --bot "$bot" \
            --out "$out/$level-$bot.jsonl" > "$out/$level-$bot.txt"
