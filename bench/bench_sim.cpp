@@ -54,25 +54,29 @@ void BM_GreedyEasyGame(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyEasyGame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// One game of a bot on a level; the counter "vs_greedy" is its CPU time a game over the greedy
-// bot's on easy, measured just before on the same seeds (the machine's speed drifts between
-// minutes).
+// One game of a bot on a level. Each iteration also plays the greedy bot's game of easy on the
+// same seed, outside the timing, so that "vs_greedy" (the bot's CPU time a game over the greedy
+// bot's) compares the same moments of a machine whose speed drifts from minute to minute.
 void BM_BotGame(benchmark::State& state, const char* bot, const char* level) {
   engine::Log::SetConsoleLevel(3);
   SimOptions options;
   options.bot = bot;
   options.level = level;
-  constexpr long REFERENCE_GAMES = 30;
-  const std::clock_t start = std::clock();
-  for (long g = 0; g < REFERENCE_GAMES; ++g) PlayOne(g);
-  const double greedySeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / REFERENCE_GAMES;
   long game = 0;
-  const std::clock_t own = std::clock();
-  for (auto _ : state) PlayOne(game++, options);
-  const double seconds =
-      static_cast<double>(std::clock() - own) / CLOCKS_PER_SEC / static_cast<double>(std::max<long>(1, game));
-  state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["vs_greedy"] = seconds / greedySeconds;
+  double own = 0.0, greedy = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::clock_t reference = std::clock();
+    PlayOne(game);
+    greedy += static_cast<double>(std::clock() - reference) / CLOCKS_PER_SEC;
+    state.ResumeTiming();
+    const std::clock_t start = std::clock();
+    PlayOne(game++, options);
+    own += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  state.counters["games_per_cpu_s"] = static_cast<double>(game) / own;
+  state.counters["greedy_ms"] = 1000.0 * greedy / static_cast<double>(game);
+  state.counters["vs_greedy"] = own / greedy;
 }
 BENCHMARK_CAPTURE(BM_BotGame, random_easy, "random", "easy")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_BotGame, greedy_infinity, "greedy", "infinity")->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -163,7 +163,8 @@ class RandomBot final : public Bot {
     if (board.frozen) return Wait(board, 1, _settings);
     const auto moves = AllMoves(board);
     Decision d;
-    d.thinkSeconds = ThinkSeconds(board, 1, _settings.thinkScale);
+    // A careless player still looks the board over before picking.
+    d.thinkSeconds = ThinkSeconds(board, static_cast<int>(moves.size()), _settings.thinkScale);
     if (random.Range(0, 20) == 0) {
       if (auto use = AbilityThatPays(board, game)) {
         d.action = use;
