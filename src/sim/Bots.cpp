@@ -88,15 +88,18 @@ int Peak(const BoardView& board) {
   return peak;
 }
 
-// A use of an ability worth its price on this board: the cross explosion or the bomb when the
-// board is near the top, the scissors when links hold many chips, bonus time when the turn is
-// about to run out with merges still to make. Free uses first; coins only when plenty are left
-// over for a continue.
+// A use of an ability that pays on this board. A free use (the game grants a few a game, and
+// they are gone with it) goes on any board it helps: the cross explosion or the bomb once a
+// column is three rows from the top, the scissors once six chips are linked, bonus time when
+// the turn is about to run out with a merge ready. A use paid with coins only when the board
+// is one row from the top and plenty of coins are left over for a continue.
 std::optional<Action> AbilityThatPays(const BoardView& board, const GameView& game) {
   const int peak = Peak(board);
   const bool danger = peak >= board.height - 1;
-  auto affordable = [&game](const GameView::Ability& a) {
-    return !a.locked && (a.freeUses > 0 || (a.price > 0 && game.coins >= 3 * a.price + 100));
+  const bool crowded = peak >= board.height - 3;
+  auto worth = [&game, danger](const GameView::Ability& a, bool helps) {
+    if (a.locked || !helps) return false;
+    return a.freeUses > 0 || (danger && a.price > 0 && game.coins >= 3 * a.price + 100);
   };
   auto countCross = [&board](int cx, int cy) {
     int n = 0;
@@ -104,7 +107,7 @@ std::optional<Action> AbilityThatPays(const BoardView& board, const GameView& ga
     for (int y = 0; y < board.height; ++y) n += y != cy && board.At(cx, y).kind != CellView::Kind::Empty ? 1 : 0;
     return n;
   };
-  if (danger && game.stars > 0) {
+  if (crowded && game.stars > 0) {
     int best = -1;
     std::pair<int, int> at{0, 0};
     for (int x = 0; x < board.width; ++x) {
@@ -119,7 +122,7 @@ std::optional<Action> AbilityThatPays(const BoardView& board, const GameView& ga
     }
     if (best > 0) return Action::Use("buttonStar", at);
   }
-  if (danger && affordable(game.bomb)) {
+  if (worth(game.bomb, crowded)) {
     // The band of three rows that holds the most chips.
     int best = -1, pivot = 1;
     for (int y = 1; y + 1 < board.height; ++y) {
@@ -138,11 +141,9 @@ std::optional<Action> AbilityThatPays(const BoardView& board, const GameView& ga
   }
   int grouped = 0;
   for (const CellView& c : board.cells) grouped += c.grouped ? 1 : 0;
-  if (grouped >= 6 && peak >= board.height - 2 && affordable(game.scissors)) return Action::Use("buttonScissors");
-  if (game.turnSeconds > 0.0 && !game.bonusTimeRunning && game.turnSecondsLeft < 3.0 && ReadyPairs(board) >= 2 &&
-      affordable(game.bonusTime)) {
-    return Action::Use("buttonBonusTime");
-  }
+  if (worth(game.scissors, grouped >= 6)) return Action::Use("buttonScissors");
+  const bool turnEnding = game.turnSeconds > 0.0 && !game.bonusTimeRunning && game.turnSecondsLeft < 4.0;
+  if (worth(game.bonusTime, turnEnding && ReadyPairs(board) >= 1)) return Action::Use("buttonBonusTime");
   return std::nullopt;
 }
 
