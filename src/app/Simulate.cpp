@@ -51,7 +51,7 @@ struct SimCommand {
 
 const char* USAGE =
     "usage: merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]\n"
-    "                  [--bot greedy|random|lookahead] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
+    "                  [--bot greedy|random|lookahead|fickle] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
     "                  [--out FILE.jsonl] [--report FILE.html] [--shard K/N] [--think SCALE]\n"
     "                  [--skill 0..1]\n"
     "                  [--no-skip] [--carry DIR] [--soak]\n"
@@ -102,7 +102,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
       if (!n) return fmt::format("--jobs is a whole number from 1 to 1024, not \"{}\"", *v);
       c.jobs = static_cast<int>(*n);
     } else if (a == "--bot") {
-      if (!MakeBot(*v)) return fmt::format("--bot is greedy, random or lookahead, not \"{}\"", *v);
+      if (!MakeBot(*v)) return fmt::format("--bot is greedy, random, lookahead or fickle, not \"{}\"", *v);
       c.options.bot = *v;
     } else if (a == "--remote-config") {
       c.remoteConfigs.push_back(*v);

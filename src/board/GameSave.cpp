@@ -121,6 +121,7 @@ void ChipSave::WriteJson(JsonWriter& writer) const {
   writer.Key("gridIndex").BeginObject().Key("x").Int(gridIndex.x).Key("y").Int(gridIndex.y).EndObject();
   writer.Key("chipType").OptionalString(chipType);
   writer.Key("payload").OptionalString(payload);
+  if (badge) writer.Key("badge").String(*badge);
   writer.EndObject();
 }
 
@@ -137,6 +138,14 @@ ChipSave ChipSave::ReadJson(JsonObjectReader& reader) {
   }
   reader.Read("chipType", save.chipType);
   reader.Read("payload", save.payload);
+  if (const Json* badge = reader.Member("badge"); badge != nullptr && !badge->is_null()) {
+    // Optional and only for the look: a bad one costs the badge, never the chip.
+    if (badge->is_string()) {
+      save.badge = badge->get<std::string>();
+    } else {
+      engine::Log::WarningF("Saved element {0} has a badge that is not a name; it comes back without one", save.id);
+    }
+  }
   return save;
 }
 

@@ -66,6 +66,10 @@ struct ChipSave {
   Vector2IntSimple gridIndex;
   std::optional<std::string> chipType;  // "number", "star", "unique"
   std::optional<std::string> payload;   // compact JSON text of the kind's payload record
+  // The badge the chip carries: "coin", "wheel" or "bell". Written last and only when there is
+  // one, so a board without badges saves exactly as before and an older reader ignores it;
+  // a missing member is no badge, and one that is not a string is dropped with a warning.
+  std::optional<std::string> badge = std::nullopt;
 
   void WriteJson(engine::JsonWriter& writer) const;
   static ChipSave ReadJson(engine::JsonObjectReader& reader);

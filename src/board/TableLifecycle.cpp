@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/Chip.h"
+#include "board/ChipAttachment.h"
 #include "board/Table.h"
 #include "board/Unique.h"
 #include "platform/core/Log.h"
@@ -64,6 +65,23 @@ void Table::LoadGame(const GameSave& save) {
   UpdateMaxActionCount.Invoke(maxActionsPerTurn);
 }
 
+namespace {
+
+// The saved name of the badge an element carries, if any.
+std::optional<std::string> BadgeName(const GridElement& element) {
+  if (element.Object() == nullptr) return std::nullopt;
+  const ChipAttachment* badge = element.Object()->GetComponentInChildren<ChipAttachment>();
+  if (badge == nullptr) return std::nullopt;
+  switch (badge->AttachmentType()) {
+    case ChipAttachmentType::Coin: return "coin";
+    case ChipAttachmentType::WheelSpin: return "wheel";
+    case ChipAttachmentType::Bell: return "bell";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<GameSave> Table::GetSaveData() const {
   GameSave save;
   save.isValid = true;
@@ -102,6 +120,7 @@ std::optional<GameSave> Table::GetSaveData() const {
       } else {
         continue;  // a cell background never stands in the chip layer
       }
+      chip.badge = BadgeName(*element);
       save.chips.push_back(std::move(chip));
     }
   }

@@ -109,10 +109,11 @@ void DefaultModeController::Activate() {
     abilityController->Bomb().Activate(pivotY, rowsDelta, std::move(done));
   };
   host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
+  host.thisGame = [this] { return ThisGame(); };
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
-  host.invalidateSave = [] { GameSaveManager::MakeLatestSaveInvalid(); };
+  host.invalidateSave = [] { return GameSaveManager::MakeLatestSaveInvalid(); };
   host.resetDifficultyScore = [this] { if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     if (table != nullptr) {
@@ -384,6 +385,7 @@ void DefaultModeController::SetupGameConfig(const std::string& mode) {
         ConfigLoader::Load(mode == "infinity" ? mode_config::MILESTONE_CONFIG : mode_config::DEFAULT_CONFIG);
   }
   if (gameplayController) gameplayController->MaxChipNumber = currentGameConfig.targetNumber;
+  if (mergeResultProcessor) mergeResultProcessor->EndGame();
   if (currentGameConfig.IsMilestoneGoal()) {
     if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(true);
     if (gameplayPanel != nullptr) gameplayPanel->SetReachGoalUIVisible(false);
@@ -428,10 +430,13 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
     ShowMainPanel();
     return;
   }
-  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
+  // The order of the two files: the game left behind is marked ended (on disk) before the
+  // level's price is taken. A kill between them leaves no game and the coins untouched; the
+  // other order could take the price and leave the old game to continue.
   secondsPlayed = 0.0f;
   settings.seasonalEventId = Profile::CurrentSave().activeSeasonalEventId;
   GameSaveManager::MakeLatestSaveInvalid();
+  if (settings.startPrice > 0) Coins::Add(-settings.startPrice);
   _savedBoard.reset();
   SetupGameConfig(settings.startMode.value_or("easy"));
   SetupMergeResultProcessor(0);
@@ -441,7 +446,7 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   EventLogger::LogAdEvent(EventLogger::Events::GAME_START);
 
   isUpdatingGameplay = true;
-  _gameRunning = true;
+  BeginGame();
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
@@ -488,7 +493,7 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
   if (difficultyController != nullptr) difficultyController->SetStartingCurrentScore(data->score);
   canWatchAdToContinue = true;
   isUpdatingGameplay = true;
-  _gameRunning = true;
+  BeginGame();
 
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
@@ -541,7 +546,8 @@ void DefaultModeController::StartTutorial() {
   if (tutorialController != nullptr) tutorialController->Activate(table, highlightPanel, 20);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(false);
   isUpdatingGameplay = true;
-  _gameRunning = true;
+  BeginGame();
+  _tutorialGame = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0);
@@ -562,6 +568,7 @@ void DefaultModeController::StartTutorial() {
 }
 
 void DefaultModeController::OnTutorialComplete() {
+  _tutorialGame = false;
   if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
   if (turnController != nullptr) turnController->Go(tutorialController);
 }
@@ -588,8 +595,8 @@ void DefaultModeController::Tick(float dt) {
 
 void DefaultModeController::UseStarAbility() {
   if (abilityController == nullptr) return;
-  abilityController->CrossExplode().Activate([this] {
-    if (table == nullptr) return;
+  abilityController->CrossExplode().Activate([this, game = ThisGame()] {
+    if (table == nullptr || !game()) return;
     if (table->currentTableData != nullptr) {
       if (table->currentTableData->availableStars > 0) --table->currentTableData->availableStars;
       if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(table->currentTableData->availableStars);
@@ -601,10 +608,10 @@ void DefaultModeController::UseStarAbility() {
 Ability::UseDataPtr DefaultModeController::UseScissorsAbility() {
   if (abilityController == nullptr) return nullptr;
   auto use = std::make_shared<Ability::UseData>();
-  abilityController->Scissors().Activate([this, use] {
+  abilityController->Scissors().Activate([this, use, game = ThisGame()] {
     EventLogger::Log("use_scissors");
     use->finished.Invoke();
-    if (table != nullptr) table->DropdownAndMerge(MergeSource::Auto);
+    if (table != nullptr && game()) table->DropdownAndMerge(MergeSource::Auto);
   });
   return use;
 }
@@ -612,9 +619,9 @@ Ability::UseDataPtr DefaultModeController::UseScissorsAbility() {
 Ability::UseDataPtr DefaultModeController::UseBombAbility() {
   if (abilityController == nullptr) return nullptr;
   auto use = std::make_shared<Ability::UseData>();
-  abilityController->Bomb().Activate(1, [this, use] {
+  abilityController->Bomb().Activate(1, [this, use, game = ThisGame()] {
     EventLogger::Log("use_bomb");
-    if (table != nullptr) table->DropdownAndMerge(MergeSource::Auto);
+    if (table != nullptr && game()) table->DropdownAndMerge(MergeSource::Auto);
     use->finished.Invoke();
   });
   return use;
@@ -633,6 +640,9 @@ void DefaultModeController::SaveGame() {
   // A game that has ended keeps its save invalid: late board events write nothing.
   if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
+  // A profile that could not be written (a full disk) is tried again at each save moment of
+  // the game, not only at its next change.
+  if (Persistence::LastSaveFailed(Profile::FILE_PATH)) Profile::Save();
   GameSave written;
   if (GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this, &written)) {
     KeepSavedBoard(written);
@@ -764,19 +774,50 @@ void DefaultModeController::OnPauseEnd() {
 }
 
 void DefaultModeController::Restart() {
+  // The tutorial's game starts over as the tutorial, on its own board.
+  const bool tutorial = _tutorialGame;
   GameEndPoint();
   TryShowAd(AdManager::PLACEMENTS::NEW_GAME);
+  auto start = [this, tutorial] {
+    if (tutorial) {
+      StartTutorial();
+    } else {
+      StartNewGame(gameStartSettings);
+    }
+  };
   if (table == nullptr) {
-    StartNewGame(gameStartSettings);
+    start();
     return;
   }
-  table->ClearTable([this] { StartNewGame(gameStartSettings); });
+  table->ClearTable(start);
+}
+
+void DefaultModeController::BeginGame() {
+  ++_gameNumber;
+  _gameRunning = true;
+  _tutorialGame = false;
+}
+
+std::function<bool()> DefaultModeController::ThisGame() {
+  const int game = _gameNumber;
+  const bool running = _gameRunning;
+  return [this, game, running] { return running && _gameRunning && _gameNumber == game; };
 }
 
 void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
   isUpdatingGameplay = false;
+  if (_gameRunning) ++_gameNumber;
   _gameRunning = false;
+  // What the game started stops with it: its flights and celebrations, its tutorial.
+  if (mergeResultProcessor) mergeResultProcessor->EndGame();
+  if (tutorialController != nullptr) {
+    tutorialController->TutorialComplete.RemoveAll(this);
+    tutorialController->Stop();
+  }
   if (table != nullptr) table->StopPlay();
+  // A wait for a touch on the ended board (a continue's blast resolved behind the pause screen)
+  // would hold the next game's clock until its first touch.
+  CallWaitForInput(false);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   ProfileUtils::UpdateCurrentBestScoreDate();
   GameSaveManager::MakeLatestSaveInvalid();

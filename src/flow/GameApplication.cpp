@@ -40,6 +40,7 @@
 #include "presentation/SoundController.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ParticleEmitter.h"
+#include "ui/SaveFailedNotice.h"
 #include "ui/UiBuild.h"
 
 namespace game {
@@ -216,6 +217,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   ClaimRewardPanel* claimRewardPanel = ClaimRewardPanel::Create(canvas);
   below(claimRewardPanel->Object(), dialogs);
 
+  // The note of a save that could not be written, over everything (start-up included).
+  SaveFailedNotice* saveFailedNotice = SaveFailedNotice::Create(canvas);
+
   Loading* loading = BuildLoadingView(scene);
   Transition::Create(nullptr);
 
@@ -248,6 +252,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->_devPanel = s.dev;
   _main->_quitPanel = s.quitConfirmation;
   _main->_loadingPanel = s.loading;
+  _main->_saveFailedNotice = saveFailedNotice;
   // The main menu's coin counter: where the menu's rewards fly their coins to.
   if (s.main != nullptr) _main->_coinsPanel = s.main->_coinPanel;
   _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;

@@ -145,6 +145,10 @@ void GameOverController::OnPayCoins() {
     });
     return;
   }
+  // The order of the two files: the price leaves the profile now; the cleared board reaches
+  // the saved game when the rows above the blast have settled. A kill in between brings back
+  // the full board, whose offer asks again: the price of that one continue is lost, never a
+  // continue given for nothing (the other order, board first, would be).
   Coins::Add(-static_cast<std::int64_t>(cost));
   if (_host.table != nullptr) _host.table->inputEnabled = false;
   auto afterHide = [this, alive] {
@@ -177,8 +181,11 @@ void GameOverController::OnDecline() {
 
 void GameOverController::Explode(int rowsDelta, std::function<void()> onDone) {
   std::weak_ptr<bool> alive = _alive;
-  auto done = [alive, onDone = std::move(onDone)] {
-    if (!alive.expired() && onDone) onDone();
+  // A game ended (from the pause screen) while the rows blow up is not resumed by their end.
+  std::function<bool()> sameGame = _host.thisGame ? _host.thisGame() : nullptr;
+  auto done = [alive, sameGame, onDone = std::move(onDone)] {
+    if (alive.expired() || (sameGame && !sameGame())) return;
+    if (onDone) onDone();
   };
   if (!_host.activateBomb) {
     engine::Log::Error("No bomb to clear the bottom rows of the board");
@@ -207,14 +214,25 @@ void GameOverController::ResumeAfterExplosion(bool waitForTouch) {
 
 void GameOverController::SetTableToGameOverState() {
   _offerOpen = false;
-  Profile::SetGamesPlayed(engine::SaturatingAdd(Profile::GamesPlayed(), 1));
   std::weak_ptr<bool> alive = _alive;
   auto afterEnd = [this, alive] {
     if (alive.expired()) return;
     if (_host.hideMainMenuContinue) _host.hideMainMenuContinue();
-    if (_host.invalidateSave) _host.invalidateSave();
+    // The order of the two files: the saved game is marked ended (on disk, waited for) before
+    // the profile is paid (games played, the payout). A kill before the mark leaves a valid
+    // save, unpaid: continued, the game ends again and is paid once. A kill in the moment
+    // between the mark and the payout's write loses this payout; no order of two files can
+    // close that, but this one never leaves a paid game that can be continued and paid again.
+    // When the save could neither be rewritten nor set aside, the game can still be
+    // continued, so nothing is paid now: it is paid when it ends again.
+    const bool ended = !_host.invalidateSave || _host.invalidateSave();
+    if (ended) {
+      Profile::SetGamesPlayed(engine::SaturatingAdd(Profile::GamesPlayed(), 1));
+    } else {
+      engine::Log::Error("The game's payout waits until its save can be marked as ended");
+    }
     AdManager::Instance().TryShowAd(AdManager::PLACEMENTS::GAME_OVER);
-    GameOverForTable();
+    GameOverForTable(ended);
   };
   if (_host.gameEndPoint) {
     _host.gameEndPoint(afterEnd);
@@ -223,7 +241,7 @@ void GameOverController::SetTableToGameOverState() {
   }
 }
 
-void GameOverController::GameOverForTable() {
+void GameOverController::GameOverForTable(bool pay) {
   if (_host.resetDifficultyScore) _host.resetDifficultyScore();
   GameOverPanel::GameOverData data;
   if (_host.table != nullptr && _host.table->currentTableData != nullptr) {
@@ -235,7 +253,7 @@ void GameOverController::GameOverForTable() {
   }
   // The coins picked up on the board were credited as they were grabbed; this is the game's
   // payout of the same amount on top.
-  Coins::Add(data.earnedCoins);
+  if (pay) Coins::Add(data.earnedCoins);
   data.bestScore = Profile::HighScore();
   EventLogger::Log(EventLogger::Events::GAME_LOOSE);
   EventLogger::LogAdEvent(EventLogger::Events::GAME_LOSE);

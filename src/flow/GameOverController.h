@@ -39,10 +39,13 @@ class GameOverController final {
     // The mode's end of a game (gameplay stops, best-score date, save invalidated, bonus time off),
     // then its completion. Unset: the completion runs at once.
     std::function<void(std::function<void()> onComplete)> gameEndPoint;
+    // A check, made now, that the game running now is still the one running (see the mode).
+    std::function<std::function<bool()>()> thisGame;
     // The main menu's continue choice hidden ("easy" selected there).
     std::function<void()> hideMainMenuContinue;
     // The saved game marked invalid.
-    std::function<void()> invalidateSave;
+    // Marks the saved game ended, on disk; false when it could not (see GameSaveManager).
+    std::function<bool()> invalidateSave;
     // The difficulty fed a score of 0.
     std::function<void()> resetDifficultyScore;
     // The board cleared with its animation, then the completion. Unset: the completion at once.
@@ -79,7 +82,8 @@ class GameOverController final {
   void OnPayCoins();
   void OnDecline();
   void SetTableToGameOverState();
-  void GameOverForTable();
+  // Shows the game-over panel; `pay`: the game's coins are paid out now.
+  void GameOverForTable(bool pay);
   void OnPlayButtonPress();
   void OnHomeButtonPress();
 

@@ -8,6 +8,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Current.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -79,6 +80,9 @@ void InGameRewards::Deactivate() {
 // ---------------------------------------------------------------------------------------------
 // Grabbed coins
 
+// The order of the two files: the merge that took the coin badge is in the saved game at its
+// settle, and each coin reaches the profile as it lands on the counter, after that. A kill in
+// between loses the coins still in flight; the badge never comes back to pay twice.
 void InGameRewards::OnCoinGrabbed(engine::Vec3 position, int numberOfCoins) {
   SoundController::Instance().PlaySFX("collect_coin");
   if (numberOfCoins <= 0) return;
@@ -177,21 +181,21 @@ void InGameRewards::PlayGainedUnlock(std::function<void()> onComplete) {
 
 void InGameRewards::OnFreeCoinsClaimed() {
   if (_host.freeCoinsPanel != nullptr) _host.freeCoinsPanel->Hide();
+  // The video is watched: the coins are the player's now, whatever happens to the window.
+  const int value = RemoteConfig::GetRewardVideoCoinValue();
+  const int balanceBefore = Coins::Value();
+  Coins::Add(value);
   ClaimRewardPanel* claim = _host.claimRewardPanel;
-  if (claim == nullptr) {
-    Coins::Add(RemoteConfig::GetRewardVideoCoinValue());
-    return;
-  }
+  if (claim == nullptr) return;
   claim->Object()->SetActive(true);
-  claim->ViewDefault(RewardType::Coins, RemoteConfig::GetRewardVideoCoinValue());
+  claim->ViewDefault(RewardType::Coins, value);
   claim->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
-  claim->ClaimButtonClick.Add([this, alive](ClaimRewardPanel& panel) {
+  claim->ClaimButtonClick.Add([this, alive, value, balanceBefore](ClaimRewardPanel& panel) {
     if (alive.expired()) return;
     panel.ClaimButtonClick.RemoveAll(this);
     ClaimRewardPanel* shown = &panel;
-    panel.PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), Coins::Value(),
-                            RemoteConfig::GetRewardVideoCoinValue(), [shown] { shown->Hide(); });
+    panel.PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, [shown] { shown->Hide(); });
   }, this);
   claim->Show();
 }
@@ -243,6 +247,10 @@ void InGameRewards::OnWheelSpinButtonPress() {
       shown->SetButtonsVisible(true);
       return;
     }
+    // The video paid for a spin: it is held in the profile as a wheel spin while the wheel
+    // turns, and taken back in the same write as the reward it wins (OnWheelSpinEnd). A game
+    // closed mid-spin keeps it, for the main menu's wheel.
+    Profile::SetWheelSpins(engine::SaturatingAdd(Profile::WheelSpins(), 1));
     shown->SpinEnd.RemoveAll(this);
     shown->SpinEnd.Add([this, alive](RewardType type, int value) {
       if (!alive.expired()) OnWheelSpinEnd(type, value);
@@ -254,23 +262,48 @@ void InGameRewards::OnWheelSpinButtonPress() {
 
 void InGameRewards::OnWheelSpinEnd(RewardType type, int value) {
   if (_host.wheelPanel != nullptr) _host.wheelPanel->SpinEnd.RemoveAll(this);
+  // The held spin goes and its reward comes in one write of the profile (one frame): the
+  // reward is the player's from here, and the claim window only shows it.
+  const int balanceBefore = Coins::Value();
+  Profile::SetWheelSpins(std::max(0, Profile::WheelSpins() - 1));
+  bool unlocked = false;
+  if (type == RewardType::Coins) {
+    Coins::Add(value);
+  } else {
+    RewardUtils::CreditReward(type, value);
+    // A wheel found during a game unlocks the ability it gave, whatever the turn.
+    struct AbilityLock {
+      RewardType type;
+      bool (*locked)();
+      void (*setLocked)(bool);
+    };
+    static constexpr AbilityLock LOCKS[] = {
+        {RewardType::BonusTime, &Profile::BonusTimeLocked, &Profile::SetBonusTimeLocked},
+        {RewardType::Scissors, &Profile::ScissorsLocked, &Profile::SetScissorsLocked},
+        {RewardType::Bomb, &Profile::BombLocked, &Profile::SetBombLocked}};
+    for (const AbilityLock& lock : LOCKS) {
+      if (lock.type != type || !lock.locked()) continue;
+      lock.setLocked(false);
+      unlocked = true;
+    }
+  }
   ClaimRewardPanel* claim = _host.claimRewardPanel;
   if (claim == nullptr) {
-    // Nowhere to show it: grant it as the claim would, and close the wheel.
-    OnWheelClaim(type, value);
+    // Nowhere to show it: close the wheel as the claim would.
+    OnWheelClaim(type, value, balanceBefore, unlocked);
     return;
   }
   claim->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
-  claim->ClaimButtonClick.Add([this, alive, type, value](ClaimRewardPanel&) {
-    if (!alive.expired()) OnWheelClaim(type, value);
+  claim->ClaimButtonClick.Add([this, alive, type, value, balanceBefore, unlocked](ClaimRewardPanel&) {
+    if (!alive.expired()) OnWheelClaim(type, value, balanceBefore, unlocked);
   }, this);
   claim->Object()->SetActive(true);
   claim->ViewDefault(type, value);
   claim->Show();
 }
 
-void InGameRewards::OnWheelClaim(RewardType type, int value) {
+void InGameRewards::OnWheelClaim(RewardType type, int value, int balanceBefore, bool unlocked) {
   ClaimRewardPanel* claim = _host.claimRewardPanel;
   if (claim != nullptr) claim->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
@@ -281,29 +314,12 @@ void InGameRewards::OnWheelClaim(RewardType type, int value) {
   };
   if (type == RewardType::Coins) {
     if (claim == nullptr) {
-      Coins::Add(value);
       close();
       return;
     }
-    // The flight credits the coins, counting from the balance before the reward.
-    claim->PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), Coins::Value(), value, close);
+    // Credited at the spin's end; the flight counts up from the balance before it.
+    claim->PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, close);
     return;
-  }
-  RewardUtils::ClaimReward(type, value);
-  // A wheel found during a game unlocks the ability it gave, whatever the turn.
-  struct AbilityLock {
-    RewardType type;
-    bool (*locked)();
-    void (*setLocked)(bool);
-  };
-  static constexpr AbilityLock LOCKS[] = {{RewardType::BonusTime, &Profile::BonusTimeLocked, &Profile::SetBonusTimeLocked},
-                                          {RewardType::Scissors, &Profile::ScissorsLocked, &Profile::SetScissorsLocked},
-                                          {RewardType::Bomb, &Profile::BombLocked, &Profile::SetBombLocked}};
-  bool unlocked = false;
-  for (const AbilityLock& lock : LOCKS) {
-    if (lock.type != type || !lock.locked()) continue;
-    lock.setLocked(false);
-    unlocked = true;
   }
   if (unlocked && _host.playAbilityUnlockAnimation) _host.playAbilityUnlockAnimation(type);
   close();

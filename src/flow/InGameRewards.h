@@ -96,7 +96,7 @@ class InGameRewards final {
   void PlayGainedUnlock(std::function<void()> onComplete);
   void OnWheelSpinButtonPress();
   void OnWheelSpinEnd(RewardType type, int value);
-  void OnWheelClaim(RewardType type, int value);
+  void OnWheelClaim(RewardType type, int value, int balanceBefore, bool unlocked);
   void CloseWheelFlow();
 
   Host _host;

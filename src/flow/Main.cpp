@@ -46,6 +46,8 @@
 #include "services/RemoteConfig.h"
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
+#include "saving/GameSaveManager.h"
+#include "ui/SaveFailedNotice.h"
 
 namespace game {
 
@@ -323,6 +325,7 @@ void Main::ModeStateHook(const std::string& stateId) {
 void Main::Update(float dt) {
   // The remote configuration's fetch completes on the main thread, here.
   RemoteConfig::Update();
+  CheckSavesWritten();
   if (TimeManager) TimeManager->Tick(dt);
   if (!_turnController) return;
   if (_isUpdating && !_isWatingForClick) {
@@ -339,6 +342,19 @@ void Main::Update(float dt) {
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
   if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
+}
+
+void Main::CheckSavesWritten() {
+  const bool failing = Persistence::LastSaveFailed(Profile::FILE_PATH) ||
+                       Persistence::LastSaveFailed(GameSaveManager::TABLE_SAVE_FILE);
+  if (!failing) {
+    _saveFailureTold = false;
+    return;
+  }
+  if (_saveFailureTold) return;
+  _saveFailureTold = true;
+  engine::Log::Error("The player's progress could not be saved; told on screen, and the next save tries again");
+  if (_saveFailedNotice != nullptr) _saveFailedNotice->ShowNotice();
 }
 
 void Main::ToggleTheme() { Settings::SetHighContrastTheme(_theme != ThemesManager::HIGH_CONTRAST_THEME); }
@@ -395,6 +411,9 @@ void Main::OnFocusChanged(bool focused) {
 void Main::OnListOfActiveAdsChange() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   if (ads != nullptr && ads->GetIsDisplayingFullScreenAd()) {
+    // A full-screen ad takes the player away as a loss of focus does: the game waits for a
+    // touch under it, so no turn time is spent while the board cannot be reached.
+    WaitForInput(true);
     engine::Log::Info("SHOW AD LOADING PANEL");
     if (_loadingPanel != nullptr) _loadingPanel->Show();
     if (_loadingPanel != nullptr) _loadingPanel->SetSubtext(std::string("Loading.."));

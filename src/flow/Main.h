@@ -42,6 +42,7 @@ class MainMenuWheel;
 class QuitConfirmationPanel;
 class PanelContinue;
 class LoadingPanel;
+class SaveFailedNotice;
 class AdBreakPanel;
 class DevPanel;
 class TargetSelectMode;
@@ -80,6 +81,7 @@ class Main final : public engine::Component {
   FreeCoinsPanel* _freeCoinsPanel = nullptr;
   ClaimRewardPanel* _claimRewardPanel = nullptr;
   LoadingPanel* _loadingPanel = nullptr;
+  SaveFailedNotice* _saveFailedNotice = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
   AdBreakPanel* _adBreakPanel = nullptr;
   Table* _table = nullptr;
@@ -161,6 +163,9 @@ class Main final : public engine::Component {
   // aside) when it is there but cannot be used.
   bool ReadRetentionFile(const engine::DataDirectory& data);
   void HandleBackKey();
+  // Once a frame: a profile or game save that could not be written is told to the player once,
+  // until saving works again.
+  void CheckSavesWritten();
   void OnQuitConfirm();
   void OnQuitDecline();
   void OnFocusChanged(bool focused);
@@ -178,6 +183,7 @@ class Main final : public engine::Component {
   engine::SubscriptionId _focusSubscription = 0;
   bool _begun = false;
   bool _quitHandlersSubscribed = false;
+  bool _saveFailureTold = false;
 };
 
 }  // namespace game

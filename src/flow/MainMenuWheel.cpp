@@ -1,5 +1,7 @@
 #include "flow/MainMenuWheel.h"
 
+#include <algorithm>
+
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
@@ -107,7 +109,10 @@ void MainMenuWheel::OnSpinButtonPress() {
     _wheelPanel->SpinEnd.Add([this](RewardType type, int value) { OnSpinEnd(type, value); }, this);
     _wheelPanel->SetButtonsInteractable(false);
     _wheelPanel->StartSpin();
-    Profile::SetWheelSpins(Profile::WheelSpins() - 1);
+    // The spin is taken from the profile when it pays (OnSpinEnd), in the same write as its
+    // reward: a game closed mid-spin keeps the spin, never loses it. The counter shows it gone.
+    _wheelPanel->SetSpinCounter(Profile::WheelSpins() - 1);
+    return;
   } else if (Coins::Value() >= SPIN_PRICE) {
     Coins::Add(-SPIN_PRICE);
     Profile::SetWheelSpins(engine::SaturatingAdd(Profile::WheelSpins(), SPINS_PER_PURCHASE));
@@ -123,15 +128,26 @@ void MainMenuWheel::OnSpinEnd(RewardType type, int value) {
   // A spin within the period (a bought or a saved spin) keeps the period running.
   if (FreeSpinPeriodOver()) Profile::SetDailyWheelSpinDate(engine::Clock::Instance().UtcNow());
   _wheelPanel->SpinEnd.RemoveAll(this);
+  // The spin and what it won, in one write of the profile (one frame): the reward is the
+  // player's from here; the claim window only shows it.
+  const int balanceBefore = Coins::Value();
+  Profile::SetWheelSpins(std::max(0, Profile::WheelSpins() - 1));
+  if (type == RewardType::Coins) {
+    Coins::Add(value);
+  } else {
+    // Free uses only: a wheel won in the menu never unlocks an ability.
+    RewardUtils::CreditReward(type, value);
+  }
   _wheelPanel->SetButtonsInteractable(true);
   UpdateWheelPanelState();
   _claimRewardPanel->ViewDefault(type, value);
   _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
-  _claimRewardPanel->ClaimButtonClick.Add([this, type, value](ClaimRewardPanel&) { OnClaim(type, value); }, this);
+  _claimRewardPanel->ClaimButtonClick.Add(
+      [this, type, value, balanceBefore](ClaimRewardPanel&) { OnClaim(type, value, balanceBefore); }, this);
   _claimRewardPanel->Show();
 }
 
-void MainMenuWheel::OnClaim(RewardType type, int value) {
+void MainMenuWheel::OnClaim(RewardType type, int value, int balanceBefore) {
   if (_wheelPanel == nullptr || _claimRewardPanel == nullptr) return;
   // One claim per reward.
   _claimRewardPanel->ClaimButtonClick.RemoveAll(this);
@@ -142,12 +158,10 @@ void MainMenuWheel::OnClaim(RewardType type, int value) {
     _wheelPanel->IdleBlink();
   };
   if (type == RewardType::Coins) {
-    // The flight credits the coins itself, counting from the balance before the reward.
-    _claimRewardPanel->PlayCoinAnimation(_coinsPanel, Coins::Value(), value, finish);
+    // Credited at the spin's end; the flight counts up from the balance before it.
+    _claimRewardPanel->PlayCoinAnimation(_coinsPanel, balanceBefore, value, finish);
     return;
   }
-  // Free uses only: a wheel won in the menu never unlocks an ability.
-  RewardUtils::ClaimReward(type, value);
   finish();
 }
 

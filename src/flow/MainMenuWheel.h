@@ -52,7 +52,7 @@ class MainMenuWheel final : public engine::Component {
   void OnSpinButtonPress();
   void Release();
   void OnSpinEnd(RewardType type, int value);
-  void OnClaim(RewardType type, int value);
+  void OnClaim(RewardType type, int value, int balanceBefore);
   void Unsubscribe();
 
   WheelPanel* _wheelPanel = nullptr;

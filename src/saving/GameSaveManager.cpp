@@ -43,7 +43,7 @@ bool GameSaveManager::Save(const GameConfig& config, Table& table, const TurnCon
 bool GameSaveManager::SameBoard(const GameSave& a, const GameSave& b) {
   const auto sameChip = [](const ChipSave& x, const ChipSave& y) {
     return x.id == y.id && x.gridIndex.x == y.gridIndex.x && x.gridIndex.y == y.gridIndex.y &&
-           x.chipType == y.chipType && x.payload == y.payload;
+           x.chipType == y.chipType && x.payload == y.payload && x.badge == y.badge;
   };
   const auto sameGroup = [](const GroupSave& x, const GroupSave& y) {
     return std::equal(x.connectionSaves.begin(), x.connectionSaves.end(), y.connectionSaves.begin(),
@@ -98,11 +98,26 @@ void GameSaveManager::KeepCopy(std::string_view tag) {
   if (const auto path = Persistence::FullPath(TABLE_SAVE_FILE)) engine::KeepCopyOfFile(*path, tag);
 }
 
-void GameSaveManager::MakeLatestSaveInvalid() {
+bool GameSaveManager::MakeLatestSaveInvalid() {
   std::optional<GameSave> save = Load();
-  if (!save) return;
-  save->isValid = false;
-  Write(*save);
+  if (!save) return true;
+  bool written = true;
+  if (save->isValid) {
+    save->isValid = false;
+    written = Write(*save);
+  }
+  // On disk before anything is paid for the ended game: a kill, or a payout written first,
+  // must never leave the game continuable and paid (see GameOverController).
+  Persistence::WaitForSaves();
+  if (written && !Persistence::LastSaveFailed(TABLE_SAVE_FILE)) return true;
+  // A full disk: the record cannot be rewritten, but a rename needs no free space.
+  const auto path = Persistence::FullPath(TABLE_SAVE_FILE);
+  if (path && engine::SetAsideFile(*path, "ended")) {
+    engine::Log::Error("The ended game could not be marked as ended in its save; the save was set aside");
+    return true;
+  }
+  engine::Log::Error("The ended game could not be marked as ended in its save, nor set aside: it can still be continued");
+  return false;
 }
 
 }  // namespace game

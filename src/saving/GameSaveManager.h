@@ -49,8 +49,11 @@ class GameSaveManager final {
   static std::optional<GameSave> Load();
   // Keeps a copy of the file as it is now, as "table_save.json.<tag>-<UTC time>".
   static void KeepCopy(std::string_view tag);
-  // Writes the saved record back with isValid false; nothing when there is none.
-  static void MakeLatestSaveInvalid();
+  // Writes the saved record back with isValid false and waits until it is on disk; when it
+  // cannot be written (a full disk), the file is set aside as "table_save.json.ended-<UTC time>"
+  // instead. True when no continuable game is left on disk (also when there was none); false
+  // only when neither worked.
+  static bool MakeLatestSaveInvalid();
 };
 
 }  // namespace game

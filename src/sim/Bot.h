@@ -97,6 +97,16 @@ struct BotSettings {
   double thinkScale = 1.0;
 };
 
+// A way out of the running game through the pause screen.
+enum class Leave { Restart, ToMenu };
+
+// The running game as a bot sees it between its drags, every frame.
+struct GameMoment {
+  double now = 0.0;        // game seconds
+  bool settling = false;   // chips falling or merging
+  bool interruptible = false;  // the pause button is there to be pressed (no dialog, ad or fade)
+};
+
 class Bot {
  public:
   virtual ~Bot() = default;
@@ -109,9 +119,19 @@ class Bot {
   virtual ContinueAnswer AnswerContinue(const ContinueOffer& offer);
   // Whether to spin a wheel the game offers (a free spin a badge gave).
   virtual bool SpinsWheels() const { return true; }
+  // Whether to leave the game now (in the middle of a settling, a flight, a celebration);
+  // most players never do.
+  virtual std::optional<Leave> Interrupt(const GameMoment& moment, engine::Random& random) {
+    (void)moment;
+    (void)random;
+    return std::nullopt;
+  }
 };
 
-// "greedy", "random", "lookahead"; null for an unknown name.
+// The player who restarts and leaves for the menu in the middle of things (sim/FickleBot.cpp).
+std::unique_ptr<Bot> MakeFickleBot();
+
+// "greedy", "random", "lookahead", "fickle"; null for an unknown name.
 std::unique_ptr<Bot> MakeBot(const std::string& name, const BotSettings& settings = {});
 std::vector<std::string> BotNames();
 

@@ -415,9 +415,10 @@ std::unique_ptr<Bot> MakeBot(const std::string& name, const BotSettings& setting
   if (name == "greedy") return std::make_unique<GreedyBot>(settings);
   if (name == "random") return std::make_unique<RandomBot>(settings);
   if (name == "lookahead") return std::make_unique<LookAheadBot>(settings);
+  if (name == "fickle") return MakeFickleBot();
   return nullptr;
 }
 
-std::vector<std::string> BotNames() { return {"greedy", "random", "lookahead"}; }
+std::vector<std::string> BotNames() { return {"greedy", "random", "lookahead", "fickle"}; }
 
 }  // namespace game::sim

@@ -67,6 +67,9 @@ class BaseGameplayController : public ITickable, public IGridElementProcessor {
   // groups, with the difficulty's chances and limits (connectionsToSpawn is not consulted).
   void TrySpawnConnections(Table& source, int maxConnectionHeight, int connectionsToSpawn) override;
   void SpawnSavedChips(Table& source, const GameSave& save) override;
+  // Puts a saved badge ("coin", "wheel", "bell") back on a restored element; an unknown name is
+  // a warning and no badge.
+  void RestoreBadge(GridElement* element, const std::string& badge, Vector2Int cell);
   void SpawnSavedConnections(Table& source, const std::vector<GroupSave>& save) override;
   DropdownData CollectDropdownData(Table& source) override;
   void ReturnToPool(Table& source, GridElement* element) override;

@@ -9,10 +9,12 @@
 #include <memory>
 #include <unordered_set>
 
+#include "board/ChipAttachment.h"
 #include "board/GroupManager.h"
 #include "board/Table.h"
 #include "board/GameSave.h"
 #include "platform/core/Log.h"
+#include "presentation/ChipsBank.h"
 #include "spawning/BaseGameplayController.h"
 
 namespace game {
@@ -25,6 +27,19 @@ constexpr int SAVED_ID_LIMIT = 1'000'000'000;
 std::string TypeText(const std::optional<std::string>& type) { return type ? "\"" + *type + "\"" : "null"; }
 
 }  // namespace
+
+void BaseGameplayController::RestoreBadge(GridElement* element, const std::string& badge, Vector2Int cell) {
+  std::optional<ChipAttachmentType> type;
+  if (badge == "coin") type = ChipAttachmentType::Coin;
+  if (badge == "wheel") type = ChipAttachmentType::WheelSpin;
+  if (badge == "bell") type = ChipAttachmentType::Bell;
+  if (!type) {
+    engine::Log::WarningF("Saved element {0} at {1} has the unknown badge \"{2}\"; it comes back without one",
+                          element->id, cell.ToString(), badge.substr(0, 40));
+    return;
+  }
+  if (_chipsBank != nullptr) _chipsBank->LinkCoin(element, *type);
+}
 
 void BaseGameplayController::SpawnSavedChips(Table& source, const GameSave& save) {
   Array3D<GridElement*>& grid = source.Grid();
@@ -91,6 +106,7 @@ void BaseGameplayController::SpawnSavedChips(Table& source, const GameSave& save
     element->SetPosition(source.GridToWorldPosition(cell));
     element->SetId(id);
     grid(cell.x, cell.y, Table::CHIP_INDEX) = element;
+    if (entry.badge) RestoreBadge(element, *entry.badge, cell);
   }
 
   // New rows take their ids from the counter: it must not hand out an id already on the board.

@@ -242,14 +242,15 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
     group->SetActive(true);
     for (engine::SceneObject* child : group->Children()) coins.push_back(child);
   }
-  // The reward is the player's the moment it is claimed: it is credited here, before any of the
-  // show, so that closing the game during the flight loses nothing. The counter then shows the
-  // balance before the reward and counts up to it.
-  if (coinsToAdd > 0) Coins::Add(coinsToAdd);
-  auto showCount = [coinsPanel, startingCoins](int counted) {
-    if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(startingCoins + counted);
+  // Only a show: the reward is already in the profile (the flows credit it the moment it is
+  // the player's, before this window). The counter goes back to the balance before the reward
+  // and counts up to it.
+  auto showCount = [coinsPanel, startingCoins, coinsToAdd](double progress) {
+    if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) {
+      coinsPanel->SetValue(CoinsPanel::CountedValue(startingCoins, coinsToAdd, progress));
+    }
   };
-  showCount(0);
+  showCount(0.0);
   const int n = std::max(0, std::min(coinsToAdd, static_cast<int>(coins.size())));
   engine::Random random = engine::RandomFactory::CreateFromCurrent();
   const engine::Vec3 centre = group != nullptr ? group->Position() : ImagePosition();
@@ -268,7 +269,7 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
 
   // The flight to the counter and the balance counting up on the way.
   auto progress = std::make_shared<float>(0.0f);
-  engine::DelayedCall(COIN_FLIGHT_START, [this, coins, n, coinsPanel, coinsToAdd, progress, showCount] {
+  engine::DelayedCall(COIN_FLIGHT_START, [this, coins, n, coinsPanel, progress, showCount] {
     const engine::Vec3 target = coinsPanel != nullptr ? coinsPanel->CoinIconPosition() : ImagePosition();
     for (int i = 0; i < n; ++i) {
       engine::SceneObject* coin = coins[static_cast<std::size_t>(i)];
@@ -284,9 +285,7 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
     engine::TweenTo<float>(
         this, [progress] { return *progress; }, [progress](float p) { *progress = p; }, 1.0f, COIN_COUNT_TIME)
         .SetDelay(COIN_COUNT_DELAY)
-        .OnUpdate([progress, coinsToAdd, showCount] {
-          showCount(static_cast<int>(std::floor(*progress * static_cast<float>(coinsToAdd))));
-        })
+        .OnUpdate([progress, showCount] { showCount(*progress); })
         .OnComplete([coinsPanel] {
           if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(Coins::Value());
         });

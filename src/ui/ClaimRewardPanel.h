@@ -95,8 +95,9 @@ class ClaimRewardPanel final : public Panel {
   // --- animations ---
   // The mystery box shrinks away and the reward pops out (1.6 s).
   void PlayRevealAnimation(std::function<void()> onComplete);
-  // Coins burst out of the window and fly to `coinsPanel`; the balance climbs by coinsToAdd on
-  // the way (the caller does not add them; startingCoins is the balance before). 4.3 s.
+  // Coins burst out of the window and fly to `coinsPanel`; the shown balance climbs by
+  // coinsToAdd on the way. Only a show: the caller has credited the coins already, and
+  // startingCoins is the balance before it did. 4.3 s.
   void PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoins, int coinsToAdd, std::function<void()> onComplete);
   // Nothing to show: onComplete on the next animation update.
   void PlayBonusAnimation(CoinsPanel* coinsPanel, std::function<void()> onComplete);

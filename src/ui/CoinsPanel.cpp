@@ -1,6 +1,8 @@
 #include "ui/CoinsPanel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "persistence/Coins.h"
@@ -66,6 +68,12 @@ void CoinsPanel::EmitFromTextValue() {
   if (_psLabel != nullptr) _psLabel->Emit(LABEL_PARTICLES);
 }
 
+int CoinsPanel::CountedValue(int startingCoins, int coinsToAdd, double progress) {
+  const double share = std::clamp(progress, 0.0, 1.0);
+  const auto counted = static_cast<std::int64_t>(std::floor(share * static_cast<double>(coinsToAdd)));
+  return static_cast<int>(std::clamp<std::int64_t>(startingCoins + counted, 0, Coins::MAX_VALUE));
+}
+
 void CoinsPanel::PlayCoinAnimation(int startingCoins, int coinsToAdd) {
   counterTween.Kill();
   _progress = 0.0f;
@@ -75,14 +83,14 @@ void CoinsPanel::PlayCoinAnimation(int startingCoins, int coinsToAdd) {
                      this, [this] { return _progress; }, [this](float p) { _progress = p; }, 1.0f, COUNT_UP_TIME)
                      .SetEase(engine::Ease::Linear)
                      .OnUpdate([this, startingCoins, coinsToAdd, lastShown]() mutable {
-                       const int value = startingCoins + static_cast<int>(std::floor(_progress * coinsToAdd));
+                       const int value = CountedValue(startingCoins, coinsToAdd, _progress);
                        if (value > lastShown) {
                          lastShown = value;
                          SetValue(value);
                          PlayCoinEffect();
                        }
                      })
-                     .OnComplete([this, startingCoins, coinsToAdd] { SetValue(startingCoins + coinsToAdd); });
+                     .OnComplete([this, startingCoins, coinsToAdd] { SetValue(CountedValue(startingCoins, coinsToAdd, 1.0)); });
 }
 
 void CoinsPanel::PlayCoinAnimationOnFirstInstance(int startingCoins, int coinsToAdd) {

@@ -50,6 +50,10 @@ class CoinsPanel final : public engine::Component {
   void PlayCoinEffect();
   // The "merge_stars" sound and a burst at the number.
   void EmitFromTextValue();
+  // The balance a count-up shows `progress` (0 to 1) of the way from startingCoins by
+  // coinsToAdd: whole coins, kept between 0 and the largest balance (a count near 2^31 - 1
+  // stops there, never wraps).
+  static int CountedValue(int startingCoins, int coinsToAdd, double progress);
   // Counts the number up from startingCoins to startingCoins + coinsToAdd over 1 s.
   void PlayCoinAnimation(int startingCoins, int coinsToAdd);
   // The same on the first counter in the scene (none: nothing).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "persistence/Coins.h"
 #include "platform/core/Current.h"
@@ -313,14 +314,15 @@ void DailyRewardPanel::PlayCoinFlyAnimation(engine::Vec3 from, int coins, std::f
 
 void DailyRewardPanel::PlayCount(int coins) {
   const int from = _shownBalance;
-  _shownBalance += coins;
-  engine::TweenTo<int>(
-      this, [] { return 0; },
-      [this, from](int counted) {
-        if (_coinsPanel != nullptr) _coinsPanel->SetValue(from + counted);
+  _shownBalance = CoinsPanel::CountedValue(from, coins, 1.0);
+  auto progress = std::make_shared<float>(0.0f);
+  engine::TweenTo<float>(
+      this, [progress] { return *progress; },
+      [this, from, coins, progress](float p) {
+        *progress = p;
+        if (_coinsPanel != nullptr) _coinsPanel->SetValue(CoinsPanel::CountedValue(from, coins, p));
       },
-      coins, 1.0f)
-      .From(0)
+      1.0f, 1.0f)
       .OnComplete([this] {
         if (_coinsPanel != nullptr) {
           _coinsPanel->SetValue(Coins::Value());

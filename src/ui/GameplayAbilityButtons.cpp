@@ -209,6 +209,9 @@ void GameplayAbilityButtons::OnAbilityButtonClick(Kind kind) {
   StartUse(kind, paid);
 }
 
+// The order of the two files: the use or its price leaves the profile as the ability starts;
+// the board it changed reaches the saved game when it has settled. A kill in between costs that
+// one use (the board comes back as before it); the other order would give the use for nothing.
 GameplayAbilityButtons::Payment GameplayAbilityButtons::Pay(Kind kind) {
   Payment paid;
   const int freeUses = FreeUses(kind);

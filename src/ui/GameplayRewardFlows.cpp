@@ -81,13 +81,18 @@ void GameplayRewardFlows::OnRewardVideoButtonClick() {
         shown->Hide();
         return;
       }
+      // The video's time and its coins in one write of the profile (one frame): the coins are
+      // the player's from here; the "+ 25" window only shows them.
+      const int value = RemoteConfig::GetRewardVideoCoinValue();
+      const int balanceBefore = Coins::Value();
       Profile::SetGetTimestampOfLastRewardVideo(engine::Clock::Instance().UtcNow());
+      Coins::Add(value);
       SetCoinsDrawingOrder(COINS_DRAWING_ORDER_RAISED);
-      shown->ClaimButtonClick.Add([this](ClaimRewardPanel&) {
-        ClaimingCoins([] { return RemoteConfig::GetRewardVideoCoinValue(); });
+      shown->ClaimButtonClick.Add([this, balanceBefore, value](ClaimRewardPanel&) {
+        ShowClaimedCoins(balanceBefore, value);
       }, this);
       shown->Object()->SetActive(true);
-      shown->ViewDefault(RewardType::Coins, RemoteConfig::GetRewardVideoCoinValue());
+      shown->ViewDefault(RewardType::Coins, value);
       shown->Show();
     });
   }, this);
@@ -107,12 +112,11 @@ ClaimRewardPanel* GameplayRewardFlows::OpenDeclinableClaimWindow() {
   return claim;
 }
 
-void GameplayRewardFlows::ClaimingCoins(std::function<int()> coinsToAdd) {
+void GameplayRewardFlows::ShowClaimedCoins(int balanceBefore, int value) {
   ClaimRewardPanel* claim = _panelClaimReward;
   UnsubscribeClaimWindow();
   if (claim == nullptr) return;
-  const int value = coinsToAdd();
-  claim->PlayCoinAnimation(_coinsPanel, Coins::Value(), value, [this, claim, alive = Alive()] {
+  claim->PlayCoinAnimation(_coinsPanel, balanceBefore, value, [this, claim, alive = Alive()] {
     if (alive.expired()) return;
     claim->Hide([this, alive](Panel& hidden) {
       if (alive.expired()) return;
@@ -146,20 +150,24 @@ void GameplayRewardFlows::OnHiddenGainedRewardClick() {
         shown->Hide();
         return;
       }
+      // The order of the two files: the box's reward goes to the profile now; the emptied bar
+      // reaches the saved game at its next save. A kill in between gives a continued game its
+      // full bar back (one more reward, for one more video); the other order would lose a
+      // reward the player watched a video for.
       if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
       UnsubscribeClaimWindow();
       const RewardType kind = DrawRewardType(_random);
       _drawnType = kind;
-      int value = 1;
+      const int value = kind == RewardType::Coins ? RemoteConfig::GetRewardVideoCoinValue() : 1;
+      const int balanceBefore = Coins::Value();
+      ClaimBonus(kind, value);
       if (kind == RewardType::Coins) {
-        value = RemoteConfig::GetRewardVideoCoinValue();
-        shown->ClaimButtonClick.Add([this](ClaimRewardPanel&) {
-          ClaimingCoins([] { return RemoteConfig::GetRewardVideoCoinValue(); });
+        shown->ClaimButtonClick.Add([this, balanceBefore, value](ClaimRewardPanel&) {
+          ShowClaimedCoins(balanceBefore, value);
         }, this);
       } else {
-        shown->ClaimButtonClick.Add([this, kind](ClaimRewardPanel& panel) {
+        shown->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
           UnsubscribeClaimWindow();
-          ClaimBonus(kind, 1);
           panel.Hide();
         }, this);
       }
@@ -212,7 +220,9 @@ void GameplayRewardFlows::OnMultiplierGainedRewardClick() {
     // The box is emptied and locked here too, or it would stay ready for another free reward.
     ClaimGainedReward.Invoke(*this);
     if (_drawnType == RewardType::Coins) {
-      ClaimingCoins([value] { return value; });
+      const int balanceBefore = Coins::Value();
+      Coins::Add(value);
+      ShowClaimedCoins(balanceBefore, value);
     } else {
       ClaimBonus(_drawnType, value);
       panel.Hide();

@@ -64,7 +64,9 @@ class GameplayRewardFlows final : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void ClaimingCoins(std::function<int()> coinsToAdd);
+  // The claim window's coin flight for coins already credited (balanceBefore: the balance
+  // before they were), then the window closes.
+  void ShowClaimedCoins(int balanceBefore, int value);
   void UnsubscribeClaimWindow();
   // Freezes the game and readies the claim window with a decline that just closes it; null when
   // there is no claim window.

@@ -11,13 +11,16 @@
 namespace game {
 
 void RewardUtils::ClaimReward(RewardType type, int value) {
+  const int before = Coins::Value();
+  CreditReward(type, value);
+  if (type == RewardType::Coins) CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
+}
+
+void RewardUtils::CreditReward(RewardType type, int value) {
   switch (type) {
-    case RewardType::Coins: {
-      const int before = Coins::Value();
-      Coins::SetValue(static_cast<std::int64_t>(before) + value);
-      CoinsPanel::PlayCoinAnimationOnFirstInstance(before, value);
+    case RewardType::Coins:
+      Coins::SetValue(static_cast<std::int64_t>(Coins::Value()) + value);
       return;
-    }
     case RewardType::BonusTime:
       Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value));
       return;

@@ -9,6 +9,8 @@ namespace game {
 class RewardUtils final {
  public:
   static void ClaimReward(RewardType type, int value);
+  // The same in the profile only, with nothing shown.
+  static void CreditReward(RewardType type, int value);
 };
 
 }  // namespace game

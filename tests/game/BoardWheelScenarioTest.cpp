@@ -7,11 +7,13 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
 #include "spawning/BaseGameplayController.h"
 #include "presentation/ChipsBank.h"
 #include "ui/ClaimRewardPanel.h"
+#include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"
 
 namespace game::gametest {
@@ -19,8 +21,8 @@ namespace game::gametest {
 class BoardWheelScenario : public GameFixture {
  protected:
   // A fresh player past the tutorial, with every ability still locked, on a cleared board.
-  void StartGame(engine::LocalServicesOptions services = FastServices()) {
-    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}");
+  void StartGame(engine::LocalServicesOptions services = FastServices(), int coins = 100) {
+    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": " + std::to_string(coins) + "}");
     WriteFile("remote_config.json", "{\"AD_BREAK_INTERVAL\": 0}");
     Launch(services);
     ASSERT_TRUE(StartUp());
@@ -90,6 +92,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   EXPECT_FLOAT_EQ(wheel->_wheelGroup->Object()->LocalScale().x, 1.0f);
 
   // The spin button plays the video; watched to the end, the wheel spins without its buttons.
+  const int spins = Profile::WheelSpins();
   ASSERT_TRUE(Tap("buttonSpin"));
   ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
   EXPECT_FALSE(Up("buttonSpin"));
@@ -100,13 +103,15 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   EXPECT_EQ(claim->_labelValue->Text(), "+ 1");
-  // Claimed during a game, bonus time is unlocked at once (long before turn 6).
-  ASSERT_TRUE(Profile::BonusTimeLocked());
-  const int uses = Profile::BonusTimeFreeUses();
+  // Won during a game, bonus time is unlocked at once (long before turn 6), and the reward is
+  // in the profile before the claim.
+  EXPECT_FALSE(Profile::BonusTimeLocked());
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
+  EXPECT_EQ(Profile::WheelSpins(), spins);
   RunSeconds(0.5f);
   TapClaim();
   EXPECT_FALSE(Profile::BonusTimeLocked());
-  EXPECT_EQ(Profile::BonusTimeFreeUses(), uses + 1);
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
   RunSeconds(1.0f);
   EXPECT_FALSE(wheel->Object()->ActiveInHierarchy());
   EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
@@ -125,12 +130,12 @@ TEST_F(BoardWheelScenario, WonCoinsFlyToTheCounterAndAreCreditedOnce) {
   wheel->SetWheelRotation(300.0f);  // sector 1: coins 30
   ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
   RunSeconds(0.5f);
-  const int coins = Coins::Value();
+  EXPECT_EQ(Coins::Value(), 130) << "credited as the wheel stopped";
   TapClaim();
   ASSERT_TRUE(RunUntil([this] { return !wheel->Object()->ActiveInHierarchy(); }, 600));
-  EXPECT_EQ(Coins::Value(), coins + 30);
+  EXPECT_EQ(Coins::Value(), 130);
   RunSeconds(1.0f);
-  EXPECT_EQ(Coins::Value(), coins + 30);
+  EXPECT_EQ(Coins::Value(), 130);
 }
 
 TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeavesNoHandlers) {
@@ -162,6 +167,106 @@ TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeave
   GrabAWheel();
   EXPECT_EQ(wheel->SpinButtonPress.Count(), 1u);
   EXPECT_EQ(wheel->HideAnimationEnd.Count(), 1u);
+}
+
+// The video paid for the spin: what it wins is the player's whether or not the claim is tapped,
+// and a game closed while the wheel turns keeps the spin for the main menu's wheel.
+TEST_F(BoardWheelScenario, AGameClosedAfterTheVideoKeepsTheSpinOrWhatItWon) {
+  for (bool waitForTheResult : {false, true}) {
+    SCOPED_TRACE(waitForTheResult ? "closed on the claim window" : "closed mid-spin");
+    std::filesystem::remove_all(data.Path());
+    std::filesystem::create_directories(data.Path());
+    StartGame();
+    GrabAWheel();
+    ASSERT_TRUE(WheelReady());
+    const int spins = Profile::WheelSpins();
+    ASSERT_TRUE(Tap("buttonSpin"));
+    ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
+    if (waitForTheResult) {
+      ASSERT_TRUE(RunUntil([this] { return wheel->CurrentSpinSpeed() == 0.0f; }, 600));
+      wheel->SetWheelRotation(300.0f);  // sector 1: coins 30
+      ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
+    }
+    Close();
+    Launch();
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(Coins::Value(), waitForTheResult ? 130 : 100);
+    EXPECT_EQ(Profile::WheelSpins(), waitForTheResult ? spins : spins + 1);
+    Close();
+  }
+}
+
+// Near the largest balance the count-up stops there; it never wraps round to a negative number.
+TEST_F(BoardWheelScenario, CoinsWonNearTheLargestBalanceCountUpToItAndNoFurther) {
+  StartGame(FastServices(), 2147483640);
+  GrabAWheel();
+  ASSERT_TRUE(WheelReady());
+  ASSERT_TRUE(Tap("buttonSpin"));
+  ASSERT_TRUE(RunUntil([this] { return wheel->IsSpinInProgress(); }, 1200));
+  ASSERT_TRUE(RunUntil([this] { return wheel->CurrentSpinSpeed() == 0.0f; }, 600));
+  wheel->SetWheelRotation(300.0f);  // coins 30
+  ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
+  RunSeconds(0.5f);
+  EXPECT_EQ(Coins::Value(), 2147483647);
+  TapClaim();
+  CoinsPanel* counter = context->GetScene().FindFirst<CoinsPanel>();
+  ASSERT_NE(counter, nullptr);
+  int lowest = counter->ShownValue();
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    Frame();
+    lowest = std::min(lowest, counter->ShownValue());
+  }
+  EXPECT_GE(lowest, 2147483640);
+  EXPECT_EQ(counter->ShownValue(), 2147483647);
+}
+
+// Badges live in the saved game: a continued game has them where they were, and a save whose
+// badge is unknown or not a name brings the chip back plain, with a warning.
+TEST_F(BoardWheelScenario, BadgesComeBackWithAContinuedGame) {
+  StartGame();
+  ChipsBank::Instance()->LinkCoin(Put(0, 0, 4), ChipAttachmentType::WheelSpin);
+  ChipsBank::Instance()->LinkCoin(Put(2, 0, 5), ChipAttachmentType::Coin);
+  Put(4, 0, 3);
+  Put(5, 0, 3);
+  Drag({{4, 0}, {5, 0}});
+  ASSERT_TRUE(Settle());
+  Close();
+  const auto badgeAt = [this](int x, int y) -> std::string {
+    GridElement* e = GetTable().Grid()(x, y, Table::CHIP_INDEX);
+    if (e == nullptr) return "no chip";
+    const ChipAttachment* badge = e->Object()->GetComponentInChildren<ChipAttachment>();
+    if (badge == nullptr) return "none";
+    return badge->AttachmentType() == ChipAttachmentType::Coin ? "coin" : "wheel";
+  };
+  const auto continueGame = [this] {
+    Launch();
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(Mode()->gameStartSettings.loadLastSave);
+    ASSERT_TRUE(PlayAndWait());
+  };
+  std::optional<engine::Json> saved = ReadJson("table_save.json");
+  ASSERT_TRUE(saved);
+  continueGame();
+  EXPECT_EQ(badgeAt(0, 0), "wheel");
+  EXPECT_EQ(badgeAt(2, 0), "coin");
+  EXPECT_EQ(badgeAt(5, 0), "none");
+  Close();
+
+  for (const engine::Json& bad : {engine::Json("star"), engine::Json(7)}) {
+    SCOPED_TRACE(bad.dump());
+    engine::Json edited = *saved;
+    for (engine::Json& chip : edited["chips"]) {
+      if (chip.contains("badge")) chip["badge"] = bad;
+    }
+    WriteFile("table_save.json", edited.dump(2));
+    engine::LogCapture log;
+    continueGame();
+    EXPECT_EQ(badgeAt(0, 0), "none");
+    EXPECT_EQ(badgeAt(2, 0), "none");
+    EXPECT_EQ(NumberAt(2, 0), 5);
+    EXPECT_TRUE(log.ContainsSubstring("comes back without one"));
+    Close();
+  }
 }
 
 }  // namespace game::gametest

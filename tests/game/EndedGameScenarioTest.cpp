@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,7 +382,7 @@ TEST_F(EndedGameScenario, ADailyRewardIsKeptWhenTheGameClosesDuringItsShow) {
   EXPECT_EQ(ReadJson("profile_save.json").value()["coins"].get<int>(), 120);
 }
 
-TEST_F(EndedGameScenario, AWheelRewardIsKeptWhenTheGameClosesDuringItsShow) {
+TEST_F(EndedGameScenario, AWheelRewardIsKeptWhenTheGameClosesOnItsClaimWindow) {
   Player(100, "\"wheelSpins\": 0, \"dailyWheelSpinDate\": \"2026-05-31T00:00:00Z\"");
   Launch();
   ASSERT_TRUE(StartUp());
@@ -393,19 +394,19 @@ TEST_F(EndedGameScenario, AWheelRewardIsKeptWhenTheGameClosesDuringItsShow) {
   RewardType wonType = RewardType::Coins;
   int wonValue = 0;
   wheel->SpinEnd.Add([&](RewardType type, int value) { wonType = type, wonValue = value; }, this);
+  const std::map<RewardType, int> before = {{RewardType::Coins, Coins::Value()},
+                                            {RewardType::BonusTime, Profile::BonusTimeFreeUses()},
+                                            {RewardType::Scissors, Profile::ScissorsFreeUses()},
+                                            {RewardType::Bomb, Profile::BombFreeUses()}};
   ASSERT_TRUE(Tap("buttonSpin"));
   ASSERT_TRUE(RunUntil([&] { return wonValue > 0 && claim->Object()->ActiveInHierarchy(); }, 60 * 20));
   wheel->SpinEnd.RemoveAll(this);
   RunSeconds(1.0f);
-  const int before = FreeUses(wonType);
-  context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
-  Frame(3);
-  RunSeconds(2.5f);
+  // Closed on the claim window, never claimed: the reward is the player's all the same.
   Close();
-
   Launch();
   ASSERT_TRUE(StartUp());
-  EXPECT_EQ(FreeUses(wonType), before + wonValue) << RewardTypeName(wonType);
+  EXPECT_EQ(FreeUses(wonType), before.at(wonType) + wonValue) << RewardTypeName(wonType);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 }
 
@@ -449,6 +450,7 @@ TEST_P(AdBreakIntervalText, ThatIsNotANumberTurnsAdBreaksOff) {
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded("BLOCKS_MERGE"); }));
   ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
   EXPECT_EQ(GetMain().AdBreakCounter(), 0);
   for (int turn = 2; turn <= 4; ++turn) {
     Turns()->ForceNextTurn();

@@ -265,4 +265,34 @@ TEST_F(HostileFilesScenario, ADailyBonusDaysAwayShowsItsDays) {
   EXPECT_TRUE(std::regex_match(text, std::regex(R"(5d 00:00:00|4d 23:59:\d\d)"))) << text;
 }
 
+TEST_F(HostileFilesScenario, AProfileWithNoMemberOfAProfileIsDamagedAndItsCopyRestored) {
+  const std::string backup = R"({"tutorialComplete": true, "coins": 777, "gamesPlayed": 4})";
+  const std::vector<std::string> profiles = {
+      "{}",
+      R"({"Coins": 777})",
+      "{" + std::string(60 * 1024 * 1024, ' ') + "}",
+  };
+  for (const std::string& profile : profiles) {
+    SCOPED_TRACE(profile.substr(0, 20));
+    std::filesystem::remove_all(data.Path());
+    std::filesystem::create_directories(data.Path());
+    WriteFile("profile_save.json", profile);
+    WriteFile("profile_save.json.bak", backup);
+    Launch();
+    ASSERT_TRUE(StartUp());
+    EXPECT_EQ(Coins::Value(), 777);
+    EXPECT_EQ(Profile::GamesPlayed(), 4);
+    EXPECT_FALSE(Mode()->GameRunning()) << "a fresh player's tutorial game started";
+    RunSeconds(2.5f);
+    WaitForWrites();
+    const auto copy = engine::ParseJson(Slurp(data.Path() / "profile_save.json.bak"), nullptr);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->value("coins", 0), 777) << "the copy was overwritten";
+    Close();
+    const auto aside = FilesStartingWith(data.Path(), "profile_save.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(Slurp(aside.front()) == profile);
+  }
+}
+
 }  // namespace game::gametest

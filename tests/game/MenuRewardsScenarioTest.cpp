@@ -82,20 +82,24 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
 
   auto won = std::make_shared<Won>();
   wheel->SpinEnd.Add([won](RewardType type, int value) { *won = {true, type, value}; }, won.get());
+  const int coinsBefore = Coins::Value();
+  const std::vector<int> usesBefore = {Profile::BonusTimeFreeUses(), Profile::ScissorsFreeUses(),
+                                       Profile::BombFreeUses()};
   ASSERT_TRUE(Tap("buttonSpin"));
   EXPECT_TRUE(wheel->IsSpinInProgress());
-  EXPECT_EQ(Profile::WheelSpins(), 0);
+  // The spin leaves the profile with the reward it wins, when the wheel stops.
+  EXPECT_EQ(Profile::WheelSpins(), 1);
   ASSERT_TRUE(RunUntil([&] { return won->ended && Shown(claim); }, 60 * 20));
   wheel->SpinEnd.RemoveAll(won.get());
   ASSERT_GT(won->value, 0);
+  EXPECT_EQ(Profile::WheelSpins(), 0);
   RunSeconds(1.0f);
 
   // The claim window lies over the wheel: a tap where the spin button is reaches the window, not
   // the wheel (with no spins left that tap would buy three for 100 coins).
-  const int coinsBefore = Coins::Value();
-  const int usesBefore = FreeUses(won->type);
+  const int coinsWon = Coins::Value();
   TapObject(wheel->_buttonSpin->Object());
-  EXPECT_EQ(Coins::Value(), coinsBefore);
+  EXPECT_EQ(Coins::Value(), coinsWon);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 
   TapObject(claim->_buttonClaim->Object());
@@ -104,7 +108,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
     EXPECT_EQ(Coins::Value(), coinsBefore + won->value);
     EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + won->value);
   } else {
-    EXPECT_EQ(FreeUses(won->type), usesBefore + won->value);
+    EXPECT_EQ(FreeUses(won->type), usesBefore[static_cast<int>(won->type) - 1] + won->value);
     EXPECT_EQ(Coins::Value(), coinsBefore);
   }
   // The wheel stays up, ready for the next spin (bought: no spins are left).

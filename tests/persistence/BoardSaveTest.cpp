@@ -51,7 +51,7 @@ TEST_F(PlayedBoardSave, WritesTheReferenceFileByteForByte) {
 
 TEST_F(PlayedBoardSave, SavingClosingAndLoadingRestoresTheGame) {
   PlayedBoard before = Build();
-  bank->LinkCoin(before.seven, game::ChipAttachmentType::Coin);  // badges are not saved
+  bank->LinkCoin(before.seven, game::ChipAttachmentType::Coin);  // saved with the chip
   ASSERT_NE(before.seven->Object()->GetComponent<game::ChipAttachmentLinker>(), nullptr);
   table->currentTableData->starCompleteValue = 0.75f;
   ASSERT_TRUE(Save());
@@ -78,7 +78,9 @@ TEST_F(PlayedBoardSave, SavingClosingAndLoadingRestoresTheGame) {
   ASSERT_TRUE(At(0, 0)->IsChip());
   EXPECT_EQ(At(0, 0)->AsChip()->number, 7);
   EXPECT_EQ(At(0, 0)->id, 40);
-  EXPECT_EQ(At(0, 0)->Object()->GetComponent<game::ChipAttachmentLinker>(), nullptr);
+  ASSERT_NE(At(0, 0)->Object()->GetComponent<game::ChipAttachmentLinker>(), nullptr);
+  EXPECT_EQ(At(0, 0)->Object()->GetComponent<game::ChipAttachmentLinker>()->LinkedAttachment()->AttachmentType(),
+            game::ChipAttachmentType::Coin);
   ASSERT_NE(At(0, 1), nullptr);
   EXPECT_TRUE(At(0, 1)->IsStar());
   EXPECT_EQ(At(0, 1)->id, 41);

@@ -84,13 +84,14 @@ TEST_F(ClaimWindowTest, TheCounterCountsUpOnItsOwn) {
   EXPECT_EQ(Coins::Value(), 150);  // the display only
 }
 
-TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardFirstAndCountsTheCounterUp) {
-  Coins::SetValue(100);
+TEST_F(ClaimWindowTest, TheCoinFlightShowsCreditedCoinsCountingUpAndCreditsNothing) {
+  // The flows credit a reward before its window shows it: 100 before, 125 now.
+  Coins::SetValue(125);
   claimPanel->Object()->SetActive(true);
   bool done = false;
   const double start = Now();
   claimPanel->PlayCoinAnimation(coinsPanel, 100, 25, [&] { done = true; });
-  // The player's at once (closing the game now loses nothing); the counter still shows 100.
+  // The counter goes back to the balance before the reward.
   EXPECT_EQ(Coins::Value(), 125);
   EXPECT_EQ(coinsPanel->ShownValue(), 100);
   RunSeconds(2.05f);
@@ -109,6 +110,7 @@ TEST_F(ClaimWindowTest, TheCoinFlightCreditsTheRewardFirstAndCountsTheCounterUp)
 
   // Coins that arrive from elsewhere during a flight are kept.
   done = false;
+  Coins::Add(10);
   claimPanel->PlayCoinAnimation(coinsPanel, 125, 10, [&] { done = true; });
   RunSeconds(2.5f);
   Coins::Add(3);
@@ -185,6 +187,8 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   EXPECT_EQ(Text(claimPanel->_labelClaimText), "Watch");
   EXPECT_EQ(waits, std::vector<bool>{true});
 
+  const int coinsBefore = Coins::Value();
+  const int usesBefore = Profile::BonusTimeFreeUses();
   Tap(claimPanel->_buttonClaim);
   ASSERT_TRUE(RunUntilReal([&] { return Text(claimPanel->_labelHeader) == "Congratulations!"; }));
   EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
@@ -194,17 +198,20 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   EXPECT_TRUE(Shown(claimPanel->_containerRevealed));
   EXPECT_FALSE(gainedPanel->IsAvailable());  // emptied when the reward was revealed
 
-  const int coinsBefore = Coins::Value();
-  const int usesBefore = Profile::BonusTimeFreeUses();
+  // Granted as the video ended; the claim only closes the window.
   const RewardType kind = flows->DrawnType();
-  Tap(claimPanel->_buttonClaim);
-  RunSeconds(4.5f);
   if (kind == RewardType::Coins) {
     EXPECT_EQ(Coins::Value(), coinsBefore + 25);
   } else {
     EXPECT_EQ(kind, RewardType::BonusTime);
     EXPECT_EQ(Profile::BonusTimeFreeUses(), usesBefore + 1);
   }
+  const int coinsRevealed = Coins::Value();
+  const int usesRevealed = Profile::BonusTimeFreeUses();
+  Tap(claimPanel->_buttonClaim);
+  RunSeconds(4.5f);
+  EXPECT_EQ(Coins::Value(), coinsRevealed);
+  EXPECT_EQ(Profile::BonusTimeFreeUses(), usesRevealed);
   EXPECT_FALSE(Shown(claimPanel));
 }
 

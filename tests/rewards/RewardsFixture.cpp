@@ -134,7 +134,10 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
     if (onComplete) onComplete();
   };
   host.hideMainMenuContinue = [this] { steps.push_back("HideMainMenuContinue"); };
-  host.invalidateSave = [this] { steps.push_back("InvalidateSave"); };
+  host.invalidateSave = [this] {
+    steps.push_back("InvalidateSave");
+    return true;
+  };
   host.resetDifficultyScore = [this] { steps.push_back("IncreaseCurrentScore(0)"); };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     steps.push_back("ClearTable");

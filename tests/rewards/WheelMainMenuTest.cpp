@@ -158,12 +158,14 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
   // The next press spins with a bought spin; the buttons wait for the result.
   EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
   EXPECT_TRUE(wheelPanel->IsSpinInProgress());
-  EXPECT_EQ(Profile::WheelSpins(), 2);
+  // Shown spent; taken from the profile with its reward, when the wheel stops.
+  EXPECT_EQ(Counter(), "2 SPIN");
+  EXPECT_EQ(Profile::WheelSpins(), 3);
   EXPECT_FALSE(wheelPanel->_buttonSpin->Press());
   EXPECT_FALSE(wheelPanel->_buttonClose->Press());
 }
 
-TEST_F(WheelMainMenuTest, TheWonRewardIsShownThenGrantedOnClaim) {
+TEST_F(WheelMainMenuTest, TheWonRewardIsGrantedAsTheWheelStopsAndTheClaimShowsIt) {
   struct Case {
     float angle;
     RewardType type;
@@ -192,11 +194,11 @@ TEST_F(WheelMainMenuTest, TheWonRewardIsShownThenGrantedOnClaim) {
     EXPECT_EQ(won.back(), RewardTypeValue(c.type, c.value));
     EXPECT_EQ(claimPanel->_labelValue->Text(), "+ " + std::to_string(c.value));
     EXPECT_EQ(claimPanel->_labelHeader->Text(), "CONGRATULATIONS");
-    // Nothing is granted before the claim.
+    // Granted as the wheel stopped, before any claim.
     RunSeconds(1.0f);
-    EXPECT_EQ(Coins::Value(), coinsBefore);
+    EXPECT_EQ(Coins::Value(), coinsBefore + (c.type == RewardType::Coins ? c.value : 0));
     EXPECT_EQ(Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses(),
-              bonus + scissors + bombs);
+              bonus + scissors + bombs + (c.type == RewardType::Coins ? 0 : c.value));
 
     ASSERT_TRUE(claimPanel->_buttonClaim->Press());
     RunSeconds(ClaimRewardPanel::COIN_ANIMATION_END + 0.5f);

@@ -53,6 +53,7 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StarButton.h"
+#include "ui/SaveFailedNotice.h"
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
 #include "ui/WheelPanel.h"
@@ -263,6 +264,19 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->_gainedRewardPanel->SetVisible(true);
   s.gameplay->_panelRewardVideo->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
+
+  // The note of a save that failed: over the foot of the game, clear of the banner's strip.
+  SaveFailedNotice* notice = SaveFailedNotice::Create(canvas);
+  notice->ShowNotice();
+  RunSeconds(0.4f);
+  CheckScreen("game_save_failed", notice->Object());
+  {
+    const engine::Rect r = notice->Object()->GetRectTransform()->LocalRect();
+    const engine::Vec3 bottom = notice->Object()->TransformPoint({r.Center().x, r.y, 0.0f});
+    EXPECT_GE(canvas->GetComponent<engine::Canvas>()->WorldToCanvas(bottom).y, engine::AdScreenLayout::BANNER_HEIGHT);
+  }
+  RunSeconds(SaveFailedNotice::SHOW_TIME + 0.5f);
+  EXPECT_FALSE(notice->Object()->ActiveSelf());
 
   // The aim modes: the game says what to tap, over the board, with every button still in reach.
   const std::pair<const char*, const char*> aims[] = {
