@@ -2,6 +2,7 @@
 // Shared by the fuzz targets: a scratch folder for the loaders that read real files, and the
 // quiet log a fuzzer wants (millions of error lines are the point, not news).
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,10 +24,16 @@ inline void Quiet() {
   (void)done;
 }
 
-// A folder of this process, emptied before each input.
+// A folder of this process, emptied before each input. In memory where the machine has a
+// shared-memory file system: the loaders flush what they write, and a flush to a real disk takes
+// milliseconds, far longer than the loader itself.
 inline const std::filesystem::path& Scratch() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "merge-fuzz-XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "merge-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return std::filesystem::path(pattern);
   }();

@@ -6,14 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
-  nlohmann-json3-dev libfmt-dev
+  nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 # --test: what the tests need besides (a display server, image tools); --clang: the second compiler;
 # --fuzz: clang with its libFuzzer and sanitizer runtimes.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth imagemagick) ;;
+    --test) packages+=(xvfb xauth imagemagick clickhouse-server openssl curl) ;;
     --clang) packages+=(clang) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

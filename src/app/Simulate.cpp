@@ -21,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -139,6 +140,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
   }
   if (!c.summarize && !gamesGiven) return "--simulate needs --games N";
   if (c.remoteConfigs.size() > 4) return "at most four --remote-config files";
+  for (const std::optional<std::string>* output : {&c.out, &c.report}) {
+    const std::string problem = *output ? engine::OutputPathProblem(**output) : std::string();
+    if (!problem.empty()) return fmt::format("cannot write \"{}\": {}", **output, problem);
+  }
   // The environment's ad mode, as for the other runs; the flag wins.
   std::optional<engine::AdBehaviour> ads = adsFlag ? engine::ParseAdBehaviour(*adsFlag) : engine::AdBehaviourFromEnvironment();
   c.options.ads = ads.value_or(engine::AdBehaviour::Finish);

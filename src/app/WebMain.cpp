@@ -18,7 +18,9 @@
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HostSession.h"
 #include "platform/headless/SceneQuery.h"
+#include "platform/core/Log.h"
 #include "platform/headless/StateDump.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -30,9 +32,23 @@ extern "C" {
 void merge_web_link_sdl_helpers();
 }
 
+// A link in a new tab (a mail link goes to the mail program from there). The tap that asked for
+// it was a frame ago, well within the browser's allowance for opening a tab after a touch.
+EM_JS(void, merge_web_open_link, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+
 namespace {
 
 using namespace engine;
+
+class BrowserUrlOpener final : public IUrlOpener {
+ public:
+  void OpenUrl(const std::string& url) override {
+    Log::Info("Opening link: " + url);
+    merge_web_open_link(url.c_str());
+  }
+};
 
 struct WebGame {
   std::unique_ptr<SdlWindow> window;
@@ -236,7 +252,10 @@ int main(int argc, char** argv) {
   engineOptions.servicesOnFrameClock = true;
   web->context = std::make_unique<EngineContext>(std::move(engineOptions));
   web->game = std::make_unique<game::MergeGameHost>();
-  web->game->Start(*web->context, MakeHostOptions(line));
+  HostOptions hostOptions = MakeHostOptions(line);
+  static BrowserUrlOpener links;
+  if (!LinksAreOnlyLogged()) hostOptions.urlOpener = &links;
+  web->game->Start(*web->context, hostOptions);
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
   web->host->SetPacedByHost(true);
   // The insets as the page has them now; it reports them again on resize and rotation.

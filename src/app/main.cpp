@@ -15,6 +15,7 @@
 #include "platform/headless/HostSession.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlUrlOpener.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowHost.h"
 
@@ -81,8 +82,13 @@ int RunWindow(const CommandLine& line, std::chrono::steady_clock::time_point sta
     return 1;
   }
   EngineContext context(MakeEngineOptions(line, SdlAudioDevice::Open()));
+  // Links open in the system's mail program or browser when a person plays; a script's run (a
+  // test) and MERGE_OPEN_LINKS=log write them to the log instead.
+  SdlUrlOpener opener;
+  HostOptions hostOptions = MakeHostOptions(line);
+  if (!line.script && !LinksAreOnlyLogged()) hostOptions.urlOpener = &opener;
   std::unique_ptr<GameHost> game = MakeGameHost();
-  game->Start(context, MakeHostOptions(line));
+  game->Start(context, hostOptions);
   int code = 0;
   {
     WindowHost host(context, *game, *window, std::move(script), start);

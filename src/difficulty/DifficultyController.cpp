@@ -292,6 +292,11 @@ bool DifficultyController::ExtractToFile(engine::IUrlOpener* opener) const {
   if (directory == nullptr || !directory->Ensure()) return false;
   const std::filesystem::path folder = directory->Path() / EXTRACT_FOLDER;
   std::error_code ec;
+  if (std::filesystem::is_symlink(folder, ec)) {
+    // Our files stay in the data folder: a link there would take this one elsewhere.
+    engine::Log::ErrorF("\"{}\" is a symbolic link, not a folder of the game; nothing is extracted", folder.string());
+    return false;
+  }
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path file = folder / EXTRACT_FILE;
   if (!engine::AtomicWriteFile(file, SettingsText())) return false;
@@ -303,7 +308,7 @@ bool DifficultyController::ExtractToFile(engine::IUrlOpener* opener) const {
 bool DifficultyController::Import() {
   engine::DataDirectory* directory = engine::Current<engine::DataDirectory>::TryGet();
   if (directory == nullptr) return false;
-  std::optional<std::string> text = engine::ReadFile(directory->Path() / EXTRACT_FOLDER / EXTRACT_FILE);
+  std::optional<std::string> text = engine::ReadDataFile(directory->Path() / EXTRACT_FOLDER / EXTRACT_FILE);
   if (!text) return false;
   return LoadFromFile(*text);
 }

@@ -443,6 +443,7 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(settings.startScore);
   canWatchAdToContinue = true;
+  EventLogger::SetLevel(settings.startMode.value_or("easy"));
   EventLogger::LogAdEvent(EventLogger::Events::GAME_START);
 
   isUpdatingGameplay = true;
@@ -484,6 +485,7 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
   secondsPlayed = save.secondsPlayed;
   std::shared_ptr<TableData> data = save.data ? save.data : std::make_shared<TableData>();
   SetupGameConfig(save.mode.value_or("easy"));
+  EventLogger::SetLevel(save.mode.value_or("easy"));
   SetupMergeResultProcessor(data->targetMilestoneIndex);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   if (engine::Current<RemoteConfig>::TryGet() != nullptr) {
@@ -538,6 +540,7 @@ void DefaultModeController::KeepSaveWithSkippedEntries(const GameSave& save) {
 }
 
 void DefaultModeController::StartTutorial() {
+  EventLogger::SetLevel("tutorial");
   secondsPlayed = 0.0f;
   _savedBoard.reset();
   SelectMode("easy");

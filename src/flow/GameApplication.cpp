@@ -31,7 +31,11 @@
 #include "presentation/IconsBank.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "services/EventLogger.h"
+#include "services/LiveOpsSettings.h"
 #include "services/RemoteConfig.h"
+#include "platform/services/AnalyticsUploader.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/RemoteConfigFetch.h"
 #include "presentation/ChipsBank.h"
 #include "presentation/UniquesBank.h"
 #include "board/Unique.h"
@@ -146,9 +150,17 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   // A run on the frame clock times every service on it.
   if (options.services.timeline == nullptr) options.services.timeline = context.ServiceJobs();
   _services = std::make_unique<engine::LocalServices>(context.Data().Path(), options.services);
+  if (options.liveServices) StartLiveServices(context.Data().Path());
   _profile = std::make_unique<ProfileContext>();
   _eventLogger = std::make_unique<engine::ScopedCurrent<EventLogger>>(_services->ads);
+  engine::LocalAnalyticsService* analytics = &_services->analytics;
+  _eventLogger->Value().SetLevelSink([analytics](const std::string& level) { analytics->SetLevel(level); });
   _remoteConfig = std::make_unique<engine::ScopedCurrent<RemoteConfig>>(_services->remoteConfig, &_services->ads);
+  // The feedback buttons, the settings' rate button and the five-star rating open their links
+  // through this; the addresses are settings, checked before anything is opened.
+  engine::IUrlOpener& opener = options.urlOpener != nullptr ? *options.urlOpener : _loggedLinks;
+  _urlOpener = std::make_unique<engine::CurrentBinding<engine::IUrlOpener>>(opener);
+  _webUtils = std::make_unique<engine::ScopedCurrent<WebUtils>>(opener, WebUtilsSettings::FromEnvironment(Main::APPLICATION_VERSION));
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");
   _iconsBank = std::make_unique<engine::ScopedCurrent<IconsBank>>(IconsBank::Load());
@@ -268,6 +280,11 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _main->services.attribution = &_services->attribution;
   _main->services.analytics = &_services->analytics;
   _main->services.push = &_services->push;
+  _main->services.remoteConfigFromServer = _services->remoteConfig.HasDocumentSource();
+  if (_uploader != nullptr) {
+    engine::AnalyticsUploader* uploader = _uploader.get();
+    _main->services.analyticsDeviceId = [uploader](const std::string& id) { uploader->SetDeviceId(id); };
+  }
   if (options.loadMusic) {
     if (auto path = context.Assets().Find("sounds/music/ost.wav")) {
       _main->_ost = engine::AudioClip::LoadWav(path->string(), "ost");
@@ -276,6 +293,29 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   AttachInterfaceSounds(scene);
   TagThemedPanels(scene);
   _main->Begin();
+}
+
+void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder) {
+  const LiveOpsSettings live = LiveOpsSettings::Load();
+  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !engine::HttpAvailable()) {
+    engine::Log::Warning("liveOps: this build has no network support; the local services are used");
+    return;
+  }
+  if (!live.remoteConfigUrl.empty()) {
+    engine::RemoteConfigFetchOptions fetch;
+    fetch.url = live.remoteConfigUrl;
+    fetch.publicKeyHex = live.remoteConfigPublicKey;
+    fetch.timeoutSeconds = Main::REMOTE_CONFIG_TIMEOUT;
+    auto fetcher = std::make_shared<engine::RemoteConfigFetcher>(dataFolder, fetch);
+    _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+  }
+  if (!live.analyticsUrl.empty()) {
+    engine::AnalyticsUploadOptions upload;
+    upload.url = live.analyticsUrl;
+    upload.build = Main::APPLICATION_VERSION;
+    _uploader = std::make_unique<engine::AnalyticsUploader>(_services->analytics, upload);
+    _uploader->Start();
+  }
 }
 
 GameApplication::~GameApplication() {

@@ -4,14 +4,18 @@
 // fade and the application object with Main. The desktop window, the headless script runner and
 // the tests all start the game through this one class, so they all start the same game.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "platform/core/Current.h"
 #include "platform/core/Math.h"
 #include "platform/services/LocalServices.h"
+#include "platform/services/UrlOpener.h"
+#include "services/WebUtils.h"
 
 namespace engine {
+class AnalyticsUploader;
 class EngineContext;
 class Camera;
 class SceneObject;
@@ -39,6 +43,12 @@ struct GameApplicationOptions {
   engine::LocalServicesOptions services;
   // The music is loaded from the resources unless switched off (benchmarks).
   bool loadMusic = true;
+  // Opens the support mail and the store page (it must outlive the application); null: the
+  // links are written to the log instead.
+  engine::IUrlOpener* urlOpener = nullptr;
+  // The operator's server and event store, when the live settings name them (the executable);
+  // the simulator and the tests keep to the local files.
+  bool liveServices = false;
 };
 
 class GameApplication final {
@@ -63,11 +73,18 @@ class GameApplication final {
   engine::Vec2 CellToScreen(float column, float row) const;
 
  private:
+  void StartLiveServices(const std::filesystem::path& dataFolder);
+
   engine::EngineContext& _context;
   std::unique_ptr<engine::LocalServices> _services;
+  // Sends the event log; declared after the services, so it stops before them.
+  std::unique_ptr<engine::AnalyticsUploader> _uploader;
   std::unique_ptr<ProfileContext> _profile;
   std::unique_ptr<engine::ScopedCurrent<EventLogger>> _eventLogger;
   std::unique_ptr<engine::ScopedCurrent<RemoteConfig>> _remoteConfig;
+  engine::LoggingUrlOpener _loggedLinks;  // when the host has no opener
+  std::unique_ptr<engine::CurrentBinding<engine::IUrlOpener>> _urlOpener;
+  std::unique_ptr<engine::ScopedCurrent<WebUtils>> _webUtils;
   std::unique_ptr<engine::ScopedCurrent<ChipsBank>> _chipsBank;
   std::unique_ptr<engine::ScopedCurrent<IconsBank>> _iconsBank;
   std::unique_ptr<engine::ScopedCurrent<UniquesBank>> _uniquesBank;

@@ -256,7 +256,12 @@ void GameOverController::GameOverForTable(bool pay) {
   if (pay) Coins::Add(data.earnedCoins);
   data.bestScore = Profile::HighScore();
   EventLogger::Log(EventLogger::Events::GAME_LOOSE);
-  EventLogger::LogAdEvent(EventLogger::Events::GAME_LOSE);
+  // The game's figures go with the second event, so the event store sees what a game brought in.
+  EventLogger::LogValue(EventLogger::Events::GAME_LOSE,
+                        std::vector<KeyValue>{{"score", std::to_string(data.currentScore)},
+                                              {"times_goal_reached", std::to_string(data.timesGoalReached)},
+                                              {"earned_coins", std::to_string(data.earnedCoins)},
+                                              {"best_score", std::to_string(data.bestScore)}});
   if (data.bestScore < data.currentScore) Profile::SetHighScore(data.currentScore);
   if (GameOverPanel* panel = _host.gameOverPanel) {
     panel->PopulateView(data);

@@ -43,10 +43,12 @@
 #include "services/AttributionManager.h"
 #include "services/EventLogger.h"
 #include "services/PushMessagingManager.h"
+#include "services/AnalyticsConsent.h"
 #include "services/RemoteConfig.h"
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
 #include "saving/GameSaveManager.h"
+#include "ui/DevelopmentSwitch.h"
 #include "ui/SaveFailedNotice.h"
 
 namespace game {
@@ -163,6 +165,11 @@ void Main::StartServices() {
     attribution->Init(config.AttributionKey, config.AttributionAppId);
   }
 
+  if (services.remoteConfigFromServer) {
+    // Not timed on the frames: the fetch itself ends within REMOTE_CONFIG_TIMEOUT of the wall
+    // clock, answer or not, and its completion always comes.
+    _tasks->Append("remote config", [](std::function<void()> finish) { RemoteConfig::WhenFetched(finish); });
+  }
   _tasks->Append("advertising", WithTimeout("advertising", ADVERTISING_TIMEOUT, [this, config, attribution](std::function<void()> finish) {
     if (services.ads == nullptr || services.consent == nullptr) {
       finish();
@@ -200,6 +207,15 @@ void Main::OnQueueFinish() {
   _tasks->TaskComplete.RemoveAll(this);
   _tasks->QueueFinish.RemoveAll(this);
   for (auto& timer : _taskTimers) timer->Stop();
+  if (services.analyticsDeviceId) {
+    // The device id goes to the event store only with the player's consent (or where no consent
+    // is asked for); without it the events are sent without one.
+    std::string deviceId;
+    const std::optional<engine::Consent> consent =
+        services.consent != nullptr ? services.consent->GetConsent() : std::nullopt;
+    if (MaySendDeviceId(consent) && services.attribution != nullptr) deviceId = services.attribution->GetDeviceId();
+    services.analyticsDeviceId(deviceId);
+  }
   if (auto* ads = engine::Current<AdManager>::TryGet()) {
     ads->ListOfActiveAdsChange.Add([this] { OnListOfActiveAdsChange(); }, this);
     ads->SetShowAds(Settings::ShowAds());
@@ -336,9 +352,13 @@ void Main::Update(float dt) {
   engine::Input* input = engine::Current<engine::Input>::TryGet();
   if (input != nullptr) {
     if (input->GetKeyDown(engine::Key::Back)) HandleBackKey();
-    if (input->GetKeyDown(engine::Key::F4)) if (_gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
-    if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
+    // Developer keys, in the studio's builds only: a player's F4 would show a reward box that
+    // cannot pay.
+    if (DevelopmentSwitchOn()) {
+      if (input->GetKeyDown(engine::Key::F4) && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
+      if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    }
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
   if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
@@ -467,7 +487,7 @@ void Main::TrackAdBreak() {
 bool Main::ReadRetentionFile(const engine::DataDirectory& data) {
   const std::optional<std::filesystem::path> path = data.FilePath(RETENTION_FILE);
   if (!path) return false;
-  const engine::FileReadResult read = engine::ReadFileResult(*path);
+  const engine::FileReadResult read = engine::ReadDataFileResult(*path);
   if (read.status == engine::ReadStatus::Missing) return false;
   bool known = false;
   if (read.status == engine::ReadStatus::Ok) {

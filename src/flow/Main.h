@@ -7,6 +7,7 @@
 // mode; it handles the back key, focus changes, ad breaks between turns and two developer keys.
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct MainServices {
   engine::IAttributionService* attribution = nullptr;
   engine::IAnalyticsService* analytics = nullptr;
   engine::IPushMessagingService* push = nullptr;
+  // Told the device id once start-up knows the player's consent (empty without it), when the
+  // events go to an event store.
+  std::function<void(const std::string&)> analyticsDeviceId;
+  // The remote configuration comes from the operator's server: start-up waits for its fetch.
+  bool remoteConfigFromServer = false;
 };
 
 class Main final : public engine::Component {
@@ -63,6 +69,10 @@ class Main final : public engine::Component {
   static constexpr float ADVERTISING_TIMEOUT = 5.0f;
   static constexpr float ATTRIBUTION_TIMEOUT = 2.0f;
   static constexpr float ANALYTICS_TIMEOUT = 2.0f;
+  // The remote configuration from the operator's server: its fetch gives up after this many
+  // seconds of the wall clock (it waits on the network, not on the frames), and start-up waits
+  // for it, so the first game is played with the server's values or the cached ones.
+  static constexpr float REMOTE_CONFIG_TIMEOUT = 3.0f;
   static constexpr const char* RETENTION_FILE = "retention.json";
   static constexpr const char* APPLICATION_VERSION = "1.0.0";
 

@@ -34,6 +34,8 @@ void MergeGameHost::Start(engine::EngineContext& context, const engine::HostOpti
   if (options.ads) appOptions.services.ads.behaviour = *options.ads;
   // A seeded run makes the same device id every time, so its files repeat byte for byte.
   appOptions.services.attribution.deviceIdSeed = options.seed;
+  appOptions.urlOpener = options.urlOpener;
+  appOptions.liveServices = true;
   _app = std::make_unique<GameApplication>(context, appOptions);
 }
 

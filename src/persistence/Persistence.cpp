@@ -93,7 +93,7 @@ std::optional<engine::Json> Persistence::LoadJson(std::string_view localPath, Lo
     file.status = engine::ReadStatus::Ok;
     file.text = std::move(*pending);
   } else {
-    file = engine::ReadFileResult(*path);
+    file = engine::ReadDataFileResult(*path);
   }
   if (file.status == engine::ReadStatus::Missing) {
     status = LoadStatus::Missing;

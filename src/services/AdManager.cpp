@@ -279,7 +279,7 @@ void AdManager::ShowAd(const std::string& id, AdCallback Callback) {
   for (const auto& ad : activeAds) {
     if (ad->adType == placement->AdType) {
       Log::Error("Failed to show ad " + id + ", because the ad with the same type " + placement->AdType +
-                 " is already being displayed./nCheck if you forgot to clear previous ads.");
+                 " is already being displayed.\nCheck if you forgot to clear previous ads.");
       if (Callback) Callback(AdShowResult::Failed);
       LogSource(*placement);
       return;

@@ -61,4 +61,10 @@ void EventLogger::LogGameOver(int turns, int reachedNumber, int earnedCoins, int
 std::string EventLogger::RateUsEvent(int position) { return "rate_us_" + std::to_string(position); }
 std::string EventLogger::RetentionEvent(int day) { return Events::RETENTION_PREFIX + std::to_string(day); }
 
+void EventLogger::SetLevel(const std::string& level) {
+  if (EventLogger* logger = engine::Current<EventLogger>::TryGet(); logger != nullptr && logger->_levelSink) {
+    logger->_levelSink(level);
+  }
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 // numbers are written as their decimal digits.
 //
 // The static calls go to the current logger (see Current<T>); without one they do nothing.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,12 @@ class EventLogger final {
       "Warning! You have empty, or null, event name! This is prohibited and will be ignored.";
 
   explicit EventLogger(engine::IAdsSdk& sdk) : _sdk(sdk) {}
+
+  // The level being played ("tutorial", "easy", ...), named in the events that follow; the
+  // application points it at the analytics service.
+  using LevelSink = std::function<void(const std::string&)>;
+  void SetLevelSink(LevelSink sink) { _levelSink = std::move(sink); }
+  static void SetLevel(const std::string& level);
 
   static void Log(const std::string& eventName);
   static void LogAdEvent(const std::string& eventName);
@@ -63,6 +70,7 @@ class EventLogger final {
  private:
   static void Send(const std::string& eventName, const Parameters& parameters);
   engine::IAdsSdk& _sdk;
+  LevelSink _levelSink;
 };
 
 }  // namespace game

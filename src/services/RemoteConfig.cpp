@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
@@ -90,6 +92,19 @@ void RemoteConfig::FetchComplete(engine::FetchStatus status) {
   if (config == nullptr) return;
   const std::string cohort = config->Value(COHORT_NAME).StringValue();
   if (config->_sdk != nullptr) config->_sdk->SetExtraData("keywords", cohort);
+  config->_fetchCompleted = true;
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(config->_whenFetched);
+  for (auto& action : waiting) action();
+}
+
+void RemoteConfig::WhenFetched(std::function<void()> action) {
+  RemoteConfig& config = Get();  // the first use starts the fetch
+  if (config._fetchCompleted) {
+    action();
+    return;
+  }
+  config._whenFetched.push_back(std::move(action));
 }
 
 void RemoteConfig::Update() {
@@ -132,19 +147,67 @@ std::int32_t RemoteConfig::ParseInt(const std::string& text) {
 }
 
 int RemoteConfig::Int(const char* key) { return ToInt(Get().Value(key).DoubleValue()); }
+
+namespace {
+
+// Prices, costs and coin amounts, each with the range a sound configuration keeps to and its
+// registered default. A value outside would mint or drain coins: a negative price pays the
+// player at every purchase, a huge reward fills the balance. Checked at every read, whichever
+// service delivered the value, and answered with the default.
+struct AmountRange {
+  const char* key;
+  int minimum;
+  int maximum;
+  int fallback;
+};
+constexpr int MAX_PRICE = 1000000;
+constexpr int MAX_REWARD = 10000;
+const AmountRange AMOUNT_RANGES[] = {
+    {keys::REWARD_VIDEO_COIN_VALUE, 0, MAX_REWARD, 25},
+    // At least one coin: a free continue would let a lost game go on for ever.
+    {keys::CONTINUE_GAME_COIN_COST, 1, MAX_PRICE, 100},
+    {keys::ABILITY_BONUS_TIME_COIN_COST, 0, MAX_PRICE, 30},
+    {keys::ABILITY_SCISSORS_COIN_COST, 0, MAX_PRICE, 40},
+    {keys::ABILITY_BOMB_COIN_COST, 0, MAX_PRICE, 80},
+    {keys::VALUE_OF_PUMPKIN_REWARD, 0, MAX_REWARD, 4},
+    {keys::COST_OF_MEDIUM_MODE, 0, MAX_PRICE, 20},
+    {keys::COST_OF_HARD_MODE, 0, MAX_PRICE, 40},
+    {keys::COST_OF_INFINITY_MODE, 0, MAX_PRICE, 0},
+};
+
+const AmountRange& RangeOf(const char* key) {
+  for (const AmountRange& range : AMOUNT_RANGES) {
+    if (std::string_view(range.key) == key) return range;
+  }
+  throw std::logic_error(std::string("no range for the remote key ") + key);
+}
+
+}  // namespace
+
+int RemoteConfig::Amount(const char* key) {
+  const int value = Int(key);
+  const AmountRange& range = RangeOf(key);
+  if (value >= range.minimum && value <= range.maximum) return value;
+  // Once per key and value: prices are read every frame by the screens that show them.
+  if (Get()._reportedOutOfRange.insert(std::string(key) + "=" + std::to_string(value)).second) {
+    Log::ErrorF("remote config: the value of \"{}\" ({}) is out of range ({} to {}); the default is kept", key, value,
+                range.minimum, range.maximum);
+  }
+  return range.fallback;
+}
 float RemoteConfig::Float(const char* key) { return ToFloat(Get().Value(key).DoubleValue()); }
 std::string RemoteConfig::Text(const char* key) { return Get().Value(key).StringValue(); }
 
 float RemoteConfig::GetFreeCoinsTimer() { return Float(keys::FREE_COINS_TIMER); }
 int RemoteConfig::GetRewardVideoTimer() { return Int(keys::REWARD_VIDEO_TIMER); }
-int RemoteConfig::GetRewardVideoCoinValue() { return Int(keys::REWARD_VIDEO_COIN_VALUE); }
-int RemoteConfig::GetContinueGameCoinCost() { return Int(keys::CONTINUE_GAME_COIN_COST); }
+int RemoteConfig::GetRewardVideoCoinValue() { return Amount(keys::REWARD_VIDEO_COIN_VALUE); }
+int RemoteConfig::GetContinueGameCoinCost() { return Amount(keys::CONTINUE_GAME_COIN_COST); }
 int RemoteConfig::GetChanceOfStarIncrease() { return Int(keys::CHANCE_OF_STAR_INCREASE); }
 int RemoteConfig::GetChanceOfCoinIncrease() { return Int(keys::CHANCE_OF_COIN_INCREASE); }
 int RemoteConfig::GetChanceOfCoin() { return Int(keys::CHANCE_OF_COIN); }
-int RemoteConfig::CostOfBonusTimeAbility() { return Int(keys::ABILITY_BONUS_TIME_COIN_COST); }
-int RemoteConfig::CostOfScissorsAbility() { return Int(keys::ABILITY_SCISSORS_COIN_COST); }
-int RemoteConfig::CostOfBombAbility() { return Int(keys::ABILITY_BOMB_COIN_COST); }
+int RemoteConfig::CostOfBonusTimeAbility() { return Amount(keys::ABILITY_BONUS_TIME_COIN_COST); }
+int RemoteConfig::CostOfScissorsAbility() { return Amount(keys::ABILITY_SCISSORS_COIN_COST); }
+int RemoteConfig::CostOfBombAbility() { return Amount(keys::ABILITY_BOMB_COIN_COST); }
 std::string RemoteConfig::RewardedVideoType() { return Text(keys::GAMEPLAY_REWARD_VIDEO_TYPE); }
 float RemoteConfig::GainedRewardIncrease() { return Float(keys::GAINED_REWARD_MERGE_INCREASE); }
 std::string RemoteConfig::GainedRewardPanelType() { return Text(keys::GAINED_REWARD_CLAIM_WINDOW_TYPE); }
@@ -158,10 +221,10 @@ int RemoteConfig::AdBreakInterval() {
 float RemoteConfig::GetPumpkinSpawnChance() { return Float(keys::PUMPKIN_SPAWN_CHANCE); }
 int RemoteConfig::MaxPumpkinsAtOnce() { return Int(keys::MAX_PUMPKINS_AT_ONCE); }
 int RemoteConfig::TurnsToGrowPumpkin() { return Int(keys::VALUE_TO_GROW_PUMPKIN); }
-int RemoteConfig::GetValueOfPumpkinReward() { return Int(keys::VALUE_OF_PUMPKIN_REWARD); }
-int RemoteConfig::GetCostOfMediumMode() { return Int(keys::COST_OF_MEDIUM_MODE); }
-int RemoteConfig::GetCostOfHardMode() { return Int(keys::COST_OF_HARD_MODE); }
-int RemoteConfig::GetCostOfInfinityMode() { return Int(keys::COST_OF_INFINITY_MODE); }
+int RemoteConfig::GetValueOfPumpkinReward() { return Amount(keys::VALUE_OF_PUMPKIN_REWARD); }
+int RemoteConfig::GetCostOfMediumMode() { return Amount(keys::COST_OF_MEDIUM_MODE); }
+int RemoteConfig::GetCostOfHardMode() { return Amount(keys::COST_OF_HARD_MODE); }
+int RemoteConfig::GetCostOfInfinityMode() { return Amount(keys::COST_OF_INFINITY_MODE); }
 
 std::string RemoteConfig::GetCurrentSeasonalEventId() {
   const std::string id = Text(keys::CURRENT_SEASONAL_EVENT_ID);

@@ -9,6 +9,8 @@
 //
 // The static calls go to the current instance (see Current<T>).
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ class RemoteConfig final {
   static void FetchComplete(engine::FetchStatus status);
   // The frame update: delivers the fetch's completion (and, being a member, initialises).
   static void Update();
+  // Runs `action` once the fetch has completed (at once when it has); starts it when it has not.
+  static void WhenFetched(std::function<void()> action);
 
   // The defaults in catalogue order (the two documents read from the resources now).
   static std::vector<engine::RemoteConfigDefault> BuildDefaults();
@@ -69,6 +73,8 @@ class RemoteConfig final {
   void EnsureInitialized();
   engine::RemoteConfigValue Value(const char* key);
   static int Int(const char* key);
+  // Int, kept to the key's range: a value outside gives the default (and one error line).
+  static int Amount(const char* key);
   static float Float(const char* key);
   static std::string Text(const char* key);
 
@@ -76,6 +82,9 @@ class RemoteConfig final {
   engine::IAdsSdk* _sdk;
   bool _initialized = false;
   bool _fetchStarted = false;
+  std::set<std::string> _reportedOutOfRange;  // "key=value" already logged
+  bool _fetchCompleted = false;
+  std::vector<std::function<void()>> _whenFetched;
 };
 
 }  // namespace game

@@ -9,6 +9,17 @@ namespace game {
 
 using engine::Log;
 
+namespace {
+
+// A setting quoted in a log line: control characters shown as "?", and not too long.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (unsigned char c : text.substr(0, 200)) shown += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  return text.size() > 200 ? shown + "..." : shown;
+}
+
+}  // namespace
+
 WebUtilsSettings WebUtilsSettings::FromEnvironment(std::string applicationVersion) {
   WebUtilsSettings settings;
   if (const char* v = std::getenv("MERGE_SUPPORT_ADDRESS")) settings.supportAddress = v;
@@ -74,7 +85,8 @@ void WebUtils::SendContactUs() {
   WebUtils* self = engine::Current<WebUtils>::TryGet();
   if (self == nullptr) return;
   if (!IsValidMailAddress(self->_settings.supportAddress)) {
-    Log::Error("the support mail address is not set or not valid; no mail is opened");
+    Log::ErrorF("The support mail address \"{}\" (MERGE_SUPPORT_ADDRESS) is not set or not a plain mail address; "
+                "no mail is opened", Printable(self->_settings.supportAddress));
     return;
   }
   self->_opener.OpenUrl(ContactUsLink(self->_settings));
@@ -84,7 +96,8 @@ void WebUtils::OpenStorePage() {
   WebUtils* self = engine::Current<WebUtils>::TryGet();
   if (self == nullptr) return;
   if (!IsValidStoreAddress(self->_settings.storePageAddress)) {
-    Log::Error("the store page address is not set or not valid; nothing is opened");
+    Log::ErrorF("The store page address \"{}\" (MERGE_STORE_PAGE_ADDRESS) is not set or not an https: address; "
+                "nothing is opened", Printable(self->_settings.storePageAddress));
     return;
   }
   self->_opener.OpenUrl(self->_settings.storePageAddress);

@@ -21,6 +21,7 @@
 #include "flow/Transition.h"
 #include "persistence/Coins.h"
 #include "platform/EngineContext.h"
+#include "platform/core/Files.h"
 #include "platform/headless/SceneQuery.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/FixedStepClock.h"
@@ -47,10 +48,8 @@ constexpr double STUCK_SECONDS = 900.0;
 // The longest single jump of the clock.
 constexpr int MAX_SKIP_FRAMES = 3600;
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+// Replaced, never written through a link that someone left in the data folder.
+void WriteText(const std::filesystem::path& path, const std::string& text) { engine::AtomicWriteFile(path, text); }
 
 class Player final {
  public:

@@ -4,8 +4,10 @@
 // between elements of the same save. A file damaged or edited by hand may not, so every entry is
 // checked and one that cannot be placed is skipped with a warning line; whatever is placed forms
 // a consistent board: one element per cell, distinct ids, each element in at most one group, and
-// only links between two elements that are on the board.
+// only links between two neighbouring elements on the board that never put two chips of one
+// number in a group.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 
@@ -136,6 +138,23 @@ void BaseGameplayController::SpawnSavedConnections(Table& source, const std::vec
       if (manager.GridElementIsPartOfGroup(from) || manager.GridElementIsPartOfGroup(to)) {
         engine::Log::WarningF("The saved link {0} - {1} joins an element of another group; skipped", link.fromChip,
                               link.toChip);
+        continue;
+      }
+      // Links are only ever made between neighbouring cells, and a group never holds two chips
+      // of one number (it could never merge them); a save that says otherwise was not written
+      // by a game.
+      const Vector2Int a = source.GetGridIndex(from);
+      const Vector2Int b = source.GetGridIndex(to);
+      if (std::abs(a.x - b.x) + std::abs(a.y - b.y) != 1) {
+        engine::Log::WarningF("The saved link {0} - {1} joins elements that are not neighbours; skipped", link.fromChip,
+                              link.toChip);
+        continue;
+      }
+      const bool sameNumber = from->IsChip() && to->IsChip() && from->AsChip()->number == to->AsChip()->number;
+      if (sameNumber || (!group->Contains(from) && !GroupManager::ChipNumberIsUnique(*group, from)) ||
+          (!group->Contains(to) && !GroupManager::ChipNumberIsUnique(*group, to))) {
+        engine::Log::WarningF("The saved link {0} - {1} would put two chips of the same number in one group; skipped",
+                              link.fromChip, link.toChip);
         continue;
       }
       group->Connect(from, to);

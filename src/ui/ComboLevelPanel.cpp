@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/TweenEngine.h"
+#include "ui/DevelopmentSwitch.h"
 
 namespace game {
 
@@ -97,7 +98,8 @@ void ComboLevelPanel::SetMainText(int value) {
 }
 
 void ComboLevelPanel::Update(float dt) {
-  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && input->GetKeyDown(engine::Key::P)) {
+  if (auto* input = engine::Current<engine::Input>::TryGet();
+      input != nullptr && input->GetKeyDown(engine::Key::P) && DevelopmentSwitchOn()) {
     IncreaseComboLevel();  // developer key
   }
   if (_fadeOutTimerCurrent > 0.0f) {

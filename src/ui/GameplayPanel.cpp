@@ -25,6 +25,7 @@
 #include "ui/BestScoreTodayPanel.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
+#include "ui/DevelopmentSwitch.h"
 #include "ui/FeverMeterPanel.h"
 #include "ui/GainedRewardPanel.h"
 #include "ui/GameplayAbilityButtons.h"
@@ -482,12 +483,12 @@ void GameplayPanel::Update(float dt) {
       }
     }
   }
-  // 3. Developer keys.
-  if (auto* input = engine::Current<engine::Input>::TryGet()) {
+  // 3. Developer keys (the studio's builds only; F6 is the theme key and nothing else).
+  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && DevelopmentSwitchOn()) {
     if (input->GetKeyDown(engine::Key::T) && engine::Current<Profile>::TryGet() != nullptr) {
       Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
     }
-    if (input->GetKeyDown(engine::Key::F6)) SetStarFillValue(1.0f);
+    if (input->GetKeyDown(engine::Key::F5)) SetStarFillValue(1.0f);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "services/EventLogger.h"
 #include "services/WebUtils.h"
+#include "ui/DevelopmentSwitch.h"
 #include "ui/CoinsPanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/RateUsPanel.h"
@@ -49,12 +50,6 @@ engine::Button* MakeIconButton(const char* name, engine::SceneObject* parent, en
                                          ui::colors::Paper);
   }
   return button;
-}
-
-// The developer panel's button is for the studio's builds: MERGE_DEV_MENU=1 shows it.
-bool DevelopmentSwitchOn() {
-  const char* value = std::getenv("MERGE_DEV_MENU");
-  return value != nullptr && std::string_view(value) == "1";
 }
 
 engine::TextLabel* MakeCountdown(const char* backgroundName, const char* labelName, engine::Button* button,

@@ -214,17 +214,20 @@ class NegativePriceTest : public AbilitiesFixture {
   NegativePriceTest() : AbilitiesFixture(6, 8, R"({"ability_bomb_coin_cost": -100})") {}
 };
 
-TEST_F(NegativePriceTest, ANegativePriceSellsNothingForCoins) {
-  ASSERT_TRUE(WaitForRemote([] { return RemoteConfig::CostOfBombAbility() == -100; }));
+TEST_F(NegativePriceTest, ANegativeRemotePriceKeepsTheDefaultPrice) {
+  engine::LogCapture fetched;
+  ASSERT_TRUE(WaitForRemote([&fetched] {
+    RemoteConfig::CostOfBombAbility();
+    return fetched.ContainsSubstring("\"ability_bomb_coin_cost\" (-100) is out of range (0 to 1000000); the default is kept");
+  }));
+  EXPECT_EQ(RemoteConfig::CostOfBombAbility(), 80);
   Layout({{1, 2, 3, 4, 5, 6}});
   Profile::SetBombLocked(false);
   buttons->Button(Kind::Bomb)->SetLocked(false);
   Coins::SetValue(10);
-  engine::LogCapture log;
   TapButton(Kind::Bomb);
-  EXPECT_FALSE(abilities->Bomb().IsWaitingForTarget());
+  EXPECT_FALSE(abilities->Bomb().IsWaitingForTarget()) << "10 coins do not pay the default price";
   EXPECT_EQ(Coins::Value(), 10);
-  EXPECT_TRUE(log.ContainsSubstring("is negative"));
 
   Profile::SetBombFreeUses(1);  // a free use is still honoured
   TapButton(Kind::Bomb);

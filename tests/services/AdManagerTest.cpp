@@ -201,7 +201,7 @@ TEST(AdManagerShow, SecondRequestOfTheSameTypeIsRefused) {
   EXPECT_EQ(second.values, std::vector<AdShowResult>{AdShowResult::Failed});
   EXPECT_TRUE(log.Contains(
       "Failed to show ad FREE_COINS, because the ad with the same type rewarded_video is already being "
-      "displayed./nCheck if you forgot to clear previous ads."));
+      "displayed.\nCheck if you forgot to clear previous ads."));
   EXPECT_EQ(CountEvents(rig.network, "ad_free_coins"), 1u) << "a refused request is logged too";
   EXPECT_EQ(rig.Manager().activeAds.size(), 1u);
   EXPECT_TRUE(first.values.empty());

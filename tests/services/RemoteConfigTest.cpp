@@ -92,6 +92,7 @@ TEST(RemoteConfig, RemoteValuesAreConvertedByTheAccessors) {
     "cohort_name": "spring",
     "reward_video_coin_value": 37.8,
     "continue_game_coin_cost": -2.5,
+    "ability_bomb_coin_cost": 79.9,
     "AD_BREAK_INTERVAL": "3",
     "PUMPKIN_SPAWN_CHANCE": 12.75,
     "gained_reward_claim_window_type": "revealed",
@@ -101,7 +102,8 @@ TEST(RemoteConfig, RemoteValuesAreConvertedByTheAccessors) {
   ASSERT_TRUE(rig.WaitForFetch());
   EXPECT_EQ(rig.ads.ExtraData().at("keywords"), "spring");
   EXPECT_EQ(RemoteConfig::GetRewardVideoCoinValue(), 37);
-  EXPECT_EQ(RemoteConfig::GetContinueGameCoinCost(), -2) << "toward zero";
+  EXPECT_EQ(RemoteConfig::CostOfBombAbility(), 79) << "toward zero";
+  EXPECT_EQ(RemoteConfig::GetContinueGameCoinCost(), 100) << "a price below one coin keeps the default";
   EXPECT_EQ(RemoteConfig::GetPumpkinSpawnChance(), 12.75f);
   EXPECT_EQ(RemoteConfig::GainedRewardPanelType(), "revealed");
   EXPECT_EQ(RemoteConfig::GetValueChristmasSummMerges(), 9);

@@ -312,9 +312,11 @@ TEST_F(GameplayPanelTest, RewardVideoButtonIsReadyFromOneSecondBeforeTwoMinutesA
   Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow());
   RunFrames(1);
   EXPECT_FALSE(video.available);
+  ::setenv("MERGE_DEV_MENU", "1", 1);  // the developer keys are the studio's
   PressKey(engine::Key::T);  // developer key: as if the last video were long ago
   EXPECT_TRUE(video.available);
-  PressKey(engine::Key::F6);  // developer key: a full ring, which becomes a charge
+  PressKey(engine::Key::F5);  // developer key: a full ring, which becomes a charge
+  ::unsetenv("MERGE_DEV_MENU");
   RunSeconds(StarButton::FILL_SEQUENCE_TIME);
   EXPECT_EQ(panel->StarsNumber(), 1);
 }

@@ -80,7 +80,7 @@ bool DataDirectory::WriteFile(std::string_view name, std::string_view text) {
 std::optional<std::string> DataDirectory::ReadFile(std::string_view name) const {
   auto path = FilePath(name);
   if (!path) return std::nullopt;
-  return engine::ReadFile(*path);
+  return engine::ReadDataFile(*path);
 }
 
 bool DataDirectory::Exists(std::string_view name) const {

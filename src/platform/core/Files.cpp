@@ -109,6 +109,12 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
     step = "cannot close";
     err = errno;
   }
+  // The rename would replace a link itself, not its target; the link is kept aside all the same,
+  // so whoever put it there can see what became of it.
+  if (step.empty() && !SetAsideLink(path)) {
+    step = "a symbolic link is in its place";
+    err = EEXIST;
+  }
   if (step.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
     step = "cannot replace the old file";
     err = errno;
@@ -175,7 +181,7 @@ bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, 
   // of those make the kernel flush the data at once, which would cost as much as the flushed
   // original. A copy torn by a crash is not valid JSON and is simply not used.
   std::string refused;
-  const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT, refused);
+  const int fd = OpenDataFile(path, O_WRONLY | O_CREAT, refused);
   if (fd < 0) return fail(refused);
   bool ok = WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
   const int cause = errno;
@@ -183,12 +189,14 @@ bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, 
   return ok || fail(Describe(cause));
 }
 
-FileReadResult ReadFileResult(const std::filesystem::path& path) {
+namespace {
+
+FileReadResult ReadWholeFile(const std::filesystem::path& path, bool dataFile) {
   FileReadResult result;
   const std::string name = path.string();
   std::string why;
   errno = 0;
-  int fd = OpenRegularFile(path, O_RDONLY, why);
+  int fd = dataFile ? OpenDataFile(path, O_RDONLY, why) : OpenRegularFile(path, O_RDONLY, why);
   if (fd < 0) {
     if (errno == ENOENT) {
       result.status = ReadStatus::Missing;
@@ -236,10 +244,38 @@ FileReadResult ReadFileResult(const std::filesystem::path& path) {
   return result;
 }
 
+}  // namespace
+
+FileReadResult ReadFileResult(const std::filesystem::path& path) { return ReadWholeFile(path, false); }
+
+FileReadResult ReadDataFileResult(const std::filesystem::path& path) { return ReadWholeFile(path, true); }
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   FileReadResult result = ReadFileResult(path);
   if (result.status != ReadStatus::Ok) return std::nullopt;
   return std::move(result.text);
+}
+
+std::optional<std::string> ReadDataFile(const std::filesystem::path& path) {
+  FileReadResult result = ReadDataFileResult(path);
+  if (result.status != ReadStatus::Ok) return std::nullopt;
+  return std::move(result.text);
+}
+
+std::string OutputPathProblem(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? std::string() : "cannot look at it: " + Describe(errno);
+  }
+  if (S_ISREG(info.st_mode)) return std::string();
+  const char* kind = S_ISDIR(info.st_mode)    ? "a folder"
+                     : S_ISLNK(info.st_mode)  ? "a symbolic link"
+                     : S_ISCHR(info.st_mode)  ? "a character device"
+                     : S_ISBLK(info.st_mode)  ? "a block device"
+                     : S_ISFIFO(info.st_mode) ? "a named pipe"
+                     : S_ISSOCK(info.st_mode) ? "a socket"
+                                              : "not a regular file";
+  return std::string("it exists and is ") + kind + ", not a regular file";
 }
 
 bool FileExists(const std::filesystem::path& path) {
@@ -289,9 +325,41 @@ std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& p
   return aside;
 }
 
+bool SetAsideLink(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+  const std::filesystem::path aside = AsideName(path, "link");
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    Log::ErrorF("\"{}\" is a symbolic link, not a file of the game, and cannot be moved aside: {}", path.string(),
+                Describe(errno));
+    return false;
+  }
+  Log::ErrorF("\"{}\" is a symbolic link, not a file of the game; set it aside as \"{}\" (nothing was written through it)",
+              path.string(), aside.string());
+  return true;
+}
+
+int OpenDataFile(const std::filesystem::path& path, int flags, std::string& error) {
+  int fd = OpenRegularFile(path, flags | O_NOFOLLOW, error);
+  if (fd >= 0 || errno != ELOOP) return fd;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return fd;  // a loop further up
+  if (!SetAsideLink(path)) {
+    error = "a symbolic link is in its place";
+    errno = ELOOP;
+    return -1;
+  }
+  if ((flags & O_CREAT) == 0) {
+    error = "no such file (a symbolic link was in its place)";
+    errno = ENOENT;
+    return -1;
+  }
+  return OpenRegularFile(path, flags | O_NOFOLLOW, error);
+}
+
 std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path,
                                                     std::string_view tag) {
-  FileReadResult original = ReadFileResult(path);
+  FileReadResult original = ReadDataFileResult(path);
   if (original.status != ReadStatus::Ok) return std::nullopt;
   const std::filesystem::path copy = AsideName(path, tag);
   if (!AtomicWriteFile(copy, original.text)) return std::nullopt;

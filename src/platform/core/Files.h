@@ -11,7 +11,8 @@ namespace engine {
 
 // Replaces `path` with `text` so that a crash or power cut leaves either the old or the new file,
 // never a part of one: a temporary file in the same folder is written, flushed to disk and renamed
-// over the target, then the folder itself is flushed. The folder must exist.
+// over the target, then the folder itself is flushed. The folder must exist. A symbolic link at
+// `path` is set aside (see SetAsideLink), never written through.
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text,
                      std::string* error = nullptr);
 
@@ -21,7 +22,8 @@ bool IsTemporaryInUse(const std::filesystem::path& path);
 
 // Overwrites `path` in place without waiting for the disk and without the atomic replace: for a
 // spare copy beside a flushed original, where a copy torn by a crash only means that copy is not
-// used. False and `error` set (nothing logged) when it cannot be written.
+// used. False and `error` set when it cannot be written (nothing logged, except for a symbolic
+// link in its place, which is set aside as OpenDataFile does).
 bool WriteFileInPlace(const std::filesystem::path& path, std::string_view text, std::string* error);
 
 enum class ReadStatus { Ok, Missing, Failed };
@@ -46,6 +48,27 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // on). Returns the descriptor, or -1 with errno set (ENOENT for a missing file) and the cause in
 // `error`. Logs nothing.
 int OpenRegularFile(const std::filesystem::path& path, int flags, std::string& error);
+
+// The game's own files (everything in the data folder) are never opened through a symbolic
+// link: a link in a file's place would send a write, an append or a truncation to whatever it
+// points at. A link found there is set aside (renamed "<name>.link-<UTC time>", the link itself,
+// its target untouched) with an error line, and the name is then free for a file of our own.
+//
+// SetAsideLink: true when `path` holds no link (none was there, or it has been moved); false,
+// with an error line, when a link is there and cannot be moved.
+bool SetAsideLink(const std::filesystem::path& path);
+// OpenRegularFile for a data file: a link is set aside first, then the open goes on (with
+// O_CREAT a new file is made; without it the file reads as missing, errno ENOENT).
+int OpenDataFile(const std::filesystem::path& path, int flags, std::string& error);
+// ReadFileResult for a data file: a link is set aside and the file reads as missing.
+FileReadResult ReadDataFileResult(const std::filesystem::path& path);
+std::optional<std::string> ReadDataFile(const std::filesystem::path& path);
+
+// Why a path given for output (a dump, a picture, a simulator's lines or report) must not be
+// written: it exists and is not a regular file ("it is a character device", "it is a folder",
+// "it is a symbolic link", ...). Writing there would replace a device node by a file, or write
+// through a link. Empty when the path may be written: nothing is there, or a regular file.
+std::string OutputPathProblem(const std::filesystem::path& path);
 
 // True when `path` names an existing regular file (or a link to one).
 bool FileExists(const std::filesystem::path& path);

@@ -20,7 +20,7 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Load() {
-  FileReadResult read = ReadFileResult(_file);
+  FileReadResult read = ReadDataFileResult(_file);
   if (read.status == ReadStatus::Missing) return;  // nothing stored yet
   if (read.status == ReadStatus::Failed) {
     // Already logged. Moved aside so that the next change cannot overwrite values we never saw.

@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/UrlOpener.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ struct HostOptions {
   std::optional<AdBehaviour> ads;          // --ads finish|cancel|fail|none
   bool headless = false;                   // no window (the script runner)
   bool scripted = false;                   // a script drives the input
+  // Opens the game's links (support mail, store page); null: they are written to the log.
+  IUrlOpener* urlOpener = nullptr;
 };
 
 class GameHost {

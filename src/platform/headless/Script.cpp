@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -195,8 +196,11 @@ std::optional<ClockReading> ParseClockReading(std::string_view text) {
 ScriptParseResult ParseScript(std::string_view text, std::string file) {
   ScriptParseResult result;
   result.script.file = file;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNumber = 0;
   std::size_t pos = 0;
+  std::int64_t totalFrames = 0;
   while (pos <= text.size()) {
     const std::size_t end = text.find('\n', pos);
     std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
@@ -207,6 +211,14 @@ ScriptParseResult ParseScript(std::string_view text, std::string file) {
     if (line.empty()) continue;
     try {
       ScriptCommand command = ParseLine(SplitWords(line));
+      if (result.script.commands.size() >= SCRIPT_MAX_COMMANDS) {
+        throw LineError{fmt::format("the script holds more than {} commands", SCRIPT_MAX_COMMANDS)};
+      }
+      totalFrames += command.frames;
+      if (static_cast<double>(totalFrames) * SCRIPT_FRAME_SECONDS > SCRIPT_MAX_TOTAL_SECONDS + 1e-9) {
+        throw LineError{fmt::format("the script's waits add up to more than {} hours of game time",
+                                    SCRIPT_MAX_TOTAL_SECONDS / 3600.0)};
+      }
       command.line = lineNumber;
       command.source = std::string(line);
       result.script.commands.push_back(std::move(command));

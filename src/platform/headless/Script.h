@@ -1,6 +1,7 @@
 #pragma once
-// A script for the runner: one command a line, '#' starts a comment. The whole file is read
-// and checked before anything runs, so a typo on the last line does not waste a long run.
+// A script for the runner: one command a line, '#' starts a comment, a byte-order mark at the
+// start is skipped. The whole file is read and checked before anything runs, so a typo on the
+// last line does not waste a long run.
 //
 //   wait S                 advance S seconds of game time (frames of 1/60 s)
 //   frames N               advance N frames
@@ -16,6 +17,7 @@
 //   clock ISO-8601         set the wall clock ("2026-06-01T12:00:00Z", "...+02:00")
 //   dump PATH              write the state as JSON
 //   screenshot PATH        write the current frame as PNG (window or --offscreen)
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +78,11 @@ struct ScriptParseResult {
 inline constexpr double SCRIPT_FRAME_SECONDS = 1.0 / 60.0;
 // The longest single wait (a day of game time), so a typo cannot hang a run for ever.
 inline constexpr double SCRIPT_MAX_WAIT_SECONDS = 24.0 * 3600.0;
+// The most game time a whole script may take (its waits, frames, moves and drags together), and
+// the most commands it may hold: a generated script gone wrong is refused before it runs, rather
+// than running for days or filling the memory.
+inline constexpr double SCRIPT_MAX_TOTAL_SECONDS = 48.0 * 3600.0;
+inline constexpr std::size_t SCRIPT_MAX_COMMANDS = 200000;
 
 ScriptParseResult ParseScript(std::string_view text, std::string file);
 // Reads and parses a file; a missing or unreadable file is an error on line 0.

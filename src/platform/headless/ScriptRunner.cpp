@@ -27,8 +27,14 @@ ScriptRunner::Status ScriptRunner::Advance() {
   if (_error) return Status::Failed;
   while (true) {
     if (!_planned.empty()) {
-      const PlannedFrame frame = _planned.front();
-      _planned.pop_front();
+      PlannedFrame& run = _planned.front();
+      PlannedFrame frame = run;
+      ++run.done;
+      if (run.action == PlannedFrame::Action::Move) {
+        const float t = static_cast<float>(run.done) / static_cast<float>(run.frames);
+        frame.at = run.from + (run.at - run.from) * t;
+      }
+      if (run.done >= run.frames) _planned.pop_front();
       Perform(frame);
       ++_framesRun;
       return Status::RunFrame;
@@ -64,10 +70,13 @@ void ScriptRunner::Plan(PlannedFrame::Action action, Vec2 at, bool inCells, Poin
 }
 
 void ScriptRunner::PlanMove(Vec2 toCell, int frames) {
-  const Vec2 from = _pointerCell;
-  for (int i = 1; i <= frames; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(frames);
-    Plan(PlannedFrame::Action::Move, from + (toCell - from) * t, true);
+  if (frames > 0) {
+    PlannedFrame run;
+    run.action = PlannedFrame::Action::Move;
+    run.from = _pointerCell;
+    run.at = toCell;
+    run.frames = frames;
+    _planned.push_back(run);
   }
   _pointerCell = toCell;
 }
@@ -120,7 +129,10 @@ ScriptRunner::Status ScriptRunner::Start(const ScriptCommand& c) {
   switch (c.kind) {
     case Kind::Wait:
     case Kind::Frames:
-      for (int i = 0; i < c.frames; ++i) Plan(Action::None, {}, true);
+      if (c.frames > 0) {
+        Plan(Action::None, {}, true);
+        _planned.back().frames = c.frames;
+      }
       break;
     case Kind::Tap: {
       SceneObject* target = TopMost(_context.GetScene(), FindActiveObjects(_context.GetScene(), c.name));
@@ -179,6 +191,9 @@ ScriptRunner::Status ScriptRunner::Start(const ScriptCommand& c) {
     }
     case Kind::Dump: {
       const std::filesystem::path path(c.name);
+      if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
+        return Fail(c, fmt::format("cannot write the dump to \"{}\": {}", c.name, problem));
+      }
       std::error_code ec;
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
       std::string error;
@@ -190,6 +205,9 @@ ScriptRunner::Status ScriptRunner::Start(const ScriptCommand& c) {
     case Kind::Screenshot: {
       if (!_screenshot) return Fail(c, "screenshot needs a window or --offscreen");
       const std::filesystem::path path(c.name);
+      if (const std::string problem = OutputPathProblem(path); !problem.empty()) {
+        return Fail(c, fmt::format("cannot write the screenshot \"{}\": {}", c.name, problem));
+      }
       std::error_code ec;
       if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
       const std::string error = _screenshot(c.name);

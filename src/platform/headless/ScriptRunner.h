@@ -38,12 +38,17 @@ class ScriptRunner final {
   std::uint64_t FramesRun() const { return _framesRun; }
 
  private:
-  // One frame's pointer action, planned in board cells or screen pixels.
+  // One frame's pointer action, planned in board cells or screen pixels, or a run of frames:
+  // `frames` frames of nothing (a wait), or a move from `from` to `at` spread over `frames`
+  // frames. A run is one entry however long, so a day's wait takes no memory.
   struct PlannedFrame {
     enum class Action { None, Down, Up, Move } action = Action::None;
     PointerButton button = PointerButton::Left;
     bool inCells = true;
     Vec2 at;  // cells (column, row) or screen pixels
+    Vec2 from;
+    int frames = 1;
+    int done = 0;
   };
 
   Status Start(const ScriptCommand& command);

@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include "platform/core/Files.h"
+
 namespace engine {
 
 std::string WritePng(const std::string& path, const RgbaImage& image) {
@@ -19,18 +21,23 @@ std::string WritePng(const std::string& path, const RgbaImage& image) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  // Written beside the target and renamed over it, so a reader never sees half a file.
-  const std::string temporary = path + ".part";
-  if (png_image_write_to_file(&png, temporary.c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
+  // Made in memory, then written beside the target and renamed over it (a temporary of a name
+  // nobody else can have taken, never through a link), so a reader never sees half a file.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr) == 0) {
     std::string error = png.message;
     png_image_free(&png);
-    std::remove(temporary.c_str());
-    return error.empty() ? "the PNG could not be written" : error;
+    return error.empty() ? "the PNG could not be made" : error;
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return std::string("cannot rename into place: ") + std::strerror(errno);
+  std::string bytes(size, '\0');
+  if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr) == 0) {
+    std::string error = png.message;
+    png_image_free(&png);
+    return error.empty() ? "the PNG could not be made" : error;
   }
+  bytes.resize(size);
+  std::string error;
+  if (!AtomicWriteFile(path, bytes, &error)) return error;
   return {};
 }
 

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Current.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/RandomFactory.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
@@ -24,7 +27,31 @@ std::optional<std::uintmax_t> VolumeFreeBytes(const std::filesystem::path& folde
   return static_cast<std::uintmax_t>(volume.f_bavail) * volume.f_frsize;
 }
 
+// The run's name: the run's random seed (drawn from entropy unless the run is seeded) mixed
+// with the time of its first event.
+std::string SessionName(const std::string& firstEventTime) {
+  std::uint64_t mix = 0x9e3779b97f4a7c15ull;
+  if (auto* random = Current<RandomFactory>::TryGet()) mix ^= random->Seed();
+  for (const char c : firstEventTime) mix = (mix ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  mix ^= mix >> 31;
+  mix *= 0xbf58476d1ce4e5b9ull;
+  mix ^= mix >> 29;
+  char text[17];
+  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(mix));
+  return text;
+}
+
 }  // namespace
+
+void LocalAnalyticsService::SetLevel(std::string level) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _level = std::move(level);
+}
+
+void LocalAnalyticsService::SetOnAppend(std::function<void()> onAppend) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _onAppend = std::move(onAppend);
+}
 
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataDirectory, UtcNow utcNow)
     : _directory(std::move(dataDirectory)), _utcNow(std::move(utcNow)) {
@@ -57,9 +84,14 @@ void LocalAnalyticsService::LogEvent(const std::string& name,
   line["parameters"] = nlohmann::ordered_json::object();
   for (const auto& [key, value] : parameters) line["parameters"][key] = value;
   line["time"] = _utcNow();
+  if (_session.empty()) _session = SessionName(line["time"].get<std::string>());
+  line["session"] = _session;
+  line["seq"] = _sequence++;
+  if (!_level.empty()) line["level"] = _level;
   // Texts from the game may hold anything; invalid UTF-8 is replaced rather than thrown on.
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   Append(text + '\n');
+  if (_onAppend) _onAppend();
 }
 
 void LocalAnalyticsService::ReportOnce(const std::string& text) {
@@ -77,7 +109,7 @@ void LocalAnalyticsService::Append(const std::string& line) {
     return;
   }
   std::string why;
-  int fd = OpenRegularFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
+  int fd = OpenDataFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
   if (fd < 0) {
     ReportOnce("analytics: cannot append to " + FilePath().string() + ": " + why);
     return;
@@ -92,7 +124,7 @@ void LocalAnalyticsService::Append(const std::string& line) {
     // Full: it becomes the older log (dropping the one before) and a new one starts.
     ::close(fd);
     if (!RenameFile(FilePath(), _directory / OLDER_FILE_NAME)) return;
-    fd = OpenRegularFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
+    fd = OpenDataFile(FilePath(), O_RDWR | O_APPEND | O_CREAT, why);
     if (fd < 0) {
       ReportOnce("analytics: cannot append to " + FilePath().string() + ": " + why);
       return;

@@ -6,6 +6,12 @@
 // to MAX_FILE_BYTES and then rotated to "analytics.jsonl.1" (the older one is dropped), no event
 // is written while the folder's volume has less than RESERVED_FREE_BYTES free, and a last line
 // torn by a crash or a full disk is cut off before the next event is appended.
+//
+// Each line also names the run ("session": the same for every event of one run, drawn from the
+// run's random seed and start time, so a seeded run writes the same lines) and the event's
+// number in it ("seq"), which together tell an event apart in the event store even when it was
+// sent twice; "level" is the level being played, when one is. The log is the queue of the
+// uploader (AnalyticsUploader), which reads it under WithLogLocked.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,6 +52,19 @@ class LocalAnalyticsService final : public IAnalyticsService {
                 const std::vector<std::pair<std::string, std::string>>& parameters) override;
 
   std::filesystem::path FilePath() const { return _directory / FILE_NAME; }
+  std::filesystem::path OlderFilePath() const { return _directory / OLDER_FILE_NAME; }
+  const std::filesystem::path& Directory() const { return _directory; }
+
+  // The level named in the events from now on ("" for none).
+  void SetLevel(std::string level);
+  // Called after each event is appended, with the log locked: must not block.
+  void SetOnAppend(std::function<void()> onAppend);
+  // Runs `f` while no event is appended or rotated (the log's files stay put).
+  template <typename F>
+  auto WithLogLocked(F&& f) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return f();
+  }
 
   // For tests: a smaller size limit, and a volume that is as full as they say.
   void SetLimits(std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes);
@@ -67,6 +86,10 @@ class LocalAnalyticsService final : public IAnalyticsService {
   std::uintmax_t _maxFileBytes = MAX_FILE_BYTES;
   std::uintmax_t _reservedFreeBytes = RESERVED_FREE_BYTES;
   FreeSpace _freeSpace;
+  std::string _session;
+  std::uint64_t _sequence = 0;
+  std::string _level;
+  std::function<void()> _onAppend;
 };
 
 }  // namespace engine

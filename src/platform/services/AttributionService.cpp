@@ -26,12 +26,14 @@ bool LooksLikeDeviceId(const std::string& text) {
 }
 
 std::string NewDeviceId(const std::optional<std::uint64_t>& seed) {
-  std::random_device device;
+  // The system's generator only when it is needed: each draw from it is a slow instruction.
+  std::optional<std::random_device> device;
+  if (!seed) device.emplace();
   std::mt19937_64 seeded(seed.value_or(0));
   std::string id;
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-    const auto bits = seed ? static_cast<unsigned>(seeded()) : static_cast<unsigned>(device());
+    const auto bits = seed ? static_cast<unsigned>(seeded()) : static_cast<unsigned>((*device)());
     id += "0123456789abcdef"[bits & 15u];
   }
   return id;
@@ -49,7 +51,7 @@ std::string LocalAttributionService::GetDeviceId() {
   std::lock_guard<std::mutex> lock(_mutex);
   if (_deviceId) return *_deviceId;
   const auto path = _directory / DEVICE_ID_FILE;
-  const FileReadResult stored = ReadFileResult(path);
+  const FileReadResult stored = ReadDataFileResult(path);
   if (stored.status != ReadStatus::Missing) {
     if (stored.status == ReadStatus::Ok) {
       const std::string text = TrimmedDeviceId(stored.text);

@@ -91,7 +91,21 @@ LocalRemoteConfigService::LocalRemoteConfigService(std::filesystem::path dataDir
                                                    double fetchDelaySeconds, ServiceTimeline* timeline)
     : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds), _worker(timeline) {}
 
-LocalRemoteConfigService::~LocalRemoteConfigService() { _worker.Stop(); }
+LocalRemoteConfigService::~LocalRemoteConfigService() {
+  _worker.Stop();
+  // The source's own time-out bounds this wait.
+  if (_sourceThread.joinable()) _sourceThread.join();
+}
+
+void LocalRemoteConfigService::SetDocumentSource(DocumentSource source) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _source = std::move(source);
+}
+
+bool LocalRemoteConfigService::HasDocumentSource() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return static_cast<bool>(_source);
+}
 
 void LocalRemoteConfigService::SetDefaults(const std::vector<RemoteConfigDefault>& defaults) {
   std::lock_guard<std::mutex> lock(_mutex);
@@ -117,6 +131,21 @@ RemoteConfigValue LocalRemoteConfigService::GetValue(const std::string& key) {
 }
 
 void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)> completion) {
+  DocumentSource source;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    source = _source;
+  }
+  if (source && !_sourceThread.joinable()) {
+    _sourceThread = std::thread([this, source, completion = std::move(completion)] {
+      const std::optional<RemoteDocument> document = source();
+      const FetchStatus status =
+          document ? Activate(document->text, "remote config", document->origin) : FetchStatus::Failure;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (completion) _completions.push_back([completion, status] { completion(status); });
+    });
+    return;
+  }
   _worker.Schedule(_fetchDelaySeconds, [this, completion = std::move(completion)] {
     const FetchStatus status = FetchOnWorker();
     std::lock_guard<std::mutex> lock(_mutex);
@@ -126,12 +155,16 @@ void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)>
 
 FetchStatus LocalRemoteConfigService::FetchOnWorker() {
   const auto path = _directory / FILE_NAME;
-  const auto text = ReadFile(path);
+  const auto text = ReadDataFile(path);
   if (!text) return FetchStatus::Failure;  // nothing to fetch: like having no network
+  return Activate(*text, FILE_NAME, std::string());
+}
 
-  nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+FetchStatus LocalRemoteConfigService::Activate(const std::string& text, const std::string& where,
+                                               const std::string& origin) {
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
-    Log::Error(std::string(FILE_NAME) + " is not a JSON object; the defaults stay in force");
+    Log::Error(where + " is not a JSON object; the defaults stay in force");
     return FetchStatus::Failure;
   }
 
@@ -151,7 +184,7 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     const bool numericDefault = def != defaults.end() && def->second.index() != 3;
     const bool textDefault = def != defaults.end() && def->second.index() == 3;
     auto refuse = [&](const char* why) {
-      Log::ErrorF("{}: the value of \"{}\" {}; the default is kept", FILE_NAME, key, why);
+      Log::ErrorF("{}: the value of \"{}\" {}; the default is kept", where, key, why);
     };
 
     if (textKeys.count(key) != 0 && (value.is_string() || value.is_boolean() || value.is_number())) {
@@ -195,12 +228,17 @@ FetchStatus LocalRemoteConfigService::FetchOnWorker() {
     }
   }
 
+  if (!origin.empty()) Log::InfoF("remote config: {} values activated from {}", fetched.size(), origin);
   std::lock_guard<std::mutex> lock(_mutex);
   for (auto& [key, value] : fetched) _active[key] = std::move(value);  // activate
   return FetchStatus::Success;
 }
 
 void LocalRemoteConfigService::DispatchCompletions() {
+  // A run on the game's clock does not let its frames run ahead of the fetch from a server: it
+  // waits here (at most the fetch's time-out), so the values arrive in the same frame however
+  // fast the network is.
+  if (_worker.OnGameClock() && _sourceThread.joinable()) _sourceThread.join();
   std::vector<std::function<void()>> due;
   {
     std::lock_guard<std::mutex> lock(_mutex);

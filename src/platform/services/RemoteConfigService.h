@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -59,6 +60,13 @@ std::string DefaultText(const RemoteDefaultValue& value);
 // Strict decimal reading of a whole text as a finite number.
 std::optional<double> ParseFiniteNumber(const std::string& text);
 
+// A document fetched from somewhere other than the local file, and where it came from (said in
+// the log line when its values are activated).
+struct RemoteDocument {
+  std::string text;
+  std::string origin;
+};
+
 class IRemoteConfigService {
  public:
   virtual ~IRemoteConfigService() = default;
@@ -85,8 +93,19 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
 
   bool HasPendingCompletions() const;
 
+  // Fetches from `source` instead of the local file: the fetch runs on a thread of its own
+  // (it waits on the network, never on the frame), and nothing is activated when it gives
+  // nothing. On the game's clock (scripted runs), the next DispatchCompletions waits for it, so
+  // its completion comes in the same frame whatever the network's speed. Set before the first
+  // fetch.
+  using DocumentSource = std::function<std::optional<RemoteDocument>()>;
+  void SetDocumentSource(DocumentSource source);
+  bool HasDocumentSource() const;
+
  private:
   FetchStatus FetchOnWorker();
+  // Checks every value of `text` against its default and activates those that fit.
+  FetchStatus Activate(const std::string& text, const std::string& where, const std::string& origin);
 
   std::filesystem::path _directory;
   double _fetchDelaySeconds;
@@ -95,6 +114,8 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   std::set<std::string> _textKeys;
   std::map<std::string, RemoteConfigValue> _active;
   std::vector<std::function<void()>> _completions;
+  DocumentSource _source;
+  std::thread _sourceThread;
   ServiceWorker _worker;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Opening a link with the system (a mail link, the store page). The desktop backend hands it
-// to the system; the headless runner and tests record it.
+// Opening a link with the system (a mail link, the store page). The desktop window hands it to
+// the system's handler, the browser opens a new tab; scripted and headless runs, and tests, log
+// it instead, so no run ever starts a real mail program or browser by accident.
 #include <string>
 #include <vector>
 
@@ -20,5 +21,15 @@ class RecordingUrlOpener final : public IUrlOpener {
  private:
   std::vector<std::string> _opened;
 };
+
+// Writes "Link (logged, not opened): <url>" to the log instead of opening it.
+class LoggingUrlOpener final : public IUrlOpener {
+ public:
+  void OpenUrl(const std::string& url) override;
+};
+
+// True when MERGE_OPEN_LINKS=log asks every host to log links instead of opening them (tests of
+// the real window).
+bool LinksAreOnlyLogged();
 
 }  // namespace engine
