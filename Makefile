@@ -19,6 +19,7 @@ deps:
 
 test-deps:
 	@bash scripts/install-deps.sh --test
+	@bash scripts/install-report-libs.sh
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -59,6 +60,7 @@ soak:
 # the shared code must build with both compilers.
 test-clang:
 	@bash scripts/install-deps.sh --test --clang
+	@bash scripts/install-report-libs.sh
 	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)

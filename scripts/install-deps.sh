@@ -19,9 +19,10 @@ for option in "$@"; do
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done
-# The simulator's report page is opened in a headless browser by its test.
+# The simulator's report page is opened in a headless browser by its test; its chart library
+# comes from npm (scripts/install-report-libs.sh), and its shards run under GNU parallel.
 for option in "$@"; do
-  if [ "$option" = "--test" ]; then packages+=(chromium); fi
+  if [ "$option" = "--test" ]; then packages+=(chromium nodejs npm parallel); fi
 done
 
 missing=()

@@ -2,9 +2,9 @@
 // The command line of the bot simulator:
 //
 //   merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]
-//              [--bot greedy|random] [--remote-config FILE]... [--ads finish|cancel|fail|none]
-//              [--out FILE.jsonl] [--report FILE.html] [--shard K/N] [--think SECONDS]
-//              [--no-skip] [--carry DIR] [--soak]
+//              [--bot greedy|random] [--remote-config FILE]... [--sweep KEY=A,B,C]
+//              [--ads finish|cancel|fail|none] [--out FILE.jsonl [--resume]] [--report FILE.html]
+//              [--shard K/N] [--think SECONDS] [--max-minutes M] [--no-skip] [--carry DIR] [--soak]
 //   merge-game --summarize FILE.jsonl... [--report FILE.html]
 //
 // Game i of a run plays with seed S + i, whatever the jobs or the shard, so sharded and whole

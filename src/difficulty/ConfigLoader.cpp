@@ -5,6 +5,7 @@
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/core/JsonRead.h"
+#include "platform/core/Development.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "services/RemoteConfig.h"
@@ -43,11 +44,8 @@ GameConfig ConfigLoader::Load(const std::string& configFile) {
 GameConfig ConfigLoader::LoadFromRemote() { return FromJson(RemoteConfig::GetGameConfig(), "game_config"); }
 
 GameConfig ConfigLoader::Load() {
-#ifndef NDEBUG
-  return Load(Profile::CurrentSave().localConfig);
-#else
+  if constexpr (engine::DEVELOPMENT_BUILD) return Load(Profile::CurrentSave().localConfig);
   return LoadFromRemote();
-#endif
 }
 
 }  // namespace game

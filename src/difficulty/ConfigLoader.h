@@ -18,7 +18,7 @@ class ConfigLoader final {
   static GameConfig Load(const std::string& configFile);
   // The remote value "game_config". Nothing in the game calls it.
   static GameConfig LoadFromRemote();
-  // A development build (one built without NDEBUG) reads the profile's localConfig, any other
+  // A development build (CMake's MERGE_DEVELOPMENT_BUILD) reads the profile's localConfig, any other
   // build the remote value. Nothing in the game calls it.
   static GameConfig Load();
 

@@ -48,7 +48,7 @@
 #include "services/RetentionEventsHelper.h"
 #include "services/RetentionRecord.h"
 #include "saving/GameSaveManager.h"
-#include "ui/DevelopmentSwitch.h"
+#include "platform/core/Development.h"
 #include "ui/SaveFailedNotice.h"
 
 namespace game {
@@ -355,7 +355,7 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
     // Developer keys, in the studio's builds only: a player's F4 would show a reward box that
     // cannot pay.
-    if (DevelopmentSwitchOn()) {
+    if (engine::DevelopmentSwitchOn()) {
       if (input->GetKeyDown(engine::Key::F4) && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
       if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "persistence/Profile.h"
+#include "platform/core/Development.h"
 #include "platform/core/Log.h"
 #include "platform/time/Clock.h"
 #include "platform/time/DateTime.h"
@@ -53,7 +54,7 @@ void DailyBonusController::ClaimCurrentReward() {
   const int count = static_cast<int>(GetAll().size());
   Profile::SetDailyRewardIndex((CurrentIndex() + 1) % count);
   const engine::Clock& clock = engine::Clock::Instance();
-  if constexpr (DEVELOPMENT_BUILD) {
+  if constexpr (engine::DEVELOPMENT_BUILD) {
     Profile::SetDailyRewardClaimDate(clock.Now() - engine::TimeSpan(23, 59, 50));
   } else {
     Profile::SetDailyRewardClaimDate(clock.Today());

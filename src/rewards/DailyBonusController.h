@@ -20,12 +20,6 @@ class DailyBonusController final {
  public:
   DailyBonusController() = delete;
 
-#ifdef MERGE_DEVELOPMENT_BUILD
-  static constexpr bool DEVELOPMENT_BUILD = true;
-#else
-  static constexpr bool DEVELOPMENT_BUILD = false;
-#endif
-
   // The table, built on first use.
   static const DailyBonusReward& data();
 

@@ -30,8 +30,9 @@
 #include "saving/GameSaveManager.h"
 #include "persistence/Profile.h"
 #include "services/RemoteConfig.h"
-#include "sim/Bot.h"
 #include "sim/BoardCopy.h"
+#include "sim/Bot.h"
+#include "sim/PanelAnswers.h"
 #include "spawning/BaseGameplayController.h"
 #include "spawning/ControllerPools.h"
 #include "turns/Turn.h"
@@ -63,6 +64,7 @@ class Player final {
     // skills can be told apart and compared.
     _record.bot = options.skill < 1.0 && options.bot == "lookahead" ? fmt::format("{}@{}", options.bot, options.skill)
                                                                     : options.bot;
+    _record.ads = engine::ToString(options.ads);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (!std::filesystem::exists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
@@ -97,7 +99,7 @@ class Player final {
     }
     _coins = Coins::Value();
     Coins::ValueUpdate().Add([this](int value) {
-      if (value > _coins) _record.coinsEarned += value - _coins;
+      if (value > _coins) (_granting ? _record.coinsGranted : _record.coinsEarned) += value - _coins;
       if (value < _coins) _record.coinsSpent += _coins - value;
       _coins = value;
     }, this);
@@ -127,6 +129,37 @@ class Player final {
       if (now - _lastProgress > STUCK_SECONDS) return Finish("stuck", "nothing moved; " + State());
       if (_soakProblem) return Finish("soak_failure", *_soakProblem);
       if (_started && Active("GameOverPanel")) return Finish("game_over", "");
+      if (_options.probe && _levelKnown && BoardIdle()) {
+        // Every value read once, so the game's checks of each (its ranges, its documents) speak
+        // now rather than when a game first needs the value.
+        (void)RemoteConfig::GetFreeCoinsTimer();
+        (void)RemoteConfig::GetRewardVideoTimer();
+        (void)RemoteConfig::GetRewardVideoCoinValue();
+        (void)RemoteConfig::GetContinueGameCoinCost();
+        (void)RemoteConfig::GetChanceOfStarIncrease();
+        (void)RemoteConfig::GetChanceOfCoinIncrease();
+        (void)RemoteConfig::GetChanceOfCoin();
+        (void)RemoteConfig::CostOfBonusTimeAbility();
+        (void)RemoteConfig::CostOfScissorsAbility();
+        (void)RemoteConfig::CostOfBombAbility();
+        (void)RemoteConfig::RewardedVideoType();
+        (void)RemoteConfig::GainedRewardIncrease();
+        (void)RemoteConfig::GainedRewardPanelType();
+        (void)RemoteConfig::AdBreakInterval();
+        (void)RemoteConfig::GetPumpkinSpawnChance();
+        (void)RemoteConfig::MaxPumpkinsAtOnce();
+        (void)RemoteConfig::TurnsToGrowPumpkin();
+        (void)RemoteConfig::GetValueOfPumpkinReward();
+        (void)RemoteConfig::GetCostOfMediumMode();
+        (void)RemoteConfig::GetCostOfHardMode();
+        (void)RemoteConfig::GetCostOfInfinityMode();
+        (void)RemoteConfig::GetCurrentSeasonalEventId();
+        (void)RemoteConfig::GetValueChristmasSummMerges();
+        if (_options.remoteKeys != nullptr) {
+          for (const auto& entry : RemoteConfig::BuildDefaults()) _options.remoteKeys->push_back(entry.key);
+        }
+        return Finish("probe", "");
+      }
 
       if (AdScreenUp()) {
         Idle(std::numeric_limits<double>::infinity());
@@ -141,6 +174,7 @@ class Player final {
       if (!_started || MenuReady()) {
         // (Back on the menu after a bot left its game: Play again.)
         if (MenuReady()) {
+          GrantStartPrice();
           Tap("button_" + _options.level);
           if (Tap("MainPanel/buttonPlay") && !_started) {
             if (_options.soak) WatchSaves();
@@ -276,7 +310,16 @@ class Player final {
     if (TurnController* turns = _app->GetMain().GetTurnController(); turns != nullptr && turns->CurrentTurn()) {
       if (turns->CurrentTurn()->id > _record.turns) {
         _record.turns = turns->CurrentTurn()->id;
+        _record.scoreByTurn.resize(static_cast<std::size_t>(_record.turns), _record.score);
         _lastProgress = Now();
+      }
+    }
+    // The level the game plays, read as the game starts (the menu's choice moves on after it).
+    if (_started && !_levelKnown) {
+      DefaultModeController* mode = _app->Mode();
+      if (mode != nullptr && mode->isUpdatingGameplay) {
+        _record.level = mode->gameStartSettings.startMode.value_or("easy");
+        _levelKnown = true;
       }
     }
     const bool adUp = AdScreenUp();
@@ -333,15 +376,18 @@ class Player final {
   bool Tap(const std::string& name) {
     engine::SceneObject* target = engine::TopMost(GetScene(), engine::FindActiveObjects(GetScene(), name));
     if (target == nullptr) return false;
-    const engine::Vec2 at = _app->GetCamera().WorldToScreen(engine::VisibleCentre(*target));
+    TapObject(*target);
+    return true;
+  }
+
+  void TapObject(engine::SceneObject& target) {
+    const engine::Vec2 at = _app->GetCamera().WorldToScreen(engine::VisibleCentre(target));
     engine::Input& input = _context->Frames().GetInput();
     input.QueuePointerMove(at);
     input.QueuePointerDown(at);
     Step();
     input.QueuePointerUp(at);
     Step();
-    _lastProgress = Now();
-    return true;
   }
 
   void Drag(const Move& move) {
@@ -419,22 +465,37 @@ class Player final {
     return std::nullopt;
   }
 
-  // The dialogs a player clicks away to go on playing: the rating request, an ability's unlock,
-  // a reward to claim, the goal's congratulations, the wheel a wheel badge opens.
+  // Whatever dialog is drawn on top gets its answer (a wheel over an unlock dialog is closed
+  // first: a tap on the covered dialog's button would land on the wheel's backdrop). True when
+  // a dialog is showing, answered or not yet answerable (its buttons still on their way in).
   bool AnswerDialog() {
-    static constexpr std::pair<const char*, const char*> DIALOGS[] = {
-        {"RateUsPanel", "RateUsPanel/buttonClose"},
-        {"AbilityUnlockPanel", "AbilityUnlockPanel/buttonGotIt"},
-        {"ClaimRewardPanel", "ClaimRewardPanel/buttonClaim"},
-        {"CongratulationsPanel", "CongratulationsPanel/buttonPlayOn"},
-        {"MilestoneCongratulationsPanel", "MilestoneCongratulationsPanel/buttonMain"},
-        {"WheelPanel", "WheelPanel/buttonClose"},  // after its spin, or for a bot that does not spin
-    };
-    if (SpinWheel()) return true;
-    for (const auto& [panel, button] : DIALOGS) {
-      if (Active(panel) && Tap(button)) return true;
+    if (!_dialogs) _dialogs.emplace(GetScene());
+    engine::SceneObject* top = _dialogs->Top();
+    if (!Active("WheelPanel")) _wheelSpun = false;
+    if (top == nullptr) return false;
+    // The wheel a badge opens gets its one spin first, from a bot that spins; then it is closed.
+    if (top->Name() == "WheelPanel" && SpinWheel()) return true;
+    if (engine::SceneObject* button = _dialogs->ButtonToPress(*top)) {
+      TapObject(*button);
+    } else {
+      Step();
     }
-    return false;
+    return true;
+  }
+
+  // A level that costs more than the balance holds would be refused on the menu and the game
+  // would start the free one: the player is handed what is missing (the game says what the
+  // level costs), counted apart from the coins earned in play.
+  void GrantStartPrice() {
+    DefaultModeController* mode = _app->Mode();
+    if (_granted || mode == nullptr) return;
+    _granted = true;
+    mode->SelectMode(_options.level);
+    const int missing = mode->gameStartSettings.startPrice - Coins::Value();
+    if (missing <= 0) return;
+    _granting = true;
+    Coins::Add(missing);
+    _granting = false;
   }
 
   // The continue offer: a video when one is offered, else coins when they suffice, else no.
@@ -670,6 +731,7 @@ class Player final {
   std::unique_ptr<BoardCopy> _copy;
   bool _wheelSpun = false;
   std::map<std::string, engine::SceneObject*, std::less<>> _screens;
+  std::optional<DialogWatch> _dialogs;
   std::optional<double> _thinkUntil;
   std::optional<Action> _choice;
   bool _started = false;
@@ -678,6 +740,9 @@ class Player final {
   bool _adWasUp = false;
   bool _offerCounted = false;
   bool _continuePending = false;
+  bool _granted = false;
+  bool _granting = false;
+  bool _levelKnown = false;
   bool _movedSinceCheck = false;
   bool _leftGame = false;  // the bot has left a game; the next one is checked once it is up
   std::optional<std::string> _soakProblem;  // a drag has moved a chip since the last soak check

@@ -36,6 +36,10 @@ struct SimOptions {
   std::string clock = "2026-06-01T12:00:00Z";
   // Polled between frames; true ends the game at once (it is reported as "interrupted").
   std::function<bool()> interrupted;
+  // Ends the game as soon as its board is up (reported as "probe"): a check that the game
+  // starts on the configuration, its keys listed in `remoteKeys` when given.
+  bool probe = false;
+  std::vector<std::string>* remoteKeys = nullptr;
   // Filled with one line per move (the board, the drag, the score) when given.
   std::vector<std::string>* moveLog = nullptr;
 };

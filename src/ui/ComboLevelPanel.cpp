@@ -13,7 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/TweenEngine.h"
-#include "ui/DevelopmentSwitch.h"
+#include "platform/core/Development.h"
 
 namespace game {
 
@@ -99,7 +99,7 @@ void ComboLevelPanel::SetMainText(int value) {
 
 void ComboLevelPanel::Update(float dt) {
   if (auto* input = engine::Current<engine::Input>::TryGet();
-      input != nullptr && input->GetKeyDown(engine::Key::P) && DevelopmentSwitchOn()) {
+      input != nullptr && input->GetKeyDown(engine::Key::P) && engine::DevelopmentSwitchOn()) {
     IncreaseComboLevel();  // developer key
   }
   if (_fadeOutTimerCurrent > 0.0f) {

@@ -25,7 +25,7 @@
 #include "ui/BestScoreTodayPanel.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
-#include "ui/DevelopmentSwitch.h"
+#include "platform/core/Development.h"
 #include "ui/FeverMeterPanel.h"
 #include "ui/GainedRewardPanel.h"
 #include "ui/GameplayAbilityButtons.h"
@@ -484,7 +484,7 @@ void GameplayPanel::Update(float dt) {
     }
   }
   // 3. Developer keys (the studio's builds only; F6 is the theme key and nothing else).
-  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && DevelopmentSwitchOn()) {
+  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && engine::DevelopmentSwitchOn()) {
     if (input->GetKeyDown(engine::Key::T) && engine::Current<Profile>::TryGet() != nullptr) {
       Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
     }

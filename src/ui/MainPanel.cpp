@@ -20,7 +20,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "services/EventLogger.h"
 #include "services/WebUtils.h"
-#include "ui/DevelopmentSwitch.h"
+#include "platform/core/Development.h"
 #include "ui/CoinsPanel.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/RateUsPanel.h"
@@ -107,7 +107,7 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
   panel->_buttonDev =
       MakeIconButton("buttonDev", object, {0.0f, 0.0f}, {70.0f, 70.0f}, "circle", ui::colors::Slate, "wrench");
   panel->_buttonDev->Object()->GetRectTransform()->SetSize({90.0f, 90.0f});
-  panel->_buttonDev->Object()->SetActive(DevelopmentSwitchOn());
+  panel->_buttonDev->Object()->SetActive(engine::DevelopmentSwitchOn());
 
   panel->_cornerIconImage = ui::MakeImage("cornerIconImage", object, {0.0f, 1.0f}, {110.0f, -230.0f},
                                           {140.0f, 140.0f}, "", ui::colors::Paper);

@@ -76,13 +76,12 @@ TEST_F(HostileInputTest, RemotePricesAndRewardsOutOfRangeKeepTheirDefaults) {
     const std::string out = folder / "games.jsonl";
     const auto run = RunCommand(QUIET, Exe() + " --simulate --games 2 --ads none --level " + c.level +
                                            " --remote-config " + Quote(config) + " --out " + Quote(out), folder);
-    ASSERT_EQ(run.status, 0) << run.output;
+    // The simulator plays the file to the game's first board before any game: the game keeps
+    // its default and says so, and the run stops there rather than play on under the file's name.
+    ASSERT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
-    for (const Json& game : JsonLines(apptest::Slurp(out))) {
-      EXPECT_LT(game.at("coinsEarned").get<long long>(), 1000) << game.dump();
-      EXPECT_LT(game.at("continuesTaken").get<int>(), 5) << game.dump();
-      EXPECT_EQ(game.at("end"), "game_over") << game.dump();
-    }
+    EXPECT_NE(run.output.find("the game refuses the remote configuration"), std::string::npos) << run.output;
+    EXPECT_TRUE(JsonLines(apptest::Slurp(out)).empty()) << "no game played";
   }
 }
 
