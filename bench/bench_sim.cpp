@@ -2,6 +2,9 @@
 // second), and the same games on J worker processes, as --simulate --jobs runs them (goal: at
 // least 80 % of J times the one-core rate). Each worker plays on its own data folders; the wall
 // time until the last game is done decides.
+//
+// Then each bot and level on one core: the look-ahead bot at least 10 games a second, the random
+// bot and infinity within twice the greedy bot's time a game.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,10 +37,8 @@ std::filesystem::path NewFolder() {
   return pattern;
 }
 
-void PlayOne(long game, bool filesInMemory = true) {
+void PlayOne(long game, const SimOptions& options = SimOptions{}) {
   const auto folder = NewFolder();
-  SimOptions options;
-  options.filesInMemory = filesInMemory;
   const GameRecord record = PlayGame(game, 1000 + static_cast<std::uint64_t>(game), folder, options);
   benchmark::DoNotOptimize(record.score);
   std::error_code ec;
@@ -46,12 +48,43 @@ void PlayOne(long game, bool filesInMemory = true) {
 void BM_GreedyEasyGame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(3);
   long game = 0;
-  for (auto _ : state) PlayOne(game++, state.range(0) != 0);
+  SimOptions options;
+  options.filesInMemory = state.range(0) != 0;
+  for (auto _ : state) PlayOne(game++, options);
   state.SetItemsProcessed(state.iterations());
   state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 // Arg 1: the data folder in memory, as the simulator plays; arg 0: on disk (in /dev/shm).
 BENCHMARK(BM_GreedyEasyGame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One game of a bot on a level. Each iteration also plays the greedy bot's game of easy on the
+// same seed, outside the timing, so that "vs_greedy" (the bot's CPU time a game over the greedy
+// bot's) compares the same moments of a machine whose speed drifts from minute to minute.
+void BM_BotGame(benchmark::State& state, const char* bot, const char* level) {
+  engine::Log::SetConsoleLevel(3);
+  SimOptions options;
+  options.bot = bot;
+  options.level = level;
+  long game = 0;
+  double own = 0.0, greedy = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::clock_t reference = std::clock();
+    PlayOne(game);
+    greedy += static_cast<double>(std::clock() - reference) / CLOCKS_PER_SEC;
+    state.ResumeTiming();
+    const std::clock_t start = std::clock();
+    PlayOne(game++, options);
+    own += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  state.counters["games_per_cpu_s"] = static_cast<double>(game) / own;
+  state.counters["greedy_ms"] = 1000.0 * greedy / static_cast<double>(game);
+  state.counters["vs_greedy"] = own / greedy;
+}
+BENCHMARK_CAPTURE(BM_BotGame, random_easy, "random", "easy")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_BotGame, greedy_infinity, "greedy", "infinity")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_BotGame, lookahead_easy, "lookahead", "easy")->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_BotGame, lookahead_infinity, "lookahead", "infinity")->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // J processes playing GAMES_PER_WORKER * J games between them, each taking the next game from a
 // counter they share (as --simulate --jobs does, so one that drew short games is not left idle);

@@ -73,9 +73,10 @@ struct SimCommand {
 
 const char* USAGE =
     "usage: merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]\n"
-    "                  [--bot greedy|random|fickle] [--remote-config FILE]... [--sweep KEY=A,B,C]\n"
-    "                  [--ads finish|cancel|fail|none] [--out FILE.jsonl [--resume]] [--report FILE.html]\n"
-    "                  [--shard K/N] [--think SECONDS] [--max-minutes M] [--no-skip] [--carry DIR] [--soak]\n"
+    "                  [--bot greedy|random|lookahead|fickle] [--skill 0..1] [--remote-config FILE]...\n"
+    "                  [--sweep KEY=A,B,C] [--ads finish|cancel|fail|none] [--out FILE.jsonl [--resume]]\n"
+    "                  [--report FILE.html] [--shard K/N] [--think SCALE] [--max-minutes M] [--no-skip]\n"
+    "                  [--carry DIR] [--soak]\n"
     "       merge-game --summarize FILE.jsonl... [--report FILE.html]\n";
 
 constexpr std::size_t MAX_SWEEP_VALUES = 16;
@@ -162,8 +163,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
     } else if (a == "--think") {
       char* end = nullptr;
       const double s = std::strtod(v->c_str(), &end);
-      if (*end != '\0' || !(s >= 0.0 && s <= 600.0)) return fmt::format("--think is 0 to 600 seconds, not \"{}\"", *v);
+      if (*end != '\0' || !(s >= 0.0 && s <= 600.0)) return fmt::format("--think is 0 to 600, not \"{}\"", *v);
       c.options.thinkSeconds = s;
+    } else if (a == "--skill") {
+      // The look-ahead bot's share of its own best moves (the rest are random).
+      char* end = nullptr;
+      const double s = std::strtod(v->c_str(), &end);
+      if (*end != '\0' || !(s >= 0.0 && s <= 1.0)) return fmt::format("--skill is 0 to 1, not \"{}\"", *v);
+      c.options.skill = s;
     } else if (a == "--max-minutes") {
       const auto n = number(*v, 1, 24 * 60);
       if (!n) return fmt::format("--max-minutes is a whole number from 1 to 1440, not \"{}\"", *v);

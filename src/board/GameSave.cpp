@@ -1,5 +1,6 @@
 #include "board/GameSave.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -70,6 +71,20 @@ std::string NumberChipSave::ToPayload() const {
 
 NumberChipSave NumberChipSave::FromPayload(std::string_view payload) {
   NumberChipSave save;
+  // The form ToPayload writes is read at once (a board is loaded often: on continue, and by a
+  // bot that tries drags on a copy); anything else goes through the JSON reader.
+  constexpr std::string_view HEAD = "{\"number\":";
+  if (payload.size() > HEAD.size() + 1 && payload.substr(0, HEAD.size()) == HEAD && payload.back() == '}') {
+    const std::string_view digits = payload.substr(HEAD.size(), payload.size() - HEAD.size() - 1);
+    const std::size_t lead = !digits.empty() && digits.front() == '-' ? 1 : 0;
+    const bool canonical = digits.size() > lead && (digits[lead] != '0' || digits.size() == lead + 1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (canonical && error == std::errc() && end == digits.data() + digits.size()) {
+      save.number = number;
+      return save;
+    }
+  }
   if (std::optional<Json> json = ParsePayload(payload)) {
     JsonObjectReader reader(*json, "payload");
     reader.Read("number", save.number);

@@ -5,6 +5,7 @@
 #include "board/Chip.h"
 #include "board/GridElement.h"
 #include "board/GameSave.h"
+#include "board/MergeRule.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -119,7 +120,7 @@ bool GroupManager::ChipNumberIsUnique(const ElementsGroup& group, const GridElem
   if (element == nullptr || !element->IsChip()) return true;
   const int number = element->AsChip()->number;
   for (const GridElement* member : group.GetElements()) {
-    if (member != nullptr && member->IsChip() && member->AsChip()->number == number) return false;
+    if (member != nullptr && member->IsChip() && merge_rule::NumbersMerge(member->AsChip()->number, number)) return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/MergeRule.h"
 #include "board/Unique.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -295,7 +296,7 @@ void Table::SnapChipToGrid(GridElement* target) {
 bool Table::CanMerge(const GridElement* source, const GridElement* destination) const {
   if (source == nullptr || destination == nullptr) return false;
   if (source->IsChip() && destination->IsChip()) {
-    if (source->AsChip()->number == destination->AsChip()->number) return true;
+    if (merge_rule::NumbersMerge(source->AsChip()->number, destination->AsChip()->number)) return true;
     return mergeNumbersUnconditional;
   }
   if (source->IsStar() && destination->IsStar()) return true;

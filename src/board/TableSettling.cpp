@@ -3,8 +3,10 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "board/BoardMotion.h"
+#include "board/MergeRule.h"
 #include "platform/core/Current.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ParticleEmitter.h"
@@ -271,24 +273,26 @@ void Table::TryUpdateState() {
 }
 
 bool Table::NumberPairsExists() const {
-  // Numbers 0 to 100 are counted on the stack; a game whose goal lies above 100 gets a table
-  // as large as its highest number.
-  std::array<unsigned char, 101> small{};
-  std::vector<unsigned char> large;
+  // At most one chip a cell: the numbers go on the stack and are compared pair by pair.
+  std::array<int, 256> small{};
+  std::vector<int> large;
+  const std::size_t cells = static_cast<std::size_t>(_grid.Width()) * static_cast<std::size_t>(_grid.Height());
+  int* numbers = small.data();
+  if (cells > small.size()) {
+    large.resize(cells);
+    numbers = large.data();
+  }
+  std::size_t count = 0;
   for (int x = 0; x < _grid.Width(); ++x) {
     for (int y = 0; y < _grid.Height(); ++y) {
       const GridElement* e = _grid(x, y, CHIP_INDEX);
       if (e == nullptr || !e->IsChip()) continue;
       const int number = e->AsChip()->number;
       if (number < 0) continue;
-      unsigned char* counter = nullptr;
-      if (number <= 100) {
-        counter = &small[static_cast<std::size_t>(number)];
-      } else {
-        if (large.size() <= static_cast<std::size_t>(number - 101)) large.resize(static_cast<std::size_t>(number - 100), 0);
-        counter = &large[static_cast<std::size_t>(number - 101)];
+      for (std::size_t i = 0; i < count; ++i) {
+        if (merge_rule::NumbersMerge(numbers[i], number)) return true;
       }
-      if (++*counter >= 2) return true;
+      numbers[count++] = number;
     }
   }
   return false;

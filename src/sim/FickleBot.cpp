@@ -24,13 +24,15 @@ class FickleBot final : public Bot {
 
   std::string Name() const override { return "fickle"; }
 
-  std::optional<Move> Choose(const BoardView& board, engine::Random& random) override {
-    std::optional<Move> move = _player->Choose(board, random);
-    if (move && !move->path.empty() && !_leaveAt && _leaves < MAX_LEAVES && random.NextDouble() < LEAVE_CHANCE) {
+  Decision Decide(const BoardView& board, const GameView& game, BoardCopy* copy, engine::Random& random) override {
+    Decision decision = _player->Decide(board, game, copy, random);
+    const std::optional<Action>& action = decision.action;
+    if (action && action->kind == Action::Kind::Drag && !action->move.path.empty() && !_leaveAt &&
+        _leaves < MAX_LEAVES && random.NextDouble() < LEAVE_CHANCE) {
       _pendingDelay = random.Range(LEAVE_AFTER_MIN, LEAVE_AFTER_MAX);
       _kind = random.Next(2) == 0 ? Leave::Restart : Leave::ToMenu;
     }
-    return move;
+    return decision;
   }
 
   std::optional<Leave> Interrupt(const GameMoment& moment, engine::Random& random) override {

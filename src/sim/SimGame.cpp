@@ -29,7 +29,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "saving/GameSaveManager.h"
+#include "persistence/Profile.h"
 #include "services/RemoteConfig.h"
+#include "sim/BoardCopy.h"
 #include "sim/Bot.h"
 #include "sim/PanelAnswers.h"
 #include "spawning/BaseGameplayController.h"
@@ -59,7 +61,10 @@ class Player final {
     _record.seed = seed;
     _record.config = options.configName;
     _record.level = options.level;
-    _record.bot = options.bot;
+    // A bot short of full skill is reported with it ("lookahead@0.5"), so that runs of several
+    // skills can be told apart and compared.
+    _record.bot = options.skill < 1.0 && options.bot == "lookahead" ? fmt::format("{}@{}", options.bot, options.skill)
+                                                                    : options.bot;
     _record.ads = engine::ToString(options.ads);
     if (options.filesInMemory) _files.emplace(dataDir);
     if (_files) _installed.emplace(*_files);
@@ -81,7 +86,7 @@ class Player final {
     appOptions.loadMusic = false;
     _app = std::make_unique<GameApplication>(*_context, appOptions);
     _app->GetCamera().SetScreenSize({540.0f, 960.0f});
-    _bot = MakeBot(options.bot);
+    _bot = MakeBot(options.bot, BotSettings{options.skill, options.thinkSeconds});
 
     Table& table = _app->GetTable();
     table.ChipNumberCombined.Add([this](Chip* chip, int) {
@@ -104,6 +109,7 @@ class Player final {
   }
 
   ~Player() {
+    _copy.reset();  // its own instances go before the game's
     if (_app) {
       _app->GetTable().ChipNumberCombined.RemoveAll(this);
       _app->GetTable().StarFill.RemoveAll(this);
@@ -195,13 +201,14 @@ class Player final {
             _movedSinceCheck = false;
             if (auto problem = SoakCheck()) return Finish("soak_failure", *problem);
           }
-          _choice = _bot->Choose(View(), _random);
-          _thinkUntil = now + _options.thinkSeconds;
+          const Decision decision = _bot->Decide(View(), Surroundings(), CopyOfBoard(), _random);
+          _choice = decision.action;
+          _thinkUntil = now + decision.thinkSeconds;
         }
         if (now + 1e-9 >= *_thinkUntil) {
           _thinkUntil.reset();
           if (_choice) {
-            Drag(*_choice);
+            Act(*_choice);
             _choice.reset();
             _lastProgress = Now();
           } else {
@@ -467,7 +474,10 @@ class Player final {
   bool AnswerDialog() {
     if (!_dialogs) _dialogs.emplace(GetScene());
     engine::SceneObject* top = _dialogs->Top();
+    if (!Active("WheelPanel")) _wheelSpun = false;
     if (top == nullptr) return false;
+    // The wheel a badge opens gets its one spin first, from a bot that spins; then it is closed.
+    if (top->Name() == "WheelPanel" && SpinWheel()) return true;
     if (engine::SceneObject* button = _dialogs->ButtonToPress(*top)) {
       TapObject(*button);
     } else {
@@ -497,8 +507,17 @@ class Player final {
       ++_record.continuesOffered;
       _offerCounted = true;
     }
-    for (const char* button : {"ContinueGamePanel/watchAdButton", "ContinueGamePanel/payCoinsButton",
-                               "ContinueGamePanel/declineButton"}) {
+    ContinueOffer offer;
+    offer.video = Shown("ContinueGamePanel/watchAdButton");
+    offer.coins = Shown("ContinueGamePanel/payCoinsButton");
+    offer.price = RemoteConfig::GetContinueGameCoinCost();
+    offer.balance = Coins::Value();
+    offer.score = _record.score;
+    const ContinueAnswer answer = _bot->AnswerContinue(offer);
+    const char* const chosen = answer == ContinueAnswer::Video   ? "ContinueGamePanel/watchAdButton"
+                               : answer == ContinueAnswer::Coins ? "ContinueGamePanel/payCoinsButton"
+                                                                 : "ContinueGamePanel/declineButton";
+    for (const char* button : {chosen, "ContinueGamePanel/declineButton"}) {
       if (Tap(button)) {
         _continuePending = std::string(button) != "ContinueGamePanel/declineButton";
         _offerCounted = false;
@@ -508,6 +527,75 @@ class Player final {
       }
     }
     return false;
+  }
+
+  // ---- What the bot sees beside the board, and what it does besides dragging ----
+
+  GameView Surroundings() {
+    GameView view;
+    Main& main = _app->GetMain();
+    if (TurnController* turns = main.GetTurnController(); turns != nullptr && turns->CurrentTurn() != nullptr) {
+      view.turnSeconds = turns->CurrentTurn()->timeMax;
+      view.turnSecondsLeft = std::max(0.0, static_cast<double>(turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
+      view.bonusTimeRunning = turns->IsBlocked();
+    }
+    view.coins = Coins::Value();
+    if (const Table& table = _app->GetTable(); table.currentTableData) view.stars = table.currentTableData->availableStars;
+    view.bonusTime = {Profile::BonusTimeLocked(), Profile::BonusTimeFreeUses(), RemoteConfig::CostOfBonusTimeAbility()};
+    view.scissors = {Profile::ScissorsLocked(), Profile::ScissorsFreeUses(), RemoteConfig::CostOfScissorsAbility()};
+    view.bomb = {Profile::BombLocked(), Profile::BombFreeUses(), RemoteConfig::CostOfBombAbility()};
+    return view;
+  }
+
+  // The game's board as it is now, copied for a bot that tries its drags first.
+  BoardCopy* CopyOfBoard() {
+    if (!_bot->LooksAhead()) return nullptr;
+    if (!_copy) _copy = std::make_unique<BoardCopy>();
+    DefaultModeController* mode = _app->Mode();
+    const int goal = mode != nullptr && mode->gameplayController ? mode->gameplayController->MaxChipNumber : 20;
+    _copy->Take(_app->GetTable(), goal);
+    return _copy.get();
+  }
+
+  bool Shown(const std::string& name) {
+    return engine::TopMost(GetScene(), engine::FindActiveObjects(GetScene(), name)) != nullptr;
+  }
+
+  void Act(const Action& action) {
+    if (action.kind == Action::Kind::Drag) {
+      Drag(action.move);
+      return;
+    }
+    // An ability: its button, then (bomb, cross explosion) the target chip once the game asks
+    // for one.
+    const int freeBefore = FreeUses();
+    const int coinsBefore = Coins::Value();
+    if (!Tap("abilityButtons/" + action.button) && !Tap(action.button)) return;
+    ++_record.moves;
+    if (Coins::Value() < coinsBefore && FreeUses() == freeBefore) ++_record.abilitiesBought;
+    if (!action.target) return;
+    for (int i = 0; i < 30; ++i) Step();
+    const auto [x, y] = *action.target;
+    const engine::Vec2 at = CellOnScreen(static_cast<float>(x), static_cast<float>(y));
+    engine::Input& input = _context->Frames().GetInput();
+    input.QueuePointerMove(at);
+    input.QueuePointerDown(at);
+    Step();
+    input.QueuePointerUp(at);
+    Step();
+  }
+
+  static int FreeUses() { return Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses(); }
+
+  // The wheel a badge opens: one spin when the bot spins, then the dialogs as they come.
+  bool SpinWheel() {
+    if (!Active("WheelPanel")) {
+      _wheelSpun = false;
+      return false;
+    }
+    if (_wheelSpun || !_bot->SpinsWheels()) return false;
+    _wheelSpun = true;
+    return Tap("WheelPanel/buttonSpin");
   }
 
   BoardView View() {
@@ -644,10 +732,12 @@ class Player final {
   std::unique_ptr<engine::EngineContext> _context;
   std::unique_ptr<GameApplication> _app;
   std::unique_ptr<Bot> _bot;
+  std::unique_ptr<BoardCopy> _copy;
+  bool _wheelSpun = false;
   std::map<std::string, engine::SceneObject*, std::less<>> _screens;
   std::optional<DialogWatch> _dialogs;
   std::optional<double> _thinkUntil;
-  std::optional<Move> _choice;
+  std::optional<Action> _choice;
   bool _started = false;
   double _playStart = 0.0;
   double _lastProgress = 0.0;

@@ -28,7 +28,8 @@ struct SimOptions {
   // name its games are reported under.
   std::optional<std::string> remoteConfig;
   std::string configName = "default";
-  double thinkSeconds = 1.0;      // how long the bot looks at a settled board before it drags
+  double thinkSeconds = 1.0;      // scales the bot's think-time model (1: a practised player's pace)
+  double skill = 1.0;             // for the look-ahead bot: the share of moves it plays its best
   bool skipTime = true;
   bool soak = false;              // check the board and the save after every settled move
   double maxGameSeconds = 4 * 3600.0;

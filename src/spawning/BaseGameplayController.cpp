@@ -9,6 +9,7 @@
 
 #include "board/ChipAttachment.h"
 #include "board/GroupManager.h"
+#include "board/MergeRule.h"
 #include "board/Table.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
@@ -216,11 +217,11 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
         // row (already pushed up), then the new row above.
         if (y + 1 < source.Height && grid.Contains(x, y + 1)) {
           const GridElement* above = grid(x, y + 1, Table::CHIP_INDEX);
-          if (above != nullptr && above->IsChip() && above->AsChip()->number == n) n = NextOnAdjacentMatch(n);
+          if (above != nullptr && above->IsChip() && merge_rule::NumbersMerge(above->AsChip()->number, n)) n = NextOnAdjacentMatch(n);
         }
         if (y + 1 < rowsToSpawn) {
           const GridElement* above = result(x, y + 1);
-          if (above != nullptr && above->IsChip() && above->AsChip()->number == n) {
+          if (above != nullptr && above->IsChip() && merge_rule::NumbersMerge(above->AsChip()->number, n)) {
             engine::Log::Info("ABOVE MATCH");
             n = NextOnAdjacentMatch(n);
           }
@@ -302,8 +303,8 @@ DropdownData BaseGameplayController::CollectDropdownData(Table& source) {
             if (group->Contains(support)) continue;  // rests on its own group: no limit
             if (const int falls = fallingDistanceOf(cell.x, supportY); falls > 0) {
               c = k + falls;
-            } else if (member->IsChip() && support->IsChip() && member->AsChip()->number < MaxChipNumber &&
-                       member->AsChip()->number == support->AsChip()->number) {
+            } else if (member->IsChip() && member->AsChip()->number < MaxChipNumber &&
+                       merge_rule::ChipsMerge(member, support)) {
               c = k + 1;
             }
           }
@@ -328,8 +329,7 @@ DropdownData BaseGameplayController::CollectDropdownData(Table& source) {
           if (const int falls = fallingDistanceOf(x, supportY); falls > 0) {
             distance = k + falls;
           } else if (element->IsChip()) {
-            if (support->IsChip() && support->AsChip()->number == element->AsChip()->number &&
-                element->AsChip()->number < MaxChipNumber) {
+            if (merge_rule::ChipsMerge(element, support) && element->AsChip()->number < MaxChipNumber) {
               distance = k + 1;
             }
           } else if (support->IsStar()) {
@@ -402,7 +402,7 @@ bool BaseGameplayController::IsFetched(const GridElement* element) const {
 
 int BaseGameplayController::CalculateNextNumberOnMerge(const Chip* baseChip, const Chip* /*overlapChip*/,
                                                        MergeSource /*source*/) {
-  return AddCapped(baseChip->number, 1);
+  return merge_rule::MergedNumber(baseChip->number);
 }
 
 void BaseGameplayController::ConsumeBadges(Table& source, GridElement* baseElement, GridElement* overlapElement) {

@@ -75,7 +75,7 @@ class BaseGameplayController : public ITickable, public IGridElementProcessor {
   void ReturnToPool(Table& source, GridElement* element) override;
   void MergeElements(Table& source, GridElement* baseElement, GridElement* overlapElement,
                      OverlapsMergeDataResult& passMergeData, MergeSource mergeSource) override;
-  // The base chip's number + 1.
+  // What the rule makes of the base chip's number (merge_rule::MergedNumber).
   virtual int CalculateNextNumberOnMerge(const Chip* baseChip, const Chip* overlapChip, MergeSource source);
 
   // --- linking (ConnectionSpawning.cpp) ---

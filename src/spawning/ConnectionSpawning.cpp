@@ -11,6 +11,7 @@
 
 #include "board/Chip.h"
 #include "board/GroupManager.h"
+#include "board/MergeRule.h"
 #include "board/Table.h"
 #include "difficulty/DifficultyController.h"
 #include "platform/core/Log.h"
@@ -42,7 +43,7 @@ GridElement* ChipLayerAt(Table& table, int x, int y) {
 }
 
 bool SameNumber(const GridElement* a, const GridElement* b) {
-  return a != nullptr && b != nullptr && a->IsChip() && b->IsChip() && a->AsChip()->number == b->AsChip()->number;
+  return merge_rule::ChipsMerge(a, b);
 }
 
 // The cell whose chip layer holds the element, if it is on the board.
