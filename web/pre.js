@@ -413,15 +413,30 @@
     setTimeout(checkTurned, 250);
   });
 
-  game = { running: false, firstFrameMs: null, ready: Module.readyPromise || null, resolveReady: Module.resolveReady || null };
+  game = { running: false, firstFrameMs: null, readyMs: null, ready: Module.readyPromise || null, resolveReady: Module.resolveReady || null };
   if (!game.ready) game.ready = new Promise(function (resolve) { game.resolveReady = resolve; });
+  // `ready` means the first screen takes touches: the start-up loading view (drawn from the first
+  // frame on) has gone and no ad screen is up, as the dump tells.
+  function takesTouches() {
+    var state = call('merge_web_dump');
+    return !!state && !!state.loading && !state.loading.startup && !state.loading.ad &&
+      !(state.adScreen && state.adScreen.visible);
+  }
+  function watchReady() {
+    if (takesTouches()) {
+      game.readyMs = performance.now();
+      game.resolveReady();
+      return;
+    }
+    setTimeout(watchReady, 50);
+  }
   Module.onFirstFrame = function () {
     game.running = true;
     game.firstFrameMs = performance.now();
     trapBack();
-    game.resolveReady();
     window.dispatchEvent(new Event('merge-game-first-frame'));
     checkTurned();
+    watchReady();
   };
   Module.onGameQuit = function () {
     game.running = false;
@@ -482,9 +497,11 @@
     layout: function () { return call('merge_web_layout'); },
     // Bytes of the game's WebAssembly memory.
     memory: function () { return typeof HEAP8 === 'undefined' ? 0 : HEAP8.length; },
-    // Resolves once the first frame is drawn; firstFrameMs is that moment (performance.now()).
+    // Resolves once the first screen takes touches; firstFrameMs is the first frame's moment.
     ready: game.ready,
     get firstFrameMs() { return game.firstFrameMs; },
+    // When `ready` resolved (performance.now()): the first screen took touches from then on.
+    get readyMs() { return game.readyMs; },
     get running() { return game.running; },
   };
 })();

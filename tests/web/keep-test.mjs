@@ -49,7 +49,13 @@ async function hooksAndCompression(browser, server) {
   }));
   assert.deepEqual(early, { dump: null, cell: null, layout: null, object: null, ready: true });
   await page.waitForFunction(() => window.mergeGame.running, null, { timeout: 60000 });
-  await page.evaluate(() => window.mergeGame.ready);
+  // `ready` comes when the first screen takes touches: the loading view is gone by then.
+  const atReady = await page.evaluate(async () => {
+    await window.mergeGame.ready;
+    return { state: window.mergeGame.dump(), late: window.mergeGame.readyMs - window.mergeGame.firstFrameMs };
+  });
+  assert.deepEqual(atReady.state.loading, { startup: false, ad: false });
+  assert.ok(atReady.late > 0, 'ready comes after the loading screen\'s first frame');
   // Only cells of the 6 x 8 board have a place on the screen.
   const cells = await page.evaluate(() => [[0, 0], [5, 7], [6, 0], [0, 8], [-1, 2], [1.5, 2], ['1', 2], [null, 0]]
     .map(([x, y]) => window.mergeGame.cellToScreen(x, y) !== null));
