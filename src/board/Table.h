@@ -229,6 +229,8 @@ class Table final : public engine::Component {
   void QueueEndOfTurn(bool value);
   void TryUpdateState();
   bool NumberPairsExists() const;
+  // Kept as the rules have it; nothing in the game calls it (coins on chips are paid by the
+  // gameplay controller's merge pass).
   void GrabCoinAtPosition(engine::Vec3 pos, int coins);
   void MergeOverlapsOnTable(MergeSource mergeSource, const std::function<void(OverlapsMergeDataResult&)>& OnMergeComplete);
 

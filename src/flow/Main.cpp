@@ -345,7 +345,7 @@ void Main::Update(float dt) {
   CheckSavesWritten();
   if (TimeManager) TimeManager->Tick(dt);
   if (!_turnController) return;
-  if (_isUpdating && !_isWatingForClick) {
+  if (_isUpdating && !_isWaitingForClick) {
     // A mode switch during a tick changes the list: tick a copy.
     const std::vector<ITickable*> tickables = _globalTickables;
     for (ITickable* tickable : tickables) tickable->Tick(dt);
@@ -362,7 +362,7 @@ void Main::Update(float dt) {
     }
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
-  if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWatingForClick);
+  if (_gameplayPanel != nullptr) _gameplayPanel->SetWaitingHintVisible(_isUpdating && _isWaitingForClick);
 }
 
 void Main::CheckSavesWritten() {

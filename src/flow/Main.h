@@ -103,7 +103,7 @@ class Main final : public engine::Component {
   MilestoneCongratulationsPanel* _milestoneCongratulationsPanel = nullptr;
   DevPanel* _devPanel = nullptr;
   bool _isUpdating = true;
-  bool _isWatingForClick = false;
+  bool _isWaitingForClick = false;
   std::unique_ptr<TurnController> _turnController;
   DifficultyController* _difficultyController = nullptr;
   TargetSelectMode* _targetSelectMode = nullptr;
@@ -131,7 +131,7 @@ class Main final : public engine::Component {
   // The one-time start (the application calls it once every reference is set).
   void Begin();
 
-  void WaitForInput(bool value) { _isWatingForClick = value; }
+  void WaitForInput(bool value) { _isWaitingForClick = value; }
   void ModeStateHook(const std::string& stateId);
   BaseModeController* ActivateMode(const std::string& modeId);
 

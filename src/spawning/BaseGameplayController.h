@@ -90,6 +90,8 @@ class BaseGameplayController : public ITickable, public IGridElementProcessor {
   ElementsGroup* SpawnGroup(Table& source, const NodeConnection& connection);
   // One more link within connection.group.
   ElementsGroup* SpawnConnection(Table& source, const NodeConnection& connection);
+  // Kept as the rules have it; nothing in the game calls it (new rows link their chips one
+  // connection at a time through SpawnGroup and SpawnConnection).
   void SpawnNodeConnections(Table& source, const std::vector<NodeConnection>& connections);
   // The desktop linking tool's second click: links the two without any rule of spawning.
   void ForceCreateConnectionBetween(GridElement* from, GridElement* to);

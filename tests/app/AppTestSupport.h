@@ -10,35 +10,23 @@
 #include <string>
 
 #include "platform/sdl/PngFile.h"
+#include "support/TempFolder.h"
 
 namespace apptest {
 
+// The app tests' folders and file reads are the shared ones; a folder's `/` gives the text of a
+// path here, as the command lines the tests build want.
 class TempFolder final {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "merge-app-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return _path; }
-  std::string operator/(const std::string& name) const { return (_path / name).string(); }
+  TempFolder() : _folder("merge-app") {}
+  const std::filesystem::path& Path() const { return _folder.Path(); }
+  std::string operator/(const std::string& name) const { return (_folder / name).string(); }
 
  private:
-  std::filesystem::path _path;
+  testsupport::TempFolder _folder;
 };
 
-inline std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::Slurp;
 
 inline void Spit(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

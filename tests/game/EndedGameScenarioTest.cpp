@@ -454,7 +454,7 @@ TEST_P(AdBreakIntervalText, ThatIsNotANumberTurnsAdBreaksOff) {
   EXPECT_EQ(GetMain().AdBreakCounter(), 0);
   for (int turn = 2; turn <= 4; ++turn) {
     Turns()->ForceNextTurn();
-    EXPECT_FALSE(GetMain()._isWatingForClick) << turn;
+    EXPECT_FALSE(GetMain()._isWaitingForClick) << turn;
   }
 }
 

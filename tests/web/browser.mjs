@@ -24,10 +24,11 @@ const TYPES = {
 };
 
 // Serves `root` on 127.0.0.1 (a free port) as make serve-web does: a file's precompressed copy
-// (.br, .gz) when the browser takes that encoding. Resolves to { url, close, sent, setDown }:
+// (.br, .gz) when the browser takes that encoding (unless `compress` is false: every file as it
+// is, as a host that compresses nothing). Resolves to { url, close, sent, setDown }:
 // `sent` counts the bytes of bodies sent, setDown(true) answers every request with a refusal
 // (the network gone).
-export function serve(root) {
+export function serve(root, { compress = true } = {}) {
   let down = false;
   const stats = { sent: 0 };
   const server = http.createServer((request, response) => {
@@ -41,7 +42,7 @@ export function serve(root) {
       response.writeHead(404).end();
       return;
     }
-    const accepted = (request.headers['accept-encoding'] || '').split(',').map((a) => a.split(';')[0].trim());
+    const accepted = compress ? (request.headers['accept-encoding'] || '').split(',').map((a) => a.split(';')[0].trim()) : [];
     let encoding = null;
     let body = null;
     for (const [name_, suffix] of [['br', '.br'], ['gzip', '.gz']]) {

@@ -1,5 +1,6 @@
 // Figures of the browser build on a phone (not a test; `scripts/test-web.sh --figures`):
-// download size gzipped, first frame on localhost and over a 10 Mbit/s line, CPU per frame at
+// download size as it is, gzipped and brotli; first frame and first working tap on localhost, at
+// 10 Mbit/s and on slow 3G, compressed and not; CPU per frame at
 // normal speed and with the CPU slowed down four times, and memory.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,15 +12,18 @@ const QUERY = '?seed=7&ads=none&clock=2026-06-01T12:00:00Z';
 const FILES = ['index.html', 'merge-game.js', 'merge-game.wasm', 'merge-game.data'];
 
 function sizes() {
-  let raw = 0, gzipped = 0;
+  let raw = 0, gzipped = 0, brotli = 0;
+  const kib = (n) => (n / 1024).toFixed(0).padStart(6);
   const rows = FILES.map((name) => {
-    const bytes = fs.readFileSync(path.join(SITE, name));
-    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
+    const bytes = fs.statSync(path.join(SITE, name)).size;
+    const gz = fs.statSync(path.join(SITE, name + '.gz')).size;
+    const br = fs.statSync(path.join(SITE, name + '.br')).size;
+    raw += bytes;
     gzipped += gz;
-    return `  ${name.padEnd(16)} ${(bytes.length / 1024).toFixed(0).padStart(6)} KiB  ${(gz / 1024).toFixed(0).padStart(6)} KiB gzipped`;
+    brotli += br;
+    return `  ${name.padEnd(16)} ${kib(bytes)} KiB  ${kib(gz)} KiB gzipped  ${kib(br)} KiB brotli`;
   });
-  rows.push(`  ${'all'.padEnd(16)} ${(raw / 1024).toFixed(0).padStart(6)} KiB  ${(gzipped / 1024).toFixed(0).padStart(6)} KiB gzipped`);
+  rows.push(`  ${'all'.padEnd(16)} ${kib(raw)} KiB  ${kib(gzipped)} KiB gzipped  ${kib(brotli)} KiB brotli`);
   return rows.join('\n');
 }
 
@@ -40,14 +44,19 @@ async function countDrawCalls(context) {
   });
 }
 
-// Milliseconds from the start of navigation to the first frame drawn, in a fresh phone.
+// Milliseconds from the start of navigation to the first frame drawn and to the first screen
+// taking touches (`ready`), in a fresh phone.
 async function firstFrame(browser, url, network) {
   const { context, page, cdp } = await phone(browser);
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   if (network) await cdp.send('Network.emulateNetworkConditions', network);
-  await open(page, url);
-  const ms = await page.evaluate(() => window.mergeGame.firstFrameMs);
+  await page.goto(url);
+  await page.waitForFunction(() => window.mergeGame && window.mergeGame.running, null, { timeout: 300000 });
+  const ms = await page.evaluate(async () => {
+    await window.mergeGame.ready;
+    return { frame: window.mergeGame.firstFrameMs, ready: window.mergeGame.readyMs };
+  });
   await context.close();
   return ms;
 }
@@ -86,16 +95,24 @@ async function main() {
     console.log('Download:');
     console.log(sizes());
     const url = server.url + QUERY;
-    const local = [];
-    for (let i = 0; i < 5; i++) local.push(await firstFrame(browser, url, null));
-    const slow = [];
-    // 10 Mbit/s down, 5 up, 20 ms round trip; the files come gzipped, as from a web host.
-    for (let i = 0; i < 3; i++) {
-      slow.push(await firstFrame(browser, url, { offline: false, latency: 20, downloadThroughput: 10e6 / 8,
-        uploadThroughput: 5e6 / 8 }));
-    }
-    console.log(`First frame: localhost ${local.map((v) => v.toFixed(0)).join(', ')} ms (median ${median(local).toFixed(0)});` +
-      ` 10 Mbit/s ${slow.map((v) => v.toFixed(0)).join(', ')} ms (median ${median(slow).toFixed(0)})`);
+    const plain = await serve(SITE, { compress: false });
+    const show = (runs) => `first frame ${median(runs.map((r) => r.frame)).toFixed(0)} ms, first working tap ` +
+      `${median(runs.map((r) => r.ready)).toFixed(0)} ms (${runs.length} run${runs.length > 1 ? 's' : ''})`;
+    const runs = async (count, address, network) => {
+      const out = [];
+      for (let i = 0; i < count; i++) out.push(await firstFrame(browser, address, network));
+      return out;
+    };
+    // 10 Mbit/s down, 5 up, 20 ms round trip; and the browser's "slow 3G" (400 kbit/s down and up,
+    // 400 ms round trip). Compressed as make serve-web sends the files, and as they are.
+    const fast = { offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 };
+    const slow3g = { offline: false, latency: 400, downloadThroughput: 400e3 / 8, uploadThroughput: 400e3 / 8 };
+    console.log(`Localhost: ${show(await runs(3, url, null))}`);
+    console.log(`10 Mbit/s, compressed: ${show(await runs(3, url, fast))}`);
+    console.log(`10 Mbit/s, uncompressed: ${show(await runs(1, plain.url + QUERY, fast))}`);
+    console.log(`Slow 3G, compressed: ${show(await runs(1, url, slow3g))}`);
+    console.log(`Slow 3G, uncompressed: ${show(await runs(1, plain.url + QUERY, slow3g))}`);
+    plain.close();
 
     const { context, page, cdp } = await phone(browser);
     await countDrawCalls(context);

@@ -93,7 +93,7 @@ struct InterfaceSearch {
       const std::uint64_t key = DrawSortKey(pass, rank, order, seq);
       if (!best || key > bestKey) {
         bestKey = key;
-        best = {object, d, true};
+        best = {object, d};
       }
     }
     for (SceneObject* child : object->Children()) Visit(child, world, inCanvas, canvasOrder, blocks);
@@ -154,7 +154,7 @@ RaycastHit EventSystem::RaycastWorld(Vec2 screen) const {
     const std::uint64_t key = DrawSortKey(pass, rank, order, static_cast<std::uint32_t>(c->Sequence()));
     if (!best || key > bestKey) {
       bestKey = key;
-      best = {object, c, false};
+      best = {object, c};
     }
   }
   return best;

@@ -21,7 +21,6 @@ class Collider2D;
 struct RaycastHit {
   SceneObject* object = nullptr;   // the graphic's or collider's object
   Component* component = nullptr;  // the graphic or the collider
-  bool isInterface = false;
   explicit operator bool() const { return object != nullptr; }
 };
 

@@ -143,14 +143,6 @@ Tween Tweens::PunchScale(SceneObject& object, Vec3 punch, float duration, int vi
                         punch, duration, vibrato, elasticity);
 }
 
-Tween Tweens::PunchPosition(SceneObject& object, Vec3 punch, float duration, int vibrato,
-                            float elasticity) {
-  SceneObject* o = &object;
-  return Engine().Punch(o, [o] { return o->LocalPosition(); },
-                        [o](Vec3 v) { o->SetLocalPosition(v); }, punch, duration, vibrato,
-                        elasticity);
-}
-
 Tween Tweens::PunchRotation(SceneObject& object, float degrees, float duration, int vibrato,
                             float elasticity) {
   SceneObject* o = &object;
@@ -172,14 +164,6 @@ Tween Tweens::ShakeScale(SceneObject& object, float duration, Vec3 strength, int
   SceneObject* o = &object;
   return Engine().Shake(o, [o] { return o->LocalScale(); }, [o](Vec3 v) { o->SetLocalScale(v); },
                         duration, strength, vibrato, randomness, fadeOut);
-}
-
-Tween Tweens::ShakeRotation(SceneObject& object, float duration, float degrees, int vibrato,
-                            float randomness, bool fadeOut) {
-  SceneObject* o = &object;
-  return Engine().Shake(o, [o] { return Vec3(0, 0, o->LocalRotation()); },
-                        [o](Vec3 v) { o->SetLocalRotation(v.z); }, duration, Vec3(0, 0, degrees),
-                        vibrato, randomness, fadeOut);
 }
 
 TweenSceneGuard::TweenSceneGuard(Scene& scene, TweenEngine& tweens) : _scene(scene) {

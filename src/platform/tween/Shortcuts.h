@@ -54,8 +54,6 @@ class Tweens final {
   // Springy offsets that end where they started (see TweenEngine::Punch).
   static Tween PunchScale(SceneObject& object, Vec3 punch, float duration, int vibrato = 10,
                           float elasticity = 1.0f);
-  static Tween PunchPosition(SceneObject& object, Vec3 punch, float duration, int vibrato = 10,
-                             float elasticity = 1.0f);
   static Tween PunchRotation(SceneObject& object, float degrees, float duration, int vibrato = 10,
                              float elasticity = 1.0f);
 
@@ -64,8 +62,6 @@ class Tweens final {
                              float randomness = 90.0f, bool fadeOut = true);
   static Tween ShakeScale(SceneObject& object, float duration, Vec3 strength, int vibrato = 10,
                           float randomness = 90.0f, bool fadeOut = true);
-  static Tween ShakeRotation(SceneObject& object, float duration, float degrees, int vibrato = 10,
-                             float randomness = 90.0f, bool fadeOut = true);
 };
 
 // Kills the tweens of every object and component the scene destroys, at the moment the scene

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "support/WaitFor.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -51,15 +52,7 @@ struct Recorder final : IAdsInitializationListener, IBannerAdListener, IIntersti
   void OnRewardedVideoClosed(bool finished) override { Add(finished ? "rewarded finished" : "rewarded cancelled"); }
 };
 
-template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds timeout = 3000ms) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return pred();
-}
+using testsupport::WaitFor;
 
 struct Network {
   explicit Network(LocalAdNetworkOptions options) : ads(options) {

@@ -14,6 +14,7 @@
 #include "platform/services/PushMessagingService.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/time/Clock.h"
+#include "support/WaitFor.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -23,15 +24,7 @@ using testsupport::TempFolder;
 
 namespace {
 
-template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds timeout = 3000ms) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return pred();
-}
+using testsupport::WaitFor;
 
 std::vector<RemoteConfigDefault> SomeDefaults() {
   return {{"coins", std::int32_t{25}}, {"timer", 120.0f}, {"rate", 0.03}, {"kind", std::string("timed")}};
