@@ -3,6 +3,7 @@
 // built on it, frames through the real frame loop and touches through the real input queue. A
 // "launch" builds both; closing and launching again on the same folder is a second start of the
 // game with the files the first one left.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -206,6 +207,27 @@ class GameFixture : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& text) {
     std::ofstream out(data.Path() / name);
     out << text;
+  }
+  // A saved easy game at turn 3 whose board holds these number chips ({x, y, number}), for a
+  // launch to continue.
+  void WriteSavedBoard(const std::vector<std::array<int, 3>>& numbers, int score = 40) {
+    engine::Json chips = engine::Json::array();
+    for (const auto& c : numbers) {
+      chips.push_back({{"id", static_cast<int>(chips.size()) + 1},
+                       {"gridIndex", {{"x", c[0]}, {"y", c[1]}}},
+                       {"chipType", "number"},
+                       {"payload", "{\"number\":" + std::to_string(c[2]) + "}"}});
+    }
+    const engine::Json save = {
+        {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
+        {"data",
+         {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
+          {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"},
+          {"reached15AtLeastOnce", false}, {"score", score}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0},
+          {"targetMilestoneIndex", 0}, {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
+        {"chipIdCounter", static_cast<int>(chips.size())}, {"chips", chips}, {"groups", engine::Json::array()},
+        {"secondsPlayed", 30.0}};
+    WriteFile("table_save.json", save.dump(2));
   }
   // The analytics events written so far, by name.
   int CountEvents(const std::string& name) {

@@ -193,6 +193,44 @@ TEST_F(GameFlowScenario, SettledMovesSaveOnlyWhenTheBoardChanged) {
   EXPECT_EQ(Save()["data"]["score"].get<int>(), GetTable().currentTableData->score);
 }
 
+// A fast player touches the next chip right after a merge and holds it: the merge's save is on
+// disk as soon as the merge has settled, not at the next settle or the turn's end.
+TEST_F(GameFlowScenario, AMergeIsSavedWhenItSettlesWhileTheNextTouchIsHeld) {
+  ReturningPlayer();
+  WriteSavedBoard({{0, 0, 2}, {1, 0, 2}, {2, 0, 4}, {3, 0, 4}, {4, 0, 6}, {5, 0, 6}});
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
+  ASSERT_TRUE(Settle());
+  struct Case {
+    int left;   // the pair (left, 0) + (left + 1, 0), which makes `made` at (left + 1, 0)
+    int made;
+    int delay;  // frames from the release to the next touch
+  };
+  for (const Case& c : {Case{0, 3, 0}, Case{2, 5, 12}, Case{4, 7, 30}}) {
+    SCOPED_TRACE("the next touch " + std::to_string(c.delay) + " frames after the release");
+    const int scoreBefore = GetTable().currentTableData->score;
+    Drag({{static_cast<float>(c.left), 0.0f}, {static_cast<float>(c.left + 1), 0.0f}});
+    Frame(c.delay);
+    Press(static_cast<float>(c.left + 1), 0.0f);  // the chip just made, held
+    ASSERT_TRUE(RunUntil([this] { return !GetTable().RecursiveDropdownActive(); }, 600));
+    Frame(2);
+    WaitForWrites();
+    const engine::Json saved = Save();
+    EXPECT_GT(saved["data"]["score"].get<int>(), scoreBefore) << "the merge's score is not saved yet";
+    bool made = false;
+    for (const auto& chip : saved["chips"]) {
+      // (in its column: the turn's last move may push a row up under it)
+      made |= chip["gridIndex"]["x"] == c.left + 1 &&
+              chip["payload"].get<std::string>() == "{\"number\":" + std::to_string(c.made) + "}";
+    }
+    EXPECT_TRUE(made) << saved["chips"].dump();
+    Release();
+    ASSERT_TRUE(Settle());
+  }
+}
+
 // A move that merges nothing still changes the board: the chip moved to an empty cell is where
 // the player put it when the game is continued after a close.
 TEST_F(GameFlowScenario, AChipMovedToAnEmptyCellIsThereWhenTheGameIsContinued) {

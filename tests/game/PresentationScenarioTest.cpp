@@ -234,23 +234,7 @@ TEST_F(PresentationScenario, TheSavedGamesFloatsAreWrittenWithSevenOrNineDigits)
 // A merge buzzes a phone briefly, and the sound switch silences the buzz with the effects.
 TEST_F(PresentationScenario, AMergeVibratesUnlessTheSoundIsOff) {
   ReturningPlayer();
-  engine::Json chips = engine::Json::array();
-  const int row[6] = {2, 2, 4, 4, 6, 7};
-  for (int x = 0; x < 6; ++x) {
-    chips.push_back({{"id", x + 1},
-                     {"gridIndex", {{"x", x}, {"y", 0}}},
-                     {"chipType", "number"},
-                     {"payload", "{\"number\":" + std::to_string(row[x]) + "}"}});
-  }
-  const engine::Json save = {
-      {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
-      {"data",
-       {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
-        {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"}, {"reached15AtLeastOnce", false},
-        {"score", 40}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
-        {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
-      {"chipIdCounter", 6}, {"chips", chips}, {"groups", engine::Json::array()}, {"secondsPlayed", 30.0}};
-  WriteFile("table_save.json", save.dump(2));
+  WriteSavedBoard({{0, 0, 2}, {1, 0, 2}, {2, 0, 4}, {3, 0, 4}, {4, 0, 6}, {5, 0, 7}});
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(PlayAndWait());
