@@ -22,7 +22,12 @@ done
 # The simulator's report page is opened in a headless browser by its test; its chart library
 # comes from npm (scripts/install-report-libs.sh), and its shards run under GNU parallel.
 for option in "$@"; do
-  if [ "$option" = "--test" ]; then packages+=(chromium nodejs npm parallel); fi
+  if [ "$option" = "--test" ]; then
+    packages+=(chromium parallel)
+    # A machine may have its own Node.js (with its npm); Debian's npm would clash with it.
+    command -v node >/dev/null 2>&1 || packages+=(nodejs)
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+  fi
 done
 
 missing=()
