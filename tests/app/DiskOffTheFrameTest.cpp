@@ -53,8 +53,21 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerBuild = true;  // its runtime makes calls of its own (pipes, maps), and its leak check stops under a tracer
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
 TEST(DiskOffTheFrame, TheMainThreadMakesNoFileSystemCallDuringPlay) {
   if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
+  if (kSanitizerBuild) GTEST_SKIP() << "a sanitizer's runtime makes file system calls of its own on the main thread";
   if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   TempFolder folder;
   std::filesystem::create_directories(folder.Path() / "data");
