@@ -45,12 +45,15 @@ test-tsan: test-deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS)
 
-# The simulator's soak on the sanitizer build: whole games by both bots, every settled move's
+# The simulator's soak on the sanitizer build: whole games by the bots (the fickle one restarts
+# and leaves for the menu in the middle of cascades and flights), every settled move's
 # board and save checked, leaks reported at exit (run after test-sanitize).
 SOAK_GAMES ?= 300
 soak:
 	$(SAN_BUILD)/merge-game --simulate --soak --games $(SOAK_GAMES) --seed 1 --jobs $(JOBS) --level easy
 	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 3)) --seed 5000 --jobs $(JOBS) --bot random --ads fail
+	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 3)) --seed 9000 --jobs $(JOBS) --bot fickle
+	$(SAN_BUILD)/merge-game --simulate --soak --games $$(($(SOAK_GAMES) / 6)) --seed 12000 --jobs $(JOBS) --bot fickle --ads none
 
 # The same suite built with clang (and libstdc++): the browser build and the fuzzers use clang, so
 # the shared code must build with both compilers.

@@ -391,7 +391,29 @@
   });
   if (window.visualViewport) window.visualViewport.addEventListener('resize', reportSafeArea);
 
-  var game = { running: false, firstFrameMs: null, ready: Module.readyPromise || null, resolveReady: Module.resolveReady || null };
+  // ---- A phone on its side ------------------------------------------------------------------
+  // The game is laid out for a portrait screen; a landscape window too short for the board's
+  // cells and the buttons to stay 44 CSS pixels (a phone on its side) shows a hint to turn the
+  // phone instead, and the game sees a loss of focus until it is turned back. Tablets and
+  // desktop windows, tall enough, play in landscape as they are.
+  var SHORTEST_LANDSCAPE_CSS = 540;
+  var covered = false;
+  var game = null;
+  function checkTurned() {
+    var turned = window.innerWidth > window.innerHeight && window.innerHeight < SHORTEST_LANDSCAPE_CSS;
+    var hint = document.getElementById('turn');
+    if (hint) hint.classList.toggle('shown', turned);
+    if (turned === covered || !game.running || !Module._merge_web_set_covered) return;
+    covered = turned;
+    Module._merge_web_set_covered(turned ? 1 : 0);
+  }
+  window.addEventListener('resize', checkTurned);
+  window.addEventListener('orientationchange', function () {
+    checkTurned();
+    setTimeout(checkTurned, 250);
+  });
+
+  game = { running: false, firstFrameMs: null, ready: Module.readyPromise || null, resolveReady: Module.resolveReady || null };
   if (!game.ready) game.ready = new Promise(function (resolve) { game.resolveReady = resolve; });
   Module.onFirstFrame = function () {
     game.running = true;
@@ -399,6 +421,7 @@
     trapBack();
     game.resolveReady();
     window.dispatchEvent(new Event('merge-game-first-frame'));
+    checkTurned();
   };
   Module.onGameQuit = function () {
     game.running = false;

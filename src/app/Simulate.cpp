@@ -51,7 +51,7 @@ struct SimCommand {
 
 const char* USAGE =
     "usage: merge-game --simulate --games N [--level easy|medium|hard|infinity] [--seed S] [--jobs J]\n"
-    "                  [--bot greedy|random] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
+    "                  [--bot greedy|random|fickle] [--remote-config FILE]... [--ads finish|cancel|fail|none]\n"
     "                  [--out FILE.jsonl] [--report FILE.html] [--shard K/N] [--think SECONDS]\n"
     "                  [--no-skip] [--carry DIR] [--soak]\n"
     "       merge-game --summarize FILE.jsonl... [--report FILE.html]\n";

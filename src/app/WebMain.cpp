@@ -203,6 +203,13 @@ EMSCRIPTEN_KEEPALIVE void merge_web_reset_frame_stats() {
   web->frameMsMax = 0.0;
 }
 
+// The page covers the game (a phone turned on its side shows "turn your phone"): for the game
+// this is a loss of focus, as a hidden tab is, so the turn waits and the sound stops.
+EMSCRIPTEN_KEEPALIVE void merge_web_set_covered(int covered) {
+  if (web == nullptr || !web->running) return;
+  web->context->Frames().GetInput().QueueFocus(covered == 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

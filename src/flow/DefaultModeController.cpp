@@ -109,6 +109,7 @@ void DefaultModeController::Activate() {
     abilityController->Bomb().Activate(pivotY, rowsDelta, std::move(done));
   };
   host.gameEndPoint = [this](std::function<void()> onComplete) { GameEndPoint(std::move(onComplete)); };
+  host.thisGame = [this] { return ThisGame(); };
   host.hideMainMenuContinue = [this] {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
@@ -384,6 +385,7 @@ void DefaultModeController::SetupGameConfig(const std::string& mode) {
         ConfigLoader::Load(mode == "infinity" ? mode_config::MILESTONE_CONFIG : mode_config::DEFAULT_CONFIG);
   }
   if (gameplayController) gameplayController->MaxChipNumber = currentGameConfig.targetNumber;
+  if (mergeResultProcessor) mergeResultProcessor->EndGame();
   if (currentGameConfig.IsMilestoneGoal()) {
     if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(true);
     if (gameplayPanel != nullptr) gameplayPanel->SetReachGoalUIVisible(false);
@@ -444,7 +446,7 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   EventLogger::LogAdEvent(EventLogger::Events::GAME_START);
 
   isUpdatingGameplay = true;
-  _gameRunning = true;
+  BeginGame();
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
@@ -491,7 +493,7 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
   if (difficultyController != nullptr) difficultyController->SetStartingCurrentScore(data->score);
   canWatchAdToContinue = true;
   isUpdatingGameplay = true;
-  _gameRunning = true;
+  BeginGame();
 
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
@@ -544,7 +546,8 @@ void DefaultModeController::StartTutorial() {
   if (tutorialController != nullptr) tutorialController->Activate(table, highlightPanel, 20);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(false);
   isUpdatingGameplay = true;
-  _gameRunning = true;
+  BeginGame();
+  _tutorialGame = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0);
@@ -565,6 +568,7 @@ void DefaultModeController::StartTutorial() {
 }
 
 void DefaultModeController::OnTutorialComplete() {
+  _tutorialGame = false;
   if (tutorialController != nullptr) tutorialController->TutorialComplete.RemoveAll(this);
   if (turnController != nullptr) turnController->Go(tutorialController);
 }
@@ -591,8 +595,8 @@ void DefaultModeController::Tick(float dt) {
 
 void DefaultModeController::UseStarAbility() {
   if (abilityController == nullptr) return;
-  abilityController->CrossExplode().Activate([this] {
-    if (table == nullptr) return;
+  abilityController->CrossExplode().Activate([this, game = ThisGame()] {
+    if (table == nullptr || !game()) return;
     if (table->currentTableData != nullptr) {
       if (table->currentTableData->availableStars > 0) --table->currentTableData->availableStars;
       if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(table->currentTableData->availableStars);
@@ -604,10 +608,10 @@ void DefaultModeController::UseStarAbility() {
 Ability::UseDataPtr DefaultModeController::UseScissorsAbility() {
   if (abilityController == nullptr) return nullptr;
   auto use = std::make_shared<Ability::UseData>();
-  abilityController->Scissors().Activate([this, use] {
+  abilityController->Scissors().Activate([this, use, game = ThisGame()] {
     EventLogger::Log("use_scissors");
     use->finished.Invoke();
-    if (table != nullptr) table->DropdownAndMerge(MergeSource::Auto);
+    if (table != nullptr && game()) table->DropdownAndMerge(MergeSource::Auto);
   });
   return use;
 }
@@ -615,9 +619,9 @@ Ability::UseDataPtr DefaultModeController::UseScissorsAbility() {
 Ability::UseDataPtr DefaultModeController::UseBombAbility() {
   if (abilityController == nullptr) return nullptr;
   auto use = std::make_shared<Ability::UseData>();
-  abilityController->Bomb().Activate(1, [this, use] {
+  abilityController->Bomb().Activate(1, [this, use, game = ThisGame()] {
     EventLogger::Log("use_bomb");
-    if (table != nullptr) table->DropdownAndMerge(MergeSource::Auto);
+    if (table != nullptr && game()) table->DropdownAndMerge(MergeSource::Auto);
     use->finished.Invoke();
   });
   return use;
@@ -770,19 +774,50 @@ void DefaultModeController::OnPauseEnd() {
 }
 
 void DefaultModeController::Restart() {
+  // The tutorial's game starts over as the tutorial, on its own board.
+  const bool tutorial = _tutorialGame;
   GameEndPoint();
   TryShowAd(AdManager::PLACEMENTS::NEW_GAME);
+  auto start = [this, tutorial] {
+    if (tutorial) {
+      StartTutorial();
+    } else {
+      StartNewGame(gameStartSettings);
+    }
+  };
   if (table == nullptr) {
-    StartNewGame(gameStartSettings);
+    start();
     return;
   }
-  table->ClearTable([this] { StartNewGame(gameStartSettings); });
+  table->ClearTable(start);
+}
+
+void DefaultModeController::BeginGame() {
+  ++_gameNumber;
+  _gameRunning = true;
+  _tutorialGame = false;
+}
+
+std::function<bool()> DefaultModeController::ThisGame() {
+  const int game = _gameNumber;
+  const bool running = _gameRunning;
+  return [this, game, running] { return running && _gameRunning && _gameNumber == game; };
 }
 
 void DefaultModeController::GameEndPoint(std::function<void()> onComplete) {
   isUpdatingGameplay = false;
+  if (_gameRunning) ++_gameNumber;
   _gameRunning = false;
+  // What the game started stops with it: its flights and celebrations, its tutorial.
+  if (mergeResultProcessor) mergeResultProcessor->EndGame();
+  if (tutorialController != nullptr) {
+    tutorialController->TutorialComplete.RemoveAll(this);
+    tutorialController->Stop();
+  }
   if (table != nullptr) table->StopPlay();
+  // A wait for a touch on the ended board (a continue's blast resolved behind the pause screen)
+  // would hold the next game's clock until its first touch.
+  CallWaitForInput(false);
   if (coinsPanel != nullptr) coinsPanel->SetInteractable(true);
   ProfileUtils::UpdateCurrentBestScoreDate();
   GameSaveManager::MakeLatestSaveInvalid();

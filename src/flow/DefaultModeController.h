@@ -137,6 +137,9 @@ class DefaultModeController final : public BaseModeController,
  private:
   void StartTutorial();
   void OnTutorialComplete();
+  // A check for what a game leaves to call back later (an ability's end, a continue's blast):
+  // true while the game that was running when it was made is still the one running.
+  std::function<bool()> ThisGame();
   void FadeToNewGame();
   void FadeToSavedGame();
   void OnTurnOutOfTime();
@@ -160,6 +163,12 @@ class DefaultModeController final : public BaseModeController,
   // From the start (or load) of a game to its end point: only then is the game saved and do the
   // board's row pushes start turns.
   bool _gameRunning = false;
+  // Counts game starts and ends: a callback made in one game knows it is late by it.
+  int _gameNumber = 0;
+  void BeginGame();
+  // Whether the game running (or the one just ended) is the tutorial's: its restart plays the
+  // tutorial again on its own board.
+  bool _tutorialGame = false;
   // The board as the save file holds it (its elements and links only), once the game has been
   // saved or loaded: a settling that made no further pass is saved when the board differs.
   std::shared_ptr<const GameSave> _savedBoard;

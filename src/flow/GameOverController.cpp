@@ -181,8 +181,11 @@ void GameOverController::OnDecline() {
 
 void GameOverController::Explode(int rowsDelta, std::function<void()> onDone) {
   std::weak_ptr<bool> alive = _alive;
-  auto done = [alive, onDone = std::move(onDone)] {
-    if (!alive.expired() && onDone) onDone();
+  // A game ended (from the pause screen) while the rows blow up is not resumed by their end.
+  std::function<bool()> sameGame = _host.thisGame ? _host.thisGame() : nullptr;
+  auto done = [alive, sameGame, onDone = std::move(onDone)] {
+    if (alive.expired() || (sameGame && !sameGame())) return;
+    if (onDone) onDone();
   };
   if (!_host.activateBomb) {
     engine::Log::Error("No bomb to clear the bottom rows of the board");

@@ -39,6 +39,8 @@ class GameOverController final {
     // The mode's end of a game (gameplay stops, best-score date, save invalidated, bonus time off),
     // then its completion. Unset: the completion runs at once.
     std::function<void(std::function<void()> onComplete)> gameEndPoint;
+    // A check, made now, that the game running now is still the one running (see the mode).
+    std::function<std::function<bool()>()> thisGame;
     // The main menu's continue choice hidden ("easy" selected there).
     std::function<void()> hideMainMenuContinue;
     // The saved game marked invalid.

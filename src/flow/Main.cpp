@@ -411,6 +411,9 @@ void Main::OnFocusChanged(bool focused) {
 void Main::OnListOfActiveAdsChange() {
   AdManager* ads = engine::Current<AdManager>::TryGet();
   if (ads != nullptr && ads->GetIsDisplayingFullScreenAd()) {
+    // A full-screen ad takes the player away as a loss of focus does: the game waits for a
+    // touch under it, so no turn time is spent while the board cannot be reached.
+    WaitForInput(true);
     engine::Log::Info("SHOW AD LOADING PANEL");
     if (_loadingPanel != nullptr) _loadingPanel->Show();
     if (_loadingPanel != nullptr) _loadingPanel->SetSubtext(std::string("Loading.."));

@@ -6,6 +6,7 @@
 #include "board/Unique.h"
 #include "flow/DefaultModeController.h"
 #include "flow/GameApplication.h"
+#include "flow/Loading.h"
 #include "flow/Main.h"
 #include "turns/TurnController.h"
 #include "flow/TutorialController.h"
@@ -17,6 +18,7 @@
 #include "ui/CoinsPanel.h"
 #include "ui/ComboLevelPanel.h"
 #include "ui/GameplayAbilityPanel.h"
+#include "ui/LoadingPanel.h"
 #include "ui/PausePanel.h"
 #include "ui/Panel.h"
 #include "ui/RewardVideoPanel.h"
@@ -133,6 +135,19 @@ void WritePanels(engine::JsonWriter& out, engine::Scene& scene) {
 }
 
 }  // namespace
+
+void MergeGameHost::WriteExtraDumpMembers(engine::JsonWriter& out) {
+  // Either view takes every touch while it is up: a script waits for both to be false before
+  // it plays the board or the menus.
+  engine::Scene* scene = engine::Current<engine::Scene>::TryGet();
+  auto up = [](const engine::Component* view) {
+    return view != nullptr && view->Object() != nullptr && view->Object()->ActiveInHierarchy();
+  };
+  out.Key("loading").BeginObject();
+  out.Key("startup").Bool(scene != nullptr && up(scene->FindFirst<Loading>(true)));
+  out.Key("ad").Bool(scene != nullptr && up(scene->FindFirst<LoadingPanel>(true)));
+  out.EndObject();
+}
 
 bool MergeGameHost::WriteDumpMember(std::string_view name, engine::JsonWriter& out) {
   if (!_app) return false;

@@ -20,6 +20,8 @@ class MergeGameHost final : public engine::GameHost {
   engine::Vec3 CellToWorld(float column, float row) const override;
   // "coins", "mode", "waitingForInput", "turn", "tableData", "board".
   bool WriteDumpMember(std::string_view name, engine::JsonWriter& out) override;
+  // "loading": whether the start-up loading view and the ad's loading view are up.
+  void WriteExtraDumpMembers(engine::JsonWriter& out) override;
   engine::LocalAdNetwork* AdNetwork() override;
 
   GameApplication* Application() const { return _app.get(); }

@@ -42,6 +42,7 @@ MilestoneMergeResultProcessor::MilestoneMergeResultProcessor(
 
 void MilestoneMergeResultProcessor::OverlapMergeProcessIntervetion(Table& source, GridElement* ge,
                                                                    std::function<void()> OnRelease) {
+  if (_ended) return;  // the ended game's settling stops here
   if (ge == nullptr || !ge->IsChip()) {
     if (OnRelease) OnRelease();
     return;
@@ -88,13 +89,17 @@ void MilestoneMergeResultProcessor::Celebrate(Table& source, Chip* chip, std::fu
       PlaySfx("quick_transition");
     });
   }
-  sequence.AppendInterval(NEXT_GOAL_AFTER).AppendCallback([this, table, chip, i] { ShowNextMilestone(*table, chip, i); });
+  std::weak_ptr<bool> alive = _alive;
+  sequence.AppendInterval(NEXT_GOAL_AFTER).AppendCallback([this, alive, table, chip, i] {
+    if (!alive.expired() && !_ended) ShowNextMilestone(*table, chip, i);
+  });
   sequence.AppendInterval(MAIN_BUTTON_AFTER).AppendCallback([panel] {
     if (panel != nullptr) panel->SetMainButtonVisible(true);
     PlaySfx("quick_transition");
   });
 
   auto onMainButton = [this, panel, m, onRelease](auto&&...) {
+    _celebrating = false;
     if (m.giveReward) RewardUtils::ClaimReward(m.rewardType, m.rewardValue);
     if (panel != nullptr) panel->MainButtonClick.RemoveAll(this);
     if (panel != nullptr) panel->Hide();
@@ -102,7 +107,20 @@ void MilestoneMergeResultProcessor::Celebrate(Table& source, Chip* chip, std::fu
     turnController->Go(this);
   };
   panel->MainButtonClick.Add(onMainButton, this);
+  _celebrating = true;
   panel->Show();
+}
+
+void MilestoneMergeResultProcessor::EndGame() {
+  if (_ended) return;
+  _ended = true;
+  if (!_celebrating) return;
+  _celebrating = false;
+  MilestoneCongratulationsPanel* panel = milestoneCongratulationsPanel;
+  engine::TweenEngine::Instance().Kill(panel);
+  panel->MainButtonClick.RemoveAll(this);
+  panel->Hide();
+  turnController->Go(this);
 }
 
 void MilestoneMergeResultProcessor::ShowNextMilestone(Table& source, Chip* chip, int reachedIndex) {

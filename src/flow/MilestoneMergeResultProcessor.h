@@ -3,6 +3,7 @@
 // celebration (with its reward, if any) and moves on to the next milestone; the chip of 99 turns
 // into an infinity block, and after the last milestone every 99 does so at once.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "turns/ITimeProvider.h"
@@ -35,6 +36,7 @@ class MilestoneMergeResultProcessor final : public MergeResultProcessor {
   void SetCurrentIndex(int value) { currentTargetNumberDataIndex = value; }
 
   void OverlapMergeProcessIntervetion(Table& source, GridElement* ge, std::function<void()> OnRelease) override;
+  void EndGame() override;
 
   // Seconds from the start of a celebration to each step (the main button last).
   static constexpr float REACHED_NUMBER_AT = 1.0f;
@@ -47,6 +49,11 @@ class MilestoneMergeResultProcessor final : public MergeResultProcessor {
   void Celebrate(Table& source, Chip* chip, std::function<void()> onRelease);
   void ShowNextMilestone(Table& source, Chip* chip, int reachedIndex);
   void ReplaceByInfinityBlock(Table& source, Chip* chip);
+
+  bool _celebrating = false;
+  bool _ended = false;
+  // The celebration's timed steps check it: none runs once the processor is gone.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace game

@@ -144,6 +144,33 @@ void TutorialController::OnClosingTap() {
   }
 }
 
+void TutorialController::Stop() {
+  if (_table == nullptr) return;
+  UnsubscribeTable();
+  StopHand();
+  if (_handInstance != nullptr) {
+    engine::Scene::Get().Destroy(_handInstance);
+    _handInstance = nullptr;
+  }
+  if (_highlightPanel != nullptr && _highlightPanel->Object() != nullptr) {
+    _highlightPanel->Object()->SetActive(false);
+  }
+  if (TutorialPanel* panel = _tutorialPanel) {
+    panel->Click.RemoveAll(this);
+    panel->SetTakesTaps(false);
+    panel->SetCanYouMergeVisible(false);
+    if (panel->Object() != nullptr) panel->Object()->SetActive(false);
+  }
+  Table* table = _table;
+  _table = nullptr;
+  _chipToDrag = nullptr;
+  _tutorialSteps.clear();
+  _tutorialStepIndex = 0;
+  table->enableDropdownOnXOffset = true;
+  table->MoveAllElementsTo(std::string(engine::RenderLayer::DEFAULT));
+  table->UnlimitInput();
+}
+
 void TutorialController::CreateTutorialHandAnimation(engine::Vec3 from, engine::Vec3 to, bool overlap) {
   if (_handInstance == nullptr) {
     engine::SceneObject* root = _handRoot != nullptr ? _handRoot : Object();

@@ -38,6 +38,9 @@ class TutorialController final : public engine::Component {
 
   // Starts the tutorial on the board with the prepared layout.
   void Activate(Table* table, TableHighlightPanel* highlightPanel, int targetNumber);
+  // Its game has ended before the closing tap: the panel, the highlight, the hand and every
+  // handler on the board go, and the tutorial stays incomplete. Nothing when not running.
+  void Stop();
 
   // For scripts and tests: the step being played (6 once the closing message is up).
   int StepIndex() const { return _tutorialStepIndex; }

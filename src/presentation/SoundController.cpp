@@ -114,6 +114,12 @@ void SoundController::PlayMergeSFX() {
   _popSource->SetPitch(_pitch);
   _popSource->PlayOneShot(clip);
   if (_pitch < 2.0f) _pitch += POP_PITCH_STEP;
+  Vibrate(MERGE_VIBRATION_MS);
+}
+
+void SoundController::Vibrate(int milliseconds) {
+  if (!_sfxEnabled) return;
+  if (engine::AudioSystem* audio = engine::Current<engine::AudioSystem>::TryGet()) audio->Device().Vibrate(milliseconds);
 }
 
 void SoundController::PlayMusic(const Clip& clip) {

@@ -66,6 +66,10 @@ class SoundController final : public engine::Component {
   // The pop of one more merge: seven pops rising by 1/7 from pitch 1, then "combo_breaker" at
   // pitch 1, and round again. Nothing resets the climb.
   void PlayMergeSFX();
+  // A short buzz on a phone, behind the same switch as the effects (a merge, a game over).
+  void Vibrate(int milliseconds);
+  static constexpr int MERGE_VIBRATION_MS = 12;
+  static constexpr int GAME_OVER_VIBRATION_MS = 60;
   // Starts the music (it loops).
   void PlayMusic(const Clip& clip);
 

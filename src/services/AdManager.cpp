@@ -12,6 +12,7 @@
 #include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/services/AttributionService.h"
 #include "services/EventLogger.h"
 
@@ -306,9 +307,29 @@ void AdManager::ShowAd(const std::string& id, AdCallback Callback) {
       Log::Info("adManager: waiting to cache ad:" + entry->adType + ", (placement:" + entry->placementId +
                 ") before showing");
       entry->state = AdShowResult::WaitingToLoad;
+      LimitWait(entry);
     }
   }
   LogSource(settings);
+}
+
+void AdManager::LimitWait(const std::shared_ptr<ActiveAd>& ad) {
+  // Offline, or with nothing to fill the placement, no ad ever arrives: the wait ends as a failed
+  // show, as if the network had said so. The banner waits as long as it likes (it blocks nothing).
+  if (!IsFullScreenType(ad->adType)) return;
+  auto* tweens = engine::Current<engine::TweenEngine>::TryGet();
+  if (tweens == nullptr) return;
+  std::weak_ptr<ActiveAd> waiting = ad;
+  tweens->DelayedCall(
+      LOAD_WAIT_SECONDS,
+      [waiting] {
+        std::shared_ptr<ActiveAd> entry = waiting.lock();
+        if (entry == nullptr || entry->state != AdShowResult::WaitingToLoad) return;
+        Log::WarningF("adManager: no {0} ad loaded within {1} s; the {2} show goes on without one",
+                      entry->adType, static_cast<int>(LOAD_WAIT_SECONDS), entry->placementId);
+        entry->state = AdShowResult::Failed;
+      },
+      ad.get());
 }
 
 void AdManager::TryShowAd(const std::string& id, AdCallback Callback) {
@@ -421,6 +442,7 @@ void AdManager::Update() {
           "state WaitingToLoad id:" +
           ad->adType + " (placement:" + ad->placementId + ")");
       ad->state = AdShowResult::WaitingToLoad;
+      LimitWait(ad);
     } else if (_sdk.IsLoaded(GetAdKind(ad->adType))) {
       Log::Info("adManager: show ad after it was loaded:" + ad->adType + " (placement:" + ad->placementId + ")");
       ShowWithSdk(*ad, placement);
@@ -439,7 +461,12 @@ void AdManager::OnApplicationFocus(bool hasFocus) {
   for (const auto& placement : adsSettings.placements) {
     if (placement.ShowOnFocusRecovery) {
       const std::string id = placement.Id;
-      ShowAd(id);
+      // The player is back: an ad that is not there yet is not waited for.
+      if (GetIsAdLoaded(id)) {
+        ShowAd(id);
+      } else {
+        Log::Info("adManager: no ad loaded for " + id + " on the return to the foreground");
+      }
       return;
     }
   }

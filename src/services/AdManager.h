@@ -43,6 +43,10 @@ class AdManager final : public engine::Component,
  public:
   using AdCallback = std::function<void(AdShowResult)>;
 
+  // A full-screen ad that has not loaded this long after it was asked for (game time, on the
+  // frame's clock) is given up as failed: its caller goes on, and the loading view goes.
+  static constexpr float LOAD_WAIT_SECONDS = 3.0f;
+
   static constexpr const char* AD_BANNER_RIGHT = "banner_right";
   static constexpr const char* AD_BANNER_BOTTOM = "banner_bottom";
   static constexpr const char* AD_BANNER = "banner";
@@ -141,6 +145,7 @@ class AdManager final : public engine::Component,
   void InitializeSdk(const std::optional<engine::Consent>& consent);
   void ShowWithSdk(ActiveAd& ad, const PlacementSettings& placement);
   void LogSource(const PlacementSettings& placement);
+  void LimitWait(const std::shared_ptr<ActiveAd>& ad);
 
   // Consent module notifications (any thread).
   void OnConsentInfoUpdated(const engine::Consent& consent) override;

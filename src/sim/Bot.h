@@ -37,15 +37,35 @@ struct Move {
   std::vector<std::pair<int, int>> path;
 };
 
+// A way out of the running game through the pause screen.
+enum class Leave { Restart, ToMenu };
+
+// The running game as a bot sees it between its drags, every frame.
+struct GameMoment {
+  double now = 0.0;        // game seconds
+  bool settling = false;   // chips falling or merging
+  bool interruptible = false;  // the pause button is there to be pressed (no dialog, ad or fade)
+};
+
 class Bot {
  public:
   virtual ~Bot() = default;
   virtual std::string Name() const = 0;
   // The next drag on a settled board, or none to let the turn run out.
   virtual std::optional<Move> Choose(const BoardView& board, engine::Random& random) = 0;
+  // Whether to leave the game now (in the middle of a settling, a flight, a celebration);
+  // most players never do.
+  virtual std::optional<Leave> Interrupt(const GameMoment& moment, engine::Random& random) {
+    (void)moment;
+    (void)random;
+    return std::nullopt;
+  }
 };
 
-// "greedy", "random"; null for an unknown name.
+// The player who restarts and leaves for the menu in the middle of things (sim/FickleBot.cpp).
+std::unique_ptr<Bot> MakeFickleBot();
+
+// "greedy", "random", "fickle"; null for an unknown name.
 std::unique_ptr<Bot> MakeBot(const std::string& name);
 std::vector<std::string> BotNames();
 

@@ -110,9 +110,10 @@ class GreedyBot final : public Bot {
 std::unique_ptr<Bot> MakeBot(const std::string& name) {
   if (name == "greedy") return std::make_unique<GreedyBot>();
   if (name == "random") return std::make_unique<RandomBot>();
+  if (name == "fickle") return MakeFickleBot();
   return nullptr;
 }
 
-std::vector<std::string> BotNames() { return {"greedy", "random"}; }
+std::vector<std::string> BotNames() { return {"greedy", "random", "fickle"}; }
 
 }  // namespace game::sim

@@ -132,10 +132,11 @@ class Player final {
         Step();
         continue;
       }
-      if (!_started) {
+      if (!_started || MenuReady()) {
+        // (Back on the menu after a bot left its game: Play again.)
         if (MenuReady()) {
           Tap("button_" + _options.level);
-          if (Tap("MainPanel/buttonPlay")) {
+          if (Tap("MainPanel/buttonPlay") && !_started) {
             if (_options.soak) WatchSaves();
             _started = true;
             _playStart = Now();
@@ -146,7 +147,12 @@ class Player final {
         Idle(std::numeric_limits<double>::infinity());
         continue;
       }
+      if (LeaveIfTheBotWants()) continue;
       if (BoardIdle()) {
+        if (_leftGame) {
+          _leftGame = false;
+          if (auto problem = CheckAfterLeaving()) return Finish("soak_failure", *problem);
+        }
         if (!_thinkUntil) {
           if (_options.soak && _movedSinceCheck) {
             _movedSinceCheck = false;
@@ -358,6 +364,54 @@ class Player final {
     Step();
   }
 
+  // A bot that leaves its game mid-move does it through the pause screen, as a player would.
+  bool LeaveIfTheBotWants() {
+    DefaultModeController* mode = _app->Mode();
+    if (mode == nullptr || !mode->GameRunning()) return false;
+    GameMoment moment;
+    moment.now = Now();
+    moment.settling = _app->GetTable().RecursiveDropdownActive();
+    moment.interruptible = Active("GameplayPanel") && !Active("PausePanel") && !Active("LoadingPanel") &&
+                           !Active("CongratulationsPanel") && !Active("MilestoneCongratulationsPanel") &&
+                           !Active("AbilityUnlockPanel") && !Active("ClaimRewardPanel") && !Active("WheelPanel") &&
+                           !Active("AdBreakPanel") && !Active("RateUsPanel") &&
+                           !Active("ContinueGamePanel") && !AdScreenUp() && !Transitioning() &&
+                           _context->Frames().GetInput().PendingCount() == 0;
+    const std::optional<Leave> leave = _bot->Interrupt(moment, _random);
+    if (!leave || !Tap("GameplayPanel/buttonPause")) return false;
+    // The pause screen (after the pause's own ad, if one plays); its buttons take taps once it
+    // has popped in. A screen that does not come is a way out not taken.
+    const double giveUp = Now() + 30.0;
+    while (Now() < giveUp && (AdScreenUp() || !Active("PausePanel"))) Idle(giveUp);
+    for (int i = 0; i < 20; ++i) Step();
+    const char* button = *leave == Leave::Restart ? "PausePanel/restartButton" : "PausePanel/mainButton";
+    auto stillPaused = [&] { return Active("PausePanel") && mode->GameRunning() && !Transitioning(); };
+    for (int attempt = 0; attempt < 3 && stillPaused(); ++attempt) {
+      Tap(button);
+      for (int i = 0; i < 180 && stillPaused(); ++i) Step();
+    }
+    _thinkUntil.reset();
+    _choice.reset();
+    _movedSinceCheck = false;
+    _leftGame = _options.soak;
+    return true;
+  }
+
+  // The first settled board of the game after the one left: nothing of the old game is left
+  // holding the clock or flying over the board.
+  std::optional<std::string> CheckAfterLeaving() {
+    TurnController* turns = _app->GetMain().GetTurnController();
+    if (turns != nullptr && turns->IsBlocked()) {
+      return fmt::format("after leaving a game: the next game's clock is held by {}", turns->BlockerCount());
+    }
+    int flying = 0;
+    for (Chip* chip : GetScene().FindAll<Chip>(false)) {
+      if (chip->Object()->Layer() == engine::RenderLayer::UI) ++flying;
+    }
+    if (flying > 0) return fmt::format("after leaving a game: {} chips of it still over the board", flying);
+    return std::nullopt;
+  }
+
   // The dialogs a player clicks away to go on playing: the rating request, an ability's unlock,
   // a reward to claim, the goal's congratulations, the wheel a wheel badge opens.
   bool AnswerDialog() {
@@ -536,6 +590,7 @@ class Player final {
   bool _offerCounted = false;
   bool _continuePending = false;
   bool _movedSinceCheck = false;
+  bool _leftGame = false;  // the bot has left a game; the next one is checked once it is up
   std::optional<std::string> _soakProblem;  // a drag has moved a chip since the last soak check
   int _coins = 0;
 };

@@ -107,6 +107,7 @@ void GameOverPanel::PopulateView(const GameOverData& data) {
   // 2.
   if (_buttonMultiplyReward != nullptr) _buttonMultiplyReward->Object()->SetActive(true);
   EventLogger::Log(EventLogger::Events::GAME_OVER_MENU_OPEN);
+  if (auto* sound = engine::Current<SoundController>::TryGet()) sound->Vibrate(SoundController::GAME_OVER_VIBRATION_MS);
   // 3.
   if (_labelBestScore != nullptr) _labelBestScore->SetText(fmt::format("BEST\t {0}", data.bestScore));
   // 4.

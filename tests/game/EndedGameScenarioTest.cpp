@@ -450,6 +450,7 @@ TEST_P(AdBreakIntervalText, ThatIsNotANumberTurnsAdBreaksOff) {
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded("BLOCKS_MERGE"); }));
   ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
   EXPECT_EQ(GetMain().AdBreakCounter(), 0);
   for (int turn = 2; turn <= 4; ++turn) {
     Turns()->ForceNextTurn();

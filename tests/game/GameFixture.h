@@ -180,6 +180,14 @@ class GameFixture : public ::testing::Test {
     });
   }
 
+  // The new game's advertisement over, and the touch that starts the game again after it (the
+  // game waits for a touch under a full-screen ad, as after a loss of focus).
+  bool PastTheOpeningAd() {
+    if (!WaitForAds()) return false;
+    app->GetMain().WaitForInput(false);
+    return true;
+  }
+
   // --- the menu (through its buttons when the screens are built, else through the mode) ---
   void ChooseLevel(const std::string& id) {
     if (!Tap("button_" + id)) Mode()->SelectMode(id);

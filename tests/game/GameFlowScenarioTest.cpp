@@ -246,6 +246,7 @@ TEST_F(GameFlowScenario, TodaysBestFreezesOncePerGame) {
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
   Table& table = GetTable();
   table.OnScoreUpdate(TableScoreUpdateData(0, 300));
   EXPECT_FALSE(GetMain()._isWatingForClick);
@@ -291,6 +292,7 @@ TEST_F(GameFlowScenario, NoAdBreakWithAdsSwitchedOffOrAZeroInterval) {
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
   for (int turn = 2; turn <= 6; ++turn) {
     Turns()->ForceNextTurn();
     EXPECT_FALSE(GetMain()._isWatingForClick) << turn;
@@ -361,6 +363,7 @@ TEST_F(GameFlowScenario, TheRemasterShellReplacesTheDefaultModeAndOnlyCounts) {
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(PlayAndWait());
   ASSERT_TRUE(Settle());
+  ASSERT_TRUE(PastTheOpeningAd());
   EXPECT_GT(ChipCount(), 0);
   BaseModeController* remaster = GetMain().ActivateMode("remaster");
   EXPECT_EQ(remaster->ModeId(), "remaster");

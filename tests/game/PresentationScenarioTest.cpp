@@ -19,6 +19,7 @@
 #include "presentation/ClickSFX.h"
 #include "presentation/OnParticleDeathSFX.h"
 #include "spawning/BaseGameplayController.h"
+#include "presentation/SoundController.h"
 #include "presentation/UniquesBank.h"
 #include "ui/GameOverPanel.h"
 #include "ui/Toggle.h"
@@ -228,6 +229,44 @@ TEST_F(PresentationScenario, TheSavedGamesFloatsAreWrittenWithSevenOrNineDigits)
   const std::string save = ReadText("table_save.json");
   EXPECT_NE(save.find("\"gainRewardProgress\": 0.179999992,"), std::string::npos) << save;
   EXPECT_NE(save.find("\"secondsPlayed\": 123456792.0"), std::string::npos) << save;
+}
+
+// A merge buzzes a phone briefly, and the sound switch silences the buzz with the effects.
+TEST_F(PresentationScenario, AMergeVibratesUnlessTheSoundIsOff) {
+  ReturningPlayer();
+  engine::Json chips = engine::Json::array();
+  const int row[6] = {2, 2, 4, 4, 6, 7};
+  for (int x = 0; x < 6; ++x) {
+    chips.push_back({{"id", x + 1},
+                     {"gridIndex", {{"x", x}, {"y", 0}}},
+                     {"chipType", "number"},
+                     {"payload", "{\"number\":" + std::to_string(row[x]) + "}"}});
+  }
+  const engine::Json save = {
+      {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
+      {"data",
+       {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
+        {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"}, {"reached15AtLeastOnce", false},
+        {"score", 40}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
+        {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
+      {"chipIdCounter", 6}, {"chips", chips}, {"groups", engine::Json::array()}, {"secondsPlayed", 30.0}};
+  WriteFile("table_save.json", save.dump(2));
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_EQ(NumberAt(1, 0), 2);
+  Drag({{0.0f, 0.0f}, {1.0f, 0.0f}});
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(NumberAt(1, 0), 3);
+  ASSERT_FALSE(Audio().Vibrations().empty());
+  EXPECT_EQ(Audio().Vibrations().front(), SoundController::MERGE_VIBRATION_MS);
+
+  const std::size_t before = Audio().Vibrations().size();
+  SoundController::Instance().SetSFX_Enabled(false);
+  Drag({{2.0f, 0.0f}, {3.0f, 0.0f}});
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(NumberAt(3, 0), 5);
+  EXPECT_EQ(Audio().Vibrations().size(), before);
 }
 
 }  // namespace game::gametest

@@ -83,6 +83,26 @@ TEST(SimGame, ASkippedGameMakesTheMovesOfAStepped) {
   }
 }
 
+// The fickle player leaves games mid-move through the pause screen (restarts and trips to the
+// menu) and plays on in the next one; every board and save on the way passes the soak.
+TEST(SimGame, TheFicklePlayerLeavesGamesMidMoveAndTheSoakHolds) {
+  SimOptions options;
+  options.bot = "fickle";
+  options.soak = true;
+  int left = 0;
+  for (std::uint64_t seed : {3u, 4u}) {
+    SCOPED_TRACE(seed);
+    testsupport::TempFolder data{"merge-sim"};
+    const GameRecord record = PlayGame(0, seed, data.Path(), options);
+    EXPECT_EQ(record.end, "game_over") << record.detail;
+    std::ifstream events(data.Path() / "analytics.jsonl");
+    for (std::string line; std::getline(events, line);) {
+      if (line.find("\"pause_menu_open\"") != std::string::npos) ++left;
+    }
+  }
+  EXPECT_GE(left, 1) << "the fickle player never paused";
+}
+
 // --- the command line -------------------------------------------------------------------
 
 class SimulatorCommand : public ::testing::Test {

@@ -1,7 +1,7 @@
 // What a phone player keeps, in headless Chromium as a phone:
 // - the hooks answer (null) before the game runs, and cellToScreen takes only cells;
 // - the page is an installable web app (Chromium's own check) and, after one visit, starts and
-//   plays with the network gone;
+//   plays with the network gone (a merge buzzes the phone);
 // - the files come compressed as the host sends them;
 // - a tab closed right after the day-1 bonus is claimed keeps the 20 coins (the quick copy);
 // - a browser with no IndexedDB, or one that refuses, still plays and says once that nothing is kept;
@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { OUT, SITE, launch, open, persistentPhone, phone, serve, tapObject, touchDrag, until } from './browser.mjs';
+import { OUT, SITE, dump, launch, open, persistentPhone, phone, serve, tapObject, touchDrag, until } from './browser.mjs';
 
 const QUERY = '?seed=7&ads=none&clock=2026-06-01T12:00:00Z';
 const settled = (s) => s.board && !s.board.settling && s.board.inputEnabled;
@@ -64,9 +64,38 @@ async function hooksAndCompression(browser, server) {
   await context.close();
 }
 
+// On a slow network the one bar counts up through every byte, never back, before the game starts.
+async function oneLoadingBar(browser, server) {
+  const { context, page, cdp } = await phone(browser);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: 4e6 / 8, uploadThroughput: 1e6 / 8 });
+  await page.goto(server.url + QUERY, { waitUntil: 'commit' });
+  const shares = [];
+  for (let i = 0; i < 600; i++) {
+    const state = await page.evaluate(() => {
+      const loader = document.getElementById('loader');
+      if (!loader) return null;
+      return { hidden: loader.classList.contains('hidden'), width: parseFloat(loader.querySelector('.fill').style.width) || 0 };
+    }).catch(() => null);
+    if (state && state.hidden) break;
+    if (state) shares.push(state.width);
+    await page.waitForTimeout(50);
+  }
+  for (let i = 1; i < shares.length; i++) assert.ok(shares[i] >= shares[i - 1], `the bar went back: ${shares}`);
+  assert.ok(new Set(shares.map(Math.floor)).size >= 4, `the bar moved: ${shares}`);
+  assert.ok(shares[shares.length - 1] >= 90, `the bar was full before the game: ${shares.slice(-5)}`);
+  await context.close();
+}
+
 async function installableAndOffline(server) {
   const profileDir = fs.mkdtempSync(path.join(OUT, 'chromium-profile-'));
   const { context, page, cdp } = await persistentPhone(profileDir);
+  // The phone's vibration motor, counted.
+  await context.addInitScript(() => {
+    window.buzzes = [];
+    navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+  });
   await open(page, server.url + QUERY);
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, [], `installability: ${JSON.stringify(installabilityErrors)}`);
@@ -91,6 +120,9 @@ async function installableAndOffline(server) {
   await page.waitForTimeout(2500);
   await touchDrag(page, cdp, [[0, 0], [0, 1], [1, 1], [2, 1], [2, 0]]);
   await until(page, 'a merge offline', (s) => s.mode && s.mode.tutorialStep === 1 && settled(s));
+  // The merge buzzed the phone, briefly.
+  const buzzes = await page.evaluate(() => window.buzzes);
+  assert.ok(buzzes.length >= 1 && buzzes.every((ms) => ms > 0 && ms <= 100), `vibrations: ${buzzes}`);
   await context.setOffline(false);
   server.setDown(false);
   await context.close();
@@ -152,6 +184,39 @@ async function persistAfterAFinishedGame(browser, server) {
   await context.close();
 }
 
+// A phone turned on its side (a notch at one side) asks to be turned back, and the turn waits.
+async function turnedOnItsSide(browser, server) {
+  const { context, page, cdp } = await phone(browser);
+  await seedQuickCopy(context);
+  await open(page, server.url + QUERY);
+  await until(page, 'the main menu', (s) => s.panels.includes('MainPanel'), 60);
+  await page.waitForTimeout(2500);
+  // With no coins for another level, Play starts an easy game; it waits for a first touch
+  // ("Touch a chip to go on").
+  await tapObject(page, cdp, 'MainPanel/buttonPlay');
+  await until(page, 'the new board', (s) => settled(s) && s.board.chips.length > 0, 30);
+  await page.waitForTimeout(4000);  // the board's entrance
+  await touchDrag(page, cdp, [[0, 1], [0, 2]]);
+  const ticking = await until(page, 'a running turn', (s) => s.turn && s.turn.timeCurrent > 0.5 && settled(s), 30);
+  assert.ok(ticking.turn.timeCurrent > 0);
+  const hintShown = () => page.evaluate(() => document.getElementById('turn').classList.contains('shown'));
+  assert.equal(await hintShown(), false);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 47, right: 0, top: 0, bottom: 21 } });
+  await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
+  await page.waitForTimeout(400);
+  assert.equal(await hintShown(), true, 'the hint to turn the phone');
+  fs.writeFileSync(path.join(OUT, 'phone-turned.png'), await page.screenshot({ scale: 'css' }));
+  const held = (await dump(page)).turn.timeCurrent;
+  await page.waitForTimeout(1500);
+  assert.ok((await dump(page)).turn.timeCurrent - held < 0.1, 'the turn waits while the phone is on its side');
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
+  await page.waitForTimeout(400);
+  assert.equal(await hintShown(), false);
+  await context.close();
+}
+
 async function main() {
   assert.ok(SITE && fs.existsSync(path.join(SITE, 'index.html')), `no site at ${SITE}; run make web`);
   const server = await serve(SITE);
@@ -160,6 +225,8 @@ async function main() {
   try {
     await hooksAndCompression(browser, server);
     console.log('  hooks and compression: passed');
+    await oneLoadingBar(browser, server);
+    console.log('  one loading bar: passed');
     await installableAndOffline(server);
     console.log('  installable, offline start: passed');
     await closedRightAfterAClaim(browser, server);
@@ -175,6 +242,8 @@ async function main() {
       };
     });
     console.log('  no IndexedDB, a refusing IndexedDB: passed');
+    await turnedOnItsSide(browser, server);
+    console.log('  a phone on its side: passed');
     await persistAfterAFinishedGame(browser, server);
     console.log('  persistent storage asked after a finished game: passed');
     console.log('test-web: the keeping test passed');

@@ -28,11 +28,14 @@ class HeadlessAudioDevice final : public IAudioDevice {
   void SourceDestroyed(const AudioSource& source) override;
   void Advance(float dt) override;
   bool IsPlaying(const AudioSource& source) const override;
+  void Vibrate(int milliseconds) override { _vibrations.push_back(milliseconds); }
 
   const std::vector<PlayedSound>& Played() const { return _played; }
   // The names of the clips played, in order.
   std::vector<std::string> PlayedClips() const;
   void ClearPlayed() { _played.clear(); }
+  // The vibrations asked for, in milliseconds, in order.
+  const std::vector<int>& Vibrations() const { return _vibrations; }
   // Voices still sounding (own clips and one-shots).
   std::size_t ActiveVoices() const { return _voices.size(); }
 
@@ -45,6 +48,7 @@ class HeadlessAudioDevice final : public IAudioDevice {
   };
   std::vector<PlayedSound> _played;
   std::vector<Voice> _voices;
+  std::vector<int> _vibrations;
 };
 
 }  // namespace engine

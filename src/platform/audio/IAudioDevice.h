@@ -28,6 +28,9 @@ class IAudioDevice {
   virtual void Advance(float dt) { (void)dt; }
   // Whether the source's own clip is still sounding.
   virtual bool IsPlaying(const AudioSource& source) const = 0;
+  // A short buzz of the device's vibration motor, where it has one (a phone's browser); the
+  // sound switch gates it like the effects.
+  virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 };
 
 }  // namespace engine

@@ -8,6 +8,10 @@
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 std::unique_ptr<IAudioDevice> SdlAudioDevice::Open() {
@@ -142,6 +146,14 @@ void SdlAudioDevice::Advance(float) {
     }
   }
   Unlock();
+}
+
+void SdlAudioDevice::Vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+#else
+  (void)milliseconds;
+#endif
 }
 
 bool SdlAudioDevice::IsPlaying(const AudioSource& source) const {

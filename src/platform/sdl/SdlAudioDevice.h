@@ -29,6 +29,8 @@ class SdlAudioDevice final : public IAudioDevice {
   void MixerChanged(const AudioMixer& mixer) override;
   void Advance(float dt) override;
   bool IsPlaying(const AudioSource& source) const override;
+  // In the browser, navigator.vibrate (phones with a motor); nothing on the desktop.
+  void Vibrate(int milliseconds) override;
 
   int SampleRate() const { return _rate; }
   // A paused device takes no mixing calls from the sound card's thread: used while the window is
