@@ -270,7 +270,7 @@ TEST_F(HostileFilesScenario, AProfileWithNoMemberOfAProfileIsDamagedAndItsCopyRe
   const std::vector<std::string> profiles = {
       "{}",
       R"({"Coins": 777})",
-      "{" + std::string(60 * 1024 * 1024, ' ') + "}",
+      "{" + std::string(8 * 1024 * 1024, ' ') + "}",  // padding only, far below the size limit
   };
   for (const std::string& profile : profiles) {
     SCOPED_TRACE(profile.substr(0, 20));
