@@ -274,7 +274,7 @@ class Player final {
                        "waiting {}; panels: {}", turn,
                        mode != nullptr && mode->isUpdatingGameplay, table.inputEnabled, table.RecursiveDropdownActive(),
                        table.SelectedElements().size(), table.QueueRecursiveDropdownPending(), table.EndOfTurnQueued(),
-                       Transitioning(), _app->GetMain()._isWaitingForClick, Screens());
+                       Transitioning(), _app->GetMain().IsWaitingForClick(), Screens());
   }
 
   bool AdScreenUp() { return _app->Services().ads.Screen().visible; }
@@ -353,7 +353,7 @@ class Player final {
     if (auto next = _context->ServiceJobs()->NextDue()) due = std::min(due, *next);
     Main& main = _app->GetMain();
     if (TurnController* turns = main.GetTurnController();
-        turns != nullptr && turns->isRunning && !turns->IsBlocked() && !main._isWaitingForClick && turns->CurrentTurn() &&
+        turns != nullptr && turns->isRunning && !turns->IsBlocked() && !main.IsWaitingForClick() && turns->CurrentTurn() &&
         turns->CurrentTurn()->timeMax > 0.0f) {
       due = std::min(due, now + (turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
     }
@@ -605,7 +605,7 @@ class Player final {
     view.width = grid.Width();
     view.height = grid.Height();
     view.cells.resize(static_cast<std::size_t>(view.width * view.height));
-    view.frozen = _app->GetMain()._isWaitingForClick;
+    view.frozen = _app->GetMain().IsWaitingForClick();
     const auto& groups = const_cast<Table&>(table).GroupManager().groups;
     for (int x = 0; x < view.width; ++x) {
       for (int y = 0; y < view.height; ++y) {

@@ -59,44 +59,12 @@ class GameplayPanel final : public Panel {
   static constexpr float STAR_FLIGHT_END = 1.2f;
   static constexpr float GOAL_FLIGHT_TIME = 1.5f;
 
-  engine::SceneObject* _blockReachMilestone = nullptr;
-  engine::SceneObject* _blockReachGoal = nullptr;
-  engine::TextLabel* _labelMilestoneValue = nullptr;
-  engine::Image* _imageTargetIcon = nullptr;
-  ActionsPanel* _actionsPanel = nullptr;
-  // The gained-reward box and the reward-video button (built by Create; a test may put its own).
-  IGainedRewardView* _gainedRewardPanel = nullptr;
-  BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
-  GameplayMessagePanel* _gameplayMessagePanel = nullptr;
-  TimePanel* _timePanel = nullptr;
-  IRewardVideoView* _panelRewardVideo = nullptr;
-  engine::TextLabel* _labelScore = nullptr;
-  engine::TextLabel* _labelBestScore = nullptr;
-  engine::TextLabel* _labelTodaysBestScoreValue = nullptr;
-  engine::TextLabel* _labelTimesGoalReached = nullptr;
-  CoinsPanel* _coinsPanel = nullptr;
-  engine::Button* _buttonPause = nullptr;
-  engine::SceneObject* _waitingHint = nullptr;
-  // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
-  GameplayAbilityButtons* _abilityButtons = nullptr;
-  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
-  StarButton* _buttonStar = nullptr;
-  GameplayAbilityPanel* _buttonBonusTime = nullptr;
-  GameplayAbilityPanel* _buttonScissors = nullptr;
-  GameplayAbilityPanel* _buttonBomb = nullptr;
-  Table* _table = nullptr;
   std::function<void()> _pause;
   std::function<void()> _unpause;
   std::function<void(bool)> WaitForInput;
 
   engine::Event<GameplayPanel&> PauseButtonClick;
   engine::Event<GameplayPanel&> ClaimGainedReward;
-  // The claim flows (built by Create) and the claim window they show (null: the first one in
-  // the scene when a flow starts).
-  GameplayRewardFlows* _flows = nullptr;
-  ClaimRewardPanel* _panelClaimReward = nullptr;
-
-  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
 
   // Builds the screen, hidden, under `parent` (the interface canvas), with its indicators and its
   // ability corner; the ability unlock dialog goes under `parent` too.
@@ -158,12 +126,65 @@ class GameplayPanel final : public Panel {
   // Seconds until the next reward video (120 s after the last finished one).
   double RewardVideoTimeLeft() const;
   engine::TextLabel* CoinsLabel() const;
+  // A test's own gained-reward box and reward-video button in place of the built ones.
+  void SetRewardViews(IGainedRewardView* gained, IRewardVideoView* video) {
+    _gainedRewardPanel = gained;
+    _panelRewardVideo = video;
+  }
+  void SetRewardedVideoCheckTimer(float seconds) { _rewardedVideoCheckTimer = seconds; }
 
+  float GetRewardedVideoCheckTimer() const { return _rewardedVideoCheckTimer; }
+  IGainedRewardView* GetGainedRewardPanel() const { return _gainedRewardPanel; }
+  IRewardVideoView* GetPanelRewardVideo() const { return _panelRewardVideo; }
+  GameplayRewardFlows* GetFlows() const { return _flows; }
+  BestScoreTodayPanel* GetBestScoreTodayPanel() const { return _bestScoreTodayPanel; }
+  StarButton* GetButtonStar() const { return _buttonStar; }
+  ActionsPanel* GetActionsPanel() const { return _actionsPanel; }
+  GameplayAbilityButtons* GetAbilityButtons() const { return _abilityButtons; }
+  GameplayAbilityPanel* GetButtonBonusTime() const { return _buttonBonusTime; }
+  AbilityUnlockPanel* GetAbilityUnlockPanel() const { return _abilityUnlockPanel; }
+  GameplayAbilityPanel* GetButtonScissors() const { return _buttonScissors; }
+  GameplayAbilityPanel* GetButtonBomb() const { return _buttonBomb; }
+  GameplayMessagePanel* GetGameplayMessagePanel() const { return _gameplayMessagePanel; }
+  TimePanel* GetTimePanel() const { return _timePanel; }
+  CoinsPanel* GetCoinsPanel() const { return _coinsPanel; }
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _blockReachMilestone = nullptr;
+  engine::SceneObject* _blockReachGoal = nullptr;
+  engine::TextLabel* _labelMilestoneValue = nullptr;
+  engine::Image* _imageTargetIcon = nullptr;
+  ActionsPanel* _actionsPanel = nullptr;
+  // The gained-reward box and the reward-video button (built by Create; a test may put its own).
+  IGainedRewardView* _gainedRewardPanel = nullptr;
+  BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
+  GameplayMessagePanel* _gameplayMessagePanel = nullptr;
+  TimePanel* _timePanel = nullptr;
+  IRewardVideoView* _panelRewardVideo = nullptr;
+  engine::TextLabel* _labelScore = nullptr;
+  engine::TextLabel* _labelBestScore = nullptr;
+  engine::TextLabel* _labelTodaysBestScoreValue = nullptr;
+  engine::TextLabel* _labelTimesGoalReached = nullptr;
+  CoinsPanel* _coinsPanel = nullptr;
+  engine::Button* _buttonPause = nullptr;
+  engine::SceneObject* _waitingHint = nullptr;
+  // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
+  GameplayAbilityButtons* _abilityButtons = nullptr;
+  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
+  StarButton* _buttonStar = nullptr;
+  GameplayAbilityPanel* _buttonBonusTime = nullptr;
+  GameplayAbilityPanel* _buttonScissors = nullptr;
+  GameplayAbilityPanel* _buttonBomb = nullptr;
+  Table* _table = nullptr;
+  // The claim flows (built by Create) and the claim window they show (null: the first one in
+  // the scene when a flow starts).
+  GameplayRewardFlows* _flows = nullptr;
+  ClaimRewardPanel* _panelClaimReward = nullptr;
+  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+
   // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
   // "gained_reward_claim_window_type") and the reward-video button's tap, run by the flows.
   void HiddenGainedRewardFlow();

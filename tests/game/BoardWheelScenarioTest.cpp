@@ -76,7 +76,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   StartGame();
   GrabAWheel();
   EXPECT_TRUE(Played("collect_wheel"));
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   // The gameplay layout: six sectors under the video header, no spin counter, no countdown.
   ASSERT_TRUE(wheel->PopulationData().has_value());
   EXPECT_EQ(wheel->PopulationData()->entries.size(), 6u);
@@ -117,7 +117,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
   EXPECT_FALSE(Mode()->inGameRewards->IsWheelOpen());
   // The game stays frozen until the player touches a chip.
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
 }
 
 TEST_F(BoardWheelScenario, WonCoinsFlyToTheCounterAndAreCreditedOnce) {

@@ -386,8 +386,8 @@ TEST_F(EndedGameScenario, AWheelRewardIsKeptWhenTheGameClosesOnItsClaimWindow) {
   Player(100, "\"wheelSpins\": 0, \"dailyWheelSpinDate\": \"2026-05-31T00:00:00Z\"");
   Launch();
   ASSERT_TRUE(StartUp());
-  WheelPanel* wheel = GetMain()._wheelPanel;
-  ClaimRewardPanel* claim = GetMain()._claimRewardPanel;
+  WheelPanel* wheel = GetMain().Wiring().wheelPanel;
+  ClaimRewardPanel* claim = GetMain().Wiring().claimRewardPanel;
   ASSERT_TRUE(Tap("buttonWheel"));
   ASSERT_TRUE(RunUntil([&] { return wheel->Object()->ActiveInHierarchy(); }, 120));
   RunSeconds(1.0f);
@@ -454,7 +454,7 @@ TEST_P(AdBreakIntervalText, ThatIsNotANumberTurnsAdBreaksOff) {
   EXPECT_EQ(GetMain().AdBreakCounter(), 0);
   for (int turn = 2; turn <= 4; ++turn) {
     Turns()->ForceNextTurn();
-    EXPECT_FALSE(GetMain()._isWaitingForClick) << turn;
+    EXPECT_FALSE(GetMain().IsWaitingForClick()) << turn;
   }
 }
 

@@ -62,7 +62,7 @@ TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTou
   EXPECT_EQ(GetTable().currentTableData->score, score);
   EXPECT_EQ(Turns()->CurrentTurn()->id, savedTurn);
   // Frozen: the mode is not ticked, so neither the play clock nor the turn moves.
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   const float played = Mode()->secondsPlayed;
   RunSeconds(2.0f);
   EXPECT_EQ(Mode()->secondsPlayed, played);
@@ -72,7 +72,7 @@ TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTou
   ASSERT_LT(x, 6);
   Press(static_cast<float>(x), 0);
   Release();
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
   RunSeconds(1.0f);
   EXPECT_GT(Mode()->secondsPlayed, played);
   EXPECT_EQ(CountEvents("game_load"), 1);
@@ -287,15 +287,15 @@ TEST_F(GameFlowScenario, TodaysBestFreezesOncePerGame) {
   ASSERT_TRUE(PastTheOpeningAd());
   Table& table = GetTable();
   table.OnScoreUpdate(TableScoreUpdateData(0, 300));
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
   EXPECT_EQ(Profile::BestScore(), 300);
   table.OnScoreUpdate(TableScoreUpdateData(300, 301));
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   EXPECT_EQ(Profile::BestScore(), 301);
   EXPECT_FALSE(table.currentTableData->canShowTodaysBestScore);
   GetMain().WaitForInput(false);
   table.OnScoreUpdate(TableScoreUpdateData(301, 400));
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
   EXPECT_EQ(ReadJson("profile_save.json").value()["bestScore"].get<int>(), 400);
   EXPECT_EQ(ReadJson("profile_save.json").value()["highScore"].get<int>(), 400);
   EXPECT_TRUE(table.currentTableData->gainedNewHighScore);
@@ -315,7 +315,7 @@ TEST_F(GameFlowScenario, AdBreaksComeEveryIntervalTurnsOfAGameFromTheMenu) {
     ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded("BLOCKS_MERGE"); }));
     GetMain().WaitForInput(false);
     Turns()->ForceNextTurn();
-    if (!GetMain()._isWaitingForClick) continue;
+    if (!GetMain().IsWaitingForClick()) continue;
     breaks.push_back(turn);
     // Let the ad break (and its ad) play out before the next turn.
     RunSeconds(3.0f);
@@ -333,7 +333,7 @@ TEST_F(GameFlowScenario, NoAdBreakWithAdsSwitchedOffOrAZeroInterval) {
   ASSERT_TRUE(PastTheOpeningAd());
   for (int turn = 2; turn <= 6; ++turn) {
     Turns()->ForceNextTurn();
-    EXPECT_FALSE(GetMain()._isWaitingForClick) << turn;
+    EXPECT_FALSE(GetMain().IsWaitingForClick()) << turn;
   }
 }
 

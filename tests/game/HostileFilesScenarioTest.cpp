@@ -22,6 +22,7 @@
 #include "ui/GameScreens.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/MainPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -260,8 +261,8 @@ TEST_F(HostileFilesScenario, ADailyBonusDaysAwayShowsItsDays) {
   ASSERT_NE(app->Screens(), nullptr);
   MainPanel* menu = app->Screens()->main;
   Frame(2);
-  ASSERT_TRUE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
-  const std::string text = menu->_labelDailBonusTimer->Text();
+  ASSERT_TRUE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveInHierarchy());
+  const std::string text = testsupport::Widget<engine::TextLabel>(*menu, "labelDailBonusTimer")->Text();
   EXPECT_TRUE(std::regex_match(text, std::regex(R"(5d 00:00:00|4d 23:59:\d\d)"))) << text;
 }
 

@@ -51,14 +51,14 @@ TEST_F(InGameScenario, BackTwiceShowsThenHidesTheQuitQuestionAndTheGameStaysFroz
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
   Frame(3);
   EXPECT_TRUE(quit->isShowing);
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   EXPECT_EQ(LabelText(quit->_labelButtonConfirm), "Quit");
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
   Frame(3);
   RunSeconds(0.5f);
   EXPECT_FALSE(quit->isShowing);
   EXPECT_FALSE(quit->Object()->ActiveInHierarchy());
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   EXPECT_FALSE(context->Frames().QuitRequested());
   // Confirming quits.
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
@@ -74,13 +74,13 @@ TEST_F(InGameScenario, LosingFocusFreezesUntilAChipIsTouched) {
   Frame();
   context->Frames().GetInput().QueueFocus(true);
   Frame();
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   const float played = Mode()->secondsPlayed;
   RunSeconds(1.0f);
   EXPECT_EQ(Mode()->secondsPlayed, played);
   Press(0, 0);
   Release();
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
 }
 
 TEST_F(InGameScenario, PauseHoldsTheClockAndEndGameGoesBackToTheMenu) {

@@ -16,6 +16,7 @@
 #include "ui/GameScreens.h"
 #include "ui/MainPanel.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -63,13 +64,13 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_NE(app->Screens(), nullptr);
-  WheelPanel* wheel = GetMain()._wheelPanel;
-  ClaimRewardPanel* claim = GetMain()._claimRewardPanel;
+  WheelPanel* wheel = GetMain().Wiring().wheelPanel;
+  ClaimRewardPanel* claim = GetMain().Wiring().claimRewardPanel;
   ASSERT_NE(wheel, nullptr);
   ASSERT_NE(claim, nullptr);
   // The menu's own coin counter is the one the menu's rewards fly to.
-  ASSERT_NE(GetMain()._coinsPanel, nullptr);
-  EXPECT_EQ(GetMain()._coinsPanel, app->Screens()->main->_coinPanel);
+  ASSERT_NE(GetMain().Wiring().coinsPanel, nullptr);
+  EXPECT_EQ(GetMain().Wiring().coinsPanel, app->Screens()->main->GetCoinPanel());
 
   ASSERT_TRUE(Tap("buttonWheel"));
   ASSERT_TRUE(RunUntil([&] { return Shown(wheel); }, 120));
@@ -77,7 +78,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   EXPECT_EQ(Profile::WheelSpins(), 1);
   EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
   // Opening again does not add a second spin for the same period.
-  GetMain()._mainMenuWheel->UpdateWheelPanelState();
+  GetMain().Wiring().mainMenuWheel->UpdateWheelPanelState();
   EXPECT_EQ(Profile::WheelSpins(), 1);
 
   auto won = std::make_shared<Won>();
@@ -106,7 +107,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   ASSERT_TRUE(RunUntil([&] { return !Shown(claim); }, 60 * 8));
   if (won->type == RewardType::Coins) {
     EXPECT_EQ(Coins::Value(), coinsBefore + won->value);
-    EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + won->value);
+    EXPECT_EQ(GetMain().Wiring().coinsPanel->ShownValue(), coinsBefore + won->value);
   } else {
     EXPECT_EQ(FreeUses(won->type), usesBefore[static_cast<int>(won->type) - 1] + won->value);
     EXPECT_EQ(Coins::Value(), coinsBefore);
@@ -125,13 +126,13 @@ TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesThePr
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_NE(app->Screens(), nullptr);
-  DailyRewardPanel* daily = GetMain()._panelDailyReward;
+  DailyRewardPanel* daily = GetMain().Wiring().dailyRewardPanel;
   MainPanel* menu = app->Screens()->main;
   ASSERT_NE(daily, nullptr);
   // Nothing claimed yet: the bonus is there and the menu shows no countdown for it.
   ASSERT_TRUE(DailyBonusController::IsDailyBonusAvailable());
   Frame(2);
-  EXPECT_FALSE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
+  EXPECT_FALSE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveInHierarchy());
 
   ASSERT_TRUE(Tap("buttonDailyBonus"));
   ASSERT_TRUE(RunUntil([&] { return Shown(daily); }, 120));
@@ -143,7 +144,7 @@ TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesThePr
 
   // Day one is 20 coins, counted into the balance and the menu's counter.
   EXPECT_EQ(Coins::Value(), coinsBefore + 20);
-  EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + 20);
+  EXPECT_EQ(GetMain().Wiring().coinsPanel->ShownValue(), coinsBefore + 20);
   EXPECT_EQ(DailyBonusController::CurrentIndex(), 1);
   EXPECT_FALSE(DailyBonusController::IsDailyBonusAvailable());
   engine::Json saved = SavedProfile();
@@ -151,7 +152,7 @@ TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesThePr
   EXPECT_EQ(saved.value("coins", -1), coinsBefore + 20);
   // The menu now counts down to tomorrow's bonus.
   Frame(2);
-  EXPECT_TRUE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
+  EXPECT_TRUE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveInHierarchy());
 
   // Opened again the same day, today's card is ticked and a second tap grants nothing.
   ASSERT_TRUE(Tap("buttonDailyBonus"));

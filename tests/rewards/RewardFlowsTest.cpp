@@ -312,14 +312,14 @@ TEST_F(RewardVideoTest, ATapWithoutAVideoStartsTheScreensCheckAgain) {
   ASSERT_TRUE(WaitForRewardedVideo());
   RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
   ASSERT_TRUE(Shown(rewardVideoPanel));
-  ASSERT_LE(gameplayPanel->_rewardedVideoCheckTimer, 0.0f);
+  ASSERT_LE(gameplayPanel->GetRewardedVideoCheckTimer(), 0.0f);
   adManager->SetShowGameAds(false);
   table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
   gainedPanel->SetAvailable(true);
   for (const engine::SceneObject* button : {rewardVideoPanel->_iconRewardAvailable->Object(), gainedPanel->_buttonClaim->Object()}) {
-    gameplayPanel->_rewardedVideoCheckTimer = 0.0f;
+    gameplayPanel->SetRewardedVideoCheckTimer(0.0f);
     Tap(button);
-    EXPECT_GT(gameplayPanel->_rewardedVideoCheckTimer, GameplayPanel::REWARDED_VIDEO_CHECK_TIME - 0.1f) << button->Path();
+    EXPECT_GT(gameplayPanel->GetRewardedVideoCheckTimer(), GameplayPanel::REWARDED_VIDEO_CHECK_TIME - 0.1f) << button->Path();
     RunSeconds(0.5f);
     EXPECT_FALSE(Shown(claimPanel)) << button->Path();
   }

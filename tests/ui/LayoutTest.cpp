@@ -57,6 +57,7 @@
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -261,8 +262,8 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
     const engine::Vec2 canvasPoint = canvas->GetComponent<engine::Canvas>()->WorldToCanvas(bottom);
     EXPECT_GE(canvasPoint.y, engine::AdScreenLayout::BANNER_HEIGHT) << PathOf(button->Object());
   }
-  s.gameplay->_gainedRewardPanel->SetVisible(true);
-  s.gameplay->_panelRewardVideo->SetVisible(true);
+  s.gameplay->GetGainedRewardPanel()->SetVisible(true);
+  s.gameplay->GetPanelRewardVideo()->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
 
   // The note of a save that failed: over the foot of the game, clear of the banner's strip.
@@ -284,14 +285,14 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
       {GameplayAbilityButtons::BOMB_AIM_HINT, "aim_bomb"},
       {GameplayAbilityButtons::STAR_AIM_HINT, "aim_star"},
   };
-  s.gameplay->_buttonStar->SetStarsCharges(1);
+  s.gameplay->GetButtonStar()->SetStarsCharges(1);
   for (const auto& [hint, picture] : aims) {
-    s.gameplay->_abilityButtons->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
+    s.gameplay->GetAbilityButtons()->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
     RunSeconds(0.5f);
     CheckScreen(picture, s.gameplay->Object());
   }
   RunSeconds(GameplayAbilityButtons::AIM_HINT_TIME);
-  s.gameplay->_buttonStar->SetStarsCharges(0);
+  s.gameplay->GetButtonStar()->SetStarsCharges(0);
 
   // The tutorial: while its steps run its overlay lets every touch through to the game; its
   // closing message then takes the whole screen.
@@ -347,7 +348,7 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.milestoneCongratulations->Hide();
   RunSeconds(0.3f);
 
-  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  AbilityUnlockPanel* unlock = s.gameplay->GetAbilityUnlockPanel();
   ASSERT_NE(unlock, nullptr);
   unlock->Init();
   unlock->Show();
@@ -389,10 +390,10 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
     return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   };
-  const engine::SceneObject& pause = *s.gameplay->_buttonPause->Object();
-  const engine::SceneObject* pill = s.gameplay->_coinsPanel->Object()->FindChild("background");
+  const engine::SceneObject& pause = *testsupport::Widget<engine::Button>(*s.gameplay, "buttonPause")->Object();
+  const engine::SceneObject* pill = s.gameplay->GetCoinsPanel()->Object()->FindChild("background");
   ASSERT_NE(pill, nullptr);
-  const engine::TextLabel& score = *s.gameplay->_labelScore;
+  const engine::TextLabel& score = *testsupport::Widget<engine::TextLabel>(*s.gameplay, "labelScore");
 
   std::vector<Size> shapes(std::begin(SIZES), std::end(SIZES));
   shapes.push_back({1280, 720});
