@@ -100,7 +100,6 @@ class Table final : public engine::Component {
   static constexpr int CHIP_INDEX = 1;
   static constexpr int NODE_INDEX = 0;
   static constexpr int OVERLAP_INDEX = 2;
-  static constexpr float _extentMultiplier = 0.5f;
   static constexpr float DROPDOWN_TIME = 0.25f;
   static constexpr float SPAWN_TIME = 0.4f;
   inline static int GRID_ELEMENT_ID_COUNTER = 0;
@@ -112,7 +111,6 @@ class Table final : public engine::Component {
   int currentActionsPerTurn = 5;
   int maxActionsPerTurn = 5;
   bool enableCornerSnap = false;
-  bool _playJellyAnimation = false;
   // The difficulty's current limit of groups, handed to connection spawning with each new row.
   std::function<int()> MaxGroupsCount;
 
@@ -155,6 +153,8 @@ class Table final : public engine::Component {
   // Once at start-up: the group manager, the merge-effect pool, the highlight.
   void Init();
   void SetGridElementProcessor(IGridElementProcessor* processor) { _gesc = processor; }
+  // Chips that land after a fall wobble (off by default).
+  void SetPlayJellyAnimation(bool play) { _playJellyAnimation = play; }
   // A fresh grid with a node in every cell and every cell accepting input.
   void SetupTable();
   // A fresh game's data, a fresh grid and the opening rows; then input is on.
@@ -255,6 +255,9 @@ class Table final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static constexpr float _extentMultiplier = 0.5f;
+  bool _playJellyAnimation = false;
+
   engine::Vec2 ClampSelectedElementsFromIntersection(engine::Vec2 rawOffset, engine::Vec2 targetPosition);
   engine::Vec2 CalculateOffset(engine::Vec2 offset, GridElementOffsetData& data);
   engine::Vec2 CalculateMidpointJump(engine::Vec2 offset, const GridElementOffsetData& data);

@@ -25,15 +25,9 @@ class ComboTracker final : public engine::Component {
  public:
   static constexpr int COMBINATION_VALUES_POOL_SIZE = 10;
 
-  // The interface parent of the feedback.
-  engine::SceneObject* _root = nullptr;
   // The floating value and the banner are made from these (built in code by default).
   std::function<CombinationValuePanel*(engine::SceneObject* parent)> combinationValueTemplate;
-  PoolOld<CombinationValuePanel> _combinationValuesPool;
   std::function<ComboLevelPanel*(engine::SceneObject* parent)> comboLevelTemplate;
-  ComboLevelPanel* _comboLevelPanelInstance = nullptr;
-  Table* _table = nullptr;
-  std::vector<int> _comboCountPerColumn;
   // The column's merge count, whenever it goes past 1.
   engine::Event<ComboTracker*, Table*, int> HighestComboStreakValueUpdate;
 
@@ -42,6 +36,8 @@ class ComboTracker final : public engine::Component {
 
   // Once at start-up: the popups, the counters, the banner, and the board's merge events.
   void Init(Table* table);
+  // The interface parent of the floating values and the banner (before Init).
+  void SetRoot(engine::SceneObject* root) { _root = root; }
   // Lets a caller drive the banner's fever percentage through its own progress event.
   void SetTargetProgressProvider(engine::Event<float>& provider);
   void RemoveTargetProgressProvider(engine::Event<float>& provider);
@@ -51,10 +47,21 @@ class ComboTracker final : public engine::Component {
   // The move has settled: every column starts again at 0.
   void ResetCounters();
 
+  const PoolOld<CombinationValuePanel>& GetCombinationValuesPool() const { return _combinationValuesPool; }
+  ComboLevelPanel* GetComboLevelPanelInstance() const { return _comboLevelPanelInstance; }
+  const std::vector<int>& GetComboCountPerColumn() const { return _comboCountPerColumn; }
+
  protected:
   void OnDestroy() override;
 
  private:
+  // The interface parent of the feedback.
+  engine::SceneObject* _root = nullptr;
+  PoolOld<CombinationValuePanel> _combinationValuesPool;
+  ComboLevelPanel* _comboLevelPanelInstance = nullptr;
+  Table* _table = nullptr;
+  std::vector<int> _comboCountPerColumn;
+
   void Unsubscribe();
 };
 

@@ -195,7 +195,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _comboTracker = comboObject->AddComponent<ComboTracker>();
 
   _screens = std::make_unique<GameScreens>(GameScreens::Build(canvas));
-  _comboTracker->_root = canvas;
+  _comboTracker->SetRoot(canvas);
 
   _tutorialPanel = TutorialPanel::Create(canvas);
   // Above the gameplay screen and its indicators, below the menus and dialogs.
@@ -236,8 +236,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   Transition::Create(nullptr);
 
   _tutorial = applicationObject->AddComponent<TutorialController>();
-  _tutorial->_tutorialPanel = _tutorialPanel;
-  _tutorial->_handRoot = tableObject->Parent() != nullptr ? tableObject->Parent() : nullptr;
+  _tutorial->SetViews(_tutorialPanel, tableObject->Parent() != nullptr ? tableObject->Parent() : nullptr);
   _links = applicationObject->AddComponent<DefaultModeLinks>();
   _main = applicationObject->AddComponent<Main>();
 

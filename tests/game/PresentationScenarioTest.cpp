@@ -194,10 +194,10 @@ TEST_F(PresentationScenario, APumpkinGrowsToTheRemoteNumberOfTurns) {
   pumpkin->SetLevel(1);
   pumpkin->RaiseLevelBy(3);
   EXPECT_EQ(pumpkin->level, 4);
-  EXPECT_TRUE(pumpkin->_smallPumpkin->ActiveSelf());
+  EXPECT_TRUE(pumpkin->GetSmallPumpkin()->ActiveSelf());
   pumpkin->RaiseLevelBy(3);
   EXPECT_TRUE(pumpkin->IsMaxLevel());
-  EXPECT_FALSE(pumpkin->_smallPumpkin->ActiveSelf());
+  EXPECT_FALSE(pumpkin->GetSmallPumpkin()->ActiveSelf());
   // The infinity block is the bank's other kind.
   ASSERT_TRUE(engine::Current<UniquesBank>::Get().Find("infinity"));
   EXPECT_TRUE(engine::Current<UniquesBank>::Get().Find("infinity")()->IsInfinity());

@@ -19,7 +19,7 @@ class ComboScoringTest : public SpawningFixture {
     canvas->AddComponent<engine::Canvas>();
     engine::SceneObject* trackerObject = scene.CreateUIObject("ComboTracker", canvas);
     tracker = trackerObject->AddComponent<ComboTracker>();
-    tracker->_root = trackerObject;
+    tracker->SetRoot(trackerObject);
     tracker->Init(table);
     tracker->HighestComboStreakValueUpdate.Add([this](ComboTracker*, Table*, int value) { streaks.push_back(value); });
     table->ScoreUpdate.Add([this](TableScoreUpdateData d) { gains.push_back(d.newValue - d.previousValue); });
@@ -27,10 +27,10 @@ class ComboScoringTest : public SpawningFixture {
   // Popups currently showing their value.
   std::vector<std::string> ShownValues() {
     std::vector<std::string> shown;
-    for (const auto& entry : tracker->_combinationValuesPool.fetchedObjects) shown.push_back(entry.target->_labelValue->Text());
+    for (const auto& entry : tracker->GetCombinationValuesPool().fetchedObjects) shown.push_back(entry.target->_labelValue->Text());
     return shown;
   }
-  std::string Caption() { return tracker->_comboLevelPanelInstance->_labelEmotion->Text(); }
+  std::string Caption() { return tracker->GetComboLevelPanelInstance()->_labelEmotion->Text(); }
 
   ComboTracker* tracker = nullptr;
   std::vector<int> streaks;
@@ -51,22 +51,22 @@ TEST_F(ComboScoringTest, ACascadeDownOneColumnMultipliesAndTheNextMoveStartsAgai
   EXPECT_EQ(gains, (std::vector<int>{5, 12, 21}));
   EXPECT_EQ(table->currentTableData->score, 38);
   EXPECT_EQ(streaks, (std::vector<int>{2, 3}));
-  EXPECT_EQ(tracker->_comboCountPerColumn, std::vector<int>(6, 0));  // the move has settled
+  EXPECT_EQ(tracker->GetComboCountPerColumn(), std::vector<int>(6, 0));  // the move has settled
   EXPECT_TRUE(BoardInvariantsHold(*table, pools.get()));
   // Every popup went back to its pool of ten.
-  EXPECT_EQ(tracker->_combinationValuesPool.fetchedObjects.size(), 0u);
-  EXPECT_EQ(tracker->_combinationValuesPool.TotalCount(), 10u);
+  EXPECT_EQ(tracker->GetCombinationValuesPool().fetchedObjects.size(), 0u);
+  EXPECT_EQ(tracker->GetCombinationValuesPool().TotalCount(), 10u);
 }
 
 TEST_F(ComboScoringTest, TheTrackerScoresPerColumnAndFeedsBackEachStep) {
   Chip* a = PutChip(0, 0, 5);
   Chip* b = PutChip(3, 0, 9);
   EXPECT_EQ(tracker->OnChipNumberMerge(a, 5, 6).Score(), 5);
-  EXPECT_EQ(tracker->_comboLevelPanelInstance->ComboLevel(), 0);  // a single merge resets the level
+  EXPECT_EQ(tracker->GetComboLevelPanelInstance()->ComboLevel(), 0);  // a single merge resets the level
   EXPECT_EQ(tracker->OnChipNumberMerge(a, 6, 7).Score(), 12);
   EXPECT_EQ(Caption(), "Combo x2!");
-  EXPECT_EQ(tracker->_comboLevelPanelInstance->_labelCombo->Text(), "Combo");
-  EXPECT_EQ(tracker->_comboLevelPanelInstance->FadeOutTimer(), ComboLevelPanel::FADE_OUT_TIME);
+  EXPECT_EQ(tracker->GetComboLevelPanelInstance()->_labelCombo->Text(), "Combo");
+  EXPECT_EQ(tracker->GetComboLevelPanelInstance()->FadeOutTimer(), ComboLevelPanel::FADE_OUT_TIME);
   EXPECT_EQ(tracker->OnChipNumberMerge(b, 9, 10).Score(), 9);  // another column: 1x
   const MergeScoreData third = tracker->OnChipNumberMerge(a, 7, 8);
   EXPECT_EQ(third.rawScore, 7);
