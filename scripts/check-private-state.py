@@ -5,12 +5,9 @@ The `_` prefix marks a class's own state: such a member is private (or protected
 through the class's constructor, an init struct or a narrow accessor. A plain data struct names
 its public fields without the prefix. The check reads every header and source file, follows the
 access sections of each class and struct body (nested ones too) and reports each public member,
-data or function, whose name begins with `_` and a letter.
+data or function, whose name begins with `_` and a letter or digit.
 
     check-private-state.py [ROOT]     ROOT holds src/ (default: the repository)
-
-Classes not yet moved over are listed, one `src/<file>: <Class>` a line, in ROOT's
-scripts/private-state-pending.txt; the list only shrinks.
 """
 import os
 import re
@@ -106,8 +103,8 @@ def check_file(path, rel, problems):
         return bool(stack) and stack[-1][0] == "record"
 
     def report(name):
-        if name and re.match(r"_[A-Za-z]", name) and in_record() and stack[-1][1] == "public":
-            problems.append((f"src/{rel}: {stack[-1][2]}", f"src/{rel}:{head_line}: {stack[-1][2]}::{name} is public"))
+        if name and re.match(r"_[A-Za-z0-9]", name) and in_record() and stack[-1][1] == "public":
+            problems.append(f"src/{rel}:{head_line}: {stack[-1][2]}::{name} is public")
 
     while i < n:
         c = text[i]
@@ -143,23 +140,15 @@ def check_file(path, rel, problems):
             head = []
             head_line = line
         else:
-            if not head and c.isspace():
-                head_line = line + (0 if c != "\n" else 0)
-            else:
-                if not "".join(head).strip():
-                    head_line = line
-                head.append(c)
+            if not c.isspace() and not "".join(head).strip():
+                head_line = line  # the line a declaration starts on
+            head.append(c)
         i += 1
 
 
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     src = os.path.join(root, "src")
-    pending = set()
-    listed = os.path.join(root, "scripts", "private-state-pending.txt")
-    if os.path.exists(listed):
-        with open(listed, encoding="utf-8") as f:
-            pending = {line.strip() for line in f if line.strip() and not line.startswith("#")}
     problems = []
     for dirpath, dirs, names in os.walk(src):
         dirs.sort()
@@ -167,10 +156,6 @@ def main(argv):
             if name.endswith((".h", ".cpp")):
                 path = os.path.join(dirpath, name)
                 check_file(path, os.path.relpath(path, src).replace(os.sep, "/"), problems)
-    found = {where for where, _ in problems}
-    problems = [problem for where, problem in problems if where not in pending]
-    for gone in sorted(pending - found):
-        problems.append(f"{gone}: listed as pending in scripts/private-state-pending.txt, but has no public `_` member")
     for problem in problems:
         print(problem)
     if problems:

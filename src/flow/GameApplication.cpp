@@ -137,9 +137,9 @@ void AttachInterfaceSounds(engine::Scene& scene) {
     button->Object()->AddComponent<ClickSFX>()->SetClip(click);
   }
   for (GameOverPanel* panel : scene.FindAll<GameOverPanel>(true)) {
-    if (panel->_psFireworks == nullptr) continue;
-    auto* bang = panel->_psFireworks->Object()->AddComponent<OnParticleDeathSFX>();
-    bang->ps = panel->_psFireworks;
+    if (panel->GetPsFireworks() == nullptr) continue;
+    auto* bang = panel->GetPsFireworks()->Object()->AddComponent<OnParticleDeathSFX>();
+    bang->ps = panel->GetPsFireworks();
     if (SoundController::Clip clip = sound.FindEffect(FIREWORKS_SOUND)) bang->SetClips({clip});
   }
 }

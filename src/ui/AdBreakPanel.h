@@ -16,9 +16,6 @@ class AdBreakPanel final : public Panel {
  public:
   static constexpr float ANIMATION_TIME = 2.45f;
 
-  engine::RectTransform* _aRect = nullptr;
-  engine::RectTransform* _dRect = nullptr;
-  engine::RectTransform* _breakRect = nullptr;
   // Home positions (anchored), recorded by Show.
   engine::Vec2 aPos{};
   engine::Vec2 dPos{};
@@ -36,8 +33,17 @@ class AdBreakPanel final : public Panel {
   engine::Vec2 DStart() const { return {dPos.y, dPos.y + 1000.0f}; }
   engine::Vec2 BreakStart() const { return {0.0f, breakPos.y - 1000.0f}; }
 
+  engine::RectTransform* GetARect() const { return _aRect; }
+  engine::RectTransform* GetDRect() const { return _dRect; }
+  engine::RectTransform* GetBreakRect() const { return _breakRect; }
+
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::RectTransform* _aRect = nullptr;
+  engine::RectTransform* _dRect = nullptr;
+  engine::RectTransform* _breakRect = nullptr;
 };
 
 }  // namespace game

@@ -45,6 +45,33 @@ class GameOverPanel final : public Panel {
   static constexpr const char* TROPHY_SOUND = "congratulations_1";
   static constexpr int EASY_LEVEL_INDEX = 1;
 
+  engine::Event<GameOverPanel&> PlayButtonPress;
+  engine::Event<GameOverPanel&> HomeButtonPress;
+  engine::Event<const std::string&> ModeSelect;
+
+  // Builds the screen, hidden, under `parent`.
+  static GameOverPanel* Create(engine::SceneObject* parent);
+
+  // The level buttons raise ModeSelect with their level id; home and play raise their events.
+  void Init();
+  // The price of the next game: shown only above 0, as "-{0}".
+  void SetGameCost(int value);
+  // Prepares the screen for a finished game and starts its animations.
+  void PopulateView(const GameOverData& data);
+
+  // A level button was pressed: ModeSelect is raised with its level id.
+  void LevelButtonClick(engine::Button& button);
+  bool FireworksOn() const { return _fireworksOn; }
+
+  engine::ParticleEmitter* GetPsFireworks() const { return _psFireworks; }
+  engine::GroupOpacity* GetFinalScoreGroup() const { return _finalScoreGroup; }
+  LevelSelectPanel* GetLevelSelectPanel() const { return _levelSelectPanel; }
+
+ protected:
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
   // The level choice, like the main menu's: each button is named "button_" followed by its
   // level id.
   LevelSelectPanel* _levelSelectPanel = nullptr;
@@ -64,29 +91,6 @@ class GameOverPanel final : public Panel {
   engine::ParticleEmitter* _psFireworks = nullptr;
   std::string _trophySfx = TROPHY_SOUND;
 
-  engine::Event<GameOverPanel&> PlayButtonPress;
-  engine::Event<GameOverPanel&> HomeButtonPress;
-  engine::Event<const std::string&> ModeSelect;
-
-  // Builds the screen, hidden, under `parent`.
-  static GameOverPanel* Create(engine::SceneObject* parent);
-
-  // The level buttons raise ModeSelect with their level id; home and play raise their events.
-  void Init();
-  // The price of the next game: shown only above 0, as "-{0}".
-  void SetGameCost(int value);
-  // Prepares the screen for a finished game and starts its animations.
-  void PopulateView(const GameOverData& data);
-
-  // A level button was pressed: ModeSelect is raised with its level id.
-  void LevelButtonClick(engine::Button& button);
-  bool FireworksOn() const { return _fireworksOn; }
-
- protected:
-  void Update(float dt) override;
-  void OnDestroy() override;
-
- private:
   void ShowResult(const GameOverData& data);
   void ShowCounts(const GameOverData& data, float fraction);
   void SetFireworks(bool on);

@@ -16,7 +16,6 @@ class GameplayMessagePanel final : public Panel {
  public:
   static constexpr float DEFAULT_TIME = 1.5f;
 
-  engine::TextLabel* _labelValue = nullptr;
   // The running hide timer.
   engine::Tween seq;
 
@@ -27,6 +26,9 @@ class GameplayMessagePanel final : public Panel {
 
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::TextLabel* _labelValue = nullptr;
 };
 
 }  // namespace game

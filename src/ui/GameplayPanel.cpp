@@ -135,11 +135,11 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                               {1.0f, 1.0f, 1.0f, 0.92f}));
   GameplayAbilityButtons* corner = GameplayAbilityButtons::Create(object, parent);
   panel->_abilityButtons = corner;
-  panel->_abilityUnlockPanel = corner->_abilityUnlockPanel;
-  panel->_buttonStar = corner->_buttonStar;
-  panel->_buttonBonusTime = corner->_buttonBonusTime;
-  panel->_buttonScissors = corner->_buttonScissors;
-  panel->_buttonBomb = corner->_buttonBomb;
+  panel->_abilityUnlockPanel = corner->GetAbilityUnlockPanel();
+  panel->_buttonStar = corner->GetButtonStar();
+  panel->_buttonBonusTime = corner->GetButtonBonusTime();
+  panel->_buttonScissors = corner->GetButtonScissors();
+  panel->_buttonBomb = corner->GetButtonBomb();
   corner->ShowMessage = [panel](const std::string& text, float seconds) {
     if (panel->_gameplayMessagePanel != nullptr) panel->_gameplayMessagePanel->ViewText(text, seconds);
   };
@@ -296,7 +296,7 @@ void GameplayPanel::SetCoinsValue(int value) {
 }
 
 engine::TextLabel* GameplayPanel::CoinsLabel() const {
-  return _coinsPanel != nullptr ? _coinsPanel->_valueLabel : nullptr;
+  return _coinsPanel != nullptr ? _coinsPanel->GetValueLabel() : nullptr;
 }
 
 void GameplayPanel::SetStarFillValue(float value) {

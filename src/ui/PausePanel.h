@@ -19,12 +19,6 @@ class PausePanel final : public engine::Component {
   using PausePanelHandler = std::function<void(PausePanel&)>;
   static constexpr float ANIM_TIME = 0.2f;
 
-  engine::Button* _closeButton = nullptr;
-  Toggle* _bgmToggle = nullptr;
-  Toggle* _sfxToggle = nullptr;
-  engine::Button* _restartButton = nullptr;
-  engine::Button* _mainButton = nullptr;
-
   engine::Event<PausePanel&> CloseButtonClick;
   engine::Event<PausePanel&> RestartButtonClick;
   engine::Event<PausePanel&> EndButtonClick;
@@ -41,8 +35,18 @@ class PausePanel final : public engine::Component {
   void Hide(std::function<void()> onComplete = nullptr);
   void RefreshToggles();
 
+  Toggle* GetBgmToggle() const { return _bgmToggle; }
+  Toggle* GetSfxToggle() const { return _sfxToggle; }
+
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::Button* _closeButton = nullptr;
+  Toggle* _bgmToggle = nullptr;
+  Toggle* _sfxToggle = nullptr;
+  engine::Button* _restartButton = nullptr;
+  engine::Button* _mainButton = nullptr;
 };
 
 }  // namespace game

@@ -16,16 +16,6 @@ namespace game {
 
 class QuitConfirmationPanel final : public Panel {
  public:
-  engine::SceneObject* _mainGroup = nullptr;
-  engine::SceneObject* _gameplayGroup = nullptr;
-  engine::TextLabel* _labelHeader = nullptr;
-  engine::TextLabel* _labelCoinValue = nullptr;
-  engine::TextLabel* _label20Value = nullptr;
-  engine::TextLabel* _labelDescription = nullptr;
-  engine::Button* _confirmButton = nullptr;
-  engine::TextLabel* _labelButtonConfirm = nullptr;
-  engine::Button* _declineButton = nullptr;
-
   engine::Event<Panel&> ConfirmClick;
   engine::Event<Panel&> DeclineClick;
   // True from Show until Hide.
@@ -42,6 +32,19 @@ class QuitConfirmationPanel final : public Panel {
   void Show(PanelHandler onComplete = nullptr) override;
   using Panel::Hide;
   void Hide(PanelHandler onComplete = nullptr) override;
+
+  engine::TextLabel* GetLabelButtonConfirm() const { return _labelButtonConfirm; }
+
+ private:
+  engine::SceneObject* _mainGroup = nullptr;
+  engine::SceneObject* _gameplayGroup = nullptr;
+  engine::TextLabel* _labelHeader = nullptr;
+  engine::TextLabel* _labelCoinValue = nullptr;
+  engine::TextLabel* _label20Value = nullptr;
+  engine::TextLabel* _labelDescription = nullptr;
+  engine::Button* _confirmButton = nullptr;
+  engine::TextLabel* _labelButtonConfirm = nullptr;
+  engine::Button* _declineButton = nullptr;
 };
 
 }  // namespace game

@@ -17,9 +17,6 @@ class TableHighlightPanel final : public Panel {
  public:
   static constexpr float HIDE_TIME = 0.5f;
 
-  engine::TextLabel* _labelHeader = nullptr;
-  Table* _table = nullptr;
-
   static TableHighlightPanel* Create(engine::SceneObject* parent);
 
   void Init(Table* table) { _table = table; }
@@ -29,6 +26,10 @@ class TableHighlightPanel final : public Panel {
   // Fades out over 0.5 s, deactivates, `onComplete`; no HideAnimationEnd.
   using Panel::Hide;
   void Hide(PanelHandler onComplete = nullptr) override;
+
+ private:
+  engine::TextLabel* _labelHeader = nullptr;
+  Table* _table = nullptr;
 };
 
 }  // namespace game

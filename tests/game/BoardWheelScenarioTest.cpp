@@ -15,6 +15,7 @@
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -52,7 +53,7 @@ class BoardWheelScenario : public GameFixture {
   }
   // Until the wheel has grown into the middle and its buttons take taps.
   bool WheelReady() {
-    return RunUntil([this] { return wheel->_buttonSpin->Interactable() && wheel->_fadeGroup->Alpha() == 1.0f; }, 300);
+    return RunUntil([this] { return testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable() && wheel->GetFadeGroup()->Alpha() == 1.0f; }, 300);
   }
   bool Played(const std::string& clip) {
     for (const std::string& name : Audio().PlayedClips()) {
@@ -65,7 +66,7 @@ class BoardWheelScenario : public GameFixture {
   // The claim window's own claim button (the gained-reward box has one of the same name).
   void TapClaim() {
     auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
+    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
     Frame(3);
   }
 
@@ -83,13 +84,13 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   EXPECT_TRUE(Up("panelHeaderAd"));
   EXPECT_FALSE(Up("panelHeaderSpins"));
   EXPECT_FALSE(Up("labelTimer"));
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheel, "labelSpinButton")->Text(), "TAP TO STOP");
   EXPECT_GT(wheel->CurrentSpinSpeed(), 0.0f);
   // It starts small at the chip and ends at full size, and only then takes taps.
-  EXPECT_LT(wheel->_wheelGroup->Object()->LocalScale().x, 0.3f);
-  EXPECT_FALSE(wheel->_buttonSpin->Interactable());
+  EXPECT_LT(wheel->GetWheelGroup()->Object()->LocalScale().x, 0.3f);
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable());
   ASSERT_TRUE(WheelReady());
-  EXPECT_FLOAT_EQ(wheel->_wheelGroup->Object()->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(wheel->GetWheelGroup()->Object()->LocalScale().x, 1.0f);
 
   // The spin button plays the video; watched to the end, the wheel spins without its buttons.
   const int spins = Profile::WheelSpins();
@@ -102,7 +103,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   wheel->SetWheelRotation(0.0f);
   ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-  EXPECT_EQ(claim->_labelValue->Text(), "+ 1");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claim, "labelValue")->Text(), "+ 1");
   // Won during a game, bonus time is unlocked at once (long before turn 6), and the reward is
   // in the profile before the claim.
   EXPECT_FALSE(Profile::BonusTimeLocked());

@@ -24,6 +24,7 @@
 #include "ui/ClaimRewardPanel.h"
 #include "ui/DailyRewardPanel.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -346,8 +347,8 @@ TEST_P(EmptyGainedRewardBox, PaysNothing) {
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   for (int second = 0; second < 8; ++second) {
-    if (claim->_buttonClaim->Object()->ActiveInHierarchy()) {
-      context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
+    if (testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()->ActiveInHierarchy()) {
+      context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
     }
     RunSeconds(1.0f);
   }

@@ -153,7 +153,7 @@ TEST_F(HostileFilesScenario, ALevelPriceAboveTheBalanceIsRefusedAndNothingIsChar
   ASSERT_NE(levels, nullptr);
   Coins::SetValue(777);  // a coin change, as any would: the entries follow the balance
   // The entry cannot be tapped, as the other levels the player cannot pay for.
-  EXPECT_FALSE(levels->_buttonInfinity->Interactable());
+  EXPECT_FALSE(levels->GetButtonInfinity()->Interactable());
   EXPECT_TRUE(Tap("button_infinity"));
   EXPECT_NE(Mode()->gameStartSettings.startMode.value_or(""), "infinity");
 

@@ -19,6 +19,7 @@
 #include "ui/GameScreens.h"
 #include "ui/MilestoneCongratulationsPanel.h"
 #include "ui/QuitConfirmationPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -52,7 +53,7 @@ TEST_F(InGameScenario, BackTwiceShowsThenHidesTheQuitQuestionAndTheGameStaysFroz
   Frame(3);
   EXPECT_TRUE(quit->isShowing);
   EXPECT_TRUE(GetMain().IsWaitingForClick());
-  EXPECT_EQ(LabelText(quit->_labelButtonConfirm), "Quit");
+  EXPECT_EQ(LabelText(quit->GetLabelButtonConfirm()), "Quit");
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
   Frame(3);
   RunSeconds(0.5f);
@@ -205,8 +206,8 @@ TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
-  EXPECT_EQ(LabelText(claim->_labelBody), "View ad to get reward!");
-  EXPECT_EQ(LabelText(claim->_labelValue), "+ 25");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelBody")), "View ad to get reward!");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelValue")), "+ 25");
 }
 
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {
@@ -222,7 +223,7 @@ TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFlies
   EXPECT_TRUE(table.currentTableData->reached15AtLeastOnce);
   EXPECT_TRUE(Turns()->IsBlocked());
   EXPECT_TRUE(panel->Object()->ActiveInHierarchy());
-  EXPECT_EQ(LabelText(panel->_labelNumberValue), "15");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelNumberValue")), "15");
   EXPECT_EQ(released, 0);
   ASSERT_TRUE(panel->Click);
   panel->Click();
@@ -238,7 +239,7 @@ TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFlies
   table.currentTableData->times20reached = 1;
   Mode()->mergeResultProcessor->OverlapMergeProcessIntervetion(table, goal, release);
   EXPECT_TRUE(Turns()->IsBlocked());
-  EXPECT_EQ(LabelText(panel->_labelNumberValue), "20");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelNumberValue")), "20");
   panel->Click();
   EXPECT_FALSE(Turns()->IsBlocked());  // the first goal's clock runs again as the chip flies
   EXPECT_EQ(table.Grid()(1, 0, Table::CHIP_INDEX), nullptr);
@@ -278,8 +279,8 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
   processor->OverlapMergeProcessIntervetion(table, Put(1, 0, 5), release);
   EXPECT_TRUE(Turns()->IsBlocked());
   RunSeconds(2.0f);
-  EXPECT_EQ(LabelText(panel->_labelMainButton), "Continue");
-  EXPECT_EQ(LabelText(panel->_labelNextGoalValue), "10");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelMainButton")), "Continue");
+  EXPECT_EQ(LabelText(panel->GetLabelNextGoalValue()), "10");
   EXPECT_EQ(processor->currentTargetNumberDataIndex, 1);
   EXPECT_EQ(table.currentTableData->targetMilestoneIndex, 1);
   EXPECT_EQ(released, 1);
@@ -290,8 +291,8 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
   const int coins = Coins::Value();
   processor->OverlapMergeProcessIntervetion(table, Put(2, 0, 10), release);
   RunSeconds(4.5f);
-  EXPECT_EQ(LabelText(panel->_labelMainButton), "Claim");
-  EXPECT_EQ(LabelText(panel->_labelRewardValue), "50");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelMainButton")), "Claim");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelRewardValue")), "50");
   EXPECT_EQ(Coins::Value(), coins);
   panel->MainButtonClick.Invoke(*panel);
   EXPECT_EQ(Coins::Value(), coins + 50);
@@ -299,7 +300,7 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
 
   processor->OverlapMergeProcessIntervetion(table, Put(3, 0, 99), release);
   RunSeconds(2.0f);
-  EXPECT_EQ(LabelText(panel->_labelFooter), "Continue to advance high score!");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelFooter")), "Continue to advance high score!");
   GridElement* block = table.Grid()(3, 0, Table::CHIP_INDEX);
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(block->IsInfinity());

@@ -76,7 +76,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   ASSERT_TRUE(RunUntil([&] { return Shown(wheel); }, 120));
   RunSeconds(1.0f);
   EXPECT_EQ(Profile::WheelSpins(), 1);
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheel, "labelSpinButton")->Text(), "TAP TO STOP");
   // Opening again does not add a second spin for the same period.
   GetMain().Wiring().mainMenuWheel->UpdateWheelPanelState();
   EXPECT_EQ(Profile::WheelSpins(), 1);
@@ -99,11 +99,11 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   // The claim window lies over the wheel: a tap where the spin button is reaches the window, not
   // the wheel (with no spins left that tap would buy three for 100 coins).
   const int coinsWon = Coins::Value();
-  TapObject(wheel->_buttonSpin->Object());
+  TapObject(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Object());
   EXPECT_EQ(Coins::Value(), coinsWon);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 
-  TapObject(claim->_buttonClaim->Object());
+  TapObject(testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object());
   ASSERT_TRUE(RunUntil([&] { return !Shown(claim); }, 60 * 8));
   if (won->type == RewardType::Coins) {
     EXPECT_EQ(Coins::Value(), coinsBefore + won->value);
@@ -114,7 +114,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   }
   // The wheel stays up, ready for the next spin (bought: no spins are left).
   EXPECT_TRUE(Shown(wheel));
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "Buy 3 SPIN");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheel, "labelSpinButton")->Text(), "Buy 3 SPIN");
   // What was won is in the player's file.
   engine::Json saved = SavedProfile();
   EXPECT_EQ(saved.value("wheelSpins", -1), 0);

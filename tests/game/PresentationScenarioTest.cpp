@@ -23,6 +23,7 @@
 #include "presentation/UniquesBank.h"
 #include "ui/GameOverPanel.h"
 #include "ui/Toggle.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -65,7 +66,7 @@ TEST_F(PresentationScenario, EveryButtonClicksAndTheGameOverFireworksBangWithEac
   // The fireworks of a new best score: a bang for each burst, none between them.
   auto* over = context->GetScene().FindFirst<GameOverPanel>(true);
   ASSERT_NE(over, nullptr);
-  auto* bang = over->_psFireworks->Object()->GetComponent<OnParticleDeathSFX>();
+  auto* bang = testsupport::Widget<engine::ParticleEmitter>(*over, "psFireworks")->Object()->GetComponent<OnParticleDeathSFX>();
   ASSERT_NE(bang, nullptr);
   over->Object()->SetActive(true);
   Audio().ClearPlayed();

@@ -15,6 +15,7 @@
 #include "ui/ContinueGamePanel.h"
 #include "ui/GainedRewardPanel.h"
 #include "ui/GameOverPanel.h"
+#include "support/Widgets.h"
 
 namespace game::rewardstest {
 namespace {
@@ -32,7 +33,7 @@ class InGameRewardsTest : public RewardsFixture {
     bank->LinkCoin(right, ChipAttachmentType::Coin);
     Drag(x, 0, x + 1, 0);
   }
-  std::uint64_t UnlockBursts() const { return gainedPanel->_ps->EmittedTotal() / GainedRewardPanel::PARTICLES; }
+  std::uint64_t UnlockBursts() const { return testsupport::Widget<engine::ParticleEmitter>(*gainedPanel, "ps")->EmittedTotal() / GainedRewardPanel::PARTICLES; }
 };
 
 TEST_F(InGameRewardsTest, GrabbedCoinsFlyToTheCounterAndEachAddsOneMore) {
@@ -90,7 +91,7 @@ TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   FillColumnAndLose();
   RunSeconds(0.4f);
   ASSERT_TRUE(Shown(continuePanel));
-  Tap(continuePanel->_payCoinsButton);
+  Tap(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton"));
   EXPECT_EQ(Coins::Value(), 54);
   RunSeconds(1.1f);
   ASSERT_TRUE(Settle());
@@ -106,9 +107,9 @@ TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   RunFrames(2);
   ASSERT_TRUE(Shown(gameOverPanel));
   EXPECT_EQ(Coins::Value(), 56);
-  ASSERT_TRUE(RunUntilReal([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
-  Tap(gameOverPanel->_buttonMultiplyReward);
-  ASSERT_TRUE(RunUntilReal([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
+  ASSERT_TRUE(RunUntilReal([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
+  Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward"));
+  ASSERT_TRUE(RunUntilReal([&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
   EXPECT_EQ(Coins::Value(), 64);
   RunSeconds(1.0f);
   EXPECT_EQ(Coins::Value(), 64);

@@ -7,6 +7,7 @@
 #include "platform/scene/TextLabel.h"
 #include "ui/CombinationValuePanel.h"
 #include "ui/ComboLevelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::testing {
 namespace {
@@ -27,10 +28,10 @@ class ComboScoringTest : public SpawningFixture {
   // Popups currently showing their value.
   std::vector<std::string> ShownValues() {
     std::vector<std::string> shown;
-    for (const auto& entry : tracker->GetCombinationValuesPool().fetchedObjects) shown.push_back(entry.target->_labelValue->Text());
+    for (const auto& entry : tracker->GetCombinationValuesPool().fetchedObjects) shown.push_back(entry.target->GetLabelValue()->Text());
     return shown;
   }
-  std::string Caption() { return tracker->GetComboLevelPanelInstance()->_labelEmotion->Text(); }
+  std::string Caption() { return testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelEmotion")->Text(); }
 
   ComboTracker* tracker = nullptr;
   std::vector<int> streaks;
@@ -65,7 +66,7 @@ TEST_F(ComboScoringTest, TheTrackerScoresPerColumnAndFeedsBackEachStep) {
   EXPECT_EQ(tracker->GetComboLevelPanelInstance()->ComboLevel(), 0);  // a single merge resets the level
   EXPECT_EQ(tracker->OnChipNumberMerge(a, 6, 7).Score(), 12);
   EXPECT_EQ(Caption(), "Combo x2!");
-  EXPECT_EQ(tracker->GetComboLevelPanelInstance()->_labelCombo->Text(), "Combo");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelCombo")->Text(), "Combo");
   EXPECT_EQ(tracker->GetComboLevelPanelInstance()->FadeOutTimer(), ComboLevelPanel::FADE_OUT_TIME);
   EXPECT_EQ(tracker->OnChipNumberMerge(b, 9, 10).Score(), 9);  // another column: 1x
   const MergeScoreData third = tracker->OnChipNumberMerge(a, 7, 8);
@@ -91,13 +92,13 @@ TEST(ComboLevelPanelTest, CaptionsNamesAndTheLevelWrap) {
                                                {1, "Combo"}};
   for (const auto& [value, text] : names) {
     panel->ShowSimultenousComboValue(value);
-    EXPECT_EQ(panel->_labelCombo->Text(), text);
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelCombo")->Text(), text);
   }
   for (int i = 0; i < 14; ++i) panel->IncreaseComboLevel();
   EXPECT_EQ(panel->ComboLevel(), 15);
   panel->IncreaseComboLevel();
   EXPECT_EQ(panel->ComboLevel(), 0);
-  EXPECT_EQ(panel->_labelEmotion->Text(), "Combo x0!");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelEmotion")->Text(), "Combo x0!");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(GameScreensTest, TheMenuAndThePauseScreenRunTogetherThroughFrames) {
   screens.main->PlayButtonPress.Add([&](Panel&) { ++plays; });
   Tap(testsupport::Widget<engine::Button>(*screens.main, "buttonPlay"));
   EXPECT_EQ(plays, 0);
-  Tap(screens.settings->_closeButton);
+  Tap(testsupport::Widget<engine::Button>(*screens.settings, "closeButton"));
   RunSeconds(0.3f);
   Tap(testsupport::Widget<engine::Button>(*screens.main, "buttonPlay"));
   EXPECT_EQ(plays, 1);

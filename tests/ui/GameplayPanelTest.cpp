@@ -144,7 +144,7 @@ TEST_F(GameplayPanelTest, InitWiresPauseStarActionCountsAndCoins) {
 
   maxActions.Invoke(3);
   currentActions.Invoke(1);
-  engine::SceneObject* pips = panel->GetActionsPanel()->_root;
+  engine::SceneObject* pips = testsupport::FindWidget(*panel->GetActionsPanel(), "root");
   EXPECT_TRUE(pips->Child(2)->ActiveSelf());
   EXPECT_FALSE(pips->Child(3)->ActiveSelf());
   EXPECT_EQ(pips->Child(1)->GetComponent<engine::Image>()->GetColor(), (engine::Color{0.3f, 0.3f, 0.3f, 1.0f}));
@@ -162,8 +162,8 @@ TEST_F(GameplayPanelTest, TheScreenHasOneSetOfAbilityButtonsShowingFreeUsesPrice
   Profile::SetBombLocked(true);
   Build();
   ASSERT_NE(panel->GetAbilityButtons(), nullptr);
-  EXPECT_EQ(panel->GetButtonBonusTime(), panel->GetAbilityButtons()->_buttonBonusTime);
-  EXPECT_EQ(panel->GetButtonStar(), panel->GetAbilityButtons()->_buttonStar);
+  EXPECT_EQ(panel->GetButtonBonusTime(), panel->GetAbilityButtons()->GetButtonBonusTime());
+  EXPECT_EQ(panel->GetButtonStar(), panel->GetAbilityButtons()->GetButtonStar());
   // As a script names them: one of each.
   for (const char* name : {"buttonStar", "buttonBonusTime", "buttonScissors", "buttonBomb"}) {
     EXPECT_EQ(engine::FindActiveObjects(Scene(), std::string("GameplayPanel/") + name).size(), 1u) << name;
@@ -178,7 +178,7 @@ TEST_F(GameplayPanelTest, TheScreenHasOneSetOfAbilityButtonsShowingFreeUsesPrice
 
   Profile::SetScissorsFreeUses(3);
   EXPECT_EQ(panel->GetButtonScissors()->FreeUsesText(), "3");
-  EXPECT_EQ(Burst(panel->GetButtonScissors()->_ps), static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
+  EXPECT_EQ(Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonScissors(), "ps")), static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
 }
 
 TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheScreensPieces) {
@@ -200,15 +200,15 @@ TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheS
       });
 
   // A locked ability: the screen's message, nothing taken.
-  Tap(panel->GetButtonBomb()->_clickArea);
+  Tap(panel->GetButtonBomb()->GetClickArea());
   EXPECT_TRUE(panel->GetGameplayMessagePanel()->Object()->ActiveSelf());
-  EXPECT_EQ(panel->GetGameplayMessagePanel()->_labelValue->Text(), GameplayAbilityButtons::LOCKED_MESSAGE);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel->GetGameplayMessagePanel(), "labelValue")->Text(), GameplayAbilityButtons::LOCKED_MESSAGE);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Coins::Value(), 500);
 
   // Bonus time: a free use, then the flight to the turn timer's icon and its hourglass burst.
-  const std::size_t hourglass = Burst(panel->GetTimePanel()->_timerPS);
-  Tap(panel->GetButtonBonusTime()->_clickArea);
+  const std::size_t hourglass = Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetTimePanel(), "timerPS"));
+  Tap(panel->GetButtonBonusTime()->GetClickArea());
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 0);
   EXPECT_EQ(Coins::Value(), 500);
   EXPECT_EQ(calls, std::vector<std::string>{"prepare bonus time"});
@@ -220,12 +220,12 @@ TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheS
   EXPECT_NEAR(effect->Position().y, icon.y, 0.05f);
   RunSeconds(0.2f);
   EXPECT_EQ(calls, (std::vector<std::string>{"prepare bonus time", "start bonus time"}));
-  EXPECT_GT(Burst(panel->GetTimePanel()->_timerPS), hourglass);
+  EXPECT_GT(Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetTimePanel(), "timerPS")), hourglass);
   RunFrames(1);
   EXPECT_EQ(panel->Object()->FindChild("vfxTimestopEffect"), nullptr);
 
   // The second bonus time is paid with coins at the remote price.
-  Tap(panel->GetButtonBonusTime()->_clickArea);
+  Tap(panel->GetButtonBonusTime()->GetClickArea());
   EXPECT_EQ(Coins::Value(), 500 - RemoteConfig::CostOfBonusTimeAbility());
 }
 
@@ -238,7 +238,7 @@ TEST_F(GameplayPanelTest, ANewGameUnlocksAnAbilityWithThePresentationHoldingTheG
   EXPECT_EQ(pauses, 1) << "the screen's pause action";
   EXPECT_EQ(panel->GetAbilityUnlockPanel()->AbilityName(), GameplayAbilityButtons::BONUS_TIME_TITLE);
   RunSeconds(0.5f);
-  Tap(panel->GetAbilityUnlockPanel()->_buttonGotIt);
+  Tap(panel->GetAbilityUnlockPanel()->GetButtonGotIt());
   RunSeconds(2.0f);
   EXPECT_EQ(waits, std::vector<bool>{true}) << "the screen's waiting-for-input action";
   EXPECT_EQ(unpauses, 1);
@@ -265,8 +265,8 @@ TEST_F(GameplayPanelTest, StarFlightFillsTheStarButtonAtOnePointTwoSeconds) {
   EXPECT_NEAR(effect->Position().x, star.x, 1e-3);
   EXPECT_NEAR(effect->Position().y, star.y, 1e-3);
   EXPECT_FLOAT_EQ(panel->StarFill(), 0.0f);
-  const std::size_t bursts = Burst(panel->GetButtonStar()->_ps);
-  RunUntil([&] { return Burst(panel->GetButtonStar()->_ps) > bursts; });
+  const std::size_t bursts = Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonStar(), "ps"));
+  RunUntil([&] { return Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonStar(), "ps")) > bursts; });
   EXPECT_NEAR(Now() - start, 1.2, FRAME + 1e-6);
   EXPECT_EQ(Sounds().back(), "merge_stars_finish");
   RunFrames(1);
@@ -358,7 +358,7 @@ TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheB
   Table* table = tableObject->AddComponent<Table>();
   panel->Init(table, nullptr, nullptr, nullptr, table->UpdateMaxActionCount, table->UpdateCurrentActionCount);
   table->UpdateMaxActionCount.Invoke(2);
-  EXPECT_FALSE(panel->GetActionsPanel()->_root->Child(2)->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*panel->GetActionsPanel(), "root")->Child(2)->ActiveSelf());
 
   GameplayAbilityPanel* scissors = panel->GetButtonScissors();
   GroupManager& groups = table->GroupManager();
@@ -377,7 +377,7 @@ TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheB
   Profile::SetScissorsLocked(false);
   Profile::SetScissorsFreeUses(1);
   panel->SetAbilityImplementation(nullptr, [] { return std::make_shared<Ability::UseData>(); }, nullptr, nullptr);
-  Tap(scissors->_clickArea);
+  Tap(scissors->GetClickArea());
   EXPECT_EQ(Profile::ScissorsFreeUses(), 1) << "no board, no groups to cut";
   Scene().Destroy(panel->Object());
   RunFrames(2);

@@ -234,7 +234,7 @@ TEST_F(RatingTest, OfferedFromTheSecondLaunchAfterTheTutorialUntilRated) {
 TEST_F(RatingTest, ABelowFiveRatingIsLoggedRememberedAndCloses) {
   Launch(3, true, false);
   ASSERT_TRUE(Offered());
-  Tap(menu->GetRateUsPanel()->_doNotRate[2]);
+  Tap(menu->GetRateUsPanel()->GetDoNotRate()[2]);
   EXPECT_EQ(Events().back(), "rate_us_3");
   EXPECT_TRUE(Profile::CurrentSave().ratingWasGiven);
   RunSeconds(0.2f);
@@ -244,14 +244,14 @@ TEST_F(RatingTest, ABelowFiveRatingIsLoggedRememberedAndCloses) {
 
 TEST_F(RatingTest, FiveStarsOpenTheStorePageAndCloseLeavesItForNextTime) {
   Launch(3, true, false);
-  Tap(menu->GetRateUsPanel()->_buttonClose);
+  Tap(testsupport::Widget<engine::Button>(*menu->GetRateUsPanel(), "buttonClose"));
   RunSeconds(0.2f);
   EXPECT_FALSE(Offered());
   EXPECT_FALSE(Profile::CurrentSave().ratingWasGiven);
 
   menu->GetRateUsPanel()->Show();
   RunSeconds(0.4f);
-  Tap(menu->GetRateUsPanel()->_5star);
+  Tap(menu->GetRateUsPanel()->Get5star());
   EXPECT_EQ(urls.Opened(), std::vector<std::string>{"https://example.com/store"});
   EXPECT_EQ(Events().back(), "rate_us_5");
   EXPECT_TRUE(Profile::CurrentSave().ratingWasGiven);
