@@ -146,8 +146,11 @@ TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeave
   ASSERT_TRUE(WheelReady());
   ASSERT_TRUE(Tap("buttonSpin"));
   // The video is shown and closed early: no spin, the buttons are there to try again.
-  ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetIsDisplayingFullScreenAd(); }, 600));
-  ASSERT_TRUE(RunUntil([] { return !AdManager::Instance().GetIsDisplayingFullScreenAd(); }, 600));
+  ASSERT_TRUE(RunUntil([this] {
+    const std::vector<std::string> shown = app->Services().ads.ShowRequests();
+    return !shown.empty() && shown.back().find("WHEEL_SPIN_PRESENT") != std::string::npos &&
+           !AdManager::Instance().GetIsDisplayingFullScreenAd();
+  }, 600));
   RunSeconds(0.2f);
   EXPECT_FALSE(wheel->IsSpinInProgress());
   EXPECT_TRUE(Up("buttonSpin"));

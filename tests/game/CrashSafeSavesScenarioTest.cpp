@@ -292,6 +292,7 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   disk.full = true;
   merge(3);
   merge(4);
+  WaitForWrites();  // the writer thread meets the full disk; the next frame learns of it
   ASSERT_TRUE(RunUntil([this] { return FindActive("SaveFailedNotice") != nullptr; }, 120)) << "the player is not told";
   EXPECT_NE(savedScore(), GetTable().currentTableData->score);
   // Told once for the whole time the disk stays full.
@@ -315,6 +316,7 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   // A later failure is told again.
   disk.full = true;
   merge(7);
+  WaitForWrites();
   EXPECT_TRUE(RunUntil([this] { return FindActive("SaveFailedNotice") != nullptr; }, 120));
   disk.full = false;
 }

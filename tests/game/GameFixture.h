@@ -2,7 +2,8 @@
 // The whole game as a player runs it: an engine context on a scratch data folder, the application
 // built on it, frames through the real frame loop and touches through the real input queue. A
 // "launch" builds both; closing and launching again on the same folder is a second start of the
-// game with the files the first one left.
+// game with the files the first one left. The local services wait on the game's clock, as in a
+// scripted run, so a test takes the same frames on any machine under any load.
 #include <array>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ class GameFixture : public ::testing::Test {
     options.seed = 7;
     options.clockUtc = clockUtc;
     options.fileWriter = fileWriter;
+    options.servicesOnFrameClock = true;
     context = std::make_unique<engine::EngineContext>(std::move(options));
     GameApplicationOptions appOptions;
     appOptions.services = services;
@@ -76,12 +78,11 @@ class GameFixture : public ::testing::Test {
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) context->Frame(engine::FixedStepClock::STEP);
   }
-  // Frames (with a short sleep each, for the services' own threads) until `done` holds.
+  // Frames until `done` holds, at most `maxFrames` of them.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return done();
   }
