@@ -20,6 +20,7 @@ engine::EngineOptions AbilitiesFixture::Options(const testsupport::TempFolder& f
   engine::EngineOptions options;
   options.dataDir = folder.Path().string();
   options.seed = 7;
+  options.servicesOnFrameClock = true;
   return options;
 }
 
@@ -196,11 +197,10 @@ void AbilitiesFixture::ExpectBoardSound() {
 }
 
 bool AbilitiesFixture::WaitForRemote(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (std::chrono::steady_clock::now() < end) {
+  for (int frame = 0; frame < 180; ++frame) {
+    context.RunFrames(1);
     RemoteConfig::Update();
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
 }
