@@ -50,6 +50,17 @@ inline engine::LocalServicesOptions FastServices() {
   return options;
 }
 
+// A number chip of a saved game, and the values of the saved game's record that tests set.
+struct SavedChip {
+  int x, y, number;
+};
+struct SavedRecord {
+  int score = 40;
+  int earnedCoins = 0;
+  int goalsReached = 0;  // times20reached
+  bool reached15 = false;
+};
+
 class GameFixture : public ::testing::Test {
  protected:
   ~GameFixture() override { Close(); }
@@ -209,26 +220,36 @@ class GameFixture : public ::testing::Test {
     std::ofstream out(data.Path() / name);
     out << text;
   }
-  // A saved easy game at turn 3 whose board holds these number chips ({x, y, number}), for a
-  // launch to continue.
-  void WriteSavedBoard(const std::vector<std::array<int, 3>>& numbers, int score = 40) {
-    engine::Json chips = engine::Json::array();
-    for (const auto& c : numbers) {
-      chips.push_back({{"id", static_cast<int>(chips.size()) + 1},
-                       {"gridIndex", {{"x", c[0]}, {"y", c[1]}}},
-                       {"chipType", "number"},
-                       {"payload", "{\"number\":" + std::to_string(c[2]) + "}"}});
+  // A saved game of easy at turn 3 in the file's own form: number chips ({x, y, number}) with
+  // ids 1, 2, ... in the order given, and the few values of its record a test sets.
+  static engine::Json SavedGame(const std::vector<SavedChip>& chips, const SavedRecord& record = {}) {
+    engine::Json list = engine::Json::array();
+    int id = 0;
+    for (const SavedChip& chip : chips) {
+      list.push_back({{"id", ++id},
+                      {"gridIndex", {{"x", chip.x}, {"y", chip.y}}},
+                      {"chipType", "number"},
+                      {"payload", "{\"number\":" + std::to_string(chip.number) + "}"}});
     }
-    const engine::Json save = {
-        {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
-        {"data",
-         {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
-          {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"},
-          {"reached15AtLeastOnce", false}, {"score", score}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0},
-          {"targetMilestoneIndex", 0}, {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
-        {"chipIdCounter", static_cast<int>(chips.size())}, {"chips", chips}, {"groups", engine::Json::array()},
-        {"secondsPlayed", 30.0}};
-    WriteFile("table_save.json", save.dump(2));
+    return {{"isValid", true},
+            {"mode", "easy"},
+            {"configId", "default"},
+            {"currentTurn", 3},
+            {"difficulty", 0},
+            {"data",
+             {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false},
+              {"earnedCoins", record.earnedCoins}, {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0},
+              {"mode", "easy"}, {"reached15AtLeastOnce", record.reached15}, {"score", record.score},
+              {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
+              {"times20reached", record.goalsReached}, {"uniqueNumberMerged", engine::Json::array()}}},
+            {"chipIdCounter", id},
+            {"chips", list},
+            {"groups", engine::Json::array()},
+            {"secondsPlayed", 30.0}};
+  }
+  // That game as the saved one, for a launch to continue.
+  void WriteSavedBoard(const std::vector<SavedChip>& chips, const SavedRecord& record = {}) {
+    WriteFile("table_save.json", SavedGame(chips, record).dump(2));
   }
   // The analytics events written so far, by name.
   int CountEvents(const std::string& name) {
