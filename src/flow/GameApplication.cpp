@@ -36,6 +36,7 @@
 #include "platform/services/AnalyticsUploader.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigFetch.h"
+#include "presentation/BoardScene.h"
 #include "presentation/ChipsBank.h"
 #include "presentation/UniquesBank.h"
 #include "board/Unique.h"
@@ -175,12 +176,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _camera->SetBackgroundColor(engine::Color(0.90f, 0.93f, 0.97f, 1.0f));
   cameraObject->SetPosition(engine::Vec3(CAMERA_X, CAMERA_Y, 0.0f));
 
-  engine::SceneObject* tableObject = scene.CreateObject("Table");
-  _table = tableObject->AddComponent<Table>();
-  ChipsBank& bank = _chipsBank->Value();
-  _table->highlightTemplate = bank.SelectionHighlightTemplate();
-  _table->mergeEffectTemplate = bank.MergeEffectTemplate();
-  _table->destroyEffectTemplate = bank.DestroyEffectTemplate();
+  _table = CreateBoard(scene, _chipsBank->Value());
+  engine::SceneObject* tableObject = _table->Object();
   AddThemedBackdrop(scene, tableObject);
   tableObject->SetActive(false);
 

@@ -10,6 +10,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
+#include "presentation/BoardScene.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/GameplayAbilityPanel.h"
 #include "ui/StarButton.h"
@@ -45,11 +46,7 @@ AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& rem
   canvas->AddComponent<engine::RectTransform>();
   canvas->AddComponent<engine::Canvas>();
 
-  engine::SceneObject* tableObject = scene.CreateObject("Table");
-  table = tableObject->AddComponent<Table>();
-  table->highlightTemplate = bank->SelectionHighlightTemplate();
-  table->mergeEffectTemplate = bank->MergeEffectTemplate();
-  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
+  table = CreateBoard(scene, bank.Value());
   controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
   pools = std::make_unique<testing::ControllerPools>(*controller);
   table->SetGridElementProcessor(controller.get());

@@ -22,6 +22,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "spawning/BaseGameplayController.h"
+#include "presentation/BoardScene.h"
 #include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
@@ -46,10 +47,7 @@ class BoardSaveTest : public SaveTest {
     hooks->logInfinityReach = [](int, int) {};
     hooks->playMergeSfx = [] {};
     hooks->playSfx = [](const std::string&) {};
-    engine::SceneObject* tableObject = runtime.GetScene().CreateObject("Table");
-    table = tableObject->AddComponent<game::Table>();
-    table->highlightTemplate = bank->SelectionHighlightTemplate();
-    table->mergeEffectTemplate = bank->MergeEffectTemplate();
+    table = game::CreateBoard(runtime.GetScene(), bank.Value());
     controller = std::make_unique<game::BaseGameplayController>(&bank.Value(), table, &playClock, [](int) { return 1; });
     pools = std::make_unique<game::testing::ControllerPools>(*controller);
     table->SetGridElementProcessor(controller.get());

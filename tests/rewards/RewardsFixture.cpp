@@ -11,6 +11,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
+#include "presentation/BoardScene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "ui/ClaimRewardPanel.h"
@@ -71,10 +72,7 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
 
   EXPECT_TRUE(bank->Load("default"));
   hooks->addCoins = [](int coins) { Coins::Add(coins); };
-  table = Scene().CreateObject("Table")->AddComponent<Table>();
-  table->highlightTemplate = bank->SelectionHighlightTemplate();
-  table->mergeEffectTemplate = bank->MergeEffectTemplate();
-  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
+  table = CreateBoard(Scene(), bank.Value());
   table->Init();
   targetMode = TargetSelectMode::Create(canvas);
   targetMode->Init(table);
