@@ -1,8 +1,6 @@
 #include "AbilitiesFixture.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "board/GroupManager.h"
 #include "platform/scene/Button.h"
@@ -10,8 +8,9 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
-#include "presentation/BoardScene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/BoardScene.h"
+#include "support/BoardScene.h"
 #include "ui/GameplayAbilityPanel.h"
 #include "ui/StarButton.h"
 
@@ -31,11 +30,7 @@ AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& rem
     std::ofstream(data.Path() / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
   }
   EXPECT_TRUE(bank->Load("default"));
-  hooks->addCoins = [](int) {};
-  hooks->logNumberReach = [](int, int) {};
-  hooks->logInfinityReach = [](int, int) {};
-  hooks->playMergeSfx = [] {};
-  hooks->playSfx = [](const std::string&) {};
+  testsupport::SilenceGameplayHooks(hooks.Value());
 
   engine::Scene& scene = context.GetScene();
   engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");

@@ -26,6 +26,7 @@
 #include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
+#include "support/BoardScene.h"
 #include "support/ControllerPools.h"
 
 namespace savetest {
@@ -42,11 +43,7 @@ class BoardSaveTest : public SaveTest {
   BoardSaveTest() : random(77) {
     runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
     EXPECT_TRUE(bank->Load("default"));
-    hooks->addCoins = [](int) {};
-    hooks->logNumberReach = [](int, int) {};
-    hooks->logInfinityReach = [](int, int) {};
-    hooks->playMergeSfx = [] {};
-    hooks->playSfx = [](const std::string&) {};
+    testsupport::SilenceGameplayHooks(hooks.Value());
     table = game::CreateBoard(runtime.GetScene(), bank.Value());
     controller = std::make_unique<game::BaseGameplayController>(&bank.Value(), table, &playClock, [](int) { return 1; });
     pools = std::make_unique<game::testing::ControllerPools>(*controller);
