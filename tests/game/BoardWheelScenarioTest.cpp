@@ -35,12 +35,6 @@ class BoardWheelScenario : public GameFixture {
     wheel = context->GetScene().FindFirst<WheelPanel>(true);
     ASSERT_NE(wheel, nullptr);
   }
-  Chip* Put(int x, int y, int number) {
-    ++Table::GRID_ELEMENT_ID_COUNTER;
-    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
-    GetTable().Place(chip, {x, y});
-    return chip;
-  }
   // Two equal chips side by side, the left one with a wheel badge; dragged together.
   void GrabAWheel() {
     Chip* left = Put(0, 0, 4);

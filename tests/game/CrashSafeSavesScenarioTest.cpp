@@ -244,10 +244,7 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   ASSERT_TRUE(Settle());
   const auto merge = [this](int number) {
     GetTable().ClearTable();
-    for (int x : {0, 1}) {
-      ++Table::GRID_ELEMENT_ID_COUNTER;
-      GetTable().Place(Mode()->gameplayController->SpawnNumber(number), {x, 0});
-    }
+    for (int x : {0, 1}) Put(x, 0, number);
     Drag({{0, 0}, {1, 0}});
     Settle();
     Frame(2);

@@ -27,6 +27,7 @@
 #include "flow/Main.h"
 #include "flow/Transition.h"
 #include "services/AdManager.h"
+#include "spawning/BaseGameplayController.h"
 #include "turns/TurnController.h"
 #include "flow/TutorialController.h"
 #include "platform/EngineContext.h"
@@ -150,6 +151,13 @@ class GameFixture : public ::testing::Test {
       return !GetTable().RecursiveDropdownActive() && GetTable().SelectedElements().empty() &&
              !GetTable().QueueRecursiveDropdownPending();
     }, maxFrames);
+  }
+  // A number chip put on an empty board cell (as a new row would bring it).
+  Chip* Put(int x, int y, int number) {
+    ++Table::GRID_ELEMENT_ID_COUNTER;
+    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
+    GetTable().Place(chip, {x, y});
+    return chip;
   }
   int NumberAt(int x, int y) {
     GridElement* e = GetTable().Grid()(x, y, Table::CHIP_INDEX);
