@@ -100,6 +100,11 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   // fetch.
   using DocumentSource = std::function<std::optional<RemoteDocument>()>;
   void SetDocumentSource(DocumentSource source);
+  // The same through an asynchronous transport (the browser: no threads): the source is asked
+  // on the main thread and calls back there, once, with the document or nothing.
+  using DocumentCallback = std::function<void(std::optional<RemoteDocument>)>;
+  using AsyncDocumentSource = std::function<void(DocumentCallback)>;
+  void SetAsyncDocumentSource(AsyncDocumentSource source);
   bool HasDocumentSource() const;
 
  private:
@@ -115,6 +120,8 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   std::map<std::string, RemoteConfigValue> _active;
   std::vector<std::function<void()>> _completions;
   DocumentSource _source;
+  AsyncDocumentSource _asyncSource;
+  bool _asyncAsked = false;
   std::thread _sourceThread;
   ServiceWorker _worker;
 };
