@@ -147,7 +147,9 @@ void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)>
     }
   }
   if (asyncSource) {
-    asyncSource([this, completion = std::move(completion)](std::optional<RemoteDocument> document) {
+    std::weak_ptr<int> alive = _alive;
+    asyncSource([this, alive, completion = std::move(completion)](std::optional<RemoteDocument> document) {
+      if (alive.expired()) return;
       const FetchStatus status =
           document ? Activate(document->text, "remote config", document->origin) : FetchStatus::Failure;
       std::lock_guard<std::mutex> lock(_mutex);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -122,6 +123,8 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   DocumentSource _source;
   AsyncDocumentSource _asyncSource;
   bool _asyncAsked = false;
+  // The asynchronous answer checks it: the service may be gone when the answer comes.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
   std::thread _sourceThread;
   ServiceWorker _worker;
 };
