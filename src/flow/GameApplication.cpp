@@ -294,7 +294,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
 
 void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder) {
   const LiveOpsSettings live = LiveOpsSettings::Load();
-  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !engine::HttpAvailable()) {
+  // The desktop asks on threads of its own (libcurl); the browser through the page's fetch.
+  const bool blocking = engine::HttpAvailable();
+  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !blocking && !engine::AsyncHttpAvailable()) {
     engine::Log::Warning("liveOps: this build has no network support; the local services are used");
     return;
   }
@@ -304,12 +306,21 @@ void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder)
     fetch.publicKeyHex = live.remoteConfigPublicKey;
     fetch.timeoutSeconds = Main::REMOTE_CONFIG_TIMEOUT;
     auto fetcher = std::make_shared<engine::RemoteConfigFetcher>(dataFolder, fetch);
-    _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+    if (blocking) {
+      _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+    } else {
+      _services->remoteConfig.SetAsyncDocumentSource(
+          [fetcher](engine::LocalRemoteConfigService::DocumentCallback done) {
+            engine::HttpSendAsync(fetcher->Request(),
+                                  [fetcher, done](const engine::HttpResponse& response) { done(fetcher->Take(response)); });
+          });
+    }
   }
   if (!live.analyticsUrl.empty()) {
     engine::AnalyticsUploadOptions upload;
     upload.url = live.analyticsUrl;
     upload.build = Main::APPLICATION_VERSION;
+    upload.hostDriven = !blocking;
     _uploader = std::make_unique<engine::AnalyticsUploader>(_services->analytics, upload);
     _uploader->Start();
   }
