@@ -286,11 +286,11 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   };
   s.gameplay->_buttonStar->SetStarsCharges(1);
   for (const auto& [hint, picture] : aims) {
-    s.gameplay->_abilityButtons->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
+    s.gameplay->_abilityButtons->ShowAimHint(hint);
     RunSeconds(0.5f);
     CheckScreen(picture, s.gameplay->Object());
   }
-  RunSeconds(GameplayAbilityButtons::AIM_HINT_TIME);
+  s.gameplay->_abilityButtons->ShowAimHint("");
   s.gameplay->_buttonStar->SetStarsCharges(0);
 
   // The tutorial: while its steps run its overlay lets every touch through to the game; its
