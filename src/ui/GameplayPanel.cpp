@@ -184,6 +184,10 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
       },
       panel);
   panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
+  // The trophy's caption is said in the hint slot (one message at a time, never over the board).
+  if (panel->_bestScoreTodayPanel->_text != nullptr) {
+    panel->_bestScoreTodayPanel->_text->GetComponent<engine::TextLabel>()->SetEnabled(false);
+  }
   return panel;
 }
 
@@ -296,6 +300,8 @@ void GameplayPanel::SetTimesGoalReachedValue(int value) {
 
 void GameplayPanel::NewTodaysBestScoreReached() {
   if (_bestScoreTodayPanel != nullptr) _bestScoreTodayPanel->Show();
+  // Its words go in the hint slot with the screen's other messages, for as long as the trophy shows.
+  if (_gameplayMessagePanel != nullptr) _gameplayMessagePanel->ViewText(BEST_SCORE_TODAY, BestScoreTodayPanel::HIDE_AT);
 }
 
 void GameplayPanel::SetCoinsValue(int value) {

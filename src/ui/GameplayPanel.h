@@ -117,6 +117,7 @@ class GameplayPanel final : public Panel {
   // window, an unlock, a loaded game), the hint slot above the board says so.
   void SetWaitingHintVisible(bool visible);
   static constexpr const char* WAITING_HINT = "Touch a chip to go on";
+  static constexpr const char* BEST_SCORE_TODAY = "Best score today!";
   void SetCurrentScore(int value);
   void SetHighScore(int value);
   void SetTodaysBestScore(int value);
