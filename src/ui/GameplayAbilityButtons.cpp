@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/RectTransform.h"
@@ -27,6 +28,7 @@
 #include "ui/AbilityUnlockPanel.h"
 #include "ui/AbilityWidgets.h"
 #include "ui/GameplayAbilityPanel.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/StarButton.h"
 
 namespace game {
@@ -296,6 +298,22 @@ void GameplayAbilityButtons::StartAim(Aim aim, const std::string& hint) {
   UpdatePreview();
 }
 
+// An unlock that comes on the turn of an ad break is up with the break's panel over it: it keeps
+// its moment (the player answers the break first, then it), but it is not seen through the
+// break's dim: its parts stay clear until the break has gone, then it shows.
+void GameplayAbilityButtons::VeilUnlockDialogUnderAnother() {
+  if (_abilityUnlockPanel == nullptr) return;
+  engine::SceneObject* dialog = _abilityUnlockPanel->Object();
+  const bool veiled = dialog->ActiveSelf() && GameplayMessagePanel::DialogOver(dialog);
+  if (veiled == _unlockVeiled) return;
+  _unlockVeiled = veiled;
+  for (engine::SceneObject* part : dialog->Children()) {
+    engine::GroupOpacity* group = part->GetGroupOpacity();
+    if (group == nullptr) group = part->AddComponent<engine::GroupOpacity>();
+    group->SetAlpha(veiled ? 0.0f : 1.0f);
+  }
+}
+
 void GameplayAbilityButtons::EndAim() {
   _aim = Aim::None;
   if (ShowAimHint) ShowAimHint("");
@@ -303,6 +321,7 @@ void GameplayAbilityButtons::EndAim() {
 }
 
 void GameplayAbilityButtons::Update(float /*dt*/) {
+  VeilUnlockDialogUnderAnother();
   if (_aim != Aim::Bomb && _aim != Aim::Star) return;
   // The aim is over once the ability has its target (or the game that asked for it ended).
   AbilityController* abilities = AbilityController::TryInstance();

@@ -10,6 +10,7 @@
 // the screen's SetAbilityImplementation, PrepareForNewGame and Play...UnlockAnimation.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "abilities/Ability.h"
@@ -158,6 +159,7 @@ class GameplayAbilityButtons final : public engine::Component {
   void PlayTimestopFlight(std::function<void()> startBonusTime, std::function<void()> refund);
   engine::SceneObject* MakeTimestopEffect(engine::SceneObject* parent) const;
   void StartUnlockPresentation(PendingUnlock unlock);
+  void VeilUnlockDialogUnderAnother();
   void UpdateScissorsHighlight();
 
   bool _initialised = false;
@@ -168,6 +170,8 @@ class GameplayAbilityButtons final : public engine::Component {
   engine::SceneObject* _previewRows = nullptr;
   engine::SceneObject* _previewColumn = nullptr;
   std::deque<PendingUnlock> _pendingUnlocks;
+  // The unlock dialog's parts are kept clear while another dialog is over it.
+  bool _unlockVeiled = false;
   Table* _groupsTable = nullptr;
   engine::Scene* _tableGoneScene = nullptr;
 };

@@ -84,9 +84,8 @@ std::string GameplayMessagePanel::ShownText() const {
 
 bool GameplayMessagePanel::IsShown() const { return _body != nullptr && _body->ActiveInHierarchy(); }
 
-bool GameplayMessagePanel::CoveredByDialog() const {
+bool GameplayMessagePanel::DialogOver(const engine::SceneObject* screen) {
   // The dialogs are the screen's later siblings on the canvas.
-  const engine::SceneObject* screen = Object()->Parent();
   const engine::SceneObject* canvas = screen != nullptr ? screen->Parent() : nullptr;
   if (canvas == nullptr) return false;
   bool after = false;
@@ -115,7 +114,7 @@ void GameplayMessagePanel::Refresh() {
       break;
     }
   }
-  const bool visible = shown != nullptr && !CoveredByDialog();
+  const bool visible = shown != nullptr && !DialogOver(Object()->Parent());
   if (visible && _labelValue != nullptr && _labelValue->Text() != *shown) _labelValue->SetText(*shown);
   if (_body != nullptr && _body->ActiveSelf() != visible) _body->SetActive(visible);
 }

@@ -61,6 +61,10 @@ class GameplayMessagePanel final : public Panel {
   // screen too), its line goes with it.
   void SetTutorialSource(const engine::SceneObject* overlay) { _tutorialSource = overlay; }
 
+  // Whether a dialog with its own dim (a later sibling of `screen` on its canvas) is up over the
+  // screen `screen`.
+  static bool DialogOver(const engine::SceneObject* screen);
+
   // The board's top edge in canvas pixels from the bottom (negative: no board; the slot then
   // sits under the top bar).
   void PlaceAbove(float boardTopCanvasY);
@@ -71,8 +75,6 @@ class GameplayMessagePanel final : public Panel {
 
  private:
   void Refresh();
-  // A dialog with its own dim is up over the game screen.
-  bool CoveredByDialog() const;
 
   std::array<std::string, 4> _messages;
   float _boardTop = -1.0f;

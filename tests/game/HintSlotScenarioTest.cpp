@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "abilities/AbilityController.h"
+#include "persistence/Profile.h"
+#include "services/AdManager.h"
 #include "game/GameFixture.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/RectTransform.h"
@@ -168,6 +170,50 @@ TEST_F(HintSlotScenarioTest, TheBombSaysWhatItClearsAndItsHintGoesWithTheBlast) 
   EXPECT_FALSE(AbilityController::TryInstance()->Bomb().IsWaitingForTarget());
   EXPECT_FALSE(Slot().IsShown());
   EXPECT_EQ(buttons->AimPreview(), nullptr);
+}
+
+// Turn 6 both begins with an ad break and unlocks bonus time. The unlock keeps its moment, but
+// "New ability!" is not seen through the break's panel: one dialog shows at a time, the break's
+// first, and the waiting hint under neither.
+TEST_F(HintSlotScenarioTest, AnUnlockOnAnAdBreaksTurnShowsOnceTheBreakHasGone) {
+  WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}");
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
+  ASSERT_TRUE(Settle());
+  while (Turns()->CurrentTurn()->id < 5) {
+    Turns()->ForceNextTurn();
+    ASSERT_TRUE(RunUntil([this] { return FindActive("AdBreakPanel") == nullptr; }, 900));
+    ASSERT_TRUE(WaitForAds());
+  }
+  ASSERT_TRUE(RunUntil([] {
+    return engine::Current<AdManager>::Get().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE);
+  }));
+  Turns()->ForceNextTurn();
+  ASSERT_FALSE(Profile::BonusTimeLocked());
+  Frame(2);
+  ASSERT_NE(FindActive("AdBreakPanel"), nullptr);
+  // The unlock dialog's drawn parts that can be seen.
+  const auto unlockSeen = [this] {
+    engine::SceneObject* dialog = FindActive("AbilityUnlockPanel");
+    if (dialog == nullptr) return false;
+    for (const engine::DrawItem& item : context->Frames().GetDrawList().Items()) {
+      if (item.object->IsChildOf(dialog) && item.color.a > 0.05f) return true;
+    }
+    return false;
+  };
+  bool both = false;
+  ASSERT_TRUE(RunUntil([&] {
+    const bool adBreak = FindActive("AdBreakPanel") != nullptr;
+    const bool unlock = unlockSeen();
+    both = both || (adBreak && unlock);
+    if (adBreak || FindActive("AbilityUnlockPanel") != nullptr) {
+      EXPECT_FALSE(Slot().IsShown()) << "a message over a dialog";
+    }
+    return !adBreak && unlock;
+  })) << "the unlock dialog never showed";
+  EXPECT_FALSE(both) << "the ad break and the unlock dialog were seen at once";
 }
 
 }  // namespace
