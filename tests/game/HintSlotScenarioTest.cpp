@@ -123,6 +123,36 @@ TEST_F(HintSlotScenarioTest, TheTutorialSaysItsStepAboveTheBoardAndStaysUnderThe
   EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(GameplayPanel::WAITING_HINT)), 0)
       << "two messages at once";
   EXPECT_EQ(Slot().ShownText(), "Drag and merge same number.");
+
+  // The six moves (the first touch goes on), then the closing card: clear of every chip left,
+  // the row the board pushed after the last merge too, on every shape.
+  Press(0.0f, 0.0f);
+  Release();
+  Frame(5);
+  const std::vector<std::vector<std::pair<float, float>>> moves = {
+      {{0, 0}, {0, 1}, {2, 1}, {2, 0}}, {{5, 1}, {3, 1}, {3, 0}}, {{5, 0}, {5, 1}, {2, 1}, {2, 0}},
+      {{3, 0}, {2, 0}},                 {{1, 0}, {2, 0}},         {{2, 0}, {3, 0}, {4, 0}}};
+  for (const auto& move : moves) {
+    Drag(move);
+    ASSERT_TRUE(Settle());
+    Frame(30);
+  }
+  engine::SceneObject* closing = FindActive("canouMergePanel");
+  ASSERT_NE(closing, nullptr) << "the tutorial did not reach its closing card";
+  RunSeconds(1.5f);
+  ASSERT_TRUE(Settle());
+  int highestRow = -1;
+  GetTable().ForEachGridElement([&](GridElement* e) {
+    highestRow = std::max(highestRow, GetTable().GetGridIndex(e).y);
+  });
+  ASSERT_GE(highestRow, 1) << "the board pushed its row";
+  for (const Shape& shape : SHAPES) {
+    SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)));
+    app->GetCamera().SetScreenSize({shape.width, shape.height});
+    Frame(2);
+    const engine::Rect card = ScreenRect(*closing);
+    EXPECT_LT(card.y + card.height, Cell(0.0f, float(highestRow) + 0.5f).y) << "the closing card covers chips";
+  }
 }
 
 TEST_F(HintSlotScenarioTest, TheBombSaysWhatItClearsAndItsHintGoesWithTheBlast) {
