@@ -43,6 +43,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/GameplayAbilityButtons.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/GameplayPanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/MainPanel.h"
@@ -53,6 +54,7 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StarButton.h"
+#include "ui/TableHighlightPanel.h"
 #include "ui/SaveFailedNotice.h"
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
@@ -143,7 +145,11 @@ class LayoutTest : public testutil::UiFixture {
     std::vector<Placed> placed;
     engine::TextRenderer& text = target.Drawer().Text();
     for (const engine::DrawItem& item : list.Items()) {
-      if (item.kind != engine::DrawKind::Text || item.pass != engine::DrawPass::Interface) continue;
+      if (item.kind != engine::DrawKind::Text) continue;
+      if (item.pass != engine::DrawPass::Interface && item.pass != engine::DrawPass::UI &&
+          item.pass != engine::DrawPass::Overlay) {
+        continue;
+      }
       if (item.color.a < 0.05f || item.screenRotation != 0.0f) continue;  // faded out, or turned with a wheel
       const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
                                  item.screenCenter.y - item.screenSize.y * 0.5f};
@@ -279,18 +285,25 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   EXPECT_FALSE(notice->Object()->ActiveSelf());
 
   // The aim modes: the game says what to tap, over the board, with every button still in reach.
-  const std::pair<const char*, const char*> aims[] = {
+  const std::pair<std::string, const char*> aims[] = {
       {GameplayAbilityButtons::SCISSORS_AIM_HINT, "aim_scissors"},
-      {GameplayAbilityButtons::BOMB_AIM_HINT, "aim_bomb"},
+      {GameplayAbilityButtons::BombAimHint(1), "aim_bomb"},
       {GameplayAbilityButtons::STAR_AIM_HINT, "aim_star"},
   };
+  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  s.gameplay->SetWaitingHintVisible(true);
   s.gameplay->_buttonStar->SetStarsCharges(1);
   for (const auto& [hint, picture] : aims) {
-    s.gameplay->_abilityButtons->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
+    s.gameplay->_abilityButtons->ShowAimHint(hint);
     RunSeconds(0.5f);
+    EXPECT_EQ(slot->ShownText(), hint) << "the aim's hint goes in front of the waiting hint";
     CheckScreen(picture, s.gameplay->Object());
   }
-  RunSeconds(GameplayAbilityButtons::AIM_HINT_TIME);
+  s.gameplay->_abilityButtons->ShowAimHint("");
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
+  CheckScreen("game_waiting", s.gameplay->Object());
+  s.gameplay->SetWaitingHintVisible(false);
+  EXPECT_FALSE(slot->IsShown());
   s.gameplay->_buttonStar->SetStarsCharges(0);
 
   // The tutorial: while its steps run its overlay lets every touch through to the game; its
@@ -372,6 +385,62 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   gameOver->PopulateView(result);
   RunSeconds(3.0f);
   CheckScreen("game_over", gameOver->Object());
+}
+
+// The panels that can be up together over a game, each pair once: the one in front takes the
+// taps and its texts stand clear, and the hint slot (drawn over the game's raised layers) never
+// shows through a dialog: under a dialog it steps aside, and over the tutorial's overlay it is
+// the one place the step is said, with the waiting hint behind it.
+TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
+  s.gameplay->Show();
+  s.gameplay->PreparePanel(5420, 1280, 3, 1280);
+  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  TableHighlightPanel* tutorial = s.tableHighlight;
+  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  unlock->Init();
+  RunSeconds(0.4f);
+
+  struct Pair {
+    const char* picture;
+    std::function<void()> show;
+    std::function<engine::SceneObject*()> front;
+    std::function<void()> hide;
+    const char* slotText;  // what the slot says over them (empty: it steps aside)
+  };
+  const auto showTutorial = [&] {
+    tutorial->Show();
+    tutorial->SetHeader("Drag and merge same number.");
+  };
+  const Pair pairs[] = {
+      {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
+       [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
+       "Drag and merge same number."},
+      {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
+       [&] { s.pause->Hide(); }, ""},
+      {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
+       [&] { return s.quitConfirmation->Object(); }, [&] { s.quitConfirmation->Hide(); }, ""},
+      {"unlock_waiting", [&] { s.gameplay->SetWaitingHintVisible(true); unlock->Show(); unlock->Display("Bomb", "bomb"); },
+       [&] { return unlock->Object(); }, [&] { unlock->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+      {"claim_waiting",
+       [&] {
+         s.gameplay->SetWaitingHintVisible(true);
+         claim->Object()->SetActive(true);
+         claim->ViewDefault(RewardType::Coins, 120);
+         claim->Show();
+       },
+       [&] { return claim->Object(); }, [&] { claim->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.picture);
+    pair.show();
+    RunSeconds(0.6f);
+    EXPECT_EQ(slot->ShownText(), pair.slotText);
+    CheckScreen(pair.picture, pair.front());
+    pair.hide();
+    tutorial->Hide();
+    RunSeconds(0.7f);
+    EXPECT_FALSE(slot->IsShown()) << "a message outlived its panels";
+  }
 }
 
 // The top bar of a game at every screen shape, a landscape window too: the coin counter keeps
