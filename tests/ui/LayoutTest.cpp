@@ -1,9 +1,14 @@
 // Every screen laid out at a 9:16 window, a 9:19.5 phone and a 9:20 phone: no text is drawn
 // outside its box, no two texts overlap, and the centre of every button a player can tap on the
-// screen in front hit-tests to that button (nothing lies over it). With MERGE_UI_SHOTS set to a
-// folder, a picture of each screen at each size is written there (make screenshots).
+// screen in front hit-tests to that button (nothing lies over it). On the narrowest phone, 360 x
+// 800 CSS pixels, in both themes: every button and toggle takes at least 44 x 44 pixels, and every
+// text of the screen in front stands out from the pixels drawn behind it by 4.5:1 (3:1 when it is
+// large: 24 px, or 18.66 px bold). With MERGE_UI_SHOTS set to a folder, a picture of each screen
+// at each size is written there (make screenshots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +37,7 @@
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/TextRenderer.h"
+#include "presentation/ThemesManager.h"
 #include "rewards/WheelPopulationData.h"
 #include "flow/TutorialPanel.h"
 #include "ui/AbilityUnlockPanel.h"
@@ -53,6 +59,7 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StarButton.h"
+#include "ui/Toggle.h"
 #include "ui/SaveFailedNotice.h"
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
@@ -65,6 +72,25 @@ struct Size {
   int width, height;
 };
 constexpr Size SIZES[] = {{540, 960}, {390, 844}, {1080, 2400}};
+// The narrowest phone the game is laid out for, in CSS pixels: the targets and the contrast are
+// measured there, one screen pixel to a CSS pixel.
+constexpr Size PHONE{360, 800};
+constexpr float MIN_TARGET = 44.0f;
+constexpr const char* THEMES[] = {ThemesManager::DEFAULT_THEME, ThemesManager::HIGH_CONTRAST_THEME};
+
+// The relative luminance of an sRGB colour and the contrast of two of them, as the accessibility
+// guidelines define them.
+double Luminance(const std::uint8_t* rgb) {
+  const auto channel = [](std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+int Difference(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b, float slack) {
   return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
@@ -102,6 +128,14 @@ class LayoutTest : public testutil::UiFixture {
     continueGame->Init();
     claim = ClaimRewardPanel::Create(canvas);
     claim->Init();
+    UseTheme(ThemesManager::DEFAULT_THEME);
+  }
+
+  // The theme as the game applies it; what the game draws behind its interface (the screen's
+  // background, which the board leaves showing) is the camera's colour here.
+  void UseTheme(const std::string& theme) {
+    ASSERT_TRUE(ThemesManager::ApplyTheme(theme));
+    Scene().MainCamera()->SetBackgroundColor(engine::SpriteArtCatalog::Shared().Find("bg_screen_" + theme).tint);
   }
 
   // Checks the screen in front (the objects under `front`) at every size, after `setUp` has run
@@ -130,6 +164,140 @@ class LayoutTest : public testutil::UiFixture {
       }
       CheckTexts(*target, list, front);
       CheckButtons(front);
+    }
+    for (const char* theme : THEMES) {
+      SCOPED_TRACE(name + " at 360x800 CSS px, theme " + theme);
+      UseTheme(theme);
+      Scene().MainCamera()->SetScreenSize({float(PHONE.width), float(PHONE.height)});
+      RunFrames(2);
+      std::string error;
+      auto target = engine::OffscreenRenderer::Create(PHONE.width, PHONE.height, &error);
+      ASSERT_TRUE(target) << error;
+      const engine::DrawList& list = context.Frames().GetDrawList();
+      if (shots.empty()) {
+        target->Render(list);
+      } else {
+        const std::string suffix = theme == THEMES[0] ? "" : std::string("_") + theme;
+        const auto folder = std::filesystem::path(shots) / ("360x800" + suffix);
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
+      }
+      CheckTargets(front);
+      CheckContrast(*target, list, front);
+    }
+    UseTheme(ThemesManager::DEFAULT_THEME);
+  }
+
+  engine::Rect ScreenRect(const engine::SceneObject& object, const engine::Rect& r) const {
+    engine::Camera* camera = const_cast<LayoutTest*>(this)->Scene().MainCamera();
+    const engine::Vec2 a = camera->WorldToScreen(object.TransformPoint({r.x, r.y, 0.0f}));
+    const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
+    return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
+
+  // The area a press on a control lands in: its own graphic and those below it that take hits.
+  std::optional<engine::Rect> HitArea(engine::SceneObject& control) const {
+    std::optional<engine::Rect> area;
+    std::vector<engine::SceneObject*> pending{&control};
+    while (!pending.empty()) {
+      engine::SceneObject* object = pending.back();
+      pending.pop_back();
+      if (!object->ActiveInHierarchy()) continue;
+      for (engine::Component* d : object->Drawables()) {
+        const auto* graphic = dynamic_cast<const engine::Graphic*>(d);
+        if (graphic == nullptr || !d->Enabled() || !graphic->RaycastTarget()) continue;
+        const engine::Rect r = ScreenRect(*object, graphic->LocalRect());
+        if (!area) {
+          area = r;
+        } else {
+          const float x0 = std::min(area->x, r.x), y0 = std::min(area->y, r.y);
+          const float x1 = std::max(area->x + area->width, r.x + r.width);
+          const float y1 = std::max(area->y + area->height, r.y + r.height);
+          area = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+      }
+      for (engine::SceneObject* child : object->Children()) pending.push_back(child);
+    }
+    return area;
+  }
+
+  // Every button and toggle a player can press takes a thumb: 44 x 44 CSS pixels at least.
+  void CheckTargets(engine::SceneObject* front) {
+    std::vector<engine::SceneObject*> controls;
+    for (engine::Button* button : front->GetComponentsInChildren<engine::Button>()) {
+      if (button->Object()->ActiveInHierarchy() && button->IsInteractable()) controls.push_back(button->Object());
+    }
+    for (Toggle* toggle : front->GetComponentsInChildren<Toggle>()) {
+      if (toggle->Object()->ActiveInHierarchy() && toggle->Enabled()) controls.push_back(toggle->Object());
+    }
+    for (engine::SceneObject* object : controls) {
+      const auto area = HitArea(*object);
+      if (!area) continue;  // nothing on it takes a press
+      EXPECT_GE(area->width, MIN_TARGET - 0.5f) << PathOf(object) << " is " << area->width << " x " << area->height;
+      EXPECT_GE(area->height, MIN_TARGET - 0.5f) << PathOf(object) << " is " << area->width << " x " << area->height;
+    }
+  }
+
+  // Every text of the screen in front against what is drawn behind it: the frame is drawn again
+  // without any text, the pixels where the two frames differ are the glyphs, the most changed of
+  // them gives the text's colour as drawn (under any dim over it) and the text-free frame under
+  // the glyphs is the background. Nine glyph pixels in ten must reach the ratio.
+  void CheckContrast(engine::OffscreenRenderer& target, const engine::DrawList& list, const engine::SceneObject* front) {
+    const engine::RgbaImage withText = target.Pixels();
+    std::vector<std::pair<engine::TextLabel*, engine::Color>> hidden;
+    for (engine::TextLabel* label : Scene().FindAll<engine::TextLabel>(true)) {
+      hidden.emplace_back(label, label->GetColor());
+      engine::Color clear = label->GetColor();
+      clear.a = 0.0f;
+      label->SetColor(clear);
+    }
+    engine::DrawList bare;
+    bare.Build(Scene(), Scene().MainCamera());
+    target.Render(bare);
+    const engine::RgbaImage without = target.Pixels();
+    for (auto& [label, color] : hidden) label->SetColor(color);
+
+    engine::TextRenderer& text = target.Drawer().Text();
+    for (const engine::DrawItem& item : list.Items()) {
+      if (item.kind != engine::DrawKind::Text || item.pass == engine::DrawPass::World) continue;
+      if (item.color.a < 0.05f || item.screenRotation != 0.0f || !item.object->IsChildOf(front)) continue;
+      const engine::TextLabel& label = *item.Text();
+      if (engine::StripRichText(label.Text()).find_first_not_of(" \n") == std::string::npos) continue;
+      const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
+                                 item.screenCenter.y - item.screenSize.y * 0.5f};
+      const auto ink = text.InkBounds(label, topLeft);
+      if (!ink) continue;
+      const int x0 = std::max(0, int(std::floor(ink->x))), y0 = std::max(0, int(std::floor(ink->y)));
+      const int x1 = std::min(PHONE.width, int(std::ceil(ink->x + ink->width)));
+      const int y1 = std::min(PHONE.height, int(std::ceil(ink->y + ink->height)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      int most = 0;
+      const std::uint8_t* ink0 = nullptr;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const int d = Difference(withText.At(x, y), without.At(x, y));
+          if (d > most) most = d, ink0 = withText.At(x, y);
+        }
+      }
+      std::vector<double> ratios;
+      if (ink0 != nullptr) {
+        const double fore = Luminance(ink0);
+        for (int y = y0; y < y1; ++y) {
+          for (int x = x0; x < x1; ++x) {
+            if (Difference(withText.At(x, y), without.At(x, y)) * 4 < most) continue;
+            ratios.push_back(Contrast(fore, Luminance(without.At(x, y))));
+          }
+        }
+      }
+      double ratio = 1.0;  // drawn and nowhere seen
+      if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        ratio = ratios[ratios.size() / 10];
+      }
+      const float pixels = label.FontSize() * item.pixelScale;
+      const bool large = pixels >= 23.5f || (label.Bold() && pixels >= 18.5f);
+      EXPECT_GE(ratio, large ? 3.0 : 4.5) << PathOf(item.object) << " \"" << label.Text() << "\" " << pixels
+                                          << " px: " << ratio << ":1";
     }
   }
 
@@ -221,6 +389,12 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   wheel->Show();
   RunSeconds(1.0f);
   CheckScreen("wheel", wheel->Object());
+  // The free spin taken half an hour ago: the time to the next one shows under the spin button,
+  // over the menu's play button behind the dim.
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromMinutes(30.0));
+  RunSeconds(1.0f);
+  CheckScreen("wheel_next_free_spin", wheel->Object());
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromHours(24.0));
   wheel->SetSpinning(true);
   wheel->StartSpin();
   RunSeconds(0.5f);
@@ -264,6 +438,11 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->_gainedRewardPanel->SetVisible(true);
   s.gameplay->_panelRewardVideo->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
+  // Between two videos the button counts down to the next.
+  Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromSeconds(25.0));
+  RunSeconds(0.2f);
+  CheckScreen("game_video_countdown", s.gameplay->Object());
+  Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromHours(1.0));
 
   // The note of a save that failed: over the foot of the game, clear of the banner's strip.
   SaveFailedNotice* notice = SaveFailedNotice::Create(canvas);
