@@ -227,7 +227,9 @@ void DailyRewardPanel::OnBoxClick(HiddenReward& /*box*/) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i < _hiddenRewards.size()) {
       HiddenReward* box = _hiddenRewards[i];
-      box->SetRevealValues(RewardIcon(items[i].reward), items[i].value, ui::RewardColor(items[i].reward));
+      // Coins are gold wherever they show; the abilities are white on the purple box.
+      const bool coins = items[i].reward == RewardType::Coins;
+      box->SetRevealValues(RewardIcon(items[i].reward), items[i].value, coins ? ui::colors::Sun : ui::colors::Paper);
       box->SetInteractable(false);
       OpenBox(box, items[i], BOX_STAGGER * static_cast<float>(i));
     } else {

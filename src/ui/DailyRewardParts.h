@@ -98,7 +98,7 @@ class HiddenReward final : public engine::Component {
   void SetRewardVideoImageVisible(bool visible);
   // The revealed group shown and the hidden one hidden, or the reverse.
   void SetRevealed(bool revealed);
-  // The prize shown once the box opens, its icon in the colour of its kind (coins gold).
+  // The prize shown once the box opens, its icon drawn in `color`.
   void SetRevealValues(const std::string& icon, int value, engine::Color color);
   // A burst of 15 particles.
   void Emit();

@@ -46,6 +46,7 @@
 #include "ui/CongratulationsPanel.h"
 #include "ui/ContinueGamePanel.h"
 #include "ui/DailyRewardPanel.h"
+#include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/GameplayAbilityButtons.h"
@@ -384,6 +385,13 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   CheckScreen("rate_us", s.rateUs->Object());
   s.rateUs->Hide();
   RunSeconds(0.3f);
+  FreeCoinsPanel* freeCoins = FreeCoinsPanel::Create(canvas);
+  freeCoins->Init();
+  freeCoins->Show();
+  RunSeconds(0.5f);
+  CheckScreen("free_coins", freeCoins->Object());
+  freeCoins->Hide();
+  RunSeconds(0.3f);
 
   wheel->SetDailyState();
   wheel->Show();
@@ -413,6 +421,16 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
     daily->Hide();
     RunSeconds(0.3f);
   }
+  // The last day's boxes opened: the coins gold as everywhere else.
+  Profile::SetDailyRewardIndex(6);
+  daily->UpdateView();
+  daily->Show();
+  RunSeconds(0.5f);
+  Tap(daily->Object()->FindChild("card/containerHiddenRewards/hiddenReward0/buttonClaim"));
+  RunSeconds(2.5f);
+  CheckScreen("daily_day7_opened", daily->Object());
+  daily->Hide();
+  RunSeconds(0.3f);
   s.loading->SetSubtext("Loading..");
   s.loading->Show();
   RunSeconds(0.5f);
