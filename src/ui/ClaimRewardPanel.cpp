@@ -42,10 +42,10 @@ ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
                                   ->Object();
   panel->_containerHidden->SetActive(false);
 
-  panel->_buttonClaim = ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -300.0f}, {520.0f, 150.0f}, "Claim",
+  panel->_buttonClaim = ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -285.0f}, {520.0f, 150.0f}, "Claim",
                                        ui::colors::Grass, "button", 60.0f);
   panel->_labelClaimText = ui::ButtonLabel(panel->_buttonClaim);
-  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -470.0f}, {420.0f, ui::THUMB_BUTTON}, "x2",
+  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, ui::THUMB_BUTTON}, "x2",
                                           ui::colors::Sky, "button", 52.0f);
   panel->_labelMultiplyValue = ui::ButtonLabel(panel->_buttonMultiply);
   panel->_labelBottom =
