@@ -93,6 +93,62 @@ int Difference(const std::uint8_t* a, const std::uint8_t* b) {
   return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
+// The contrast of a text drawn in the box [x0, x1) x [y0, y1), from the frame with it and the
+// same frame without any text: the glyphs are the pixels that changed. Each stroke (a connected
+// run of them) is measured apart, so a coloured run of a rich text counts on its own: its most
+// changed pixel is its colour as drawn, and nine in ten of its firm pixels must stand out from
+// the text-free frame under them by the ratio. The worst stroke is the text's; a text drawn
+// and nowhere seen is 1:1.
+double InkContrast(const engine::RgbaImage& withText, const engine::RgbaImage& without, int x0, int y0, int x1, int y1) {
+  constexpr int CHANGED = 12;     // a pixel the text changed (the frames are otherwise identical)
+  constexpr std::size_t DUST = 6;  // fewer pixels: a speck of anti-aliasing, not a stroke
+  const int w = x1 - x0, h = y1 - y0;
+  std::vector<int> diff(std::size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) diff[std::size_t(y) * w + x] = Difference(withText.At(x0 + x, y0 + y), without.At(x0 + x, y0 + y));
+  }
+  std::vector<char> seen(diff.size(), 0);
+  double worst = 0.0;
+  bool measured = false;
+  for (std::size_t start = 0; start < diff.size(); ++start) {
+    if (seen[start] || diff[start] < CHANGED) continue;
+    std::vector<std::size_t> stroke{start}, pending{start};
+    seen[start] = 1;
+    while (!pending.empty()) {
+      const std::size_t at = pending.back();
+      pending.pop_back();
+      const int ax = int(at % w), ay = int(at / w);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = ax + dx, ny = ay + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const std::size_t next = std::size_t(ny) * w + nx;
+          if (seen[next] || diff[next] < CHANGED) continue;
+          seen[next] = 1;
+          stroke.push_back(next);
+          pending.push_back(next);
+        }
+      }
+    }
+    if (stroke.size() < DUST) continue;
+    std::size_t core = stroke.front();
+    for (std::size_t at : stroke) {
+      if (diff[at] > diff[core]) core = at;
+    }
+    const double fore = Luminance(withText.At(x0 + int(core % w), y0 + int(core / w)));
+    std::vector<double> ratios;
+    for (std::size_t at : stroke) {
+      if (diff[at] * 4 < diff[core]) continue;
+      ratios.push_back(Contrast(fore, Luminance(without.At(x0 + int(at % w), y0 + int(at / w)))));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 10];
+    worst = measured ? std::min(worst, ratio) : ratio;
+    measured = true;
+  }
+  return measured ? worst : 1.0;
+}
+
 bool Overlap(const engine::Rect& a, const engine::Rect& b, float slack) {
   return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
          b.y + slack < a.y + a.height;
@@ -240,23 +296,22 @@ class LayoutTest : public testutil::UiFixture {
   }
 
   // Every text of the screen in front against what is drawn behind it: the frame is drawn again
-  // without any text, the pixels where the two frames differ are the glyphs, the most changed of
-  // them gives the text's colour as drawn (under any dim over it) and the text-free frame under
-  // the glyphs is the background. Nine glyph pixels in ten must reach the ratio.
+  // without the screen's texts and each text's strokes are measured against it (InkContrast).
   void CheckContrast(engine::OffscreenRenderer& target, const engine::DrawList& list, const engine::SceneObject* front) {
     const engine::RgbaImage withText = target.Pixels();
-    std::vector<std::pair<engine::TextLabel*, engine::Color>> hidden;
+    // The texts measured are switched off (rather than made clear: a rich text's coloured runs
+    // keep their own colour); those behind the screen stay, as part of what lies behind.
+    std::vector<engine::TextLabel*> hidden;
     for (engine::TextLabel* label : Scene().FindAll<engine::TextLabel>(true)) {
-      hidden.emplace_back(label, label->GetColor());
-      engine::Color clear = label->GetColor();
-      clear.a = 0.0f;
-      label->SetColor(clear);
+      if (!label->Enabled() || !label->Object()->IsChildOf(front)) continue;
+      hidden.push_back(label);
+      label->SetEnabled(false);
     }
     engine::DrawList bare;
     bare.Build(Scene(), Scene().MainCamera());
     target.Render(bare);
     const engine::RgbaImage without = target.Pixels();
-    for (auto& [label, color] : hidden) label->SetColor(color);
+    for (engine::TextLabel* label : hidden) label->SetEnabled(true);
 
     engine::TextRenderer& text = target.Drawer().Text();
     for (const engine::DrawItem& item : list.Items()) {
@@ -272,29 +327,7 @@ class LayoutTest : public testutil::UiFixture {
       const int x1 = std::min(PHONE.width, int(std::ceil(ink->x + ink->width)));
       const int y1 = std::min(PHONE.height, int(std::ceil(ink->y + ink->height)));
       if (x1 <= x0 || y1 <= y0) continue;
-      int most = 0;
-      const std::uint8_t* ink0 = nullptr;
-      for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-          const int d = Difference(withText.At(x, y), without.At(x, y));
-          if (d > most) most = d, ink0 = withText.At(x, y);
-        }
-      }
-      std::vector<double> ratios;
-      if (ink0 != nullptr) {
-        const double fore = Luminance(ink0);
-        for (int y = y0; y < y1; ++y) {
-          for (int x = x0; x < x1; ++x) {
-            if (Difference(withText.At(x, y), without.At(x, y)) * 4 < most) continue;
-            ratios.push_back(Contrast(fore, Luminance(without.At(x, y))));
-          }
-        }
-      }
-      double ratio = 1.0;  // drawn and nowhere seen
-      if (!ratios.empty()) {
-        std::sort(ratios.begin(), ratios.end());
-        ratio = ratios[ratios.size() / 10];
-      }
+      const double ratio = InkContrast(withText, without, x0, y0, x1, y1);
       const float pixels = label.FontSize() * item.pixelScale;
       const bool large = pixels >= 23.5f || (label.Bold() && pixels >= 18.5f);
       EXPECT_GE(ratio, large ? 3.0 : 4.5) << PathOf(item.object) << " \"" << label.Text() << "\" " << pixels
