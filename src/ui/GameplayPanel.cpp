@@ -85,8 +85,8 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   StretchAcross(topBar);
   // The two keep the same margin from their edges of the screen.
-  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {TOP_BAR_MARGIN + 60.0f, -90.0f},
-                                       {120.0f, 120.0f}, "", ui::colors::Sky, "circle");
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {TOP_BAR_MARGIN + ui::THUMB_BUTTON * 0.5f, -90.0f},
+                                       {ui::THUMB_BUTTON, ui::THUMB_BUTTON}, "", ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
   ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",

@@ -3,6 +3,7 @@
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Shortcuts.h"
 #include "persistence/Settings.h"
@@ -22,8 +23,13 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
   ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Settings", 72.0f);
   panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-270.0f, 150.0f}, "Sound", ui::colors::Sky, "sound_on");
   panel->_musicToggle = ui::MakeToggle("musicToggle", card, {0.0f, 150.0f}, "Music", ui::colors::Grape, "music_on");
+  // The high-contrast look is the board's (outlined chips in strongly different colours on a
+  // black board): the caption says so, on two lines.
   panel->_themeToggle =
-      ui::MakeToggle("themeToggle", card, {270.0f, 150.0f}, "High contrast", ui::colors::Sun, "contrast");
+      ui::MakeToggle("themeToggle", card, {270.0f, 150.0f}, "High-contrast board", ui::colors::Sun, "contrast");
+  if (engine::SceneObject* caption = panel->_themeToggle->Object()->FindChild("caption")) {
+    caption->GetRectTransform()->Place({0.5f, 0.0f}, {0.0f, -65.0f}, {300.0f, 110.0f});
+  }
   panel->_rateUsButton =
       ui::MakeButton("rateUsButton", card, {0.5f, 0.5f}, {0.0f, -130.0f}, {560.0f, 140.0f}, "Rate us", ui::colors::Sun);
   panel->_buttonFeedback = ui::MakeButton("buttonFeedback", card, {0.5f, 0.5f}, {0.0f, -310.0f}, {560.0f, 140.0f},
