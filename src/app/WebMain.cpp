@@ -78,6 +78,8 @@ WebGame* web = nullptr;
 // reported them (web/pre.js, on start and on every resize or rotation).
 float safeTopCss = 0.0f;
 float safeBottomCss = 0.0f;
+float safeLeftCss = 0.0f;
+float safeRightCss = 0.0f;
 
 // The screen size and the insets in the canvas's own pixels, on the camera before the frame, so
 // the interface lays itself out in the band between the insets from the first frame on.
@@ -93,7 +95,12 @@ void ApplySafeArea() {
   const float pixelsPerCss = output.y / static_cast<float>(cssHeight);
   const float top = safeTopCss * pixelsPerCss;
   const float bottom = safeBottomCss * pixelsPerCss;
-  if (camera->SafeAreaTop() != top || camera->SafeAreaBottom() != bottom) camera->SetSafeArea(top, bottom);
+  const float left = safeLeftCss * pixelsPerCss;
+  const float right = safeRightCss * pixelsPerCss;
+  if (camera->SafeAreaTop() != top || camera->SafeAreaBottom() != bottom || camera->SafeAreaLeft() != left ||
+      camera->SafeAreaRight() != right) {
+    camera->SetSafeArea(top, bottom, left, right);
+  }
 }
 
 void Stop() {
@@ -228,9 +235,12 @@ EMSCRIPTEN_KEEPALIVE void merge_web_back() {
 }
 
 // The page's safe-area insets in CSS pixels (negative or odd values count as none).
-EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss) {
-  safeTopCss = topCss > 0.0f && topCss < 1e4f ? topCss : 0.0f;
-  safeBottomCss = bottomCss > 0.0f && bottomCss < 1e4f ? bottomCss : 0.0f;
+EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss, float leftCss, float rightCss) {
+  const auto inset = [](float css) { return css > 0.0f && css < 1e4f ? css : 0.0f; };
+  safeTopCss = inset(topCss);
+  safeBottomCss = inset(bottomCss);
+  safeLeftCss = inset(leftCss);
+  safeRightCss = inset(rightCss);
   if (web != nullptr && web->running) RequestFrame();
 }
 
@@ -242,10 +252,12 @@ EMSCRIPTEN_KEEPALIVE const char* merge_web_layout() {
   if (camera == nullptr) return "null";
   const Vec2 screen = camera->ScreenSize();
   const Vec2 canvas = camera->CanvasSize();
-  char buffer[192];
+  char buffer[256];
   std::snprintf(buffer, sizeof buffer,
-                "{\"screen\":[%.1f,%.1f],\"safeTop\":%.1f,\"safeBottom\":%.1f,\"canvas\":[%.1f,%.1f]}", screen.x,
-                screen.y, camera->SafeAreaTop(), camera->SafeAreaBottom(), canvas.x, canvas.y);
+                "{\"screen\":[%.1f,%.1f],\"safeTop\":%.1f,\"safeBottom\":%.1f,\"safeLeft\":%.1f,\"safeRight\":%.1f,"
+                "\"canvas\":[%.1f,%.1f]}",
+                screen.x, screen.y, camera->SafeAreaTop(), camera->SafeAreaBottom(), camera->SafeAreaLeft(),
+                camera->SafeAreaRight(), canvas.x, canvas.y);
   web->text = buffer;
   return web->text.c_str();
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
@@ -52,8 +53,11 @@ void StretchAcross(engine::Image* bar) {
   rect->SetAnchoredPosition({0.0f, at.y});
 }
 
-// The top bar's buttons and the coin counter keep this far from the sides of the screen.
+// The top bar's buttons and the coin counter keep this far from the sides of the interface's
+// 1080-wide column. They are placed from its middle, not from the screen's edges, so that in a
+// landscape window (a wider canvas) they stay beside the board instead of at the far edges.
 constexpr float TOP_BAR_MARGIN = 35.0f;
+constexpr float COLUMN_HALF = engine::Canvas::REFERENCE_WIDTH * 0.5f;
 
 // The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
 constexpr float SIDE_MARGIN_X = 76.0f;
@@ -84,7 +88,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   StretchAcross(topBar);
   // The two keep the same margin from their edges of the screen.
-  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {TOP_BAR_MARGIN + 60.0f, -90.0f},
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.5f, 1.0f}, {-COLUMN_HALF + TOP_BAR_MARGIN + 60.0f, -90.0f},
                                        {120.0f, 120.0f}, "", ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
@@ -94,7 +98,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   panel->_coinsPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinsPanel");
   const engine::Vec2 coinsSize = CoinsPanel::SIZE;
   panel->_coinsPanel->Object()->GetRectTransform()->Place(
-      {1.0f, 1.0f}, {-TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
+      {0.5f, 1.0f}, {COLUMN_HALF - TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
 
   // The score block: best on the left, the score in the middle, today's best on the right. The
   // score's box ends short of the coin counter (a long score is drawn smaller, never under it).
@@ -154,13 +158,13 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // the board's upper rows (never over a cell).
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
     engine::RectTransform* rect = box->Object()->GetRectTransform();
-    rect->Place({0.0f, 1.0f}, {SIDE_MARGIN_X, -620.0f}, rect->Size());
+    rect->Place({0.5f, 1.0f}, {-COLUMN_HALF + SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(box->Object(), SIDE_SCALE);
     panel->_gainedRewardPanel = box;
   }
   if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
     engine::RectTransform* rect = video->Object()->GetRectTransform();
-    rect->Place({1.0f, 1.0f}, {-SIDE_MARGIN_X, -620.0f}, rect->Size());
+    rect->Place({0.5f, 1.0f}, {COLUMN_HALF - SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(video->Object(), SIDE_SCALE);
     panel->_panelRewardVideo = video;
   }
@@ -371,7 +375,8 @@ void GameplayPanel::MoveChipFromBoardToLabel(Chip* chip, std::function<void()> o
   flight.Append(engine::Tweens::Scale(*object, engine::Vec3{2.0f, 2.0f, 2.0f}, 0.25f).SetRelative());
   flight.Append(engine::Tweens::Scale(*object, engine::Vec3{-2.0f, -2.0f, -2.0f}, 0.25f).SetRelative());
   flight.AppendCallback([] { SoundController::Instance().PlaySFX("quick_transition"); });
-  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InBack));
+  // Straight at the counter: an ease that overshoots would swing it back over the ability bar first.
+  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InOutCubic));
   flight.AppendCallback([object, label, onComplete] {
     if (onComplete) onComplete();
     // 3. The label takes the hit.
