@@ -388,9 +388,21 @@
     var insets = readInsets();
     Module._merge_web_set_safe_area(insets.top, insets.bottom, insets.left, insets.right);
   }
+  // The browser's "reduce motion" wish: the game then plays without shakes and bursts, as with
+  // its own switch on. Read at start and whenever it changes.
+  var motionQuery = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  function reportMotion() {
+    if (!safeAreaLive || !Module._merge_web_set_reduced_motion) return;
+    Module._merge_web_set_reduced_motion(motionQuery && motionQuery.matches ? 1 : 0);
+  }
+  if (motionQuery) {
+    if (motionQuery.addEventListener) motionQuery.addEventListener('change', reportMotion);
+    else if (motionQuery.addListener) motionQuery.addListener(reportMotion);
+  }
   Module.reportSafeArea = function () {
     safeAreaLive = true;
     reportSafeArea();
+    reportMotion();
   };
   window.addEventListener('resize', reportSafeArea);
   window.addEventListener('orientationchange', function () {
@@ -509,6 +521,13 @@
     // The layout the game uses: {screen: [w, h], safeTop, safeBottom, safeLeft, safeRight} in the canvas's pixels and
     // {canvas: [w, h]} in the interface's units; null before the game runs.
     layout: function () { return call('merge_web_layout'); },
+    // Whether the game plays without shakes and bursts (its switch or the browser's
+    // prefers-reduced-motion), or null before it runs.
+    reducedMotion: function () {
+      if (!Module._merge_web_reduced_motion || !game.running) return null;
+      var value = Module._merge_web_reduced_motion();
+      return value < 0 ? null : value === 1;
+    },
     // Bytes of the game's WebAssembly memory.
     memory: function () { return typeof HEAP8 === 'undefined' ? 0 : HEAP8.length; },
     // Resolves once the first screen takes touches; firstFrameMs is the first frame's moment.

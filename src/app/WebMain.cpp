@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "flow/MergeGameHost.h"
+#include "persistence/Settings.h"
+#include "platform/core/Current.h"
 #include "platform/EngineContext.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HostSession.h"
@@ -80,6 +82,8 @@ float safeTopCss = 0.0f;
 float safeBottomCss = 0.0f;
 float safeLeftCss = 0.0f;
 float safeRightCss = 0.0f;
+// The browser's prefers-reduced-motion, as the page last reported it: no shakes or bursts.
+bool prefersReducedMotion = false;
 
 // The screen size and the insets in the canvas's own pixels, on the camera before the frame, so
 // the interface lays itself out in the band between the insets from the first frame on.
@@ -117,6 +121,7 @@ void Tick() {
   if (!web->running) return;
   const double start = emscripten_get_now();
   ApplySafeArea();
+  if (engine::Current<game::Settings>::TryGet() != nullptr) game::Settings::SetHostPrefersReducedMotion(prefersReducedMotion);
   if (web->backHeld) {
     web->context->Frames().GetInput().QueueKeyUp(Key::Back);
     web->backHeld = false;
@@ -242,6 +247,19 @@ EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss,
   safeLeftCss = inset(leftCss);
   safeRightCss = inset(rightCss);
   if (web != nullptr && web->running) RequestFrame();
+}
+
+// The browser's prefers-reduced-motion media query (1 = reduce).
+EMSCRIPTEN_KEEPALIVE void merge_web_set_reduced_motion(int reduce) {
+  prefersReducedMotion = reduce != 0;
+  if (web != nullptr && web->running) RequestFrame();
+}
+
+// Whether the game plays without shakes and bursts now (the settings' switch or the browser's
+// wish), for the page's tests.
+EMSCRIPTEN_KEEPALIVE int merge_web_reduced_motion() {
+  if (web == nullptr || !web->running || engine::Current<game::Settings>::TryGet() == nullptr) return -1;
+  return game::Settings::ReducedMotion() ? 1 : 0;
 }
 
 // The layout the game uses now, as JSON: the screen and the insets in the canvas's pixels, and

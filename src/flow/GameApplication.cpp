@@ -27,6 +27,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/VisualEffects.h"
 #include "presentation/BaseThemeTarget.h"
 #include "presentation/IconsBank.h"
 #include "platform/scene/SpriteRenderer.h"
@@ -174,6 +175,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _camera->SetOrthographicSize(CAMERA_SIZE);
   _camera->SetBackgroundColor(engine::Color(0.90f, 0.93f, 0.97f, 1.0f));
   cameraObject->SetPosition(engine::Vec3(CAMERA_X, CAMERA_Y, 0.0f));
+  cameraObject->AddComponent<CameraShake>();  // the combos' jolt (the picture only)
 
   engine::SceneObject* tableObject = scene.CreateObject("Table");
   _table = tableObject->AddComponent<Table>();

@@ -33,6 +33,12 @@ class Camera final : public Component {
   Vec2 ScreenSize() const { return _screenSize; }
   void SetScreenSize(Vec2 size);
 
+  // A shake of the picture (world units): what lies in the world is drawn this far off, the
+  // interface stays. Only the drawing moves: touches still map through the camera's position,
+  // so a shake never moves a drag.
+  Vec2 ShakeOffset() const { return _shake; }
+  void SetShakeOffset(Vec2 offset) { _shake = offset; }
+
   Color BackgroundColor() const { return _background; }
   void SetBackgroundColor(Color color) { _background = color; }
 
@@ -73,6 +79,7 @@ class Camera final : public Component {
   float _safeLeft = 0.0f;
   float _safeRight = 0.0f;
   Color _background = Color::Black();
+  Vec2 _shake;
 };
 
 }  // namespace engine
