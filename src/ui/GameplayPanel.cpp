@@ -1,5 +1,7 @@
 #include "ui/GameplayPanel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/Chip.h"
@@ -157,17 +159,14 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // The gained-reward box and the timed reward-video button, in the margins on either side of
   // the board's upper rows (never over a cell).
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
-    engine::RectTransform* rect = box->Object()->GetRectTransform();
-    rect->Place({0.5f, 1.0f}, {-COLUMN_HALF + SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(box->Object(), SIDE_SCALE);
     panel->_gainedRewardPanel = box;
   }
   if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
-    engine::RectTransform* rect = video->Object()->GetRectTransform();
-    rect->Place({0.5f, 1.0f}, {COLUMN_HALF - SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(video->Object(), SIDE_SCALE);
     panel->_panelRewardVideo = video;
   }
+  panel->PlaceSideDisplays();
 
   // The hint while the game waits for a touch: over the board's upper rows, taking no taps.
   panel->_waitingHint = ui::MakeObject("waitingHint", object, {0.5f, 0.5f}, {0.0f, 420.0f}, {720.0f, 110.0f});
@@ -469,7 +468,44 @@ double GameplayPanel::RewardVideoTimeLeft() const {
   return REWARD_VIDEO_INTERVAL_SECONDS - since.TotalSeconds();
 }
 
+GameplayPanel::BoardFrame GameplayPanel::FrameBoard(engine::Vec2 canvasSize) {
+  // The board: 6.6 by 8.8 world units (6 x 8 cells 1.1 apart).
+  constexpr float BOARD_WIDTH = 6.6f, BOARD_HEIGHT = 8.8f;
+  constexpr float STANDARD_PIXELS_PER_UNIT = 1920.0f / (2.0f * 8.14f);
+  const float column = std::min(canvasSize.x, engine::Canvas::REFERENCE_WIDTH);
+  const float bandBottom = BOTTOM_BAR_HEIGHT + BOARD_GAP;
+  const float bandTop = canvasSize.y - TOP_BAR_HEIGHT - DISPLAY_ROW_HEIGHT - BOARD_GAP;
+  const float k = std::min((column - 2.0f * BOARD_SIDE_MARGIN) / BOARD_WIDTH, (bandTop - bandBottom) / BOARD_HEIGHT);
+  BoardFrame frame;
+  // Worth it only when the board gains a little (a 9:18 screen or taller).
+  if (k < STANDARD_PIXELS_PER_UNIT * 1.03f) return frame;
+  frame.grown = true;
+  frame.pixelsPerUnit = k;
+  frame.centreY = (bandBottom + bandTop) * 0.5f;
+  return frame;
+}
+
+void GameplayPanel::PlaceSideDisplays() {
+  engine::RectTransform* root = Object()->GetRectTransform();
+  const float height = root != nullptr ? root->Size().y : engine::Canvas::REFERENCE_HEIGHT;
+  if (height == _placedForHeight) return;
+  _placedForHeight = height;
+  const BoardFrame frame = FrameBoard(root != nullptr ? root->Size() : engine::Vec2{1080.0f, 1920.0f});
+  // Beside the board's upper rows, or in the row between the top bar and a grown board.
+  const float y = frame.grown ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
+  const float x = COLUMN_HALF - SIDE_MARGIN_X;
+  if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) {
+    engine::RectTransform* rect = box->Object()->GetRectTransform();
+    rect->Place({0.5f, 1.0f}, {-x, y}, rect->Size());
+  }
+  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) {
+    engine::RectTransform* rect = video->Object()->GetRectTransform();
+    rect->Place({0.5f, 1.0f}, {x, y}, rect->Size());
+  }
+}
+
 void GameplayPanel::Update(float dt) {
+  PlaceSideDisplays();
   // 1. The reward-video button: ready once the wait is (all but) over.
   const double timeLeft = RewardVideoTimeLeft();
   if (_panelRewardVideo != nullptr) {

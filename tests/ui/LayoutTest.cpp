@@ -427,10 +427,21 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     EXPECT_LE(right.x + right.width, float(size.width) - shape.safeRight);
     EXPECT_NEAR(columnRight - (right.x + right.width), left.x - columnLeft, 1.0f);
     EXPECT_NEAR(right.Center().y, left.Center().y, 1.0f);
+    // Beside the board's upper rows, or (a grown board on a tall phone) in the row above it: never
+    // over a cell.
+    const engine::Vec2 canvasSize = camera->CanvasSize();
+    const GameplayPanel::BoardFrame frame = GameplayPanel::FrameBoard(canvasSize);
+    const float k = frame.grown ? frame.pixelsPerUnit : 1920.0f / (2.0f * 8.14f);
+    const float boardHalfWidth = 3.3f * k * camera->CanvasScale();
+    const float boardTop = camera->CanvasToScreen({0.0f, frame.grown ? frame.centreY + 4.4f * k : 1457.0f + (canvasSize.y - 1920.0f) * 0.5f}).y;
     for (const engine::SceneObject* side : {gift, video}) {
       const engine::Rect r = screenRect(*side);
       EXPECT_GE(r.x, columnLeft - 1.0f) << side->Name();
       EXPECT_LE(r.x + r.width, columnRight + 1.0f) << side->Name();
+      const bool besideBoard = r.x + r.width <= band.Center().x - boardHalfWidth + 1.0f ||
+                               r.x >= band.Center().x + boardHalfWidth - 1.0f;
+      EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
+      EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
     }
 
     std::string error;

@@ -7,7 +7,8 @@
 // as the screen's shape makes it (1920 at 9:16, about 2340 at 9:19.5, 2520 at 9:21); on a screen
 // wider than 9:16 (landscape) it is 1920 tall and as wide as the screen makes it, and the board
 // stays centred. The orthographic size is that of the 1920-high reference, so a world unit is
-// always the same number of canvas pixels and the board keeps its size against the interface.
+// always the same number of canvas pixels for a given orthographic size (the game sets a smaller
+// one on a tall phone, where its board takes the screen's width).
 //
 // Safe area: a host with a notch, rounded corners or a home bar calls
 // SetSafeArea(top, bottom, left, right) with the insets in screen pixels (the browser page passes
