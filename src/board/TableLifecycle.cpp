@@ -167,12 +167,14 @@ void Table::ClearTable() {
       CleanDespawn(Vector2Int(x, y));
     }
   }
+  LiftSelection(false);
   _selectedElements.clear();
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
 }
 
 void Table::ClearTable(std::function<void()> OnComplete) {
   _gp->Reset();
+  LiftSelection(false);
   _selectedElements.clear();
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
   const float rowDelay = Height > 0 ? CLEAR_SHRINK_TIME / static_cast<float>(Height) : 0.0f;

@@ -673,9 +673,11 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   }
 }
 
-// The top bar of a game at every screen shape, a landscape window too: the coin counter keeps
-// the pause button's margin from its side of the screen, on the same row, and the score, however
-// long, stays clear of both.
+// The top bar of a game at every screen shape, landscape windows too: the coin counter keeps
+// the pause button's margin from its side of the interface's 1080-wide column, on the same row,
+// and the score, however long, stays clear of both. In a landscape window the column is the
+// board's: pause, coins, the gift box and the video button stay beside the board (not at the
+// window's far edges), and clear of a side notch.
 TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   Coins::SetValue(99999);
   s.gameplay->Show();
@@ -693,16 +695,53 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   ASSERT_NE(pill, nullptr);
   const engine::TextLabel& score = *s.gameplay->_labelScore;
 
-  std::vector<Size> shapes(std::begin(SIZES), std::end(SIZES));
-  shapes.push_back({1280, 720});
-  for (const Size& size : shapes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+  const engine::SceneObject* gift = s.gameplay->Object()->FindChild("GainedRewardPanel");
+  const engine::SceneObject* video = s.gameplay->Object()->FindChild("RewardVideoPanel");
+  ASSERT_NE(gift, nullptr);
+  ASSERT_NE(video, nullptr);
+  struct Shape {
+    Size size;
+    float safeLeft, safeRight;
+  };
+  std::vector<Shape> shapes;
+  for (const Size& size : SIZES) shapes.push_back({size, 0.0f, 0.0f});
+  shapes.push_back({{1280, 720}, 0.0f, 0.0f});
+  shapes.push_back({{2732, 2048}, 0.0f, 0.0f});  // a tablet on its side
+  shapes.push_back({{2532, 1170}, 141.0f, 141.0f});  // a phone on its side, the notch left
+  shapes.push_back({{2532, 1170}, 0.0f, 141.0f});  // ... and right
+  for (const Shape& shape : shapes) {
+    const Size size = shape.size;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " inset " +
+                 std::to_string(int(shape.safeLeft)) + "/" + std::to_string(int(shape.safeRight)));
     camera->SetScreenSize({float(size.width), float(size.height)});
+    camera->SetSafeArea(0.0f, 0.0f, shape.safeLeft, shape.safeRight);
     RunFrames(2);
+    // The column: 1080 canvas pixels wide, centred on the canvas (and so on the board).
+    const engine::Rect band = camera->CanvasRect();
+    const float columnLeft = band.Center().x - 540.0f * camera->CanvasScale();
+    const float columnRight = band.Center().x + 540.0f * camera->CanvasScale();
     const engine::Rect left = screenRect(pause), right = screenRect(*pill);
-    EXPECT_GT(left.x, 4.0f);
-    EXPECT_NEAR(float(size.width) - (right.x + right.width), left.x, 1.0f);
+    EXPECT_GT(left.x - columnLeft, 4.0f);
+    EXPECT_GE(left.x, shape.safeLeft);
+    EXPECT_LE(right.x + right.width, float(size.width) - shape.safeRight);
+    EXPECT_NEAR(columnRight - (right.x + right.width), left.x - columnLeft, 1.0f);
     EXPECT_NEAR(right.Center().y, left.Center().y, 1.0f);
+    // Beside the board's upper rows, or (a grown board on a tall phone) in the row above it: never
+    // over a cell.
+    const engine::Vec2 canvasSize = camera->CanvasSize();
+    const GameplayPanel::BoardFrame frame = GameplayPanel::FrameBoard(canvasSize);
+    const float k = frame.grown ? frame.pixelsPerUnit : 1920.0f / (2.0f * 8.14f);
+    const float boardHalfWidth = 3.3f * k * camera->CanvasScale();
+    const float boardTop = camera->CanvasToScreen({0.0f, frame.grown ? frame.centreY + 4.4f * k : 1457.0f + (canvasSize.y - 1920.0f) * 0.5f}).y;
+    for (const engine::SceneObject* side : {gift, video}) {
+      const engine::Rect r = screenRect(*side);
+      EXPECT_GE(r.x, columnLeft - 1.0f) << side->Name();
+      EXPECT_LE(r.x + r.width, columnRight + 1.0f) << side->Name();
+      const bool besideBoard = r.x + r.width <= band.Center().x - boardHalfWidth + 1.0f ||
+                               r.x >= band.Center().x + boardHalfWidth - 1.0f;
+      EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
+      EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
+    }
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
@@ -714,6 +753,7 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     EXPECT_GT(ink->x, left.x + left.width);
     EXPECT_LT(ink->x + ink->width, right.x);
   }
+  camera->SetSafeArea(0.0f, 0.0f);
 }
 
 // Every sprite id the screens name (on every image and sprite renderer they build, shown or not)
