@@ -11,6 +11,7 @@
 #include "board/PoolOld.h"
 
 namespace engine {
+class ParticleEmitter;
 class SceneObject;
 }
 
@@ -30,6 +31,8 @@ class ComboTracker final : public engine::Component {
   std::function<ComboLevelPanel*(engine::SceneObject* parent)> comboLevelTemplate;
   // The column's merge count, whenever it goes past 1.
   engine::Event<ComboTracker*, Table*, int> HighestComboStreakValueUpdate;
+  static constexpr float SHAKE_STRENGTH = 0.05f;  // world units for a double combo, more above
+  static constexpr float SHAKE_TIME = 0.28f;
 
   ComboTracker();
   ~ComboTracker() override;
@@ -50,11 +53,19 @@ class ComboTracker final : public engine::Component {
   const PoolOld<CombinationValuePanel>& GetCombinationValuesPool() const { return _combinationValuesPool; }
   ComboLevelPanel* GetComboLevelPanelInstance() const { return _comboLevelPanelInstance; }
   const std::vector<int>& GetComboCountPerColumn() const { return _comboCountPerColumn; }
+  engine::ParticleEmitter* GetComboBurst() const { return _comboBurst; }
 
  protected:
   void OnDestroy() override;
 
  private:
+  // A combo's burst on the board (a world emitter of its own, built at Init) and the camera's
+  // shake: the picture only, never the points; neither plays with "reduce motion" on.
+  engine::ParticleEmitter* _comboBurst = nullptr;
+  // The points and the longest chain of the move so far, for the combo meter.
+  int _movePoints = 0;
+  int _moveChain = 0;
+
   // The interface parent of the feedback.
   engine::SceneObject* _root = nullptr;
   PoolOld<CombinationValuePanel> _combinationValuesPool;
@@ -63,6 +74,7 @@ class ComboTracker final : public engine::Component {
   std::vector<int> _comboCountPerColumn;
 
   void Unsubscribe();
+  void PlayComboFeel(Chip* chip, int count);
 };
 
 }  // namespace game

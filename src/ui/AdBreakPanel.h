@@ -33,6 +33,9 @@ class AdBreakPanel final : public Panel {
   engine::Vec2 DStart() const { return {dPos.y, dPos.y + 1000.0f}; }
   engine::Vec2 BreakStart() const { return {0.0f, breakPos.y - 1000.0f}; }
 
+  // The banner fades in while it rises (from 0.05 s into its move).
+  static constexpr float BREAK_FADE_TIME = 0.25f;
+
   engine::RectTransform* GetARect() const { return _aRect; }
   engine::RectTransform* GetDRect() const { return _dRect; }
   engine::RectTransform* GetBreakRect() const { return _breakRect; }
@@ -44,6 +47,8 @@ class AdBreakPanel final : public Panel {
   engine::RectTransform* _aRect = nullptr;
   engine::RectTransform* _dRect = nullptr;
   engine::RectTransform* _breakRect = nullptr;
+
+  void SetBreakAlpha(float alpha);
 };
 
 }  // namespace game

@@ -104,13 +104,13 @@ class WheelPanel final : public Panel {
   // Turns the wheel to an angle (its image and its labels together).
   void SetWheelRotation(float degrees);
 
-  engine::GroupOpacity* GetFadeGroup() const { return _fadeGroup; }
-  engine::GroupOpacity* GetWheelGroup() const { return _wheelGroup; }
   const std::vector<TextImageEntry*>& GetSectorInstances() const { return _sectorInstances; }
   const std::string& Get12sectors() const { return _12sectors; }
   const std::string& Get4sectors() const { return _4sectors; }
   const std::vector<SpriteEntry>& GetSpritesDataset() const { return _spritesDataset; }
   void SetSpritesDataset(std::vector<SpriteEntry> sprites) { _spritesDataset = std::move(sprites); }
+  engine::GroupOpacity* GetWheelGroup() const { return _wheelGroup; }
+  engine::GroupOpacity* GetFadeGroup() const { return _fadeGroup; }
 
  protected:
   void Update(float dt) override;
@@ -138,6 +138,7 @@ class WheelPanel final : public Panel {
   std::vector<TextImageEntry*> _sectorInstances;
   std::vector<engine::SceneObject*> _dividers;
 
+  engine::SceneObject* _timerPill = nullptr;
   enum class Lights { Idle, Running, Win };
   void Spin();
   void FinishSpin();

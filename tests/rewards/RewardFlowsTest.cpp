@@ -150,7 +150,7 @@ TEST_P(MultiplierFlowTest, EachVideoRaisesTheRewardUpToThreeTimes) {
   for (int i = 0; i < videos; ++i) {
     Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonMultiply"));
     // A cancelled video counts as well.
-    ASSERT_TRUE(RunUntilReal([&] { return flows->Multiplier() == i + 2; }));
+    ASSERT_TRUE(RunUntilDone([&] { return flows->Multiplier() == i + 2; }));
     EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ " + std::to_string((i + 2) * base));
     EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), bodies[i]);
     EXPECT_EQ(Text(claimPanel->GetLabelMultiplyValue()), "x" + std::to_string(i + 3));
@@ -191,7 +191,7 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   const int coinsBefore = Coins::Value();
   const int usesBefore = Profile::BonusTimeFreeUses();
   Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
-  ASSERT_TRUE(RunUntilReal([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")) == "Congratulations!"; }));
+  ASSERT_TRUE(RunUntilDone([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")) == "Congratulations!"; }));
   EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
   EXPECT_FALSE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")));
   RunSeconds(1.7f);  // the reveal
@@ -253,7 +253,7 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to get reward!");
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 25");
   Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
-  ASSERT_TRUE(RunUntilReal([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")) == "Claim your reward!"; }));
+  ASSERT_TRUE(RunUntilDone([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")) == "Claim your reward!"; }));
   EXPECT_EQ(Profile::GetTimestampOfLastRewardVideo(), clock.UtcNow());
   RunFrames(1);
   EXPECT_FALSE(rewardVideoPanel->IsAvailable());
@@ -287,12 +287,12 @@ TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
 }
 
 TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
-  ASSERT_TRUE(RunUntilReal([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+  ASSERT_TRUE(RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
   Coins::SetValue(5);
   freeCoinsPanel->Show();
   RunSeconds(0.4f);
   Tap(testsupport::Widget<engine::Button>(*freeCoinsPanel, "buttonFreeCoins"));
-  ASSERT_TRUE(RunUntilReal([&] { return Shown(claimPanel) && !Shown(freeCoinsPanel); }));
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(claimPanel) && !Shown(freeCoinsPanel); }));
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 25");
   RunSeconds(0.4f);
   Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));

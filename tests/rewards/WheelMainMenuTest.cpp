@@ -105,7 +105,7 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   Open();
   EXPECT_EQ(Profile::WheelSpins(), 0);
   EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Object()->ActiveSelf());
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Text(), "Next free spin in <color=green>00:00:01</color>");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
   Close();
 
   clock->Advance(TimeSpan(0, 0, 1));
