@@ -356,9 +356,12 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
     // Developer keys, in the studio's builds only: a player's F4 would show a reward box that
     // cannot pay.
-    if (engine::DevelopmentSwitchOn()) {
-      if (input->GetKeyDown(engine::Key::F4) && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
-      if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    // (The keys first: the switch is an environment look-up, too dear for every frame.)
+    const bool f4 = input->GetKeyDown(engine::Key::F4);
+    const bool ctrlT = input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T);
+    if ((f4 || ctrlT) && engine::DevelopmentSwitchOn()) {
+      if (f4 && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
+      if (ctrlT) _turnController->ForceNextTurn();
     }
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);

@@ -80,6 +80,7 @@ class Player final {
     engineOptions.servicesOnFrameClock = true;
     engineOptions.fileWriter.mode = engine::FileWriterOptions::Mode::EndOfFrame;
     _context = std::make_unique<engine::EngineContext>(std::move(engineOptions));
+    _context->Tweens().SetUnwatched(true);
     GameApplicationOptions appOptions;
     appOptions.services.ads.behaviour = options.ads;
     appOptions.services.attribution.deviceIdSeed = seed;
@@ -422,6 +423,7 @@ class Player final {
 
   // A bot that leaves its game mid-move does it through the pause screen, as a player would.
   bool LeaveIfTheBotWants() {
+    if (!_bot->MayInterrupt()) return false;
     DefaultModeController* mode = _app->Mode();
     if (mode == nullptr || !mode->GameRunning()) return false;
     GameMoment moment;

@@ -484,7 +484,9 @@ void GameplayPanel::Update(float dt) {
     }
   }
   // 3. Developer keys (the studio's builds only; F6 is the theme key and nothing else).
-  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && engine::DevelopmentSwitchOn()) {
+  if (auto* input = engine::Current<engine::Input>::TryGet();
+      input != nullptr && (input->GetKeyDown(engine::Key::T) || input->GetKeyDown(engine::Key::F5)) &&
+      engine::DevelopmentSwitchOn()) {
     if (input->GetKeyDown(engine::Key::T) && engine::Current<Profile>::TryGet() != nullptr) {
       Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
     }
