@@ -75,10 +75,14 @@ void Transition::Play(std::function<void()> onMidpoint, std::function<void()> on
         if (onMidpoint) onMidpoint();
       })
       .AppendInterval(HOLD_TIME)
+      .AppendCallback([this] {
+        // The new screen is built and shows through the lifting cover: a tap on it counts from
+        // here (a second transition started meanwhile keeps the input off until it is done too).
+        if (_running == 1) SetInputEnabled(true);
+      })
       .Append(tweens.To<float>(group, get, set, 0.0f, OUT_TIME).SetEase(engine::Ease::OutSine))
       .AppendCallback([this, onComplete] {
         --_running;
-        // A second transition started meanwhile keeps the input off until it is done too.
         if (_running == 0) SetInputEnabled(true);
         if (onComplete) onComplete();
       });

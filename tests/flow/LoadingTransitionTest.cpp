@@ -70,7 +70,7 @@ class TransitionTest : public testutil::FrameFixture {
   std::vector<double> clicksAt;
 };
 
-TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndNoTouchGetsThroughMeanwhile) {
+TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndTakesTouchesOnceTheCoverLifts) {
   double midpoint = -1.0;
   double complete = -1.0;
   float alphaAtMidpoint = 0.0f;
@@ -91,9 +91,14 @@ TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndNoTouchGetsThrou
   EXPECT_NEAR(midpoint - start, 1.0, FRAME + 1e-6);
   EXPECT_EQ(alphaAtMidpoint, 1.0f);
   EXPECT_NEAR(complete - start, 3.0, FRAME + 1e-6);
-  EXPECT_TRUE(clicksAt.empty()) << "a tap got through at " << clicksAt.front() - start << " s";
+  // Nothing gets through while the screen closes and holds; the screen showing through the
+  // lifting cover takes its taps (the last second).
+  ASSERT_FALSE(clicksAt.empty()) << "no tap taken while the cover lifted";
+  EXPECT_GE(clicksAt.front() - start, 2.0 - FRAME) << "a tap got through while covered";
+  EXPECT_LE(clicksAt.front() - start, 2.0 + 7 * FRAME);
   EXPECT_EQ(transition->Cover()->Alpha(), 0.0f);
 
+  clicksAt.clear();
   TapCentre();
   RunFrames(2);
   EXPECT_EQ(clicksAt.size(), 1u) << "taps reach the game again afterwards";
