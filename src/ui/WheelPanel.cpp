@@ -380,19 +380,23 @@ void WheelPanel::SetButtonsInteractable(bool interactable) {
 }
 
 void WheelPanel::ApplyButtonLooks() {
-  // A button that would ignore a tap says so: its face is drawn faded, as the menu draws a level
-  // the player cannot pay for.
-  const bool spin = _buttonsInteractable && _spinEnabled;
-  if (_buttonSpin != nullptr) {
-    _buttonSpin->SetInteractable(spin);
-    if (auto* face = _buttonSpin->GetComponent<engine::Image>()) face->SetAlpha(spin ? 1.0f : DISABLED_ALPHA);
-  }
-  if (_buttonClose != nullptr) {
-    _buttonClose->SetInteractable(_buttonsInteractable);
-    if (auto* face = _buttonClose->GetComponent<engine::Image>()) {
-      face->SetAlpha(_buttonsInteractable ? 1.0f : DISABLED_ALPHA);
+  // A button that would ignore a tap says so: its face turns an opaque grey (nothing behind the
+  // panel shows through) and gets its own colour back when it takes taps again.
+  auto look = [](engine::Button* button, bool enabled, std::optional<engine::Color>& kept) {
+    if (button == nullptr) return;
+    button->SetInteractable(enabled);
+    auto* face = button->GetComponent<engine::Image>();
+    if (face == nullptr) return;
+    if (!enabled && !kept) {
+      kept = face->GetColor();
+      face->SetColor(DISABLED_FACE);
+    } else if (enabled && kept) {
+      face->SetColor(*kept);
+      kept.reset();
     }
-  }
+  };
+  look(_buttonSpin, _buttonsInteractable && _spinEnabled, _spinFaceColor);
+  look(_buttonClose, _buttonsInteractable, _closeFaceColor);
 }
 
 void WheelPanel::ShowFromPosition(engine::Vec3 worldPosition) {

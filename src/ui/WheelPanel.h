@@ -112,6 +112,8 @@ class WheelPanel final : public Panel {
   void SetButtonsVisible(bool visible);
   // Both buttons; a button that takes no tap is drawn grey (while the wheel grows and spins).
   void SetButtonsInteractable(bool interactable);
+  // The face of a button that takes no tap (white text on it stays readable).
+  static constexpr engine::Color DISABLED_FACE{0.40f, 0.44f, 0.52f, 1.0f};
   // The wheel grows out of a world position (a point of the board) into the middle of the panel;
   // the buttons take taps once the backdrop has faded in.
   void ShowFromPosition(engine::Vec3 worldPosition);
@@ -161,7 +163,9 @@ class WheelPanel final : public Panel {
   std::optional<engine::Random> _random;
   bool _initialised = false;
   engine::TextLabel* _labelSpinNote = nullptr;
-  static constexpr float DISABLED_ALPHA = 0.4f;
+  // The faces' own colours while they are drawn disabled.
+  std::optional<engine::Color> _spinFaceColor;
+  std::optional<engine::Color> _closeFaceColor;
   bool _buttonsInteractable = true;
   bool _spinEnabled = true;
   void ApplyButtonLooks();

@@ -89,10 +89,12 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   ASSERT_TRUE(Tap("buttonSpin"));
   EXPECT_TRUE(wheel->IsSpinInProgress());
   // No tap is taken while the wheel turns and runs down, and the buttons look it.
-  auto faceAlpha = [](engine::Button* button) { return button->GetComponent<engine::Image>()->GetColor().a; };
+  auto greyed = [](engine::Button* button) {
+    return button->GetComponent<engine::Image>()->GetColor() == WheelPanel::DISABLED_FACE;
+  };
   EXPECT_FALSE(wheel->_buttonSpin->IsInteractable());
-  EXPECT_LT(faceAlpha(wheel->_buttonSpin), 1.0f);
-  EXPECT_LT(faceAlpha(wheel->_buttonClose), 1.0f);
+  EXPECT_TRUE(greyed(wheel->_buttonSpin));
+  EXPECT_TRUE(greyed(wheel->_buttonClose));
   // The spin leaves the profile with the reward it wins, when the wheel stops.
   EXPECT_EQ(Profile::WheelSpins(), 1);
   ASSERT_TRUE(RunUntil([&] { return won->ended && Shown(claim); }, 60 * 20));
@@ -108,7 +110,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   EXPECT_EQ(Coins::Value(), coinsWon);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 
-  EXPECT_EQ(faceAlpha(wheel->_buttonSpin), 1.0f) << "the wheel has stopped: its buttons take taps again";
+  EXPECT_FALSE(greyed(wheel->_buttonSpin)) << "the wheel has stopped: its buttons take taps again";
   TapObject(claim->_buttonClaim->Object());
   // The window goes with the tap (its fade), not after the coins' flight.
   Frame(9);

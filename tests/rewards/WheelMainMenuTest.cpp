@@ -140,7 +140,7 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
   EXPECT_EQ(ButtonText(), "Buy 3 spins");
   // A coin short: the button takes no tap, looks it and says what is missing.
   EXPECT_FALSE(wheelPanel->_buttonSpin->Press());
-  EXPECT_LT(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor().a, 1.0f);
+  EXPECT_EQ(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
   engine::SceneObject* note = wheelPanel->Object()->FindDescendant("labelSpinNote");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->GetComponent<engine::TextLabel>()->Text(), "1 more coin needed");
@@ -153,7 +153,7 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
 
   // The balance reaches the price while the wheel is open: the button follows it.
   Coins::SetValue(100);
-  EXPECT_EQ(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor().a, 1.0f);
+  EXPECT_NE(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
   EXPECT_FALSE(note->ActiveSelf());
   EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
   EXPECT_EQ(Coins::Value(), 0);
