@@ -104,6 +104,29 @@ TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndTakesTouchesOnce
   EXPECT_EQ(clicksAt.size(), 1u) << "taps reach the game again afterwards";
 }
 
+TEST_F(TransitionTest, ATransitionAskedForWhileTheCoverLiftsCoversTheScreenOnceItIsClear) {
+  double firstDone = -1.0;
+  double secondMidpoint = -1.0;
+  double secondDone = -1.0;
+  const double start = Now();
+  Transition::Do(nullptr, [&] { firstDone = Now(); });
+  RunSeconds(2.5f);  // the cover lifts: a tap there (Play on the menu) asks for the next one
+  Transition::Do([&] { secondMidpoint = Now(); }, [&] { secondDone = Now(); });
+  EXPECT_FALSE(engine::EventSystem::Get().Enabled()) << "no second tap meanwhile";
+  while (secondDone < 0.0 && Now() - start < 8.0) {
+    RunFrames(1);
+    // One cover, lifting or closing, never both at once.
+    if (firstDone < 0.0) {
+      EXPECT_LE(transition->Cover()->Alpha(), 0.5f);
+    }
+  }
+  EXPECT_NEAR(firstDone - start, 3.0, FRAME + 1e-6);
+  EXPECT_NEAR(secondMidpoint - firstDone, 1.0, 2 * FRAME + 1e-6);
+  EXPECT_NEAR(secondDone - firstDone, 3.0, 2 * FRAME + 1e-6);
+  EXPECT_TRUE(engine::EventSystem::Get().Enabled());
+  EXPECT_FALSE(transition->IsRunning());
+}
+
 class OwnCanvasTransitionTest : public testutil::FrameFixture {};
 
 TEST_F(OwnCanvasTransitionTest, OnItsOwnCanvasTheClearCoverLetsTapsThroughAndEmptyCallbacksAreFine) {
