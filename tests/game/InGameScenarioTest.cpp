@@ -242,15 +242,33 @@ TEST_F(InGameScenario, MergingTwoCoinChipsPaysOnTheMergeAndAgainAsTheirCoinsLand
 
 TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
   StartGame();
-  // The button is up once a video is ready (at the latest with the screen's 10 s check).
-  ASSERT_TRUE(RunUntil([this] { return FindActive("iconRewardAvailable") != nullptr; }, 1200));
+  // The button is up with the board (the video loaded during start-up).
+  ASSERT_NE(FindActive("iconRewardAvailable"), nullptr);
   ASSERT_TRUE(Tap("iconRewardAvailable"));
   RunSeconds(0.4f);
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
+  EXPECT_EQ(LabelText(claim->_labelHeader), "Free reward") << "an offer: nothing earned yet";
   EXPECT_EQ(LabelText(claim->_labelBody), "View ad to get reward!");
   EXPECT_EQ(LabelText(claim->_labelValue), "+ 25");
+  // The video watched: the coins are the player's before the window shows them.
+  const int before = Coins::Value();
+  ASSERT_TRUE(Tap("buttonClaim"));
+  ASSERT_TRUE(WaitForAds());
+  ASSERT_TRUE(RunUntil([&] { return LabelText(claim->_labelBody) == "Claim your reward!"; }, 600));
+  EXPECT_EQ(Coins::Value(), before + 25);
+  EXPECT_EQ(ReadJson("profile_save.json").value()["coins"].get<int>(), before + 25);
+  // Claim: the window goes with the tap, and the coins fly on to the counter.
+  RunSeconds(0.4f);
+  ASSERT_TRUE(Tap("buttonClaim"));
+  Frame(9);
+  EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
+  EXPECT_NE(FindActive("claimCoinFlight"), nullptr);
+  EXPECT_EQ(Coins::Value(), before + 25) << "the flight credits nothing more";
+  RunSeconds(4.5f);
+  EXPECT_EQ(FindActive("claimCoinFlight"), nullptr);
+  EXPECT_EQ(Coins::Value(), before + 25);
 }
 
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {
