@@ -444,8 +444,14 @@ class Player final {
     for (int i = 0; i < 20; ++i) Step();
     const char* button = *leave == Leave::Restart ? "PausePanel/restartButton" : "PausePanel/mainButton";
     auto stillPaused = [&] { return Active("PausePanel") && mode->GameRunning() && !Transitioning(); };
+    // A game in progress is not thrown away without a question; the bot means it.
+    auto asked = [&] { return Active("QuitConfirmationPanel"); };
     for (int attempt = 0; attempt < 3 && stillPaused(); ++attempt) {
       Tap(button);
+      for (int i = 0; i < 180 && stillPaused() && !asked(); ++i) Step();
+      if (!asked()) continue;
+      for (int i = 0; i < 20; ++i) Step();  // the question pops in
+      Tap("QuitConfirmationPanel/confirmButton");
       for (int i = 0; i < 180 && stillPaused(); ++i) Step();
     }
     _thinkUntil.reset();
