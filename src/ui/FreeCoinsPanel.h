@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class SceneObject;
+class TextLabel;
 }  // namespace engine
 
 namespace game {
@@ -37,9 +38,14 @@ class FreeCoinsPanel final : public Panel {
   static float ShowTimer() { return _showTimerCurrent; }
   static void SetShowTimer(float seconds) { _showTimerCurrent = seconds; }
 
+  using Panel::Hide;
+  void Show(PanelHandler onComplete = nullptr) override;
+
  private:
   engine::Button* _buttonFreeCoins = nullptr;
   engine::Button* _buttonClose = nullptr;
+  // "+ {0}": the coins the video pays ("reward_video_coin_value"), set as the offer shows.
+  engine::TextLabel* _labelValue = nullptr;
   // Seconds before the offer may show again (one for the whole application).
   inline static float _showTimerCurrent = 0.0f;
 

@@ -54,7 +54,6 @@ class GameplayPanel final : public Panel {
   // The bonus time: hands back the action that starts the bonus time (after the flight).
   using BonusTimeHandler = std::function<std::function<void()>()>;
 
-  static constexpr float REWARDED_VIDEO_CHECK_TIME = 10.0f;
   static constexpr double REWARD_VIDEO_INTERVAL_SECONDS = 120.0;
   static constexpr float STAR_FLIGHT_END = 1.2f;
   static constexpr float GOAL_FLIGHT_TIME = 1.5f;
@@ -147,7 +146,8 @@ class GameplayPanel final : public Panel {
     _gainedRewardPanel = gained;
     _panelRewardVideo = video;
   }
-  void SetRewardedVideoCheckTimer(float seconds) { _rewardedVideoCheckTimer = seconds; }
+  // Whether the screen is waiting for a reward video to load (a test may start the wait again).
+  void SetLookingForVideo(bool looking) { _lookingForVideo = looking; }
   // The upper edge of the board's frame in canvas pixels from the bottom; negative without a board.
   float BoardTopOnCanvas() const;
   // The frame drawn around the board's cells, in world units beyond the top row's cells.
@@ -157,7 +157,7 @@ class GameplayPanel final : public Panel {
   ActionsPanel* GetActionsPanel() const { return _actionsPanel; }
   GameplayMessagePanel* GetGameplayMessagePanel() const { return _gameplayMessagePanel; }
   BestScoreTodayPanel* GetBestScoreTodayPanel() const { return _bestScoreTodayPanel; }
-  float GetRewardedVideoCheckTimer() const { return _rewardedVideoCheckTimer; }
+  bool GetLookingForVideo() const { return _lookingForVideo; }
   StarButton* GetButtonStar() const { return _buttonStar; }
   GameplayAbilityButtons* GetAbilityButtons() const { return _abilityButtons; }
   GameplayAbilityPanel* GetButtonBonusTime() const { return _buttonBonusTime; }
@@ -166,8 +166,8 @@ class GameplayPanel final : public Panel {
   GameplayAbilityPanel* GetButtonBomb() const { return _buttonBomb; }
   IGainedRewardView* GetGainedRewardPanel() const { return _gainedRewardPanel; }
   IRewardVideoView* GetPanelRewardVideo() const { return _panelRewardVideo; }
-  CoinsPanel* GetCoinsPanel() const { return _coinsPanel; }
   GameplayRewardFlows* GetFlows() const { return _flows; }
+  CoinsPanel* GetCoinsPanel() const { return _coinsPanel; }
 
  protected:
   void Update(float dt) override;
@@ -205,7 +205,8 @@ class GameplayPanel final : public Panel {
   // the scene when a flow starts).
   GameplayRewardFlows* _flows = nullptr;
   ClaimRewardPanel* _panelClaimReward = nullptr;
-  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+  // True until the box and the video button are up (and again after a tap found no video).
+  bool _lookingForVideo = true;
 
   // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
   // "gained_reward_claim_window_type") and the reward-video button's tap, run by the flows.

@@ -51,11 +51,11 @@ TEST_F(ClaimWindowTest, Views) {
   EXPECT_TRUE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClose")));
   EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "containerHidden")));
   EXPECT_FALSE(Shown(testsupport::FindWidget(*claimPanel, "containerRevealed")));
-  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "Congratulations");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "Mystery reward") << "an offer: nothing earned yet";
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to reveal reward");
   EXPECT_EQ(Text(claimPanel->GetLabelClaimText()), "Watch");
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBottom")),
-            "there is a 25% chance to get one of the 3 boosters or up to 25 coins!");
+            "There is a 25% chance to get one of the 3 boosters or up to 25 coins!");
 
   claimPanel->ViewRevealed(RewardType::Scissors, 1);
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to get reward!");
@@ -97,7 +97,7 @@ TEST_F(ClaimWindowTest, TheCoinFlightShowsCreditedCoinsCountingUpAndCreditsNothi
   EXPECT_EQ(coinsPanel->ShownValue(), 100);
   RunSeconds(2.05f);
   EXPECT_EQ(coinsPanel->ShownValue(), 100);  // the count starts at 2.1 s
-  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "coinContainer")));
+  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel->GetScene(), "claimCoinFlight")));
   std::vector<int> shown;
   while (!done) {
     RunSeconds(0.1f);
@@ -107,7 +107,7 @@ TEST_F(ClaimWindowTest, TheCoinFlightShowsCreditedCoinsCountingUpAndCreditsNothi
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
   EXPECT_EQ(shown.back(), 125);
   EXPECT_EQ(Coins::Value(), 125);
-  EXPECT_FALSE(Shown(testsupport::FindWidget(*claimPanel, "coinContainer")));
+  EXPECT_FALSE(Shown(testsupport::FindWidget(*claimPanel->GetScene(), "claimCoinFlight")));
 
   // Coins that arrive from elsewhere during a flight are kept.
   done = false;
@@ -240,9 +240,9 @@ TEST(RewardDraw, TheKindsOnOfferFollowTheUnlockedAbilities) {
 using RewardVideoTest = RewardsFixture;
 
 TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
-  // When no video had loaded as the screen started, the button comes with the 10 s check.
+  // When no video had loaded as the screen started, the button comes the frame one has.
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  RunFrames(1);
   ASSERT_TRUE(Shown(rewardVideoPanel));
   ASSERT_TRUE(Shown(gainedPanel));
   ASSERT_TRUE(rewardVideoPanel->IsAvailable());  // a fresh profile: due at once
@@ -275,7 +275,7 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
 
 TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  RunFrames(1);
   Coins::SetValue(0);
   Tap(testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable"));
   RunSeconds(0.4f);
@@ -308,19 +308,19 @@ namespace game::rewardstest {
 namespace {
 
 // The button and the box were shown while a video was there; a tap after it went opens nothing
-// and starts the screen's 10 s check again.
+// and sets the screen looking for one again.
 TEST_F(RewardVideoTest, ATapWithoutAVideoStartsTheScreensCheckAgain) {
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  RunFrames(1);
   ASSERT_TRUE(Shown(rewardVideoPanel));
-  ASSERT_LE(gameplayPanel->GetRewardedVideoCheckTimer(), 0.0f);
+  ASSERT_FALSE(gameplayPanel->GetLookingForVideo());
   adManager->SetShowGameAds(false);
   table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
   gainedPanel->SetAvailable(true);
   for (const engine::SceneObject* button : {testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable")->Object(), testsupport::Widget<engine::Button>(*gainedPanel, "buttonClaim")->Object()}) {
-    gameplayPanel->SetRewardedVideoCheckTimer(0.0f);
+    gameplayPanel->SetLookingForVideo(false);
     Tap(button);
-    EXPECT_GT(gameplayPanel->GetRewardedVideoCheckTimer(), GameplayPanel::REWARDED_VIDEO_CHECK_TIME - 0.1f) << button->Path();
+    EXPECT_TRUE(gameplayPanel->GetLookingForVideo()) << button->Path();
     RunSeconds(0.5f);
     EXPECT_FALSE(Shown(claimPanel)) << button->Path();
   }

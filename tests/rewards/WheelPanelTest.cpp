@@ -381,8 +381,10 @@ TEST_F(WheelPanelTest, ButtonDecorationsCounterAndCloseButton) {
   EXPECT_FALSE(testsupport::FindWidget(*panel, "containerSpinCost")->ActiveSelf());
   EXPECT_TRUE(testsupport::FindWidget(*panel, "containerSpinAd")->ActiveSelf());
   panel->SetSpinCounter(4);
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpins")->Text(), "4 SPIN");
-  panel->SetSpinButtonText("Buy 3 SPIN", engine::TextAlignment::MiddleLeft);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpins")->Text(), "4 spins");
+  panel->SetSpinCounter(1);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpins")->Text(), "1 spin");
+  panel->SetSpinButtonText("Buy 3 spins", engine::TextAlignment::MiddleLeft);
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpinButton")->Alignment(), engine::TextAlignment::MiddleLeft);
 
   bool hidden = false;

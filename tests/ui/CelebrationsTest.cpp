@@ -23,7 +23,7 @@ TEST_F(CelebrationsTest, FifteenAndGoalMessagesBurstAndPlayOnRunsTheContinuation
   congratulations->Show();
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelNumberValue")->Text(), "15");
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelDescription")->Text(), "Try to make it to");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelDescription")->Text(), "You made it to");
   EXPECT_EQ(congratulations->GetPsConfetiGlobal()->EmittedTotal(), 50u);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"confeti_explosion", "congratulations_1"}));
 
@@ -40,7 +40,7 @@ TEST_F(CelebrationsTest, FifteenAndGoalMessagesBurstAndPlayOnRunsTheContinuation
 
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::TargetNumber);
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelNumberValue")->Text(), "20");
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelDescription")->Text(), "Keep colleting");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelDescription")->Text(), "Keep collecting");
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::None);
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelNumberValue")->Text(), "20") << "None leaves the texts";
   EXPECT_EQ(congratulations->GetPsConfetiGlobal()->EmittedTotal(), 150u);
