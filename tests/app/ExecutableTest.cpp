@@ -387,6 +387,46 @@ void ExpectBoardDrawn(const engine::RgbaImage& frame, const Json& dump) {
   EXPECT_GT(chips, 0);
 }
 
+// On a phone the board takes the width the screen gives: at 9:19.5 and 9:20 it spans nearly the
+// whole width (the 9:16 window keeps its framing), all eight rows drawn clear of the top and
+// bottom bars, where the dump's camera says the cells are.
+TEST_F(ExecutableTest, OnATallPhoneTheBoardTakesTheWidth) {
+  struct Case {
+    const char* size;
+    int width, height;
+    float least, most;  // the board's share of the screen's width
+  };
+  for (const Case& c : {Case{"540x960", 540, 960, 0.70f, 0.74f}, Case{"390x844", 390, 844, 0.86f, 0.96f},
+                        Case{"1080x2400", 1080, 2400, 0.90f, 0.96f}}) {
+    SCOPED_TRACE(c.size);
+    const std::string script = Script("tall.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 1.5\n" + Shot("tall.png") +
+                                                    Dump("tall.json"));
+    const auto result = RunCommand(
+        QUIET, Exe() + " --headless --offscreen --size " + c.size + " --script " + Quote(script) + Common(), folder);
+    ASSERT_EQ(result.status, 0) << result.output;
+    const Json dump = ReadJson("tall.json");
+    const engine::RgbaImage frame = ReadFrame("tall.png");
+    ASSERT_EQ(frame.width, c.width);
+    const View view(dump["camera"]);
+    const int left = view.ToScreen(-0.55f, 0.0f).first, right = view.ToScreen(6.05f, 0.0f).first;
+    const float share = float(right - left) / float(c.width);
+    EXPECT_GE(share, c.least);
+    EXPECT_LE(share, c.most);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, c.width);
+    ExpectBoardDrawn(frame, dump);
+    // The two top rows too: the cells' colour at their centres, nothing of a bar over them.
+    const auto cells = Cells(dump["board"]);
+    const Rgb cell = PixelAt(frame, view.ToScreen(0.0f, 5 * 1.1f));
+    for (int x = 0; x < 6; ++x) {
+      for (int y = 6; y < 8; ++y) {
+        if (cells.count({x, y}) != 0) continue;
+        EXPECT_TRUE(Near(PixelAt(frame, view.ToScreen(x * 1.1f, y * 1.1f)), cell)) << x << "," << y;
+      }
+    }
+  }
+}
+
 // How many pixels of the score label's box differ between two frames.
 int ScoreLabelChange(const engine::RgbaImage& a, const engine::RgbaImage& b, const View& view) {
   // labelScore: 560 x 130 canvas units, centred 95 below the top of the canvas.
