@@ -103,6 +103,8 @@ class Table final : public engine::Component {
   static constexpr int OVERLAP_INDEX = 2;
   static constexpr float _extentMultiplier = 0.5f;
   static constexpr float DROPDOWN_TIME = 0.25f;
+  static constexpr float LIFT_SCALE = 1.08f;  // a held chip is drawn this much larger
+  static constexpr int LIFT_ORDER = 10;        // ... and this far up the board's drawing order
   static constexpr float SPAWN_TIME = 0.4f;
   inline static int GRID_ELEMENT_ID_COUNTER = 0;
 
@@ -297,6 +299,10 @@ class Table final : public engine::Component {
   // without touching the board's other waits (merge effects, the animated clear).
   char _settleSteps = 0;
   std::vector<GridElement*> _selectedElements;
+  // The picked-up look: the selection drawn a little larger while held (the highlight under it
+  // is its shadow). Only the picture: the scale is back before anything on the board moves on.
+  void LiftSelection(bool lifted);
+  std::vector<float> _liftedFromScale;
 };
 
 }  // namespace game

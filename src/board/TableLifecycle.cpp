@@ -169,6 +169,7 @@ void Table::ClearTable() {
       CleanDespawn(Vector2Int(x, y));
     }
   }
+  LiftSelection(false);
   _selectedElements.clear();
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
 }
@@ -176,6 +177,7 @@ void Table::ClearTable() {
 void Table::ClearTable(std::function<void()> OnComplete) {
   _gp->Reset();
   _owedCoins = 0;
+  LiftSelection(false);
   _selectedElements.clear();
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
   const float rowDelay = Height > 0 ? CLEAR_SHRINK_TIME / static_cast<float>(Height) : 0.0f;
