@@ -36,6 +36,7 @@
 #include "flow/TutorialPanel.h"
 #include "ui/AbilityUnlockPanel.h"
 #include "ui/ClaimRewardPanel.h"
+#include "ui/BestScoreTodayPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/CongratulationsPanel.h"
 #include "ui/ContinueGamePanel.h"
@@ -302,6 +303,13 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->_abilityButtons->ShowAimHint("");
   EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
   CheckScreen("game_waiting", s.gameplay->Object());
+  // Today's best: the trophy pops and its words take the slot from the waiting hint for a while.
+  s.gameplay->NewTodaysBestScoreReached();
+  RunSeconds(1.2f);
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::BEST_SCORE_TODAY);
+  CheckScreen("game_best_today", s.gameplay->Object());
+  RunSeconds(BestScoreTodayPanel::HIDE_AT);
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
   s.gameplay->SetWaitingHintVisible(false);
   EXPECT_FALSE(slot->IsShown());
   s.gameplay->_buttonStar->SetStarsCharges(0);
