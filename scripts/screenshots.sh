@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the gallery of the game's screens to docs/screens/<width>x<height>/ with the software
-# renderer: every screen of the layout test at 540x960, 390x844 and 1080x2400, and the game in
-# play (the board, the wheel, the daily bonus, the abilities aimed, the tutorial with the pause
-# card) from the real executable.
+# renderer: every screen of the layout test at 540x960, 390x844 and 1080x2400 (and at 360x800 in
+# both themes, where it measures targets and contrast), and the game in play (the board, the wheel,
+# the daily bonus, the abilities aimed, the tutorial with the pause card) from the real executable.
 set -euo pipefail
 build="${1:-build}"
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,5 +1,7 @@
 #include "ui/GameplayPanel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/Chip.h"
@@ -10,6 +12,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
@@ -53,8 +56,11 @@ void StretchAcross(engine::Image* bar) {
   rect->SetAnchoredPosition({0.0f, at.y});
 }
 
-// The top bar's buttons and the coin counter keep this far from the sides of the screen.
+// The top bar's buttons and the coin counter keep this far from the sides of the interface's
+// 1080-wide column. They are placed from its middle, not from the screen's edges, so that in a
+// landscape window (a wider canvas) they stay beside the board instead of at the far edges.
 constexpr float TOP_BAR_MARGIN = 35.0f;
+constexpr float COLUMN_HALF = engine::Canvas::REFERENCE_WIDTH * 0.5f;
 
 // The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
 constexpr float SIDE_MARGIN_X = 76.0f;
@@ -85,8 +91,9 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   StretchAcross(topBar);
   // The two keep the same margin from their edges of the screen.
-  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {TOP_BAR_MARGIN + 60.0f, -90.0f},
-                                       {120.0f, 120.0f}, "", ui::colors::Sky, "circle");
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.5f, 1.0f},
+                                       {-COLUMN_HALF + TOP_BAR_MARGIN + ui::THUMB_BUTTON * 0.5f, -90.0f},
+                                       {ui::THUMB_BUTTON, ui::THUMB_BUTTON}, "", ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
   ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
@@ -95,7 +102,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   panel->_coinsPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinsPanel");
   const engine::Vec2 coinsSize = CoinsPanel::SIZE;
   panel->_coinsPanel->Object()->GetRectTransform()->Place(
-      {1.0f, 1.0f}, {-TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
+      {0.5f, 1.0f}, {COLUMN_HALF - TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
 
   // The score block: best on the left, the score in the middle, today's best on the right. The
   // score's box ends short of the coin counter (a long score is drawn smaller, never under it).
@@ -163,17 +170,14 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // The gained-reward box and the timed reward-video button, in the margins on either side of
   // the board's upper rows (never over a cell).
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
-    engine::RectTransform* rect = box->Object()->GetRectTransform();
-    rect->Place({0.0f, 1.0f}, {SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(box->Object(), SIDE_SCALE);
     panel->_gainedRewardPanel = box;
   }
   if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
-    engine::RectTransform* rect = video->Object()->GetRectTransform();
-    rect->Place({1.0f, 1.0f}, {-SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(video->Object(), SIDE_SCALE);
     panel->_panelRewardVideo = video;
   }
+  panel->PlaceSideDisplays();
 
   // The one hint slot: every message of the screen, above the board.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
@@ -384,7 +388,8 @@ void GameplayPanel::MoveChipFromBoardToLabel(Chip* chip, std::function<void()> o
   flight.Append(engine::Tweens::Scale(*object, engine::Vec3{2.0f, 2.0f, 2.0f}, 0.25f).SetRelative());
   flight.Append(engine::Tweens::Scale(*object, engine::Vec3{-2.0f, -2.0f, -2.0f}, 0.25f).SetRelative());
   flight.AppendCallback([] { SoundController::Instance().PlaySFX("quick_transition"); });
-  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InBack));
+  // Straight at the counter: an ease that overshoots would swing it back over the ability bar first.
+  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InOutCubic));
   flight.AppendCallback([object, label, onComplete] {
     if (onComplete) onComplete();
     // 3. The label takes the hit.
@@ -477,7 +482,44 @@ double GameplayPanel::RewardVideoTimeLeft() const {
   return REWARD_VIDEO_INTERVAL_SECONDS - since.TotalSeconds();
 }
 
+GameplayPanel::BoardFrame GameplayPanel::FrameBoard(engine::Vec2 canvasSize) {
+  // The board: 6.6 by 8.8 world units (6 x 8 cells 1.1 apart).
+  constexpr float BOARD_WIDTH = 6.6f, BOARD_HEIGHT = 8.8f;
+  constexpr float STANDARD_PIXELS_PER_UNIT = 1920.0f / (2.0f * 8.14f);
+  const float column = std::min(canvasSize.x, engine::Canvas::REFERENCE_WIDTH);
+  const float bandBottom = BOTTOM_BAR_HEIGHT + BOARD_GAP;
+  const float bandTop = canvasSize.y - TOP_BAR_HEIGHT - DISPLAY_ROW_HEIGHT - BOARD_GAP;
+  const float k = std::min((column - 2.0f * BOARD_SIDE_MARGIN) / BOARD_WIDTH, (bandTop - bandBottom) / BOARD_HEIGHT);
+  BoardFrame frame;
+  // Worth it only when the board gains a little (a 9:18 screen or taller).
+  if (k < STANDARD_PIXELS_PER_UNIT * 1.03f) return frame;
+  frame.grown = true;
+  frame.pixelsPerUnit = k;
+  frame.centreY = (bandBottom + bandTop) * 0.5f;
+  return frame;
+}
+
+void GameplayPanel::PlaceSideDisplays() {
+  engine::RectTransform* root = Object()->GetRectTransform();
+  const float height = root != nullptr ? root->Size().y : engine::Canvas::REFERENCE_HEIGHT;
+  if (height == _placedForHeight) return;
+  _placedForHeight = height;
+  const BoardFrame frame = FrameBoard(root != nullptr ? root->Size() : engine::Vec2{1080.0f, 1920.0f});
+  // Beside the board's upper rows, or in the row between the top bar and a grown board.
+  const float y = frame.grown ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
+  const float x = COLUMN_HALF - SIDE_MARGIN_X;
+  if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) {
+    engine::RectTransform* rect = box->Object()->GetRectTransform();
+    rect->Place({0.5f, 1.0f}, {-x, y}, rect->Size());
+  }
+  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) {
+    engine::RectTransform* rect = video->Object()->GetRectTransform();
+    rect->Place({0.5f, 1.0f}, {x, y}, rect->Size());
+  }
+}
+
 void GameplayPanel::Update(float dt) {
+  PlaceSideDisplays();
   // 1. The reward-video button: ready once the wait is (all but) over.
   const double timeLeft = RewardVideoTimeLeft();
   if (_panelRewardVideo != nullptr) {

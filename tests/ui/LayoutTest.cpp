@@ -1,9 +1,14 @@
 // Every screen laid out at a 9:16 window, a 9:19.5 phone and a 9:20 phone: no text is drawn
 // outside its box, no two texts overlap, and the centre of every button a player can tap on the
-// screen in front hit-tests to that button (nothing lies over it). With MERGE_UI_SHOTS set to a
-// folder, a picture of each screen at each size is written there (make screenshots).
+// screen in front hit-tests to that button (nothing lies over it). On the narrowest phone, 360 x
+// 800 CSS pixels, in both themes: every button and toggle takes at least 44 x 44 pixels, and every
+// text of the screen in front stands out from the pixels drawn behind it by 4.5:1 (3:1 when it is
+// large: 24 px, or 18.66 px bold). With MERGE_UI_SHOTS set to a folder, a picture of each screen
+// at each size is written there (make screenshots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +37,7 @@
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/TextRenderer.h"
+#include "presentation/ThemesManager.h"
 #include "rewards/WheelPopulationData.h"
 #include "flow/TutorialPanel.h"
 #include "ui/AbilityUnlockPanel.h"
@@ -41,6 +47,7 @@
 #include "ui/CongratulationsPanel.h"
 #include "ui/ContinueGamePanel.h"
 #include "ui/DailyRewardPanel.h"
+#include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/GameplayAbilityButtons.h"
@@ -56,6 +63,7 @@
 #include "ui/SettingsPanel.h"
 #include "ui/StarButton.h"
 #include "ui/TableHighlightPanel.h"
+#include "ui/Toggle.h"
 #include "ui/SaveFailedNotice.h"
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
@@ -68,6 +76,81 @@ struct Size {
   int width, height;
 };
 constexpr Size SIZES[] = {{540, 960}, {390, 844}, {1080, 2400}};
+// The narrowest phone the game is laid out for, in CSS pixels: the targets and the contrast are
+// measured there, one screen pixel to a CSS pixel.
+constexpr Size PHONE{360, 800};
+constexpr float MIN_TARGET = 44.0f;
+constexpr const char* THEMES[] = {ThemesManager::DEFAULT_THEME, ThemesManager::HIGH_CONTRAST_THEME};
+
+// The relative luminance of an sRGB colour and the contrast of two of them, as the accessibility
+// guidelines define them.
+double Luminance(const std::uint8_t* rgb) {
+  const auto channel = [](std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+int Difference(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// The contrast of a text drawn in the box [x0, x1) x [y0, y1), from the frame with it and the
+// same frame without any text: the glyphs are the pixels that changed. Each stroke (a connected
+// run of them) is measured apart, so a coloured run of a rich text counts on its own: its most
+// changed pixel is its colour as drawn, and nine in ten of its firm pixels must stand out from
+// the text-free frame under them by the ratio. The worst stroke is the text's; a text drawn
+// and nowhere seen is 1:1.
+double InkContrast(const engine::RgbaImage& withText, const engine::RgbaImage& without, int x0, int y0, int x1, int y1) {
+  constexpr int CHANGED = 12;     // a pixel the text changed (the frames are otherwise identical)
+  constexpr std::size_t DUST = 6;  // fewer pixels: a speck of anti-aliasing, not a stroke
+  const int w = x1 - x0, h = y1 - y0;
+  std::vector<int> diff(std::size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) diff[std::size_t(y) * w + x] = Difference(withText.At(x0 + x, y0 + y), without.At(x0 + x, y0 + y));
+  }
+  std::vector<char> seen(diff.size(), 0);
+  double worst = 0.0;
+  bool measured = false;
+  for (std::size_t start = 0; start < diff.size(); ++start) {
+    if (seen[start] || diff[start] < CHANGED) continue;
+    std::vector<std::size_t> stroke{start}, pending{start};
+    seen[start] = 1;
+    while (!pending.empty()) {
+      const std::size_t at = pending.back();
+      pending.pop_back();
+      const int ax = int(at % w), ay = int(at / w);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = ax + dx, ny = ay + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const std::size_t next = std::size_t(ny) * w + nx;
+          if (seen[next] || diff[next] < CHANGED) continue;
+          seen[next] = 1;
+          stroke.push_back(next);
+          pending.push_back(next);
+        }
+      }
+    }
+    if (stroke.size() < DUST) continue;
+    std::size_t core = stroke.front();
+    for (std::size_t at : stroke) {
+      if (diff[at] > diff[core]) core = at;
+    }
+    const double fore = Luminance(withText.At(x0 + int(core % w), y0 + int(core / w)));
+    std::vector<double> ratios;
+    for (std::size_t at : stroke) {
+      if (diff[at] * 4 < diff[core]) continue;
+      ratios.push_back(Contrast(fore, Luminance(without.At(x0 + int(at % w), y0 + int(at / w)))));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 10];
+    worst = measured ? std::min(worst, ratio) : ratio;
+    measured = true;
+  }
+  return measured ? worst : 1.0;
+}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b, float slack) {
   return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
@@ -105,6 +188,14 @@ class LayoutTest : public testutil::UiFixture {
     continueGame->Init();
     claim = ClaimRewardPanel::Create(canvas);
     claim->Init();
+    UseTheme(ThemesManager::DEFAULT_THEME);
+  }
+
+  // The theme as the game applies it; what the game draws behind its interface (the screen's
+  // background, which the board leaves showing) is the camera's colour here.
+  void UseTheme(const std::string& theme) {
+    ASSERT_TRUE(ThemesManager::ApplyTheme(theme));
+    Scene().MainCamera()->SetBackgroundColor(engine::SpriteArtCatalog::Shared().Find("bg_screen_" + theme).tint);
   }
 
   // Checks the screen in front (the objects under `front`) at every size, after `setUp` has run
@@ -133,6 +224,117 @@ class LayoutTest : public testutil::UiFixture {
       }
       CheckTexts(*target, list, front);
       CheckButtons(front);
+    }
+    for (const char* theme : THEMES) {
+      SCOPED_TRACE(name + " at 360x800 CSS px, theme " + theme);
+      UseTheme(theme);
+      Scene().MainCamera()->SetScreenSize({float(PHONE.width), float(PHONE.height)});
+      RunFrames(2);
+      std::string error;
+      auto target = engine::OffscreenRenderer::Create(PHONE.width, PHONE.height, &error);
+      ASSERT_TRUE(target) << error;
+      const engine::DrawList& list = context.Frames().GetDrawList();
+      if (shots.empty()) {
+        target->Render(list);
+      } else {
+        const std::string suffix = theme == THEMES[0] ? "" : std::string("_") + theme;
+        const auto folder = std::filesystem::path(shots) / ("360x800" + suffix);
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
+      }
+      CheckTargets(front);
+      CheckContrast(*target, list, front);
+    }
+    UseTheme(ThemesManager::DEFAULT_THEME);
+  }
+
+  engine::Rect ScreenRect(const engine::SceneObject& object, const engine::Rect& r) const {
+    engine::Camera* camera = const_cast<LayoutTest*>(this)->Scene().MainCamera();
+    const engine::Vec2 a = camera->WorldToScreen(object.TransformPoint({r.x, r.y, 0.0f}));
+    const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
+    return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
+
+  // The area a press on a control lands in: its own graphic and those below it that take hits.
+  std::optional<engine::Rect> HitArea(engine::SceneObject& control) const {
+    std::optional<engine::Rect> area;
+    std::vector<engine::SceneObject*> pending{&control};
+    while (!pending.empty()) {
+      engine::SceneObject* object = pending.back();
+      pending.pop_back();
+      if (!object->ActiveInHierarchy()) continue;
+      for (engine::Component* d : object->Drawables()) {
+        const auto* graphic = dynamic_cast<const engine::Graphic*>(d);
+        if (graphic == nullptr || !d->Enabled() || !graphic->RaycastTarget()) continue;
+        const engine::Rect r = ScreenRect(*object, graphic->LocalRect());
+        if (!area) {
+          area = r;
+        } else {
+          const float x0 = std::min(area->x, r.x), y0 = std::min(area->y, r.y);
+          const float x1 = std::max(area->x + area->width, r.x + r.width);
+          const float y1 = std::max(area->y + area->height, r.y + r.height);
+          area = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+      }
+      for (engine::SceneObject* child : object->Children()) pending.push_back(child);
+    }
+    return area;
+  }
+
+  // Every button and toggle a player can press takes a thumb: 44 x 44 CSS pixels at least.
+  void CheckTargets(engine::SceneObject* front) {
+    std::vector<engine::SceneObject*> controls;
+    for (engine::Button* button : front->GetComponentsInChildren<engine::Button>()) {
+      if (button->Object()->ActiveInHierarchy() && button->IsInteractable()) controls.push_back(button->Object());
+    }
+    for (Toggle* toggle : front->GetComponentsInChildren<Toggle>()) {
+      if (toggle->Object()->ActiveInHierarchy() && toggle->Enabled()) controls.push_back(toggle->Object());
+    }
+    for (engine::SceneObject* object : controls) {
+      const auto area = HitArea(*object);
+      if (!area) continue;  // nothing on it takes a press
+      EXPECT_GE(area->width, MIN_TARGET - 0.5f) << PathOf(object) << " is " << area->width << " x " << area->height;
+      EXPECT_GE(area->height, MIN_TARGET - 0.5f) << PathOf(object) << " is " << area->width << " x " << area->height;
+    }
+  }
+
+  // Every text of the screen in front against what is drawn behind it: the frame is drawn again
+  // without the screen's texts and each text's strokes are measured against it (InkContrast).
+  void CheckContrast(engine::OffscreenRenderer& target, const engine::DrawList& list, const engine::SceneObject* front) {
+    const engine::RgbaImage withText = target.Pixels();
+    // The texts measured are switched off (rather than made clear: a rich text's coloured runs
+    // keep their own colour); those behind the screen stay, as part of what lies behind.
+    std::vector<engine::TextLabel*> hidden;
+    for (engine::TextLabel* label : Scene().FindAll<engine::TextLabel>(true)) {
+      if (!label->Enabled() || !label->Object()->IsChildOf(front)) continue;
+      hidden.push_back(label);
+      label->SetEnabled(false);
+    }
+    engine::DrawList bare;
+    bare.Build(Scene(), Scene().MainCamera());
+    target.Render(bare);
+    const engine::RgbaImage without = target.Pixels();
+    for (engine::TextLabel* label : hidden) label->SetEnabled(true);
+
+    engine::TextRenderer& text = target.Drawer().Text();
+    for (const engine::DrawItem& item : list.Items()) {
+      if (item.kind != engine::DrawKind::Text || item.pass == engine::DrawPass::World) continue;
+      if (item.color.a < 0.05f || item.screenRotation != 0.0f || !item.object->IsChildOf(front)) continue;
+      const engine::TextLabel& label = *item.Text();
+      if (engine::StripRichText(label.Text()).find_first_not_of(" \n") == std::string::npos) continue;
+      const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
+                                 item.screenCenter.y - item.screenSize.y * 0.5f};
+      const auto ink = text.InkBounds(label, topLeft);
+      if (!ink) continue;
+      const int x0 = std::max(0, int(std::floor(ink->x))), y0 = std::max(0, int(std::floor(ink->y)));
+      const int x1 = std::min(PHONE.width, int(std::ceil(ink->x + ink->width)));
+      const int y1 = std::min(PHONE.height, int(std::ceil(ink->y + ink->height)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      const double ratio = InkContrast(withText, without, x0, y0, x1, y1);
+      const float pixels = label.FontSize() * item.pixelScale;
+      const bool large = pixels >= 23.5f || (label.Bold() && pixels >= 18.5f);
+      EXPECT_GE(ratio, large ? 3.0 : 4.5) << PathOf(item.object) << " \"" << label.Text() << "\" " << pixels
+                                          << " px: " << ratio << ":1";
     }
   }
 
@@ -223,11 +425,24 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   CheckScreen("rate_us", s.rateUs->Object());
   s.rateUs->Hide();
   RunSeconds(0.3f);
+  FreeCoinsPanel* freeCoins = FreeCoinsPanel::Create(canvas);
+  freeCoins->Init();
+  freeCoins->Show();
+  RunSeconds(0.5f);
+  CheckScreen("free_coins", freeCoins->Object());
+  freeCoins->Hide();
+  RunSeconds(0.3f);
 
   wheel->SetDailyState();
   wheel->Show();
   RunSeconds(1.0f);
   CheckScreen("wheel", wheel->Object());
+  // The free spin taken half an hour ago: the time to the next one shows under the spin button,
+  // over the menu's play button behind the dim.
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromMinutes(30.0));
+  RunSeconds(1.0f);
+  CheckScreen("wheel_next_free_spin", wheel->Object());
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromHours(24.0));
   wheel->SetSpinning(true);
   wheel->StartSpin();
   RunSeconds(0.5f);
@@ -246,6 +461,16 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
     daily->Hide();
     RunSeconds(0.3f);
   }
+  // The last day's boxes opened: the coins gold as everywhere else.
+  Profile::SetDailyRewardIndex(6);
+  daily->UpdateView();
+  daily->Show();
+  RunSeconds(0.5f);
+  Tap(daily->Object()->FindChild("card/containerHiddenRewards/hiddenReward0/buttonClaim"));
+  RunSeconds(2.5f);
+  CheckScreen("daily_day7_opened", daily->Object());
+  daily->Hide();
+  RunSeconds(0.3f);
   s.loading->SetSubtext("Loading..");
   s.loading->Show();
   RunSeconds(0.5f);
@@ -271,6 +496,11 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->_gainedRewardPanel->SetVisible(true);
   s.gameplay->_panelRewardVideo->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
+  // Between two videos the button counts down to the next.
+  Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromSeconds(25.0));
+  RunSeconds(0.2f);
+  CheckScreen("game_video_countdown", s.gameplay->Object());
+  Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromHours(1.0));
 
   // The note of a save that failed: over the foot of the game, clear of the banner's strip.
   SaveFailedNotice* notice = SaveFailedNotice::Create(canvas);
@@ -451,9 +681,11 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   }
 }
 
-// The top bar of a game at every screen shape, a landscape window too: the coin counter keeps
-// the pause button's margin from its side of the screen, on the same row, and the score, however
-// long, stays clear of both.
+// The top bar of a game at every screen shape, landscape windows too: the coin counter keeps
+// the pause button's margin from its side of the interface's 1080-wide column, on the same row,
+// and the score, however long, stays clear of both. In a landscape window the column is the
+// board's: pause, coins, the gift box and the video button stay beside the board (not at the
+// window's far edges), and clear of a side notch.
 TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   Coins::SetValue(99999);
   s.gameplay->Show();
@@ -471,16 +703,53 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   ASSERT_NE(pill, nullptr);
   const engine::TextLabel& score = *s.gameplay->_labelScore;
 
-  std::vector<Size> shapes(std::begin(SIZES), std::end(SIZES));
-  shapes.push_back({1280, 720});
-  for (const Size& size : shapes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+  const engine::SceneObject* gift = s.gameplay->Object()->FindChild("GainedRewardPanel");
+  const engine::SceneObject* video = s.gameplay->Object()->FindChild("RewardVideoPanel");
+  ASSERT_NE(gift, nullptr);
+  ASSERT_NE(video, nullptr);
+  struct Shape {
+    Size size;
+    float safeLeft, safeRight;
+  };
+  std::vector<Shape> shapes;
+  for (const Size& size : SIZES) shapes.push_back({size, 0.0f, 0.0f});
+  shapes.push_back({{1280, 720}, 0.0f, 0.0f});
+  shapes.push_back({{2732, 2048}, 0.0f, 0.0f});  // a tablet on its side
+  shapes.push_back({{2532, 1170}, 141.0f, 141.0f});  // a phone on its side, the notch left
+  shapes.push_back({{2532, 1170}, 0.0f, 141.0f});  // ... and right
+  for (const Shape& shape : shapes) {
+    const Size size = shape.size;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " inset " +
+                 std::to_string(int(shape.safeLeft)) + "/" + std::to_string(int(shape.safeRight)));
     camera->SetScreenSize({float(size.width), float(size.height)});
+    camera->SetSafeArea(0.0f, 0.0f, shape.safeLeft, shape.safeRight);
     RunFrames(2);
+    // The column: 1080 canvas pixels wide, centred on the canvas (and so on the board).
+    const engine::Rect band = camera->CanvasRect();
+    const float columnLeft = band.Center().x - 540.0f * camera->CanvasScale();
+    const float columnRight = band.Center().x + 540.0f * camera->CanvasScale();
     const engine::Rect left = screenRect(pause), right = screenRect(*pill);
-    EXPECT_GT(left.x, 4.0f);
-    EXPECT_NEAR(float(size.width) - (right.x + right.width), left.x, 1.0f);
+    EXPECT_GT(left.x - columnLeft, 4.0f);
+    EXPECT_GE(left.x, shape.safeLeft);
+    EXPECT_LE(right.x + right.width, float(size.width) - shape.safeRight);
+    EXPECT_NEAR(columnRight - (right.x + right.width), left.x - columnLeft, 1.0f);
     EXPECT_NEAR(right.Center().y, left.Center().y, 1.0f);
+    // Beside the board's upper rows, or (a grown board on a tall phone) in the row above it: never
+    // over a cell.
+    const engine::Vec2 canvasSize = camera->CanvasSize();
+    const GameplayPanel::BoardFrame frame = GameplayPanel::FrameBoard(canvasSize);
+    const float k = frame.grown ? frame.pixelsPerUnit : 1920.0f / (2.0f * 8.14f);
+    const float boardHalfWidth = 3.3f * k * camera->CanvasScale();
+    const float boardTop = camera->CanvasToScreen({0.0f, frame.grown ? frame.centreY + 4.4f * k : 1457.0f + (canvasSize.y - 1920.0f) * 0.5f}).y;
+    for (const engine::SceneObject* side : {gift, video}) {
+      const engine::Rect r = screenRect(*side);
+      EXPECT_GE(r.x, columnLeft - 1.0f) << side->Name();
+      EXPECT_LE(r.x + r.width, columnRight + 1.0f) << side->Name();
+      const bool besideBoard = r.x + r.width <= band.Center().x - boardHalfWidth + 1.0f ||
+                               r.x >= band.Center().x + boardHalfWidth - 1.0f;
+      EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
+      EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
+    }
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
@@ -492,6 +761,7 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     EXPECT_GT(ink->x, left.x + left.width);
     EXPECT_LT(ink->x + ink->width, right.x);
   }
+  camera->SetSafeArea(0.0f, 0.0f);
 }
 
 // Every sprite id the screens name (on every image and sprite renderer they build, shown or not)
