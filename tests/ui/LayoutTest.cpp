@@ -651,7 +651,7 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   };
   const Pair pairs[] = {
       {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
-       [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
+       [&] { return slot->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
        "Drag and merge same number."},
       {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
        [&] { s.pause->Hide(); }, ""},
@@ -707,6 +707,11 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   const engine::SceneObject* video = s.gameplay->Object()->FindChild("RewardVideoPanel");
   ASSERT_NE(gift, nullptr);
   ASSERT_NE(video, nullptr);
+  // The hint slot shows, with the side displays.
+  s.gameplay->_gainedRewardPanel->SetVisible(true);
+  s.gameplay->_panelRewardVideo->SetVisible(true);
+  s.gameplay->SetWaitingHintVisible(true);
+  const engine::SceneObject* slot = s.gameplay->_gameplayMessagePanel->_body;
   struct Shape {
     Size size;
     float safeLeft, safeRight;
@@ -749,7 +754,13 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
                                r.x >= band.Center().x + boardHalfWidth - 1.0f;
       EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
       EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
+      EXPECT_FALSE(Overlap(r, screenRect(*slot), 0.0f)) << side->Name() << " under the hint slot";
     }
+    // The hint slot: above the board's top row, under the score.
+    ASSERT_TRUE(slot->ActiveInHierarchy());
+    const engine::Rect hint = screenRect(*slot);
+    EXPECT_LE(hint.y + hint.height, boardTop + 1.0f) << "the hint slot over row 7";
+    EXPECT_GE(hint.y, screenRect(*s.gameplay->_labelBestScore->Object()).y) << "the hint slot over the score";
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
