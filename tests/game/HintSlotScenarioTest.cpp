@@ -30,9 +30,9 @@ constexpr Shape SHAPES[] = {{540.0f, 960.0f}, {390.0f, 844.0f}, {1080.0f, 2400.0
 class HintSlotScenarioTest : public GameFixture {
  protected:
   GameplayMessagePanel& Slot() {
-    engine::SceneObject* object = FindActive("GameplayMessagePanel");
-    EXPECT_NE(object, nullptr);
-    return *object->GetComponent<GameplayMessagePanel>();
+    engine::SceneObject* screen = FindActive("GameplayPanel");
+    EXPECT_NE(screen, nullptr);
+    return *screen->GetComponent<GameplayPanel>()->_gameplayMessagePanel;
   }
 
   engine::Rect ScreenRect(const engine::SceneObject& object) {
