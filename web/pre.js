@@ -317,7 +317,26 @@
     });
   }
 
-  Module.preRun = [].concat(Module.preRun || [], [mountSaves]);
+  // ---- Live services ------------------------------------------------------------------------
+  // The operator's addresses and signing key come from the game's own resource (liveOps.json).
+  // A page of the operator's may override them before the game's script runs, as the desktop's
+  // environment variables do: window.mergeLiveOps = { remoteConfigUrl, remoteConfigPublicKey,
+  // analyticsUrl } (an empty text turns one off). Nothing in the address bar does: a link someone
+  // sends must not choose where the prices come from or where the player's events go.
+  var LIVE_OPS = {
+    remoteConfigUrl: 'MERGE_REMOTE_CONFIG_URL',
+    remoteConfigPublicKey: 'MERGE_REMOTE_CONFIG_KEY',
+    analyticsUrl: 'MERGE_ANALYTICS_URL',
+  };
+  function liveOpsOverrides() {
+    var given = window.mergeLiveOps;
+    if (!given || typeof given !== 'object') return;
+    Object.keys(LIVE_OPS).forEach(function (key) {
+      if (typeof given[key] === 'string') ENV[LIVE_OPS[key]] = given[key];
+    });
+  }
+
+  Module.preRun = [].concat(Module.preRun || [], [mountSaves, liveOpsOverrides]);
 
   // ---- Sound, hidden tabs, back ------------------------------------------------------------
   function audioContext() {
@@ -346,6 +365,9 @@
     }
   });
   window.addEventListener('pagehide', function () {
+    // The events not yet acknowledged leave in a beacon (the store's answer is never seen, so
+    // the next launch sends them again: see docs/operating.md).
+    if (game.running && Module._merge_web_page_hide) Module._merge_web_page_hide();
     if (saves.gen > 0) mirrorAll();
     flushNow();
   });
@@ -368,20 +390,41 @@
   // them. Read at start and again whenever the page is resized or rotated.
   var safeProbe = null;
   var safeAreaLive = false;  // the game's exports answer only once main() runs
-  function reportSafeArea() {
-    if (!safeAreaLive || !Module._merge_web_set_safe_area) return;
+  function readInsets() {
     if (!safeProbe) {
       safeProbe = document.createElement('div');
       safeProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
-        'pointer-events:none;padding-top:env(safe-area-inset-top,0px);padding-bottom:env(safe-area-inset-bottom,0px)';
+        'pointer-events:none;padding-top:env(safe-area-inset-top,0px);padding-bottom:env(safe-area-inset-bottom,0px);' +
+        'padding-left:env(safe-area-inset-left,0px);padding-right:env(safe-area-inset-right,0px)';
       document.body.appendChild(safeProbe);
     }
     var style = getComputedStyle(safeProbe);
-    Module._merge_web_set_safe_area(parseFloat(style.paddingTop) || 0, parseFloat(style.paddingBottom) || 0);
+    return {
+      top: parseFloat(style.paddingTop) || 0, bottom: parseFloat(style.paddingBottom) || 0,
+      left: parseFloat(style.paddingLeft) || 0, right: parseFloat(style.paddingRight) || 0,
+    };
+  }
+  function reportSafeArea() {
+    if (!safeAreaLive || !Module._merge_web_set_safe_area) return;
+    // A phone on its side has its notch on the left or the right: all four sides count.
+    var insets = readInsets();
+    Module._merge_web_set_safe_area(insets.top, insets.bottom, insets.left, insets.right);
+  }
+  // The browser's "reduce motion" wish: the game then plays without shakes and bursts, as with
+  // its own switch on. Read at start and whenever it changes.
+  var motionQuery = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  function reportMotion() {
+    if (!safeAreaLive || !Module._merge_web_set_reduced_motion) return;
+    Module._merge_web_set_reduced_motion(motionQuery && motionQuery.matches ? 1 : 0);
+  }
+  if (motionQuery) {
+    if (motionQuery.addEventListener) motionQuery.addEventListener('change', reportMotion);
+    else if (motionQuery.addListener) motionQuery.addListener(reportMotion);
   }
   Module.reportSafeArea = function () {
     safeAreaLive = true;
     reportSafeArea();
+    reportMotion();
   };
   window.addEventListener('resize', reportSafeArea);
   window.addEventListener('orientationchange', function () {
@@ -395,12 +438,17 @@
   // The game is laid out for a portrait screen; a landscape window too short for the board's
   // cells and the buttons to stay 44 CSS pixels (a phone on its side) shows a hint to turn the
   // phone instead, and the game sees a loss of focus until it is turned back. Tablets and
-  // desktop windows, tall enough, play in landscape as they are.
-  var SHORTEST_LANDSCAPE_CSS = 540;
+  // desktop windows, tall enough, play in landscape as they are. The interface is 1920 canvas
+  // pixels high in landscape and its smallest targets are 132 canvas pixels (44 CSS pixels on a
+  // 360-wide phone upright), so the band between the top and bottom insets must be 640 CSS
+  // pixels high for them to stay 44.
+  var SHORTEST_LANDSCAPE_CSS = 640;
   var covered = false;
   var game = null;
   function checkTurned() {
-    var turned = window.innerWidth > window.innerHeight && window.innerHeight < SHORTEST_LANDSCAPE_CSS;
+    var insets = readInsets();
+    var band = window.innerHeight - insets.top - insets.bottom;
+    var turned = window.innerWidth > window.innerHeight && band < SHORTEST_LANDSCAPE_CSS;
     var hint = document.getElementById('turn');
     if (hint) hint.classList.toggle('shown', turned);
     if (turned === covered || !game.running || !Module._merge_web_set_covered) return;
@@ -492,9 +540,16 @@
     // Frames run and their CPU time ({frames, meanMs, maxMs}); reset starts a new count.
     frameStats: function () { return call('merge_web_frame_stats'); },
     resetFrameStats: function () { if (Module._merge_web_reset_frame_stats && game.running) Module._merge_web_reset_frame_stats(); },
-    // The layout the game uses: {screen: [w, h], safeTop, safeBottom} in the canvas's pixels and
+    // The layout the game uses: {screen: [w, h], safeTop, safeBottom, safeLeft, safeRight} in the canvas's pixels and
     // {canvas: [w, h]} in the interface's units; null before the game runs.
     layout: function () { return call('merge_web_layout'); },
+    // Whether the game plays without shakes and bursts (its switch or the browser's
+    // prefers-reduced-motion), or null before it runs.
+    reducedMotion: function () {
+      if (!Module._merge_web_reduced_motion || !game.running) return null;
+      var value = Module._merge_web_reduced_motion();
+      return value < 0 ? null : value === 1;
+    },
     // Bytes of the game's WebAssembly memory.
     memory: function () { return typeof HEAP8 === 'undefined' ? 0 : HEAP8.length; },
     // Resolves once the first screen takes touches; firstFrameMs is the first frame's moment.

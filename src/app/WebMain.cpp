@@ -15,13 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "app/WebHttp.h"
 #include "flow/MergeGameHost.h"
+#include "persistence/Settings.h"
+#include "platform/core/Current.h"
 #include "platform/EngineContext.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/HostSession.h"
 #include "platform/headless/SceneQuery.h"
 #include "platform/core/Log.h"
 #include "platform/headless/StateDump.h"
+#include "platform/core/Current.h"
+#include "platform/services/AnalyticsUploader.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
@@ -78,6 +83,10 @@ WebGame* web = nullptr;
 // reported them (web/pre.js, on start and on every resize or rotation).
 float safeTopCss = 0.0f;
 float safeBottomCss = 0.0f;
+float safeLeftCss = 0.0f;
+float safeRightCss = 0.0f;
+// The browser's prefers-reduced-motion, as the page last reported it: no shakes or bursts.
+bool prefersReducedMotion = false;
 
 // The screen size and the insets in the canvas's own pixels, on the camera before the frame, so
 // the interface lays itself out in the band between the insets from the first frame on.
@@ -93,7 +102,12 @@ void ApplySafeArea() {
   const float pixelsPerCss = output.y / static_cast<float>(cssHeight);
   const float top = safeTopCss * pixelsPerCss;
   const float bottom = safeBottomCss * pixelsPerCss;
-  if (camera->SafeAreaTop() != top || camera->SafeAreaBottom() != bottom) camera->SetSafeArea(top, bottom);
+  const float left = safeLeftCss * pixelsPerCss;
+  const float right = safeRightCss * pixelsPerCss;
+  if (camera->SafeAreaTop() != top || camera->SafeAreaBottom() != bottom || camera->SafeAreaLeft() != left ||
+      camera->SafeAreaRight() != right) {
+    camera->SetSafeArea(top, bottom, left, right);
+  }
 }
 
 void Stop() {
@@ -110,6 +124,7 @@ void Tick() {
   if (!web->running) return;
   const double start = emscripten_get_now();
   ApplySafeArea();
+  if (engine::Current<game::Settings>::TryGet() != nullptr) game::Settings::SetHostPrefersReducedMotion(prefersReducedMotion);
   if (web->backHeld) {
     web->context->Frames().GetInput().QueueKeyUp(Key::Back);
     web->backHeld = false;
@@ -158,6 +173,12 @@ EM_BOOL OnAnimationFrame(double, void*) {
 int WakeOnEvent(void*, SDL_Event*) {
   if (web != nullptr && web->running && web->timer != 0) RequestFrame();
   return 0;
+}
+
+// The event uploader's clock: a batch goes when one is due (every few seconds while events wait),
+// whether or not the game draws frames.
+void PumpAnalytics(void*) {
+  if (auto* uploader = Current<AnalyticsUploader>::TryGet()) uploader->Pump(emscripten_get_now() / 1000.0);
 }
 
 // The page's arguments are the command line's options that make sense here (seed, ads, clock).
@@ -228,10 +249,26 @@ EMSCRIPTEN_KEEPALIVE void merge_web_back() {
 }
 
 // The page's safe-area insets in CSS pixels (negative or odd values count as none).
-EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss) {
-  safeTopCss = topCss > 0.0f && topCss < 1e4f ? topCss : 0.0f;
-  safeBottomCss = bottomCss > 0.0f && bottomCss < 1e4f ? bottomCss : 0.0f;
+EMSCRIPTEN_KEEPALIVE void merge_web_set_safe_area(float topCss, float bottomCss, float leftCss, float rightCss) {
+  const auto inset = [](float css) { return css > 0.0f && css < 1e4f ? css : 0.0f; };
+  safeTopCss = inset(topCss);
+  safeBottomCss = inset(bottomCss);
+  safeLeftCss = inset(leftCss);
+  safeRightCss = inset(rightCss);
   if (web != nullptr && web->running) RequestFrame();
+}
+
+// The browser's prefers-reduced-motion media query (1 = reduce).
+EMSCRIPTEN_KEEPALIVE void merge_web_set_reduced_motion(int reduce) {
+  prefersReducedMotion = reduce != 0;
+  if (web != nullptr && web->running) RequestFrame();
+}
+
+// Whether the game plays without shakes and bursts now (the settings' switch or the browser's
+// wish), for the page's tests.
+EMSCRIPTEN_KEEPALIVE int merge_web_reduced_motion() {
+  if (web == nullptr || !web->running || engine::Current<game::Settings>::TryGet() == nullptr) return -1;
+  return game::Settings::ReducedMotion() ? 1 : 0;
 }
 
 // The layout the game uses now, as JSON: the screen and the insets in the canvas's pixels, and
@@ -242,10 +279,12 @@ EMSCRIPTEN_KEEPALIVE const char* merge_web_layout() {
   if (camera == nullptr) return "null";
   const Vec2 screen = camera->ScreenSize();
   const Vec2 canvas = camera->CanvasSize();
-  char buffer[192];
+  char buffer[256];
   std::snprintf(buffer, sizeof buffer,
-                "{\"screen\":[%.1f,%.1f],\"safeTop\":%.1f,\"safeBottom\":%.1f,\"canvas\":[%.1f,%.1f]}", screen.x,
-                screen.y, camera->SafeAreaTop(), camera->SafeAreaBottom(), canvas.x, canvas.y);
+                "{\"screen\":[%.1f,%.1f],\"safeTop\":%.1f,\"safeBottom\":%.1f,\"safeLeft\":%.1f,\"safeRight\":%.1f,"
+                "\"canvas\":[%.1f,%.1f]}",
+                screen.x, screen.y, camera->SafeAreaTop(), camera->SafeAreaBottom(), camera->SafeAreaLeft(),
+                camera->SafeAreaRight(), canvas.x, canvas.y);
   web->text = buffer;
   return web->text.c_str();
 }
@@ -267,6 +306,11 @@ EMSCRIPTEN_KEEPALIVE void merge_web_reset_frame_stats() {
   web->frameMsMax = 0.0;
 }
 
+// The page goes away (pagehide): the events not yet acknowledged leave in a beacon.
+EMSCRIPTEN_KEEPALIVE void merge_web_page_hide() {
+  if (auto* uploader = Current<AnalyticsUploader>::TryGet()) uploader->SendBeacon();
+}
+
 // The page covers the game (a phone turned on its side shows "turn your phone"): for the game
 // this is a loss of focus, as a hidden tab is, so the turn waits and the sound stops.
 EMSCRIPTEN_KEEPALIVE void merge_web_set_covered(int covered) {
@@ -286,6 +330,11 @@ int main(int argc, char** argv) {
 
   const CommandLine line = ParsePageArguments(argc, argv);
   web = new WebGame();
+  // The live services ask through the page; an answer wakes a sleeping frame loop so the
+  // remote configuration's completion (start-up waits for it) runs at once.
+  webhost::InstallWebHttp([] {
+    if (web != nullptr && web->running && web->timer != 0) RequestFrame();
+  });
   WindowOptions options;
   options.width = line.width;
   options.height = line.height;
@@ -306,6 +355,7 @@ int main(int argc, char** argv) {
   static BrowserUrlOpener links;
   if (!LinksAreOnlyLogged()) hostOptions.urlOpener = &links;
   web->game->Start(*web->context, hostOptions);
+  if (Current<AnalyticsUploader>::TryGet() != nullptr) emscripten_set_interval(PumpAnalytics, 1000.0, nullptr);
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
   web->host->SetPacedByHost(true);
   // The insets as the page has them now; it reports them again on resize and rotation.

@@ -102,6 +102,8 @@ class Table final : public engine::Component {
   static constexpr int OVERLAP_INDEX = 2;
   static constexpr float _extentMultiplier = 0.5f;
   static constexpr float DROPDOWN_TIME = 0.25f;
+  static constexpr float LIFT_SCALE = 1.08f;  // a held chip is drawn this much larger
+  static constexpr int LIFT_ORDER = 10;        // ... and this far up the board's drawing order
   static constexpr float SPAWN_TIME = 0.4f;
   inline static int GRID_ELEMENT_ID_COUNTER = 0;
 
@@ -169,6 +171,10 @@ class Table final : public engine::Component {
   // The board's part of the save record; none (and an error line) when an element on the board
   // has no saved form, so that nothing is written.
   std::optional<GameSave> GetSaveData() const;
+  // Whether the board is at rest: nothing held, no settling running, nothing in the overlap
+  // layer and nothing with room to fall (which includes a chip resting on its own number). Only
+  // such a board is a position the player can come back to.
+  bool IsSettled();
   // A prepared layout on a fresh grid with fresh data; then input is on.
   void LoadCustomTableState(const TableState& state);
   // At once: every group and the chip layer go back to the pools, the selection is emptied.
@@ -287,6 +293,10 @@ class Table final : public engine::Component {
   // without touching the board's other waits (merge effects, the animated clear).
   char _settleSteps = 0;
   std::vector<GridElement*> _selectedElements;
+  // The picked-up look: the selection drawn a little larger while held (the highlight under it
+  // is its shadow). Only the picture: the scale is back before anything on the board moves on.
+  void LiftSelection(bool lifted);
+  std::vector<float> _liftedFromScale;
 };
 
 }  // namespace game

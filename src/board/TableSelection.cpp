@@ -6,6 +6,8 @@
 #include "board/Unique.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/scene/TextLabel.h"
 
 namespace game {
 
@@ -32,6 +34,7 @@ bool Table::TrySelect(GridElement* element) {
     _highlightInstance->SetActive(true);
     _highlightInstance->SetPosition(_selectedElements.front()->Position());
   }
+  LiftSelection(true);
 
   --currentActionsPerTurn;
   UpdateCurrentActionCount.Invoke(currentActionsPerTurn);
@@ -264,8 +267,41 @@ Vec2 Table::ConvertDragToJumpForce(Vec2 offset, Vec2 jump) {
   return jump;
 }
 
+namespace {
+
+// Moves every sprite and text of an element (its rim, body, number, badge) up or down in the
+// board's drawing order, so a held chip is drawn over its neighbours.
+void ShiftDrawingOrder(engine::SceneObject* object, int delta) {
+  if (object == nullptr) return;
+  if (auto* sprite = object->GetComponent<engine::SpriteRenderer>()) sprite->SetSortingOrder(sprite->SortingOrder() + delta);
+  if (auto* text = object->GetComponent<engine::TextLabel>()) text->SetSortingOrder(text->SortingOrder() + delta);
+  for (engine::SceneObject* child : object->Children()) ShiftDrawingOrder(child, delta);
+}
+
+}  // namespace
+
+void Table::LiftSelection(bool lifted) {
+  if (lifted) {
+    _liftedFromScale.clear();
+    for (GridElement* e : _selectedElements) {
+      const float scale = e->LocalScale().x;
+      _liftedFromScale.push_back(scale);
+      e->SetLocalScale(Vec3(scale, scale, scale) * LIFT_SCALE);
+      ShiftDrawingOrder(e->Object(), LIFT_ORDER);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < _selectedElements.size() && i < _liftedFromScale.size(); ++i) {
+    const float scale = _liftedFromScale[i];
+    _selectedElements[i]->SetLocalScale(Vec3(scale, scale, scale));
+    ShiftDrawingOrder(_selectedElements[i]->Object(), -LIFT_ORDER);
+  }
+  _liftedFromScale.clear();
+}
+
 bool Table::DeselectCurrent() {
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
+  LiftSelection(false);
   for (GridElement* e : _selectedElements) SnapChipToGrid(e);
   _selectedElements.clear();
 

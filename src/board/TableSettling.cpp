@@ -154,6 +154,7 @@ void Table::StopPlay() {
   isDirty = false;
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(&_settleSteps);
   for (GridElement* element : _selectedElements) element->Release();
+  LiftSelection(false);
   _selectedElements.clear();
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);
   for (int x = 0; x < _grid.Width(); ++x) {

@@ -11,6 +11,7 @@
 #include "board/PoolOld.h"
 
 namespace engine {
+class ParticleEmitter;
 class SceneObject;
 }
 
@@ -36,6 +37,14 @@ class ComboTracker final : public engine::Component {
   std::vector<int> _comboCountPerColumn;
   // The column's merge count, whenever it goes past 1.
   engine::Event<ComboTracker*, Table*, int> HighestComboStreakValueUpdate;
+  // A combo's burst on the board (a world emitter of its own, built at Init) and the camera's
+  // shake: the picture only, never the points; neither plays with "reduce motion" on.
+  engine::ParticleEmitter* _comboBurst = nullptr;
+  static constexpr float SHAKE_STRENGTH = 0.05f;  // world units for a double combo, more above
+  static constexpr float SHAKE_TIME = 0.28f;
+  // The points and the longest chain of the move so far, for the combo meter.
+  int _movePoints = 0;
+  int _moveChain = 0;
 
   ComboTracker();
   ~ComboTracker() override;
@@ -56,6 +65,7 @@ class ComboTracker final : public engine::Component {
 
  private:
   void Unsubscribe();
+  void PlayComboFeel(Chip* chip, int count);
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/VisualEffects.h"
 #include "presentation/BaseThemeTarget.h"
 #include "presentation/IconsBank.h"
 #include "platform/scene/SpriteRenderer.h"
@@ -36,6 +37,7 @@
 #include "platform/services/AnalyticsUploader.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigFetch.h"
+#include "presentation/BoardScene.h"
 #include "presentation/ChipsBank.h"
 #include "presentation/UniquesBank.h"
 #include "board/Unique.h"
@@ -65,6 +67,33 @@ constexpr float BOARD_CENTRE_Y = 3.85f;
 constexpr float BOARD_WIDTH = 6.6f;
 constexpr float BOARD_HEIGHT = 8.8f;
 constexpr int BACKDROP_ORDER = -10;
+
+// Frames the board for the screen's shape, before every frame is drawn: the 9:16 framing above
+// (landscape windows too), or on a taller phone a bigger board that takes the column's width,
+// as the gameplay screen lays out its bars for it (GameplayPanel::FrameBoard).
+class BoardFraming final : public engine::Component {
+ protected:
+  void Update(float) override {
+    auto* camera = GetComponent<engine::Camera>();
+    if (camera == nullptr) return;
+    const engine::Vec2 canvas = camera->CanvasSize();
+    if (canvas.x == _framedFor.x && canvas.y == _framedFor.y) return;
+    _framedFor = canvas;
+    const GameplayPanel::BoardFrame frame = GameplayPanel::FrameBoard(canvas);
+    if (!frame.grown) {
+      camera->SetOrthographicSize(CAMERA_SIZE);
+      Object()->SetPosition(engine::Vec3(CAMERA_X, CAMERA_Y, 0.0f));
+      return;
+    }
+    // The view's centre is the canvas's centre: put the board's centre at frame.centreY.
+    camera->SetOrthographicSize(engine::Canvas::REFERENCE_HEIGHT * 0.5f / frame.pixelsPerUnit);
+    const float y = BOARD_CENTRE_Y + (canvas.y * 0.5f - frame.centreY) / frame.pixelsPerUnit;
+    Object()->SetPosition(engine::Vec3(BOARD_CENTRE_X, y, 0.0f));
+  }
+
+ private:
+  engine::Vec2 _framedFor;
+};
 // The interface sounds: a tap on any button, a burst of the game-over fireworks.
 constexpr const char* BUTTON_CLICK_SOUND = "button_click";
 constexpr const char* FIREWORKS_SOUND = "confeti_explosion";
@@ -174,13 +203,11 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _camera->SetOrthographicSize(CAMERA_SIZE);
   _camera->SetBackgroundColor(engine::Color(0.90f, 0.93f, 0.97f, 1.0f));
   cameraObject->SetPosition(engine::Vec3(CAMERA_X, CAMERA_Y, 0.0f));
+  cameraObject->AddComponent<CameraShake>();  // the combos' jolt (the picture only)
+  cameraObject->AddComponent<BoardFraming>();
 
-  engine::SceneObject* tableObject = scene.CreateObject("Table");
-  _table = tableObject->AddComponent<Table>();
-  ChipsBank& bank = _chipsBank->Value();
-  _table->highlightTemplate = bank.SelectionHighlightTemplate();
-  _table->mergeEffectTemplate = bank.MergeEffectTemplate();
-  _table->destroyEffectTemplate = bank.DestroyEffectTemplate();
+  _table = CreateBoard(scene, _chipsBank->Value());
+  engine::SceneObject* tableObject = _table->Object();
   AddThemedBackdrop(scene, tableObject);
   tableObject->SetActive(false);
 
@@ -297,7 +324,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
 
 void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder) {
   const LiveOpsSettings live = LiveOpsSettings::Load();
-  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !engine::HttpAvailable()) {
+  // The desktop asks on threads of its own (libcurl); the browser through the page's fetch.
+  const bool blocking = engine::HttpAvailable();
+  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !blocking && !engine::AsyncHttpAvailable()) {
     engine::Log::Warning("liveOps: this build has no network support; the local services are used");
     return;
   }
@@ -307,12 +336,21 @@ void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder)
     fetch.publicKeyHex = live.remoteConfigPublicKey;
     fetch.timeoutSeconds = Main::REMOTE_CONFIG_TIMEOUT;
     auto fetcher = std::make_shared<engine::RemoteConfigFetcher>(dataFolder, fetch);
-    _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+    if (blocking) {
+      _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+    } else {
+      _services->remoteConfig.SetAsyncDocumentSource(
+          [fetcher](engine::LocalRemoteConfigService::DocumentCallback done) {
+            engine::HttpSendAsync(fetcher->Request(),
+                                  [fetcher, done](const engine::HttpResponse& response) { done(fetcher->Take(response)); });
+          });
+    }
   }
   if (!live.analyticsUrl.empty()) {
     engine::AnalyticsUploadOptions upload;
     upload.url = live.analyticsUrl;
     upload.build = Main::APPLICATION_VERSION;
+    upload.hostDriven = !blocking;
     _uploader = std::make_unique<engine::AnalyticsUploader>(_services->analytics, upload);
     _uploader->Start();
   }

@@ -38,4 +38,20 @@ void Settings::SetHighContrastTheme(bool value) {
   settings._highContrastToggle.Invoke(value);
 }
 
+bool Settings::ReducedMotionSwitch() {
+  Settings& settings = Instance();
+  if (!settings._reducedMotion) {
+    settings._reducedMotion =
+        engine::Current<engine::SettingsStore>::Get().GetInt(StoredSettingsKeys::REDUCED_MOTION, 0) == 1;
+  }
+  return *settings._reducedMotion;
+}
+
+void Settings::SetReducedMotion(bool value) {
+  Instance()._reducedMotion = value;
+  engine::Current<engine::SettingsStore>::Get().SetInt(StoredSettingsKeys::REDUCED_MOTION, value ? 1 : 0);
+}
+
+bool Settings::ReducedMotion() { return Instance()._hostReducedMotion || ReducedMotionSwitch(); }
+
 }  // namespace game

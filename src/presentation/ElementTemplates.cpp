@@ -2,6 +2,7 @@
 
 #include "board/Chip.h"
 #include "board/GridElement.h"
+#include "board/Table.h"
 #include "board/Unique.h"
 #include "platform/scene/Collider2D.h"
 #include "platform/scene/ParticleEmitter.h"
@@ -195,8 +196,15 @@ SceneTemplate MakeConnectorTemplate(const BankStyle& style) {
 
 SceneTemplate MakeSelectionTemplate(const BankStyle& style) {
   return [style]() -> engine::SceneObject* {
+    // Under the held chip (drawn 8 % larger, see Table::LIFT_SCALE): a glow around it and a soft
+    // shadow that falls down and to the right onto the board, so it reads as picked up.
     engine::SceneObject* object = engine::Scene::Get().CreateObject("SelectionHighlight");
-    AddRenderer(object, engine::SpriteShape::RoundedRect, style.highlightColor, {1.12f, 1.12f}, RIM_ORDER - 1);
+    AddRenderer(object, engine::SpriteShape::RoundedRect, style.highlightColor, {1.22f, 1.22f}, RIM_ORDER - 1);
+    engine::SceneObject* shadow = engine::Scene::Get().CreateObject("shadow", object);
+    shadow->SetLocalPosition({0.08f, -0.16f, 0.0f});
+    // Over the chips around it, just under the lifted one (whose rim is lifted to RIM_ORDER + 10).
+    AddRenderer(shadow, engine::SpriteShape::RoundedRect, engine::Color(0.05f, 0.04f, 0.12f, 0.30f), {1.1f, 1.1f},
+                RIM_ORDER + Table::LIFT_ORDER - 1);
     return object;
   };
 }

@@ -1,9 +1,12 @@
 #include "presentation/VisualEffects.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/core/Current.h"
 #include "platform/render/SpriteArt.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
@@ -123,6 +126,38 @@ void ObjectToSpriteRenderer::LateUpdate(float /*dt*/) {
   auto action = std::move(renderAction);
   renderAction = nullptr;
   action();
+}
+
+void CameraShake::Shake(float strength, float seconds) {
+  if (strength <= 0.0f || seconds <= 0.0f) return;
+  // A new shake during one keeps the stronger of what is left of the old one and the new one.
+  const float leftOfOld = _duration > 0.0f ? _strength * (_left / _duration) : 0.0f;
+  if (IsShaking() && leftOfOld >= strength) return;
+  _strength = strength;
+  _duration = seconds;
+  _left = seconds;
+  SetUpdateWanted(true);
+}
+
+void CameraShake::Stop() {
+  _left = 0.0f;
+  _phase = 0.0f;
+  if (auto* camera = GetComponent<engine::Camera>()) camera->SetShakeOffset({});
+  SetUpdateWanted(false);
+}
+
+void CameraShake::Update(float dt) {
+  auto* camera = GetComponent<engine::Camera>();
+  _left -= dt;
+  if (camera == nullptr || _left <= 0.0f) {
+    Stop();
+    return;
+  }
+  _phase += dt;
+  // Dies away linearly; two frequencies apart so it does not just slide to and fro.
+  const float amplitude = _strength * (_left / _duration);
+  const float angle = _phase * FREQUENCY * 2.0f * 3.14159265f;
+  camera->SetShakeOffset({amplitude * std::sin(angle), amplitude * 0.6f * std::cos(angle * 1.3f)});
 }
 
 }  // namespace game

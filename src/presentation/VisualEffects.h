@@ -98,4 +98,28 @@ class ObjectToSpriteRenderer final : public engine::Component {
 // A marker for effect objects; it does nothing.
 class VFXBaseEffect final : public engine::Component {};
 
+// Shakes the picture of the world (not the interface) on the camera of its object: a short
+// jolt that dies away. Only the drawing moves (see Camera::SetShakeOffset), never a touch, so a
+// drag is the same with and without it; the path is a fixed wobble on frame time, so a scripted
+// run shakes the same way every time.
+class CameraShake final : public engine::Component {
+ public:
+  static constexpr float FREQUENCY = 31.0f;  // wobbles a second
+
+  // Shakes by up to `strength` world units for `seconds`; a stronger shake replaces a weaker one.
+  void Shake(float strength, float seconds);
+  void Stop();
+  bool IsShaking() const { return _left > 0.0f; }
+
+ protected:
+  void Awake() override { SetUpdateWanted(false); }
+  void Update(float dt) override;
+
+ private:
+  float _strength = 0.0f;
+  float _duration = 0.0f;
+  float _left = 0.0f;
+  float _phase = 0.0f;
+};
+
 }  // namespace game

@@ -47,7 +47,23 @@ ComboLevelPanel* ComboLevelPanel::Create(engine::SceneObject* parent) {
   pill->SetRaycastTarget(false);
   panel->_labelCombo = MakeLabel(root, "labelCombo", {0.0f, 90.0f}, 56.0f);
   panel->_labelEmotion = MakeLabel(root, "labelEmotion", {0.0f, 0.0f}, 96.0f);
-  panel->_labelMultiplier = MakeLabel(root, "labelMultiplier", {0.0f, -90.0f}, 44.0f);
+  // The combo meter: a bar on the left, the move's points on the right.
+  engine::SceneObject* back = scene.CreateUIObject("meterBack", root);
+  back->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {-130.0f, -95.0f}, {360.0f, 34.0f});
+  auto* backImage = back->AddComponent<engine::Image>();
+  backImage->SetSprite("bar");
+  backImage->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.22f));
+  backImage->SetRaycastTarget(false);
+  engine::SceneObject* fill = scene.CreateUIObject("meterFill", root);
+  fill->GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {-130.0f, -95.0f}, {360.0f, 34.0f});
+  panel->_meterFill = fill->AddComponent<engine::Image>();
+  panel->_meterFill->SetSprite("bar");
+  panel->_meterFill->SetColor(engine::Color(1.0f, 0.84f, 0.30f, 1.0f));
+  panel->_meterFill->SetRaycastTarget(false);
+  panel->_meterFill->SetFillMethod(engine::FillMethod::Horizontal);
+  panel->_meterFill->SetFillAmount(0.0f);
+  panel->_labelMultiplier = MakeLabel(root, "labelMultiplier", {200.0f, -95.0f}, 48.0f);
+  panel->_labelMultiplier->Object()->GetComponent<engine::RectTransform>()->SetSize({260.0f, 48.0f * 1.4f});
   engine::SceneObject* vfx = scene.CreateUIObject("vfxMerge", root);
   panel->_vfxMerge = vfx->AddComponent<engine::ParticleEmitter>();
   return panel;
@@ -116,11 +132,15 @@ void ComboLevelPanel::Update(float dt) {
       _currentProgress = std::max(_currentProgress - step, _targetProgress);
     }
   }
-  const int percent = static_cast<int>(_currentProgress * 100.0f);
-  if (_labelMultiplier != nullptr && percent != _shownPercent) {
-    _shownPercent = percent;
-    _labelMultiplier->SetText(fmt::format("FEVER: {0}%", percent));
-  }
 }
+
+void ComboLevelPanel::SetComboMeter(int chain, int points) {
+  if (_meterFill != nullptr) {
+    _meterFill->SetFillAmount(std::clamp(static_cast<float>(chain) / METER_FULL_CHAIN, 0.0f, 1.0f));
+  }
+  if (_labelMultiplier != nullptr) _labelMultiplier->SetText(fmt::format("+{0}", points));
+}
+
+float ComboLevelPanel::MeterFill() const { return _meterFill != nullptr ? _meterFill->FillAmount() : 0.0f; }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The combo caption over the board: "Combo x3!" with a word for the kind of combo, fading out a
-// little after the last merge of a cascade, and the fever percentage under it.
+// little after the last merge of a cascade, and under it the live combo meter: a bar that fills
+// as the move's chain grows and the points the move has made so far.
 #include <array>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace engine {
 class GroupOpacity;
+class Image;
 class ParticleEmitter;
 class SceneObject;
 class TextLabel;
@@ -31,7 +33,10 @@ class ComboLevelPanel final : public engine::Component {
   engine::SceneObject* _root = nullptr;
   engine::TextLabel* _labelEmotion = nullptr;
   engine::TextLabel* _labelCombo = nullptr;
-  engine::TextLabel* _labelMultiplier = nullptr;
+  engine::TextLabel* _labelMultiplier = nullptr;  // the meter's points
+  engine::Image* _meterFill = nullptr;
+  // The chain that fills the meter.
+  static constexpr int METER_FULL_CHAIN = 6;
   engine::ParticleEmitter* _vfxMerge = nullptr;
   std::vector<ComboLevelData> _comboLevelsData;
   // Fade amount for the time left on the fade-out timer: 0 keeps the caption fully visible.
@@ -54,6 +59,9 @@ class ComboLevelPanel final : public engine::Component {
   // "Combo x{0}!", with a small pop when enabled.
   void SetMainText(int value);
   void SetTargetProgress(float value) { _targetProgress = value; }
+  // The meter: the move's longest chain so far (the bar) and its points ("+38").
+  void SetComboMeter(int chain, int points);
+  float MeterFill() const;
   // If both timers have run out, wait a moment before the fever moves; keep the caption up.
   void RestartCaptionTimers();
 
@@ -78,7 +86,6 @@ class ComboLevelPanel final : public engine::Component {
   engine::GroupOpacity* _opacityGroup = nullptr;
   float _currentProgress = 0.0f;
   float _targetProgress = 0.0f;
-  int _shownPercent = -1;
 };
 
 }  // namespace game

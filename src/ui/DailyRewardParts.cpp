@@ -18,6 +18,8 @@ namespace {
 
 constexpr engine::Vec2 CARD_SIZE{280.0f, 340.0f};
 constexpr engine::Vec2 BOX_SIZE{260.0f, 260.0f};
+// How far the gold glow of the day to claim reaches past its card or box, all round.
+constexpr float GLOW_RIM = 12.0f;
 
 void Show(engine::SceneObject* object, bool visible) {
   if (object != nullptr) object->SetActive(visible);
@@ -40,12 +42,12 @@ constexpr engine::Color CLAIMED_CARD{0.80f, 0.84f, 0.90f, 1.0f};
 GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
   engine::SceneObject* object = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, CARD_SIZE);
   auto* card = object->AddComponent<GeneralReward>();
-  // The highlight sits behind the card and turns.
-  card->_highlightContainer =
-      ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 30.0f, CARD_SIZE.x + 30.0f});
-  // Kept within the gap to the neighbouring cards, so the glow stays on the panel.
-  ui::MakeImage("rays", card->_highlightContainer, {0.5f, 0.5f}, {}, {CARD_SIZE.x + 30.0f, CARD_SIZE.x + 30.0f}, "rays",
-                ui::colors::Sun);
+  // The highlight sits behind the card: a gold rim of the card's own shape all round it (turning
+  // rays peeked out past the card's edges as stray specks), kept within the gap to the
+  // neighbouring cards, so the glow stays on the panel.
+  constexpr engine::Vec2 GLOW_SIZE{CARD_SIZE.x + GLOW_RIM * 2.0f, CARD_SIZE.y + GLOW_RIM * 2.0f};
+  card->_highlightContainer = ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, GLOW_SIZE);
+  ui::MakeImage("glow", card->_highlightContainer, {0.5f, 0.5f}, {}, GLOW_SIZE, "panel", ui::colors::Sun);
   card->_highlightContainer->SetActive(false);
 
   // The card itself, drawn over the highlight; it takes the card's taps.
@@ -126,12 +128,6 @@ void GeneralReward::SetHighlightVisible(bool visible) {
   if (_highlightContainer == nullptr) return;
   engine::KillTweens(_highlightContainer);
   _highlightContainer->SetActive(visible);
-  if (visible) {
-    engine::Tweens::LocalRotate(*_highlightContainer, -360.0f, HIGHLIGHT_TURN_TIME)
-        .SetRelative()
-        .SetEase(engine::Ease::Linear)
-        .SetLoops(-1, engine::LoopType::Incremental);
-  }
   ui::SetScale(Object(), visible ? HIGHLIGHT_SCALE : 1.0f);
 }
 
@@ -172,10 +168,11 @@ void GeneralReward::OnDestroy() {
 HiddenReward* HiddenReward::Create(std::string name, engine::SceneObject* parent, engine::Vec2 position) {
   engine::SceneObject* object = ui::MakeObject(std::move(name), parent, {0.5f, 0.5f}, position, BOX_SIZE);
   auto* box = object->AddComponent<HiddenReward>();
-  // The glow stays within the gap to the neighbouring boxes and short of the day's label.
-  constexpr engine::Vec2 GLOW_SIZE{BOX_SIZE.x + 30.0f, BOX_SIZE.y + 30.0f};
+  // The glow: a gold rim of the box's own shape (a circle stuck out above and below the box),
+  // within the gap to the neighbouring boxes and short of the day's label.
+  constexpr engine::Vec2 GLOW_SIZE{BOX_SIZE.x + GLOW_RIM * 2.0f, BOX_SIZE.y + GLOW_RIM * 2.0f};
   box->_highlightContainer = ui::MakeObject("highlightContainer", object, {0.5f, 0.5f}, {}, GLOW_SIZE);
-  ui::MakeImage("glow", box->_highlightContainer, {0.5f, 0.5f}, {}, GLOW_SIZE, "circle", ui::colors::Sun);
+  ui::MakeImage("glow", box->_highlightContainer, {0.5f, 0.5f}, {}, GLOW_SIZE, "panel", ui::colors::Sun);
   box->_highlightContainer->SetActive(false);
   box->_buttonClaim = ui::MakeButton("buttonClaim", object, {0.5f, 0.5f}, {}, BOX_SIZE, "", ui::colors::Grape, "panel");
 

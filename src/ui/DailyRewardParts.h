@@ -25,7 +25,6 @@ class GeneralReward final : public engine::Component {
  public:
   using GeneralRewardHandler = engine::Event<GeneralReward&>;
 
-  static constexpr float HIGHLIGHT_TURN_TIME = 8.0f;
   static constexpr float HIGHLIGHT_SCALE = 1.06f;
 
   engine::TextLabel* _labelDay = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/GameplayPanel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/Chip.h"
@@ -8,7 +10,9 @@
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GroupOpacity.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/ParticleEmitter.h"
@@ -52,8 +56,11 @@ void StretchAcross(engine::Image* bar) {
   rect->SetAnchoredPosition({0.0f, at.y});
 }
 
-// The top bar's buttons and the coin counter keep this far from the sides of the screen.
+// The top bar's buttons and the coin counter keep this far from the sides of the interface's
+// 1080-wide column. They are placed from its middle, not from the screen's edges, so that in a
+// landscape window (a wider canvas) they stay beside the board instead of at the far edges.
 constexpr float TOP_BAR_MARGIN = 35.0f;
+constexpr float COLUMN_HALF = engine::Canvas::REFERENCE_WIDTH * 0.5f;
 
 // The board leaves about 150 px on either side; the side displays are drawn small enough to fit.
 constexpr float SIDE_MARGIN_X = 76.0f;
@@ -84,7 +91,8 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   StretchAcross(topBar);
   // The two keep the same margin from their edges of the screen.
-  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.0f, 1.0f}, {TOP_BAR_MARGIN + ui::THUMB_BUTTON * 0.5f, -90.0f},
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.5f, 1.0f},
+                                       {-COLUMN_HALF + TOP_BAR_MARGIN + ui::THUMB_BUTTON * 0.5f, -90.0f},
                                        {ui::THUMB_BUTTON, ui::THUMB_BUTTON}, "", ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
@@ -94,7 +102,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   panel->_coinsPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinsPanel");
   const engine::Vec2 coinsSize = CoinsPanel::SIZE;
   panel->_coinsPanel->Object()->GetRectTransform()->Place(
-      {1.0f, 1.0f}, {-TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
+      {0.5f, 1.0f}, {COLUMN_HALF - TOP_BAR_MARGIN - coinsSize.x * 0.5f, -90.0f}, coinsSize);
 
   // The score block: best on the left, the score in the middle, today's best on the right. The
   // score's box ends short of the coin counter (a long score is drawn smaller, never under it).
@@ -143,6 +151,15 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   corner->ShowMessage = [panel](const std::string& text, float seconds) {
     if (panel->_gameplayMessagePanel != nullptr) panel->_gameplayMessagePanel->ViewText(text, seconds);
   };
+  corner->ShowAimHint = [panel](const std::string& text) {
+    if (GameplayMessagePanel* slot = panel->_gameplayMessagePanel) {
+      if (text.empty()) {
+        slot->ClearMessage(GameplayMessagePanel::Channel::Aim);
+      } else {
+        slot->SetMessage(GameplayMessagePanel::Channel::Aim, text);
+      }
+    }
+  };
   corner->TimerIconPosition = [panel] {
     return panel->_timePanel != nullptr ? panel->_timePanel->TimerIconPosition() : panel->Object()->Position();
   };
@@ -153,26 +170,16 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // The gained-reward box and the timed reward-video button, in the margins on either side of
   // the board's upper rows (never over a cell).
   if (GainedRewardPanel* box = GainedRewardPanel::Create(object)) {
-    engine::RectTransform* rect = box->Object()->GetRectTransform();
-    rect->Place({0.0f, 1.0f}, {SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(box->Object(), SIDE_SCALE);
     panel->_gainedRewardPanel = box;
   }
   if (RewardVideoPanel* video = RewardVideoPanel::Create(object)) {
-    engine::RectTransform* rect = video->Object()->GetRectTransform();
-    rect->Place({1.0f, 1.0f}, {-SIDE_MARGIN_X, -620.0f}, rect->Size());
     ui::SetScale(video->Object(), SIDE_SCALE);
     panel->_panelRewardVideo = video;
   }
+  panel->PlaceSideDisplays();
 
-  // The hint while the game waits for a touch: over the board's upper rows, taking no taps.
-  panel->_waitingHint = ui::MakeObject("waitingHint", object, {0.5f, 0.5f}, {0.0f, 420.0f}, {720.0f, 110.0f});
-  ui::MakeImage("pill", panel->_waitingHint, {0.5f, 0.5f}, {}, {720.0f, 110.0f}, "pill",
-                engine::Color(0.08f, 0.10f, 0.16f, 0.72f));
-  ui::MakeLabel("label", panel->_waitingHint, {0.5f, 0.5f}, {}, {660.0f, 90.0f}, WAITING_HINT, 50.0f, ui::colors::Paper);
-  panel->_waitingHint->SetActive(false);
-
-  // Messages over everything else on the screen.
+  // The one hint slot: every message of the screen, above the board.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
   panel->_flows = object->AddComponent<GameplayRewardFlows>();
   panel->_flows->ClaimGainedReward.Add(
@@ -181,6 +188,10 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
       },
       panel);
   panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
+  // The trophy's caption is said in the hint slot (one message at a time, never over the board).
+  if (panel->_bestScoreTodayPanel->_text != nullptr) {
+    panel->_bestScoreTodayPanel->_text->GetComponent<engine::TextLabel>()->SetEnabled(false);
+  }
   return panel;
 }
 
@@ -259,7 +270,11 @@ void GameplayPanel::SetAbilityImplementation(std::function<void()> starButtonCli
 // --- values ---
 
 void GameplayPanel::SetWaitingHintVisible(bool visible) {
-  if (_waitingHint != nullptr && _waitingHint->ActiveSelf() != visible) _waitingHint->SetActive(visible);
+  if (_gameplayMessagePanel == nullptr) return;
+  const std::string& now = _gameplayMessagePanel->Message(GameplayMessagePanel::Channel::Waiting);
+  if (visible == now.empty()) {
+    _gameplayMessagePanel->SetMessage(GameplayMessagePanel::Channel::Waiting, visible ? WAITING_HINT : "");
+  }
 }
 
 void GameplayPanel::PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score) {
@@ -289,6 +304,8 @@ void GameplayPanel::SetTimesGoalReachedValue(int value) {
 
 void GameplayPanel::NewTodaysBestScoreReached() {
   if (_bestScoreTodayPanel != nullptr) _bestScoreTodayPanel->Show();
+  // Its words go in the hint slot with the screen's other messages, for as long as the trophy shows.
+  if (_gameplayMessagePanel != nullptr) _gameplayMessagePanel->ViewText(BEST_SCORE_TODAY, BestScoreTodayPanel::HIDE_AT);
 }
 
 void GameplayPanel::SetCoinsValue(int value) {
@@ -371,7 +388,8 @@ void GameplayPanel::MoveChipFromBoardToLabel(Chip* chip, std::function<void()> o
   flight.Append(engine::Tweens::Scale(*object, engine::Vec3{2.0f, 2.0f, 2.0f}, 0.25f).SetRelative());
   flight.Append(engine::Tweens::Scale(*object, engine::Vec3{-2.0f, -2.0f, -2.0f}, 0.25f).SetRelative());
   flight.AppendCallback([] { SoundController::Instance().PlaySFX("quick_transition"); });
-  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InBack));
+  // Straight at the counter: an ease that overshoots would swing it back over the ability bar first.
+  flight.Append(engine::Tweens::Move(*object, label->Position(), 1.0f).SetEase(engine::Ease::InOutCubic));
   flight.AppendCallback([object, label, onComplete] {
     if (onComplete) onComplete();
     // 3. The label takes the hit.
@@ -464,7 +482,44 @@ double GameplayPanel::RewardVideoTimeLeft() const {
   return REWARD_VIDEO_INTERVAL_SECONDS - since.TotalSeconds();
 }
 
+GameplayPanel::BoardFrame GameplayPanel::FrameBoard(engine::Vec2 canvasSize) {
+  // The board: 6.6 by 8.8 world units (6 x 8 cells 1.1 apart).
+  constexpr float BOARD_WIDTH = 6.6f, BOARD_HEIGHT = 8.8f;
+  constexpr float STANDARD_PIXELS_PER_UNIT = 1920.0f / (2.0f * 8.14f);
+  const float column = std::min(canvasSize.x, engine::Canvas::REFERENCE_WIDTH);
+  const float bandBottom = BOTTOM_BAR_HEIGHT + BOARD_GAP;
+  const float bandTop = canvasSize.y - TOP_BAR_HEIGHT - DISPLAY_ROW_HEIGHT - BOARD_GAP;
+  const float k = std::min((column - 2.0f * BOARD_SIDE_MARGIN) / BOARD_WIDTH, (bandTop - bandBottom) / BOARD_HEIGHT);
+  BoardFrame frame;
+  // Worth it only when the board gains a little (a 9:18 screen or taller).
+  if (k < STANDARD_PIXELS_PER_UNIT * 1.03f) return frame;
+  frame.grown = true;
+  frame.pixelsPerUnit = k;
+  frame.centreY = (bandBottom + bandTop) * 0.5f;
+  return frame;
+}
+
+void GameplayPanel::PlaceSideDisplays() {
+  engine::RectTransform* root = Object()->GetRectTransform();
+  const float height = root != nullptr ? root->Size().y : engine::Canvas::REFERENCE_HEIGHT;
+  if (height == _placedForHeight) return;
+  _placedForHeight = height;
+  const BoardFrame frame = FrameBoard(root != nullptr ? root->Size() : engine::Vec2{1080.0f, 1920.0f});
+  // Beside the board's upper rows, or in the row between the top bar and a grown board.
+  const float y = frame.grown ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
+  const float x = COLUMN_HALF - SIDE_MARGIN_X;
+  if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) {
+    engine::RectTransform* rect = box->Object()->GetRectTransform();
+    rect->Place({0.5f, 1.0f}, {-x, y}, rect->Size());
+  }
+  if (auto* video = dynamic_cast<RewardVideoPanel*>(_panelRewardVideo)) {
+    engine::RectTransform* rect = video->Object()->GetRectTransform();
+    rect->Place({0.5f, 1.0f}, {x, y}, rect->Size());
+  }
+}
+
 void GameplayPanel::Update(float dt) {
+  PlaceSideDisplays();
   // 1. The reward-video button: ready once the wait is (all but) over.
   const double timeLeft = RewardVideoTimeLeft();
   if (_panelRewardVideo != nullptr) {
@@ -490,6 +545,18 @@ void GameplayPanel::Update(float dt) {
     }
     if (input->GetKeyDown(engine::Key::F5)) SetStarFillValue(1.0f);
   }
+  // 4. The hint slot keeps above the board's top row, wherever the camera puts it.
+  if (_gameplayMessagePanel != nullptr) _gameplayMessagePanel->PlaceAbove(BoardTopOnCanvas());
+}
+
+float GameplayPanel::BoardTopOnCanvas() const {
+  engine::Scene* scene = GetScene();
+  engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
+  if (_table == nullptr || camera == nullptr) return -1.0f;
+  // The top row's upper edge and the frame around the board.
+  const engine::Vec3 topRow = _table->GridToWorldPosition(0, _table->Height - 1);
+  const float edge = topRow.y + _table->NodeSpacing() * 0.5f + BOARD_FRAME;
+  return camera->ScreenToCanvas(camera->WorldToScreen({topRow.x, edge, 0.0f})).y;
 }
 
 void GameplayPanel::UnsubscribeTable() {

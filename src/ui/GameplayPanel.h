@@ -76,7 +76,6 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelTimesGoalReached = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
   engine::Button* _buttonPause = nullptr;
-  engine::SceneObject* _waitingHint = nullptr;
   // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
   GameplayAbilityButtons* _abilityButtons = nullptr;
   AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
@@ -102,6 +101,23 @@ class GameplayPanel final : public Panel {
   // ability corner; the ability unlock dialog goes under `parent` too.
   static GameplayPanel* Create(engine::SceneObject* parent);
 
+  // Where the board goes between the screen's top and bottom bars on a canvas of this size (the
+  // game's camera frames it so). On a 9:16 canvas, and on a landscape one, the board is 118
+  // canvas pixels a world unit with the gift box and the video button beside its upper rows; a
+  // taller phone's canvas gives the board the width (chips are the game): it grows to fill the
+  // column, up to 24 px from its sides, and the two side displays move into a row above it.
+  struct BoardFrame {
+    bool grown = false;          // false: the 9:16 framing, unchanged
+    float pixelsPerUnit = 0.0f;  // canvas pixels a world unit (grown only)
+    float centreY = 0.0f;        // the board's centre, canvas pixels from the bottom (grown only)
+  };
+  static BoardFrame FrameBoard(engine::Vec2 canvasSize);
+  static constexpr float TOP_BAR_HEIGHT = 450.0f;
+  static constexpr float BOTTOM_BAR_HEIGHT = 400.0f;
+  static constexpr float DISPLAY_ROW_HEIGHT = 180.0f;  // the side displays' row over a grown board
+  static constexpr float BOARD_SIDE_MARGIN = 24.0f;
+  static constexpr float BOARD_GAP = 12.0f;  // between the board and the bars
+
   // Once at start-up. The two action-count events are the table's UpdateMaxActionCount and
   // UpdateCurrentActionCount; the action counter follows them. The ability corner is initialised
   // with the same table and actions.
@@ -115,9 +131,10 @@ class GameplayPanel final : public Panel {
   // --- values ---
   void PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score);
   // While the game stands still until the player touches the board (after an ad break, a reward
-  // window, an unlock, a loaded game), a hint over the board's upper rows says so.
+  // window, an unlock, a loaded game), the hint slot above the board says so.
   void SetWaitingHintVisible(bool visible);
   static constexpr const char* WAITING_HINT = "Touch a chip to go on";
+  static constexpr const char* BEST_SCORE_TODAY = "Best score today!";
   void SetCurrentScore(int value);
   void SetHighScore(int value);
   void SetTodaysBestScore(int value);
@@ -158,6 +175,10 @@ class GameplayPanel final : public Panel {
   // Seconds until the next reward video (120 s after the last finished one).
   double RewardVideoTimeLeft() const;
   engine::TextLabel* CoinsLabel() const;
+  // The upper edge of the board's frame in canvas pixels from the bottom; negative without a board.
+  float BoardTopOnCanvas() const;
+  // The frame drawn around the board's cells, in world units beyond the top row's cells.
+  static constexpr float BOARD_FRAME = 0.17f;
 
  protected:
   void Update(float dt) override;
@@ -171,6 +192,10 @@ class GameplayPanel final : public Panel {
   void RevealedRewardVideoFlow();
   engine::SceneObject* MakeStarTrail(engine::SceneObject* parent);
   void UnsubscribeTable();
+  // The gift box and the video button beside the board's upper rows, or in the row above a
+  // grown board.
+  void PlaceSideDisplays();
+  float _placedForHeight = 0.0f;
   // Hands the flows what they need now; false without flows.
   bool AttachFlows();
 

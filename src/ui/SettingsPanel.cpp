@@ -19,20 +19,23 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
   engine::SceneObject* object = ui::MakePanelRoot("SettingsPanel", parent);
   auto* panel = object->AddComponent<SettingsPanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
-  engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 980.0f});
+  // Two rows of two switches, then the two buttons.
+  engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 1200.0f});
   ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Settings", 72.0f);
-  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-270.0f, 150.0f}, "Sound", ui::colors::Sky, "sound_on");
-  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {0.0f, 150.0f}, "Music", ui::colors::Grape, "music_on");
+  panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-190.0f, 310.0f}, "Sound", ui::colors::Sky, "sound_on");
+  panel->_musicToggle = ui::MakeToggle("musicToggle", card, {190.0f, 310.0f}, "Music", ui::colors::Grape, "music_on");
   // The high-contrast look is the board's (outlined chips in strongly different colours on a
   // black board): the caption says so, on two lines.
   panel->_themeToggle =
-      ui::MakeToggle("themeToggle", card, {270.0f, 150.0f}, "High-contrast board", ui::colors::Sun, "contrast");
+      ui::MakeToggle("themeToggle", card, {-190.0f, 60.0f}, "High-contrast board", ui::colors::Sun, "contrast");
   if (engine::SceneObject* caption = panel->_themeToggle->Object()->FindChild("caption")) {
     caption->GetRectTransform()->Place({0.5f, 0.0f}, {0.0f, -65.0f}, {300.0f, 110.0f});
   }
+  panel->_motionToggle =
+      ui::MakeToggle("motionToggle", card, {190.0f, 60.0f}, "Reduce motion", ui::colors::Grass, "pause");
   panel->_rateUsButton =
-      ui::MakeButton("rateUsButton", card, {0.5f, 0.5f}, {0.0f, -130.0f}, {560.0f, 140.0f}, "Rate us", ui::colors::Sun);
-  panel->_buttonFeedback = ui::MakeButton("buttonFeedback", card, {0.5f, 0.5f}, {0.0f, -310.0f}, {560.0f, 140.0f},
+      ui::MakeButton("rateUsButton", card, {0.5f, 0.5f}, {0.0f, -200.0f}, {560.0f, 140.0f}, "Rate us", ui::colors::Sun);
+  panel->_buttonFeedback = ui::MakeButton("buttonFeedback", card, {0.5f, 0.5f}, {0.0f, -390.0f}, {560.0f, 140.0f},
                                           "Feedback", ui::colors::Sky);
   panel->_closeButton = ui::MakeCloseButton("closeButton", card);
   return panel;
@@ -44,6 +47,9 @@ void SettingsPanel::Init() {
   if (_themeToggle != nullptr) {
     _themeToggle->Click.Add([](Toggle& toggle) { Settings::SetHighContrastTheme(toggle.IsOn()); }, this);
   }
+  if (_motionToggle != nullptr) {
+    _motionToggle->Click.Add([](Toggle& toggle) { Settings::SetReducedMotion(toggle.IsOn()); }, this);
+  }
   if (_closeButton != nullptr) _closeButton->Click.Add([this] { Hide(); }, this);
   if (_buttonFeedback != nullptr) _buttonFeedback->Click.Add([] { WebUtils::SendContactUs(); }, this);
   if (_rateUsButton != nullptr) _rateUsButton->Click.Add([] { WebUtils::OpenStorePage(); }, this);
@@ -53,6 +59,9 @@ void SettingsPanel::RefreshToggles() {
   RefreshSoundToggles(_soundToggle, _musicToggle);
   if (_themeToggle != nullptr) {
     _themeToggle->SetIsOn(engine::Current<Settings>::TryGet() != nullptr && Settings::HighContrastTheme());
+  }
+  if (_motionToggle != nullptr) {
+    _motionToggle->SetIsOn(engine::Current<Settings>::TryGet() != nullptr && Settings::ReducedMotionSwitch());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The settings screen of the main menu: the sound-effect and music switches, the high-contrast
-// look's switch, feedback mail, the store page, close. It zooms in from twice its size while fading in, and back out.
+// look's and the reduce-motion switches, feedback mail, the store page, close. It zooms in from twice its size while fading in, and back out.
 #include "ui/Toggle.h"
 #include "platform/scene/Component.h"
 
@@ -19,6 +19,8 @@ class SettingsPanel final : public engine::Component {
   Toggle* _musicToggle = nullptr;
   // On: the high-contrast look. A tap stores the choice and the game takes the look at once.
   Toggle* _themeToggle = nullptr;
+  // On: no screen shakes or bursts (the browser's own "reduce motion" counts too).
+  Toggle* _motionToggle = nullptr;
   engine::Button* _buttonFeedback = nullptr;
   engine::Button* _rateUsButton = nullptr;
   engine::Button* _closeButton = nullptr;

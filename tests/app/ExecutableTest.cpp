@@ -33,25 +33,8 @@ const std::string TO_MAIN_MENU = "wait 2\n";
 // Play on the main menu; the new board is dealt and settled three seconds later.
 const std::string PLAY = "tap MainPanel/buttonPlay\nwait 3\n";
 
-class ExecutableTest : public ::testing::Test {
+class ExecutableTest : public apptest::ExecutableFixture {
  protected:
-  void SetUp() override {
-    if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
-  }
-  std::string Exe() const { return Quote(apptest::GameExe()); }
-  std::string Script(const std::string& name, const std::string& text) {
-    const std::string path = folder / name;
-    apptest::Spit(path, text);
-    return path;
-  }
-  // A new data folder of a player who has done the tutorial (the setting an earlier version
-  // stored), so the game opens on the main menu; without it a first launch starts the tutorial.
-  std::string FreshDataDir() {
-    const std::string dir = folder / ("data" + std::to_string(++_dataDirs));
-    std::filesystem::create_directories(dir);
-    apptest::Spit(std::filesystem::path(dir) / "settings.json", "{\"tutorial_complete\": 1}\n");
-    return dir;
-  }
   // The options of a repeatable run; no ad ever fills, so no banner or ad break shows up in a
   // picture however fast the machine is.
   std::string Common(int seed = 8) {
@@ -70,11 +53,6 @@ class ExecutableTest : public ::testing::Test {
   }
   std::string Shot(const std::string& name) const { return "screenshot " + (folder / name) + "\n"; }
   std::string Dump(const std::string& name) const { return "dump " + (folder / name) + "\n"; }
-
-  TempFolder folder;
-
- private:
-  int _dataDirs = 0;
 };
 
 // number (0 for other kinds) by cell
@@ -407,6 +385,46 @@ void ExpectBoardDrawn(const engine::RgbaImage& frame, const Json& dump) {
     ++chips;
   }
   EXPECT_GT(chips, 0);
+}
+
+// On a phone the board takes the width the screen gives: at 9:19.5 and 9:20 it spans nearly the
+// whole width (the 9:16 window keeps its framing), all eight rows drawn clear of the top and
+// bottom bars, where the dump's camera says the cells are.
+TEST_F(ExecutableTest, OnATallPhoneTheBoardTakesTheWidth) {
+  struct Case {
+    const char* size;
+    int width, height;
+    float least, most;  // the board's share of the screen's width
+  };
+  for (const Case& c : {Case{"540x960", 540, 960, 0.70f, 0.74f}, Case{"390x844", 390, 844, 0.86f, 0.96f},
+                        Case{"1080x2400", 1080, 2400, 0.90f, 0.96f}}) {
+    SCOPED_TRACE(c.size);
+    const std::string script = Script("tall.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 1.5\n" + Shot("tall.png") +
+                                                    Dump("tall.json"));
+    const auto result = RunCommand(
+        QUIET, Exe() + " --headless --offscreen --size " + c.size + " --script " + Quote(script) + Common(), folder);
+    ASSERT_EQ(result.status, 0) << result.output;
+    const Json dump = ReadJson("tall.json");
+    const engine::RgbaImage frame = ReadFrame("tall.png");
+    ASSERT_EQ(frame.width, c.width);
+    const View view(dump["camera"]);
+    const int left = view.ToScreen(-0.55f, 0.0f).first, right = view.ToScreen(6.05f, 0.0f).first;
+    const float share = float(right - left) / float(c.width);
+    EXPECT_GE(share, c.least);
+    EXPECT_LE(share, c.most);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, c.width);
+    ExpectBoardDrawn(frame, dump);
+    // The two top rows too: the cells' colour at their centres, nothing of a bar over them.
+    const auto cells = Cells(dump["board"]);
+    const Rgb cell = PixelAt(frame, view.ToScreen(0.0f, 5 * 1.1f));
+    for (int x = 0; x < 6; ++x) {
+      for (int y = 6; y < 8; ++y) {
+        if (cells.count({x, y}) != 0) continue;
+        EXPECT_TRUE(Near(PixelAt(frame, view.ToScreen(x * 1.1f, y * 1.1f)), cell)) << x << "," << y;
+      }
+    }
+  }
 }
 
 // How many pixels of the score label's box differ between two frames.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/SpriteRenderer.h"
 
 namespace game::testing {
 namespace {
@@ -25,15 +27,23 @@ TEST_F(Selection, PressSelectsCountsTheActionAndFollowsThePointer) {
     ++selects;
   });
 
+  const int bodyOrder = chip->GetSpriteRenderer()->SortingOrder();
   PressCell(1, 0);
   EXPECT_EQ(table->SelectedElements(), std::vector<GridElement*>{chip});
   EXPECT_TRUE(chip->IsPressed());
   ASSERT_NE(table->HighlightInstance(), nullptr);
   EXPECT_TRUE(table->HighlightInstance()->ActiveSelf());
+  // Picked up: drawn larger and over its neighbours while held, with its shadow under it.
+  EXPECT_FLOAT_EQ(chip->LocalScale().x, Table::LIFT_SCALE);
+  EXPECT_EQ(chip->GetSpriteRenderer()->SortingOrder(), bodyOrder + Table::LIFT_ORDER);
+  EXPECT_NE(table->HighlightInstance()->FindChild("shadow"), nullptr);
   PointerTo(CellWorld(1, 0) + Vec2(0.2f, 0.0f), 3);
   EXPECT_EQ(table->HighlightInstance()->Position(), chip->Position());
   ReleasePointer();
   EXPECT_FALSE(table->HighlightInstance()->ActiveSelf());
+  // Put down: its own size and place in the drawing order again.
+  EXPECT_FLOAT_EQ(chip->LocalScale().x, 1.0f);
+  EXPECT_EQ(chip->GetSpriteRenderer()->SortingOrder(), bodyOrder);
   SettleAndCheck();
 
   for (int i = 0; i < 6; ++i) {
@@ -110,7 +120,7 @@ TEST_F(Selection, DragIntoADifferentChipStopsInFrontOfIt) {
   ReleasePointer();
   SettleAndCheck();
   EXPECT_EQ(chip->Position(), table->GridToWorldPosition(0, 0));
-  EXPECT_EQ(processor->mergeCalls, 0);
+  EXPECT_EQ(controller->mergeCalls, 0);
 }
 
 TEST_F(Selection, DragIntoAnEqualChipMergesOnEntryWithoutRelease) {
@@ -122,11 +132,11 @@ TEST_F(Selection, DragIntoAnEqualChipMergesOnEntryWithoutRelease) {
 
   PressCell(0, 0);
   int frames = 0;
-  while (processor->mergeCalls == 0 && frames < 30) {
+  while (controller->mergeCalls == 0 && frames < 30) {
     PointerTo(CellWorld(1, 0), 1);
     ++frames;
   }
-  ASSERT_EQ(processor->mergeCalls, 1) << "no merge while the pointer was held";
+  ASSERT_EQ(controller->mergeCalls, 1) << "no merge while the pointer was held";
   EXPECT_TRUE(table->SelectedElements().empty());
   EXPECT_FALSE(chip->ActiveSelf());  // the arriving chip went back to its pool
   EXPECT_EQ(At(1, 0), target);

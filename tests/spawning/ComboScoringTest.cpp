@@ -1,10 +1,16 @@
 // Combo scoring: merges cascading down one column multiply, other columns start again at 1x,
 // and every counter restarts when the move has settled. Played end to end on the board.
+#include <filesystem>
+
 #include "SpawningFixture.h"
 #include "flow/ComboTracker.h"
+#include "persistence/Settings.h"
+#include "platform/core/SettingsStore.h"
 #include "platform/scene/Canvas.h"
+#include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
+#include "presentation/VisualEffects.h"
 #include "ui/CombinationValuePanel.h"
 #include "ui/ComboLevelPanel.h"
 
@@ -57,6 +63,59 @@ TEST_F(ComboScoringTest, ACascadeDownOneColumnMultipliesAndTheNextMoveStartsAgai
   EXPECT_EQ(tracker->_combinationValuesPool.fetchedObjects.size(), 0u);
   EXPECT_EQ(tracker->_combinationValuesPool.TotalCount(), 10u);
 }
+
+// A cascade is felt: the meter under the caption fills with the chain and counts the move's
+// points as they land, the board bursts where the combo lands and the picture jolts, then
+// settles still. With "reduce motion" on (the player's switch, kept in the stored settings, or
+// the host's wish) the points and the meter are the same and nothing bursts or shakes.
+struct MotionCase {
+  const char* name;
+  bool reducedSwitch, hostWish, felt;
+};
+
+class ComboFeelTest : public ComboScoringTest, public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(ComboFeelTest, ACascadeFillsTheMeterBurstsAndShakesUnlessMotionIsReduced) {
+  const MotionCase c = GetParam();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (std::string("merge-combo-feel-") + c.name + ".json");
+  std::filesystem::remove(file);
+  {
+    engine::ScopedCurrent<engine::SettingsStore> store(file);
+    engine::ScopedCurrent<Settings> settings;
+    auto* shake = camera->Object()->AddComponent<CameraShake>();
+    Settings::SetReducedMotion(c.reducedSwitch);
+    Settings::SetHostPrefersReducedMotion(c.hostWish);
+    Layout({{5, 5, 0, 0, 0, 0},
+            {6, 2, 0, 0, 0, 0},
+            {7, 1, 0, 0, 19, 19}});
+    PressCell(1, 2);
+    PointerTo(CellWorld(0, 2), 20);
+    ReleasePointer();
+    float mostShake = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+      Frame();
+      mostShake = std::max(mostShake, camera->ShakeOffset().Length());
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(gains, (std::vector<int>{5, 12, 21})) << "the points do not depend on the look";
+    EXPECT_EQ(tracker->_comboLevelPanelInstance->_labelMultiplier->Text(), "+38");
+    EXPECT_NEAR(tracker->_comboLevelPanelInstance->MeterFill(), 3.0f / ComboLevelPanel::METER_FULL_CHAIN, 1e-4f);
+    EXPECT_EQ(tracker->_comboBurst->EmittedTotal() > 0, c.felt);
+    EXPECT_EQ(mostShake > 0.01f, c.felt) << mostShake;
+    EXPECT_EQ(camera->ShakeOffset().Length(), 0.0f) << "still once the jolt is over";
+    EXPECT_FALSE(shake->IsShaking());
+  }
+  // The switch is kept as "reduced_motion" beside the other stored settings; the host's wish is not.
+  EXPECT_EQ(engine::SettingsStore(file).GetInt(StoredSettingsKeys::REDUCED_MOTION, -1), c.reducedSwitch ? 1 : 0);
+  std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, ComboFeelTest,
+                         ::testing::Values(MotionCase{"moving", false, false, true},
+                                           MotionCase{"switch", true, false, false},
+                                           MotionCase{"host", false, true, false}),
+                         [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ComboScoringTest, TheTrackerScoresPerColumnAndFeedsBackEachStep) {
   Chip* a = PutChip(0, 0, 5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -287,9 +288,24 @@ TEST_F(GameplayPanelTest, GoalChipFliesIntoTheGoalLabelThenTheLabelShakes) {
   EXPECT_EQ(chipObject->Layer(), "UI");
   RunSeconds(0.25f);
   EXPECT_NEAR(chipObject->LocalScale().x, 3.0f, 0.05f) << "grows by 2";
-  RunSeconds(1.3f);
-  EXPECT_NEAR(completedAt, 1.5, FRAME + 1e-6);
+  RunSeconds(0.25f);
+  // It flies straight at the counter: every frame on the line from the board to the label and
+  // nearer to the label than the last (never swinging back down over the ability bar first).
   const engine::Vec3 label = panel->_labelTimesGoalReached->Object()->Position();
+  const engine::Vec3 from = chipObject->Position();
+  float lastDistance = engine::Vec2{label.x - from.x, label.y - from.y}.Length() + 1e-4f;
+  for (int frame = 0; frame < 60; ++frame) {
+    RunFrames(1);
+    const engine::Vec3 at = chipObject->Position();
+    const float distance = engine::Vec2{label.x - at.x, label.y - at.y}.Length();
+    EXPECT_LE(distance, lastDistance) << "frame " << frame;
+    EXPECT_GE(at.y, std::min(from.y, label.y) - 1e-3f) << "frame " << frame;
+    const float cross = (label.x - from.x) * (at.y - from.y) - (label.y - from.y) * (at.x - from.x);
+    EXPECT_NEAR(cross, 0.0f, 1e-2f) << "frame " << frame;
+    lastDistance = distance;
+  }
+  RunSeconds(0.1f);
+  EXPECT_NEAR(completedAt, 1.5, FRAME + 1e-6);
   EXPECT_NEAR(chipObject->Position().x, label.x, 1e-3);
   EXPECT_NEAR(chipObject->Position().y, label.y, 1e-3);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"collect_targetNumberStart", "quick_transition", "collect_targetNumber"}));

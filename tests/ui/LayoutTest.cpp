@@ -50,6 +50,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/GameplayAbilityButtons.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/GameplayPanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/MainPanel.h"
@@ -60,6 +61,7 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StarButton.h"
+#include "ui/TableHighlightPanel.h"
 #include "ui/Toggle.h"
 #include "ui/SaveFailedNotice.h"
 #include "ui/ScreenExamples.h"
@@ -345,7 +347,11 @@ class LayoutTest : public testutil::UiFixture {
     std::vector<Placed> placed;
     engine::TextRenderer& text = target.Drawer().Text();
     for (const engine::DrawItem& item : list.Items()) {
-      if (item.kind != engine::DrawKind::Text || item.pass != engine::DrawPass::Interface) continue;
+      if (item.kind != engine::DrawKind::Text) continue;
+      if (item.pass != engine::DrawPass::Interface && item.pass != engine::DrawPass::UI &&
+          item.pass != engine::DrawPass::Overlay) {
+        continue;
+      }
       if (item.color.a < 0.05f || item.screenRotation != 0.0f) continue;  // faded out, or turned with a wheel
       const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
                                  item.screenCenter.y - item.screenSize.y * 0.5f};
@@ -509,18 +515,25 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   EXPECT_FALSE(notice->Object()->ActiveSelf());
 
   // The aim modes: the game says what to tap, over the board, with every button still in reach.
-  const std::pair<const char*, const char*> aims[] = {
+  const std::pair<std::string, const char*> aims[] = {
       {GameplayAbilityButtons::SCISSORS_AIM_HINT, "aim_scissors"},
-      {GameplayAbilityButtons::BOMB_AIM_HINT, "aim_bomb"},
+      {GameplayAbilityButtons::BombAimHint(1), "aim_bomb"},
       {GameplayAbilityButtons::STAR_AIM_HINT, "aim_star"},
   };
+  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  s.gameplay->SetWaitingHintVisible(true);
   s.gameplay->_buttonStar->SetStarsCharges(1);
   for (const auto& [hint, picture] : aims) {
-    s.gameplay->_abilityButtons->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
+    s.gameplay->_abilityButtons->ShowAimHint(hint);
     RunSeconds(0.5f);
+    EXPECT_EQ(slot->ShownText(), hint) << "the aim's hint goes in front of the waiting hint";
     CheckScreen(picture, s.gameplay->Object());
   }
-  RunSeconds(GameplayAbilityButtons::AIM_HINT_TIME);
+  s.gameplay->_abilityButtons->ShowAimHint("");
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
+  CheckScreen("game_waiting", s.gameplay->Object());
+  s.gameplay->SetWaitingHintVisible(false);
+  EXPECT_FALSE(slot->IsShown());
   s.gameplay->_buttonStar->SetStarsCharges(0);
 
   // The tutorial: while its steps run its overlay lets every touch through to the game; its
@@ -604,9 +617,67 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   CheckScreen("game_over", gameOver->Object());
 }
 
-// The top bar of a game at every screen shape, a landscape window too: the coin counter keeps
-// the pause button's margin from its side of the screen, on the same row, and the score, however
-// long, stays clear of both.
+// The panels that can be up together over a game, each pair once: the one in front takes the
+// taps and its texts stand clear, and the hint slot (drawn over the game's raised layers) never
+// shows through a dialog: under a dialog it steps aside, and over the tutorial's overlay it is
+// the one place the step is said, with the waiting hint behind it.
+TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
+  s.gameplay->Show();
+  s.gameplay->PreparePanel(5420, 1280, 3, 1280);
+  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  TableHighlightPanel* tutorial = s.tableHighlight;
+  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  unlock->Init();
+  RunSeconds(0.4f);
+
+  struct Pair {
+    const char* picture;
+    std::function<void()> show;
+    std::function<engine::SceneObject*()> front;
+    std::function<void()> hide;
+    const char* slotText;  // what the slot says over them (empty: it steps aside)
+  };
+  const auto showTutorial = [&] {
+    tutorial->Show();
+    tutorial->SetHeader("Drag and merge same number.");
+  };
+  const Pair pairs[] = {
+      {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
+       [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
+       "Drag and merge same number."},
+      {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
+       [&] { s.pause->Hide(); }, ""},
+      {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
+       [&] { return s.quitConfirmation->Object(); }, [&] { s.quitConfirmation->Hide(); }, ""},
+      {"unlock_waiting", [&] { s.gameplay->SetWaitingHintVisible(true); unlock->Show(); unlock->Display("Bomb", "bomb"); },
+       [&] { return unlock->Object(); }, [&] { unlock->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+      {"claim_waiting",
+       [&] {
+         s.gameplay->SetWaitingHintVisible(true);
+         claim->Object()->SetActive(true);
+         claim->ViewDefault(RewardType::Coins, 120);
+         claim->Show();
+       },
+       [&] { return claim->Object(); }, [&] { claim->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.picture);
+    pair.show();
+    RunSeconds(0.6f);
+    EXPECT_EQ(slot->ShownText(), pair.slotText);
+    CheckScreen(pair.picture, pair.front());
+    pair.hide();
+    tutorial->Hide();
+    RunSeconds(0.7f);
+    EXPECT_FALSE(slot->IsShown()) << "a message outlived its panels";
+  }
+}
+
+// The top bar of a game at every screen shape, landscape windows too: the coin counter keeps
+// the pause button's margin from its side of the interface's 1080-wide column, on the same row,
+// and the score, however long, stays clear of both. In a landscape window the column is the
+// board's: pause, coins, the gift box and the video button stay beside the board (not at the
+// window's far edges), and clear of a side notch.
 TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   Coins::SetValue(99999);
   s.gameplay->Show();
@@ -624,16 +695,53 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   ASSERT_NE(pill, nullptr);
   const engine::TextLabel& score = *s.gameplay->_labelScore;
 
-  std::vector<Size> shapes(std::begin(SIZES), std::end(SIZES));
-  shapes.push_back({1280, 720});
-  for (const Size& size : shapes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+  const engine::SceneObject* gift = s.gameplay->Object()->FindChild("GainedRewardPanel");
+  const engine::SceneObject* video = s.gameplay->Object()->FindChild("RewardVideoPanel");
+  ASSERT_NE(gift, nullptr);
+  ASSERT_NE(video, nullptr);
+  struct Shape {
+    Size size;
+    float safeLeft, safeRight;
+  };
+  std::vector<Shape> shapes;
+  for (const Size& size : SIZES) shapes.push_back({size, 0.0f, 0.0f});
+  shapes.push_back({{1280, 720}, 0.0f, 0.0f});
+  shapes.push_back({{2732, 2048}, 0.0f, 0.0f});  // a tablet on its side
+  shapes.push_back({{2532, 1170}, 141.0f, 141.0f});  // a phone on its side, the notch left
+  shapes.push_back({{2532, 1170}, 0.0f, 141.0f});  // ... and right
+  for (const Shape& shape : shapes) {
+    const Size size = shape.size;
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " inset " +
+                 std::to_string(int(shape.safeLeft)) + "/" + std::to_string(int(shape.safeRight)));
     camera->SetScreenSize({float(size.width), float(size.height)});
+    camera->SetSafeArea(0.0f, 0.0f, shape.safeLeft, shape.safeRight);
     RunFrames(2);
+    // The column: 1080 canvas pixels wide, centred on the canvas (and so on the board).
+    const engine::Rect band = camera->CanvasRect();
+    const float columnLeft = band.Center().x - 540.0f * camera->CanvasScale();
+    const float columnRight = band.Center().x + 540.0f * camera->CanvasScale();
     const engine::Rect left = screenRect(pause), right = screenRect(*pill);
-    EXPECT_GT(left.x, 4.0f);
-    EXPECT_NEAR(float(size.width) - (right.x + right.width), left.x, 1.0f);
+    EXPECT_GT(left.x - columnLeft, 4.0f);
+    EXPECT_GE(left.x, shape.safeLeft);
+    EXPECT_LE(right.x + right.width, float(size.width) - shape.safeRight);
+    EXPECT_NEAR(columnRight - (right.x + right.width), left.x - columnLeft, 1.0f);
     EXPECT_NEAR(right.Center().y, left.Center().y, 1.0f);
+    // Beside the board's upper rows, or (a grown board on a tall phone) in the row above it: never
+    // over a cell.
+    const engine::Vec2 canvasSize = camera->CanvasSize();
+    const GameplayPanel::BoardFrame frame = GameplayPanel::FrameBoard(canvasSize);
+    const float k = frame.grown ? frame.pixelsPerUnit : 1920.0f / (2.0f * 8.14f);
+    const float boardHalfWidth = 3.3f * k * camera->CanvasScale();
+    const float boardTop = camera->CanvasToScreen({0.0f, frame.grown ? frame.centreY + 4.4f * k : 1457.0f + (canvasSize.y - 1920.0f) * 0.5f}).y;
+    for (const engine::SceneObject* side : {gift, video}) {
+      const engine::Rect r = screenRect(*side);
+      EXPECT_GE(r.x, columnLeft - 1.0f) << side->Name();
+      EXPECT_LE(r.x + r.width, columnRight + 1.0f) << side->Name();
+      const bool besideBoard = r.x + r.width <= band.Center().x - boardHalfWidth + 1.0f ||
+                               r.x >= band.Center().x + boardHalfWidth - 1.0f;
+      EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
+      EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
+    }
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
@@ -645,6 +753,7 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     EXPECT_GT(ink->x, left.x + left.width);
     EXPECT_LT(ink->x + ink->width, right.x);
   }
+  camera->SetSafeArea(0.0f, 0.0f);
 }
 
 // Every sprite id the screens name (on every image and sprite renderer they build, shown or not)

@@ -8,7 +8,9 @@
 // - the picture of the continued game is compared with a golden image;
 // - the browser's back asks whether to quit, and a second back declines;
 // - all along the phone has a notch and a home bar: the page hands their insets to the game in
-//   the canvas's pixels, and again after a rotation.
+//   the canvas's pixels, and again after a rotation (with the notch at a side); a phone on its
+//   side asks to be turned, a tablet on its side plays with its controls beside the board;
+// - the browser's prefers-reduced-motion reaches the game.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -161,20 +163,61 @@ async function main() {
     await until(page, 'the quit question declined', (s) => !s.panels.includes('QuitConfirmationPanel'), 10);
     assert.equal(new URL(page.url()).pathname, '/', 'the page stays');
 
-    // Turned to landscape: the game takes the new size, and the insets read again.
+    // The browser's "reduce motion" reaches the game (no shakes or bursts), and back.
+    assert.equal(await page.evaluate(() => window.mergeGame.reducedMotion()), false);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await page.waitForFunction(() => window.mergeGame.reducedMotion() === true, null, { timeout: 10000 });
+    await page.emulateMedia({ reducedMotion: 'no-preference' });
+    await page.waitForFunction(() => window.mergeGame.reducedMotion() === false, null, { timeout: 10000 });
+
+    // Turned to landscape: the game takes the new size, and the insets read again, the notch on
+    // the left and the rounded corner on the right too.
     await page.setViewportSize({ width: 844, height: 390 });
-    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 21 } });
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 21, left: 47, right: 47 } });
     await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
     await page.waitForFunction(() => {
       const l = window.mergeGame.layout();
-      return l && l.screen[0] === 2532 && l.screen[1] === 1170 && l.safeTop === 0 && l.safeBottom === 63;
+      return l && l.screen[0] === 2532 && l.screen[1] === 1170 && l.safeTop === 0 && l.safeBottom === 63 &&
+        l.safeLeft === 141 && l.safeRight === 141;
     }, null, { timeout: 10000 });
-    // Landscape keeps the 1920-high reference and gets wider.
+    // Landscape keeps the 1920-high reference and gets wider (the band inside the side insets).
     const turned = await page.evaluate(() => window.mergeGame.layout());
     assert.equal(turned.canvas[1], 1920);
-    assert.ok(turned.canvas[0] > 1080 * 2, `canvas ${turned.canvas}`);
+    assert.ok(Math.abs(turned.canvas[0] - (2532 - 282) * 1920 / (1170 - 63)) < 1, `canvas ${turned.canvas}`);
+    // Too short for 44-pixel targets (369 CSS pixels between the insets): the page asks to turn
+    // the phone, and the game waits meanwhile.
     await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'flex');
     fs.writeFileSync(path.join(OUT, 'phone-landscape.png'), await page.screenshot({ scale: 'css' }));
+
+    // A tablet on its side, tall enough to play, with insets on both sides: the board and the
+    // controls stay inside them and beside the board, every target at least 44 CSS pixels.
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 24, bottom: 20, left: 40, right: 30 } });
+    await page.evaluate(() => window.dispatchEvent(new Event('orientationchange')));
+    await page.waitForFunction(() => {
+      const l = window.mergeGame.layout();
+      return l && l.screen[0] === 3540 && l.safeLeft === 120 && l.safeRight === 90;
+    }, null, { timeout: 10000 });
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display), 'none');
+    const wide = await page.evaluate(() => ({
+      pause: window.mergeGame.objectToScreen('GameplayPanel/buttonPause'),
+      coins: window.mergeGame.objectToScreen('GameplayPanel/coinsPanel'),
+      left: window.mergeGame.cellToScreen(0, 0),
+      right: window.mergeGame.cellToScreen(5, 0),
+      layout: window.mergeGame.layout(),
+    }));
+    const cssPerCanvas = (820 - 24 - 20) / 1920;
+    const cell = (wide.right.x - wide.left.x) / 5;
+    assert.ok(cell >= 44, `cells ${cell} CSS px`);
+    assert.ok(120 * cssPerCanvas >= 44, 'the pause button stays 44 CSS px');
+    assert.ok(wide.pause.x - 60 * cssPerCanvas >= 40, `pause at ${wide.pause.x} under the left inset`);
+    // Beside the board, not at the window's far edges: within a cell or two of the board's sides.
+    assert.ok(wide.left.x - wide.pause.x < 3 * cell, `pause ${wide.pause.x}, board from ${wide.left.x}`);
+    assert.ok(wide.coins.x - wide.right.x < 3 * cell, `coins ${wide.coins.x}, board to ${wide.right.x}`);
+    assert.ok(wide.coins.x < 1180 - 30, 'the coins clear of the right inset');
+    fs.writeFileSync(path.join(OUT, 'tablet-landscape.png'), await page.screenshot({ scale: 'css' }));
     console.log('test-web: the phone test passed');
   } catch (error) {
     failed = true;

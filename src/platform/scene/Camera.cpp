@@ -15,18 +15,27 @@ void Camera::SetScreenSize(Vec2 size) {
   _screenSize = {size.x > 1.0f ? size.x : 1.0f, size.y > 1.0f ? size.y : 1.0f};
 }
 
-void Camera::SetSafeArea(float top, float bottom) {
-  // Insets that would leave less than half the screen are a host's mistake: keep half.
-  top = std::max(0.0f, top);
-  bottom = std::max(0.0f, bottom);
-  const float most = _screenSize.y * 0.5f;
-  if (top + bottom > most) {
-    const float k = most / (top + bottom);
-    top *= k;
-    bottom *= k;
+namespace {
+// Two opposite insets that would leave less than half the screen are a host's mistake: keep half.
+void KeepHalf(float& a, float& b, float length) {
+  a = std::max(0.0f, a);
+  b = std::max(0.0f, b);
+  const float most = length * 0.5f;
+  if (a + b > most) {
+    const float k = most / (a + b);
+    a *= k;
+    b *= k;
   }
+}
+}  // namespace
+
+void Camera::SetSafeArea(float top, float bottom, float left, float right) {
+  KeepHalf(top, bottom, _screenSize.y);
+  KeepHalf(left, right, _screenSize.x);
   _safeTop = top;
   _safeBottom = bottom;
+  _safeLeft = left;
+  _safeRight = right;
 }
 
 Rect Camera::Viewport() const { return {0.0f, 0.0f, _screenSize.x, _screenSize.y}; }
@@ -34,7 +43,9 @@ Rect Camera::Viewport() const { return {0.0f, 0.0f, _screenSize.x, _screenSize.y
 Rect Camera::CanvasRect() const {
   const float top = std::min(_safeTop, _screenSize.y * 0.25f);
   const float bottom = std::min(_safeBottom, _screenSize.y * 0.25f);
-  return {0.0f, top, _screenSize.x, std::max(1.0f, _screenSize.y - top - bottom)};
+  const float left = std::min(_safeLeft, _screenSize.x * 0.25f);
+  const float right = std::min(_safeRight, _screenSize.x * 0.25f);
+  return {left, top, std::max(1.0f, _screenSize.x - left - right), std::max(1.0f, _screenSize.y - top - bottom)};
 }
 
 float Camera::CanvasScale() const {

@@ -7,12 +7,14 @@
 // as the screen's shape makes it (1920 at 9:16, about 2340 at 9:19.5, 2520 at 9:21); on a screen
 // wider than 9:16 (landscape) it is 1920 tall and as wide as the screen makes it, and the board
 // stays centred. The orthographic size is that of the 1920-high reference, so a world unit is
-// always the same number of canvas pixels and the board keeps its size against the interface.
+// always the same number of canvas pixels for a given orthographic size (the game sets a smaller
+// one on a tall phone, where its board takes the screen's width).
 //
-// Safe area: a host with a notch, rounded corners or a home bar calls SetSafeArea(top, bottom)
-// with the insets in screen pixels (the browser page passes env(safe-area-inset-*) times the
-// device pixel ratio). The canvas then covers only the band between them, and the view is
-// centred on that band; the world and the camera's background colour still fill the insets.
+// Safe area: a host with a notch, rounded corners or a home bar calls
+// SetSafeArea(top, bottom, left, right) with the insets in screen pixels (the browser page passes
+// env(safe-area-inset-*) times the device pixel ratio; a phone on its side has its notch on the
+// left or the right). The canvas then covers only the rectangle inside them, and the view is
+// centred on it; the world and the camera's background colour still fill the insets.
 //
 // Screen pixels have their origin at the top-left corner and y pointing down; world units and
 // canvas pixels have y pointing up.
@@ -32,17 +34,25 @@ class Camera final : public Component {
   Vec2 ScreenSize() const { return _screenSize; }
   void SetScreenSize(Vec2 size);
 
+  // A shake of the picture (world units): what lies in the world is drawn this far off, the
+  // interface stays. Only the drawing moves: touches still map through the camera's position,
+  // so a shake never moves a drag.
+  Vec2 ShakeOffset() const { return _shake; }
+  void SetShakeOffset(Vec2 offset) { _shake = offset; }
+
   Color BackgroundColor() const { return _background; }
   void SetBackgroundColor(Color color) { _background = color; }
 
-  // Insets kept free of the interface at the top and bottom of the screen (screen pixels).
-  void SetSafeArea(float top, float bottom);
+  // Insets kept free of the interface at the edges of the screen (screen pixels).
+  void SetSafeArea(float top, float bottom, float left = 0.0f, float right = 0.0f);
   float SafeAreaTop() const { return _safeTop; }
   float SafeAreaBottom() const { return _safeBottom; }
+  float SafeAreaLeft() const { return _safeLeft; }
+  float SafeAreaRight() const { return _safeRight; }
 
   // The part of the screen the view fills: all of it (screen pixels; x, y is its top-left corner).
   Rect Viewport() const;
-  // The part of the screen the interface canvas covers: the band between the safe-area insets.
+  // The part of the screen the interface canvas covers: the rectangle inside the safe-area insets.
   Rect CanvasRect() const;
   // The canvas's size in canvas pixels (1080 x 1920 or more, see above).
   Vec2 CanvasSize() const;
@@ -67,7 +77,10 @@ class Camera final : public Component {
   Vec2 _screenSize{1080.0f, 1920.0f};
   float _safeTop = 0.0f;
   float _safeBottom = 0.0f;
+  float _safeLeft = 0.0f;
+  float _safeRight = 0.0f;
   Color _background = Color::Black();
+  Vec2 _shake;
 };
 
 }  // namespace engine

@@ -43,10 +43,14 @@ struct DrawList::Walker {
   Vec3 eye;
   float ppu;
   int defaultRank;
+  // The camera's shake in world units: it moves what lies in the world, not the interface.
+  Vec2 shake;
   std::uint32_t sequence = 0;
 
-  Vec2 ToScreen(Vec2 world) const {
-    return {viewCentre.x + (world.x - eye.x) * ppu, viewCentre.y - (world.y - eye.y) * ppu};
+  Vec2 ToScreen(Vec2 world, bool shaken) const {
+    const float x = shaken ? eye.x + shake.x : eye.x;
+    const float y = shaken ? eye.y + shake.y : eye.y;
+    return {viewCentre.x + (world.x - x) * ppu, viewCentre.y - (world.y - y) * ppu};
   }
 
   void Visit(const SceneObject* object, const Affine2& parentWorld, const Rect& parentRect, float parentAlpha,
@@ -69,14 +73,14 @@ struct DrawList::Walker {
                                                                             : DrawPass::World;
     for (const Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
-      Emit(object, d, world, rt != nullptr ? &ownRect : nullptr, alpha, pass, canvasOrder);
+      Emit(object, d, world, rt != nullptr ? &ownRect : nullptr, alpha, pass, canvasOrder, !inCanvas);
     }
     for (const SceneObject* child : object->Children()) Visit(child, world, ownRect, alpha, inCanvas, canvasOrder);
   }
 
   // rect: the object's RectTransform rectangle, when it has one.
   void Emit(const SceneObject* object, const Component* d, const Affine2& world, const Rect* rect, float alpha,
-            DrawPass pass, int canvasOrder) {
+            DrawPass pass, int canvasOrder, bool shaken) {
     // Filled in place: the list is the only copy until the final ordering.
     DrawItem& item = list._scratch.emplace_back();
     item.kind = static_cast<DrawKind>(d->DrawKindValue());
@@ -131,7 +135,7 @@ struct DrawList::Walker {
     const Vec2 centre = world.Apply(Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     const float sx = std::sqrt(world.a * world.a + world.b * world.b);
     const float sy = std::sqrt(world.c * world.c + world.d * world.d);
-    item.screenCenter = ToScreen(centre);
+    item.screenCenter = ToScreen(centre, shaken);
     item.screenSize = {r.width * sx * ppu, r.height * sy * ppu};
     item.screenRotation = world.c == 0.0f && world.d >= 0.0f ? 0.0f : std::atan2(-world.c, world.d) / Affine2::DEG_TO_RAD;
     item.pixelScale = sy * ppu;
@@ -160,10 +164,13 @@ void DrawList::Build(Scene& scene, const Camera* camera) {
     if (!c->IsDestroyed()) static_cast<Canvas*>(c)->FitToCamera(*camera);
   }
   _viewCentre = _canvasRect.Center();
-  _eye = camera->Object()->Position();
+  const Vec3 eye = camera->Object()->Position();
+  const Vec2 shake = camera->ShakeOffset();
+  // Particles are drawn point by point through the list's mapping: with the shake, as the world.
+  _eye = {eye.x + shake.x, eye.y + shake.y, eye.z};
   _pixelsPerUnit = camera->PixelsPerUnit();
   const int defaultRank = scene.SortingLayerRank(scene.SortingLayerIndex("Default"));
-  Walker walker{*this, scene, *camera, _viewCentre, _eye, _pixelsPerUnit, defaultRank};
+  Walker walker{*this, scene, *camera, _viewCentre, eye, _pixelsPerUnit, defaultRank, shake};
   const Affine2 identity;
   for (const SceneObject* root : scene.Roots()) walker.Visit(root, identity, Rect{}, 1.0f, false, 0);
   std::sort(_order.begin(), _order.end());

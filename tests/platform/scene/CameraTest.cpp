@@ -1,4 +1,6 @@
 // Screen, world and canvas coordinates, on screens of the canvas's shape and of other shapes.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
@@ -39,29 +41,39 @@ TEST_F(CameraTest, ScreenToWorldRoundTripsOnEveryScreenShape) {
 TEST_F(CameraTest, TheCanvasTakesTheScreensShapeAndKeepsOutOfTheSafeArea) {
   struct Case {
     Vec2 screen;
-    float safeTop, safeBottom;
+    float safeTop, safeBottom, safeLeft, safeRight;
     Vec2 canvas;
   };
   const Case cases[] = {
-      {{540, 960}, 0, 0, {1080, 1920}},       // 9:16
-      {{390, 844}, 0, 0, {1080, 2337.23f}},   // a 9:19.5 phone
-      {{1080, 2520}, 0, 0, {1080, 2520}},     // 9:21
-      {{1920, 1080}, 0, 0, {3413.33f, 1920}}, // landscape: the board stays centred
-      {{1080, 2400}, 120, 60, {1080, 2220}},  // a notch and a home bar
+      {{540, 960}, 0, 0, 0, 0, {1080, 1920}},       // 9:16
+      {{390, 844}, 0, 0, 0, 0, {1080, 2337.23f}},   // a 9:19.5 phone
+      {{1080, 2520}, 0, 0, 0, 0, {1080, 2520}},     // 9:21
+      {{1920, 1080}, 0, 0, 0, 0, {3413.33f, 1920}}, // landscape: the board stays centred
+      {{1080, 2400}, 120, 60, 0, 0, {1080, 2220}},  // a notch and a home bar
+      // On its side: the notch on the left, the home bar below, rounded corners on the right.
+      {{2532, 1170}, 0, 63, 141, 141, {3902.44f, 1920}},
+      // Side insets that would leave less than half the width keep half.
+      {{1000, 2000}, 0, 0, 600, 200, {1080, 3456}},
   };
   for (const Case& c : cases) {
     camera->SetScreenSize(c.screen);
-    camera->SetSafeArea(c.safeTop, c.safeBottom);
+    camera->SetSafeArea(c.safeTop, c.safeBottom, c.safeLeft, c.safeRight);
     const Vec2 size = camera->CanvasSize();
     EXPECT_NEAR(size.x, c.canvas.x, 0.05f) << c.screen.x << "x" << c.screen.y;
     EXPECT_NEAR(size.y, c.canvas.y, 0.05f) << c.screen.x << "x" << c.screen.y;
     const Vec2 bottomLeft = camera->CanvasToScreen({0, 0});
     const Vec2 topRight = camera->CanvasToScreen(size);
-    EXPECT_NEAR(bottomLeft.x, 0.0f, 0.05f);
+    const float left = camera->SafeAreaLeft(), right = camera->SafeAreaRight();
+    EXPECT_LE(left + right, c.screen.x * 0.5f + 0.01f);
+    EXPECT_NEAR(bottomLeft.x, std::min(left, c.screen.x * 0.25f), 0.05f);
     EXPECT_NEAR(bottomLeft.y, c.screen.y - c.safeBottom, 0.05f);
-    EXPECT_NEAR(topRight.x, c.screen.x, 0.05f);
+    EXPECT_NEAR(topRight.x, c.screen.x - std::min(right, c.screen.x * 0.25f), 0.05f);
     EXPECT_NEAR(topRight.y, c.safeTop, 0.05f);
     EXPECT_TRUE(camera->IsInsideViewport({1, 1}));
+    // The world view is centred on the canvas, so the board keeps clear of a side notch too.
+    const Vec3 eye = cameraObject->Position();
+    const Vec2 centre = camera->WorldToScreen(eye);
+    EXPECT_NEAR(centre.x, (bottomLeft.x + topRight.x) * 0.5f, 0.05f);
   }
   camera->SetSafeArea(0, 0);
 }
