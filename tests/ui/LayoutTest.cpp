@@ -205,7 +205,9 @@ class LayoutTest : public testutil::UiFixture {
     }
   }
 
-  void CheckScreen(const std::string& name, engine::SceneObject* front) {
+  // `readable` names the texts the contrast is measured for when not all of the front's are
+  // meant to be read (the game's top bar under the tutorial's dim).
+  void CheckScreen(const std::string& name, engine::SceneObject* front, const engine::SceneObject* readable = nullptr) {
     for (const Size& size : SIZES) {
       SCOPED_TRACE(name + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
       Scene().MainCamera()->SetScreenSize({float(size.width), float(size.height)});
@@ -242,7 +244,7 @@ class LayoutTest : public testutil::UiFixture {
         EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
       }
       CheckTargets(front);
-      CheckContrast(*target, list, front);
+      CheckContrast(*target, list, readable != nullptr ? readable : front);
     }
     UseTheme(ThemesManager::DEFAULT_THEME);
   }
@@ -636,6 +638,8 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
     std::function<engine::SceneObject*()> front;
     std::function<void()> hide;
     const char* slotText;  // what the slot says over them (empty: it steps aside)
+    // The texts to be read, when not all of the front's (the game's under the tutorial's dim).
+    std::function<engine::SceneObject*()> readable = nullptr;
   };
   const auto showTutorial = [&] {
     tutorial->Show();
@@ -644,7 +648,7 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   const Pair pairs[] = {
       {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
        [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
-       "Drag and merge same number."},
+       "Drag and merge same number.", [&] { return slot->Object(); }},
       {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
        [&] { s.pause->Hide(); }, ""},
       {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
@@ -665,7 +669,7 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
     pair.show();
     RunSeconds(0.6f);
     EXPECT_EQ(slot->ShownText(), pair.slotText);
-    CheckScreen(pair.picture, pair.front());
+    CheckScreen(pair.picture, pair.front(), pair.readable ? pair.readable() : nullptr);
     pair.hide();
     tutorial->Hide();
     RunSeconds(0.7f);
