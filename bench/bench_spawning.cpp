@@ -25,10 +25,10 @@ struct Board {
   Table* table = nullptr;
   std::unique_ptr<BaseGameplayController> controller;
 
-  Board() {
+  explicit Board(bool mergeEffect = true) {
     bank->Load("default");
     table = runtime.GetScene().CreateObject("Table")->AddComponent<Table>();
-    table->mergeEffectTemplate = bank->MergeEffectTemplate();
+    if (mergeEffect) table->mergeEffectTemplate = bank->MergeEffectTemplate();
     controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
     table->SetGridElementProcessor(controller.get());
     table->Init();
@@ -67,9 +67,10 @@ BENCHMARK(BM_CollectDropdownDataFullBoard);
 
 // One pass that merges one pair on an otherwise full board. Each iteration re-arms the pair: a
 // chip fetched from the pool is put over an equal chip and the merged chip gets its number back,
-// so the figure includes that (small) re-arming.
+// so the figure includes that (small) re-arming. Arg 1: with the merge's particle burst, as the
+// game plays; arg 0: without the effect, to read the burst's share off the two.
 void BM_MergePassOnePair(benchmark::State& state) {
-  Board board;
+  Board board(state.range(0) != 0);
   FillBoard(board);
   Chip* base = board.table->Grid()(2, 3, Table::CHIP_INDEX)->AsChip();
   const int number = base->number;
@@ -81,15 +82,17 @@ void BM_MergePassOnePair(benchmark::State& state) {
     board.table->MergeOverlapsOnTable(MergeSource::Manual, [](OverlapsMergeDataResult& result) {
       benchmark::DoNotOptimize(result.numberMerges.size());
     });
-    // Let the squash and the effect finish now and then, as frames would.
-    if (++iteration % 64 == 0) {
+    // Let the squash and the effect finish now and then, as frames would (the particles of the
+    // bursts die in the scene's update, the effects go back to their pool in the tweens').
+    if (++iteration % 16 == 0) {
       state.PauseTiming();
+      board.runtime.Frame(10.0f);
       board.tweens->Update(10.0f);
       state.ResumeTiming();
     }
   }
 }
-BENCHMARK(BM_MergePassOnePair);
+BENCHMARK(BM_MergePassOnePair)->Arg(1)->Arg(0);
 
 // The re-arming alone, to read the pass's own cost off the figure above.
 void BM_MergePassRearmOnly(benchmark::State& state) {

@@ -64,9 +64,8 @@ std::optional<Json> ParsePayload(std::string_view payload) {
 // --- payloads ---
 
 std::string NumberChipSave::ToPayload() const {
-  JsonWriter writer(JsonWriter::Style::Compact);
-  writer.BeginObject().Key("number").Int(number).EndObject();
-  return writer.Take();
+  // What the compact writer makes of {"number": n}, without a writer for every chip of every save.
+  return "{\"number\":" + std::to_string(number) + "}";
 }
 
 NumberChipSave NumberChipSave::FromPayload(std::string_view payload) {

@@ -247,6 +247,7 @@ void DefaultModeController::Deactivate() {
     table->SetGridElementProcessor(nullptr);
   }
   UnsubscribePanels();
+  CloseDiscardQuestion();
   _gameRunning = false;
   if (turnController != nullptr) {
     turnController->TurnOutOfTime.RemoveAll(this);
@@ -316,6 +317,18 @@ void DefaultModeController::OnPlayButtonPress() {
   // A press that lands while the fade into a game runs, or once the game is up, starts nothing.
   if (preventMainMenuDoubleClick || _fadingIntoGame || isUpdatingGameplay) return;
   if (!gameStartSettings.loadLastSave && !CanPayStartPrice(gameStartSettings)) return;
+  if (!gameStartSettings.loadLastSave && quitConfirmationPanel != nullptr && !_discardConfirmed) {
+    // A new game over the saved one would overwrite it: the player says so first.
+    std::optional<GameSave> save = LoadSave();
+    if (save.has_value() && save->isValid) {
+      AskBeforeDiscarding(save->data.get(), "New game", "Back", [this] {
+        _discardConfirmed = true;
+        OnPlayButtonPress();
+        _discardConfirmed = false;
+      });
+      return;
+    }
+  }
   preventMainMenuDoubleClick = true;
   auto go = [this] {
     preventMainMenuDoubleClick = false;
@@ -760,7 +773,43 @@ void DefaultModeController::OnPauseClose() {
   if (turnController != nullptr) turnController->Go(this);
 }
 
+void DefaultModeController::AskBeforeDiscarding(const TableData* data, const std::string& confirmText,
+                                                const std::string& declineText, std::function<void()> discard) {
+  // The tutorial's game holds nothing to lose (it starts over by itself).
+  if (quitConfirmationPanel == nullptr || _tutorialGame) {
+    discard();
+    return;
+  }
+  QuitConfirmationPanel* dialog = quitConfirmationPanel;
+  CloseDiscardQuestion();
+  dialog->ViewDiscardGame(data != nullptr ? data->score : 0, data != nullptr ? data->earnedCoins : 0,
+                          data != nullptr ? data->times20reached : 0, confirmText, declineText);
+  // One answer per question: both handlers go with the first tap (or the back key's decline).
+  dialog->ConfirmClick.Add([this, discard](Panel&) {
+    std::function<void()> run = discard;
+    CloseDiscardQuestion();
+    run();
+  }, &_discardQuestion);
+  dialog->DeclineClick.Add([this](Panel&) { CloseDiscardQuestion(); }, &_discardQuestion);
+  _discardAsked = true;
+  dialog->Show();
+}
+
+void DefaultModeController::CloseDiscardQuestion() {
+  if (quitConfirmationPanel == nullptr) return;
+  quitConfirmationPanel->ConfirmClick.RemoveAll(&_discardQuestion);
+  quitConfirmationPanel->DeclineClick.RemoveAll(&_discardQuestion);
+  const bool asked = _discardAsked;
+  _discardAsked = false;
+  if (asked && quitConfirmationPanel->isShowing) quitConfirmationPanel->Hide();
+}
+
 void DefaultModeController::OnPauseRestart() {
+  AskBeforeDiscarding(table != nullptr ? table->currentTableData.get() : nullptr, "Restart", "Stay",
+                      [this] { RestartFromPause(); });
+}
+
+void DefaultModeController::RestartFromPause() {
   if (pausePanel != nullptr) {
     pausePanel->Hide([this] { Restart(); });
     return;
@@ -769,6 +818,11 @@ void DefaultModeController::OnPauseRestart() {
 }
 
 void DefaultModeController::OnPauseEnd() {
+  AskBeforeDiscarding(table != nullptr ? table->currentTableData.get() : nullptr, "Menu", "Stay",
+                      [this] { EndFromPause(); });
+}
+
+void DefaultModeController::EndFromPause() {
   Transition::Do(
       [this] {
         SetObjectActive(pausePanel, false);

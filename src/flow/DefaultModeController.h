@@ -24,6 +24,7 @@ class BaseGameplayController;
 class GameOverController;
 class InGameRewards;
 struct GameSave;
+struct TableData;
 
 class DefaultModeController final : public BaseModeController,
                                     public ILinkable<Table>, public ILinkable<TurnController>,
@@ -35,7 +36,8 @@ class DefaultModeController final : public BaseModeController,
                                     public ILinkable<ContinueGamePanel>, public ILinkable<ClaimRewardPanel>,
                                     public ILinkable<CongratulationsPanel>, public ILinkable<TableHighlightPanel>,
                                     public ILinkable<WheelPanel>, public ILinkable<TutorialController>,
-                                    public ILinkable<MilestoneCongratulationsPanel> {
+                                    public ILinkable<MilestoneCongratulationsPanel>,
+                                    public ILinkable<QuitConfirmationPanel> {
  public:
   // How long a bought bonus time holds the turn timer.
   static constexpr float BONUS_TIME_SECONDS = 15.0f;
@@ -63,6 +65,8 @@ class DefaultModeController final : public BaseModeController,
   WheelPanel* wheelPanel = nullptr;
   TableHighlightPanel* highlightPanel = nullptr;
   MilestoneCongratulationsPanel* milestoneCongratulationsPanel = nullptr;
+  // The "Are you sure?" dialog, linked by the application: asked before a game is thrown away.
+  QuitConfirmationPanel* quitConfirmationPanel = nullptr;
   bool preventMainMenuDoubleClick = false;
   bool canWatchAdToContinue = false;
   bool isUpdatingGameplay = false;
@@ -108,6 +112,7 @@ class DefaultModeController final : public BaseModeController,
   void Link(WheelPanel* target) override { wheelPanel = target; }
   void Link(TutorialController* target) override { tutorialController = target; }
   void Link(MilestoneCongratulationsPanel* target) override { milestoneCongratulationsPanel = target; }
+  void Link(QuitConfirmationPanel* target) override { quitConfirmationPanel = target; }
 
   // --- flows (public for the host's tools and for tests) ---
   // The level choice: "continue", "easy", "medium", "hard", "infinity"; anything else throws
@@ -153,6 +158,13 @@ class DefaultModeController final : public BaseModeController,
   void OnPauseClose();
   void OnPauseRestart();
   void OnPauseEnd();
+  // Asks before the game in `data` is thrown away; `discard` runs only on the confirm. Without the
+  // dialog, or with nothing worth asking about (the tutorial), it runs at once.
+  void AskBeforeDiscarding(const TableData* data, const std::string& confirmText, const std::string& declineText,
+                           std::function<void()> discard);
+  void CloseDiscardQuestion();
+  void RestartFromPause();
+  void EndFromPause();
   void SaveGame();
   void RefreshContinueChoice();
   void SubscribePanels();
@@ -160,6 +172,10 @@ class DefaultModeController final : public BaseModeController,
 
   bool _activated = false;
   bool _fadingIntoGame = false;
+  // The owner of the discard question's handlers on the dialog; set while a confirmed Play runs.
+  int _discardQuestion = 0;
+  bool _discardConfirmed = false;
+  bool _discardAsked = false;
   // From the start (or load) of a game to its end point: only then is the game saved and do the
   // board's row pushes start turns.
   bool _gameRunning = false;

@@ -194,8 +194,9 @@ void InGameRewards::OnFreeCoinsClaimed() {
   claim->ClaimButtonClick.Add([this, alive, value, balanceBefore](ClaimRewardPanel& panel) {
     if (alive.expired()) return;
     panel.ClaimButtonClick.RemoveAll(this);
-    ClaimRewardPanel* shown = &panel;
-    panel.PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, [shown] { shown->Hide(); });
+    // The window closes on the tap; the coins fly on from where it stood.
+    panel.Hide();
+    panel.PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, nullptr);
   }, this);
   claim->Show();
 }
@@ -313,12 +314,10 @@ void InGameRewards::OnWheelClaim(RewardType type, int value, int balanceBefore, 
     if (_host.wheelPanel != nullptr) _host.wheelPanel->Hide();
   };
   if (type == RewardType::Coins) {
-    if (claim == nullptr) {
-      close();
-      return;
-    }
-    // Credited at the spin's end; the flight counts up from the balance before it.
-    claim->PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, close);
+    // The wheel and the window close on the tap; the coins (credited at the spin's end) fly on
+    // from where the window stood and the counter counts up from the balance before them.
+    close();
+    if (claim != nullptr) claim->PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, nullptr);
     return;
   }
   if (unlocked && _host.playAbilityUnlockAnimation) _host.playAbilityUnlockAnimation(type);

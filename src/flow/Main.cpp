@@ -313,6 +313,7 @@ BaseModeController* Main::ActivateMode(const std::string& modeId) {
   if (auto* linkable = dynamic_cast<ILinkable<DifficultyController>*>(mode)) linkable->Link(_difficultyController);
   if (auto* linkable = dynamic_cast<ILinkable<TurnController>*>(mode)) linkable->Link(_turnController.get());
   if (auto* linkable = dynamic_cast<ILinkable<AbilityController>*>(mode)) linkable->Link(_abilityController);
+  if (auto* linkable = dynamic_cast<ILinkable<QuitConfirmationPanel>*>(mode)) linkable->Link(_quitPanel);
   mode->WaitForInput = [this](bool value) { WaitForInput(value); };
   mode->StateChangeHook = [this](const std::string& stateId) { ModeStateHook(stateId); };
   mode->Activate();
@@ -356,9 +357,12 @@ void Main::Update(float dt) {
     if (input->GetKeyDown(engine::Key::F6)) ToggleTheme();
     // Developer keys, in the studio's builds only: a player's F4 would show a reward box that
     // cannot pay.
-    if (engine::DevelopmentSwitchOn()) {
-      if (input->GetKeyDown(engine::Key::F4) && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
-      if (input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T)) _turnController->ForceNextTurn();
+    // (The keys first: the switch is an environment look-up, too dear for every frame.)
+    const bool f4 = input->GetKeyDown(engine::Key::F4);
+    const bool ctrlT = input->GetKey(engine::Key::LeftControl) && input->GetKeyDown(engine::Key::T);
+    if ((f4 || ctrlT) && engine::DevelopmentSwitchOn()) {
+      if (f4 && _gameplayPanel != nullptr) _gameplayPanel->ForceSetGainedRewardAvailable(true);
+      if (ctrlT) _turnController->ForceNextTurn();
     }
   }
   if (_freeCoinsPanel != nullptr) _freeCoinsPanel->Timestep(dt);
@@ -392,7 +396,13 @@ void Main::ApplyChosenTheme(bool highContrast) {
 void Main::HandleBackKey() {
   const bool showing = (_quitPanel != nullptr ? _quitPanel->isShowing : false);
   if (showing) {
-    OnQuitDecline();
+    // The dialog asks this start-up's question or another one (a game about to be thrown away):
+    // back declines whichever it is.
+    if (_quitHandlersSubscribed) {
+      OnQuitDecline();
+    } else {
+      _quitPanel->DeclineClick.Invoke(*_quitPanel);
+    }
     return;
   }
   if (!_turnController->isRunning) return;
@@ -402,6 +412,8 @@ void Main::HandleBackKey() {
     _quitPanel->DeclineClick.Add([this](Panel&) { OnQuitDecline(); }, this);
     _quitHandlersSubscribed = true;
     _quitPanel->ViewMain("Quit");
+    // The tutorial is done only at its closing tap: quit before it and it starts over.
+    if (!Profile::CurrentSave().tutorialComplete) _quitPanel->SetDescription("The tutorial starts over next time.");
     _quitPanel->Show();
   }
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "persistence/Coins.h"
+#include "platform/core/Current.h"
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -81,8 +84,16 @@ void MainMenuWheel::UpdateWheelPanelState() {
   } else {
     _wheelPanel->SetSpinsPurchaseCost(SPIN_PRICE);
     _wheelPanel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::CoinPrice);
-    _wheelPanel->SetSpinButtonText("Buy 3 SPIN", engine::TextAlignment::MiddleLeft);
+    _wheelPanel->SetSpinButtonText(fmt::format("Buy {0} spins", SPINS_PER_PURCHASE), engine::TextAlignment::MiddleLeft);
+    // Short of the price: the button is grey and says what is missing (it follows the balance
+    // while the wheel is open).
+    const int missing = SPIN_PRICE - Coins::Value();
+    _wheelPanel->SetSpinButtonEnabled(missing <= 0);
+    _wheelPanel->SetSpinNote(missing > 0 ? fmt::format("{0} more {1} needed", missing, missing == 1 ? "coin" : "coins") : std::string());
+    return;
   }
+  _wheelPanel->SetSpinButtonEnabled(true);
+  _wheelPanel->SetSpinNote("");
 }
 
 void MainMenuWheel::OpenWheel() {
@@ -93,10 +104,19 @@ void MainMenuWheel::OpenWheel() {
   Unsubscribe();
   _wheelPanel->HideAnimationEnd.Add([this](Panel&) { Unsubscribe(); }, this);
   _wheelPanel->SpinButtonPress.Add([this](Panel&) { OnSpinButtonPress(); }, this);
+  if (engine::Current<Coins>::TryGet() != nullptr) {
+    _coins = &Coins::Instance();
+    _coinsSubscription = Coins::ValueUpdate().Add([this](int) {
+      if (_wheelPanel != nullptr && !_wheelPanel->IsSpinInProgress()) UpdateWheelPanelState();
+    });
+  }
   _wheelPanel->Show();
 }
 
 void MainMenuWheel::Unsubscribe() {
+  // The balance lives with the application; it may be gone before this flow.
+  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
+  _coinsSubscription = 0;
   if (_wheelPanel == nullptr) return;
   _wheelPanel->HideAnimationEnd.RemoveAll(this);
   _wheelPanel->SpinButtonPress.RemoveAll(this);
@@ -116,10 +136,8 @@ void MainMenuWheel::OnSpinButtonPress() {
   } else if (Coins::Value() >= SPIN_PRICE) {
     Coins::Add(-SPIN_PRICE);
     Profile::SetWheelSpins(engine::SaturatingAdd(Profile::WheelSpins(), SPINS_PER_PURCHASE));
-    _wheelPanel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::None);
-    _wheelPanel->SetSpinButtonText("Press to spin", engine::TextAlignment::MiddleCenter);
   }
-  _wheelPanel->SetSpinCounter(Profile::WheelSpins());
+  UpdateWheelPanelState();
 }
 
 void MainMenuWheel::OnSpinEnd(RewardType type, int value) {
@@ -157,12 +175,10 @@ void MainMenuWheel::OnClaim(RewardType type, int value, int balanceBefore) {
     _claimRewardPanel->Hide();
     _wheelPanel->IdleBlink();
   };
-  if (type == RewardType::Coins) {
-    // Credited at the spin's end; the flight counts up from the balance before it.
-    _claimRewardPanel->PlayCoinAnimation(_coinsPanel, balanceBefore, value, finish);
-    return;
-  }
+  // The window closes on the tap; coins (credited at the spin's end) fly on from where it stood
+  // and the counter counts up from the balance before them.
   finish();
+  if (type == RewardType::Coins) _claimRewardPanel->PlayCoinAnimation(_coinsPanel, balanceBefore, value, nullptr);
 }
 
 }  // namespace game

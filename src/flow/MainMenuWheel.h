@@ -21,6 +21,7 @@
 namespace game {
 
 class ClaimRewardPanel;
+class Coins;
 class CoinsPanel;
 class WheelPanel;
 
@@ -59,6 +60,9 @@ class MainMenuWheel final : public engine::Component {
   ClaimRewardPanel* _claimRewardPanel = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
   engine::SubscriptionId _destroyedSubscription = 0;
+  // The balance while the wheel is open (the purchase follows it).
+  Coins* _coins = nullptr;
+  engine::SubscriptionId _coinsSubscription = 0;
   // Handlers a finished flow may still reach are dropped with the flow.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

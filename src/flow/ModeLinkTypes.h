@@ -25,5 +25,6 @@ class MilestoneCongratulationsPanel;
 class FeverMeterPanel;
 class OkPanel;
 class GameplayMessagePanel;
+class QuitConfirmationPanel;
 
 }  // namespace game

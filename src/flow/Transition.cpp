@@ -55,6 +55,12 @@ engine::GroupOpacity* Transition::Cover() const { return GetComponent<engine::Gr
 
 void Transition::Play(std::function<void()> onMidpoint, std::function<void()> onComplete) {
   SetInputEnabled(false);
+  if (_lifting) {
+    // Asked for by a tap on the screen showing through the lifting cover: it covers the screen
+    // again once this one is clear, never both on the one cover at once.
+    _queued.push_back({std::move(onMidpoint), std::move(onComplete)});
+    return;
+  }
   ++_running;
   engine::GroupOpacity* group = Cover();
   if (group == nullptr) {
@@ -75,12 +81,25 @@ void Transition::Play(std::function<void()> onMidpoint, std::function<void()> on
         if (onMidpoint) onMidpoint();
       })
       .AppendInterval(HOLD_TIME)
+      .AppendCallback([this] {
+        // The new screen is built and shows through the lifting cover: a tap on it counts from
+        // here (a second transition started meanwhile keeps the input off until it is done too).
+        if (_running == 1) {
+          _lifting = true;
+          SetInputEnabled(true);
+        }
+      })
       .Append(tweens.To<float>(group, get, set, 0.0f, OUT_TIME).SetEase(engine::Ease::OutSine))
       .AppendCallback([this, onComplete] {
         --_running;
-        // A second transition started meanwhile keeps the input off until it is done too.
-        if (_running == 0) SetInputEnabled(true);
+        _lifting = false;
+        if (_running == 0 && _queued.empty()) SetInputEnabled(true);
         if (onComplete) onComplete();
+        if (!_queued.empty()) {
+          Queued next = std::move(_queued.front());
+          _queued.erase(_queued.begin());
+          Play(std::move(next.onMidpoint), std::move(next.onComplete));
+        }
       });
 }
 
@@ -92,8 +111,9 @@ void Transition::SetInputEnabled(bool enabled) {
 void Transition::OnDestroy() {
   if (_inst == this) _inst = nullptr;
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet(); tweens && _fadedGroup) tweens->Kill(_fadedGroup);
-  if (_running > 0) {
+  if (_running > 0 || !_queued.empty()) {
     _running = 0;
+    _queued.clear();
     SetInputEnabled(true);
   }
 }

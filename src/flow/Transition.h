@@ -3,6 +3,7 @@
 // swap what is shown while covered, waits 1 s and uncovers it again (1 s). No touch reaches the
 // game meanwhile: the input event system and the transition's own raycaster are off throughout.
 #include <functional>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -38,7 +39,7 @@ class Transition final : public engine::Component {
 
   // The opacity of the cover.
   engine::GroupOpacity* Cover() const;
-  bool IsRunning() const { return _running > 0; }
+  bool IsRunning() const { return _running > 0 || !_queued.empty(); }
 
  protected:
   void OnDestroy() override;
@@ -48,6 +49,14 @@ class Transition final : public engine::Component {
   void SetInputEnabled(bool enabled);
 
   int _running = 0;
+  // True while the only running transition's cover lifts (taps are taken then).
+  bool _lifting = false;
+  // Transitions asked for while a cover lifts; each plays once the one before is clear.
+  struct Queued {
+    std::function<void()> onMidpoint;
+    std::function<void()> onComplete;
+  };
+  std::vector<Queued> _queued;
   engine::GroupOpacity* _fadedGroup = nullptr;
   inline static Transition* _inst = nullptr;
 };

@@ -42,8 +42,10 @@ void Persistence::WaitForSaves() {
 
 bool Persistence::LastSaveFailed(std::string_view localPath) {
   engine::FileWriter* writer = Current<engine::FileWriter>::TryGet();
+  // Asked every frame: no path is made while every write has gone well.
+  if (writer == nullptr || !writer->AnyWriteFailed()) return false;
   const auto path = FullPath(localPath);
-  return writer != nullptr && path && writer->LastWriteFailed(*path);
+  return path && writer->LastWriteFailed(*path);
 }
 
 bool Persistence::SaveText(std::string_view text, std::string_view localPath, std::string* error,

@@ -116,6 +116,7 @@ struct BoardCopy::World {
 
   World() {
     runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
+    tweens->SetUnwatched(true);
     bank->Load("default");
     hooks->addCoins = [](int) {};
     hooks->logNumberReach = [](int, int) {};

@@ -121,6 +121,8 @@ class Bot {
   virtual bool SpinsWheels() const { return true; }
   // Whether to leave the game now (in the middle of a settling, a flight, a celebration);
   // most players never do.
+  // Whether Interrupt may ever say yes (the moment is not worked out for a bot that never leaves).
+  virtual bool MayInterrupt() const { return false; }
   virtual std::optional<Leave> Interrupt(const GameMoment& moment, engine::Random& random) {
     (void)moment;
     (void)random;

@@ -35,6 +35,7 @@ class FickleBot final : public Bot {
     return decision;
   }
 
+  bool MayInterrupt() const override { return true; }
   std::optional<Leave> Interrupt(const GameMoment& moment, engine::Random& random) override {
     (void)random;
     // The delay counts from the first moment after the drag.

@@ -81,13 +81,26 @@ engine::SceneObject* DialogWatch::Top() {
   return engine::TopMost(_scene, showing);
 }
 
+namespace {
+
+// The first showing object so named below `object`, in the scene's order (a dialog's own
+// subtree, not the whole scene: the dialogs ask at every step while they show).
+engine::SceneObject* FindShowingBelow(engine::SceneObject& object, std::string_view name) {
+  for (engine::SceneObject* child : object.Children()) {
+    if (child->IsDestroyed() || !child->ActiveInHierarchy()) continue;
+    if (child->Name() == name) return child;
+    if (engine::SceneObject* found = FindShowingBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 engine::SceneObject* DialogWatch::ButtonToPress(engine::SceneObject& dialog) {
   for (const auto& entry : _dialogs) {
     if (entry.first != &dialog) continue;
     for (const char* button : entry.second->buttons) {
-      for (engine::SceneObject* found : engine::FindActiveObjects(_scene, button)) {
-        if (found != &dialog && found->IsChildOf(&dialog)) return found;
-      }
+      if (engine::SceneObject* found = FindShowingBelow(dialog, button)) return found;
     }
   }
   return nullptr;

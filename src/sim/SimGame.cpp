@@ -80,6 +80,7 @@ class Player final {
     engineOptions.servicesOnFrameClock = true;
     engineOptions.fileWriter.mode = engine::FileWriterOptions::Mode::EndOfFrame;
     _context = std::make_unique<engine::EngineContext>(std::move(engineOptions));
+    _context->Tweens().SetUnwatched(true);
     GameApplicationOptions appOptions;
     appOptions.services.ads.behaviour = options.ads;
     appOptions.services.attribution.deviceIdSeed = seed;
@@ -422,6 +423,7 @@ class Player final {
 
   // A bot that leaves its game mid-move does it through the pause screen, as a player would.
   bool LeaveIfTheBotWants() {
+    if (!_bot->MayInterrupt()) return false;
     DefaultModeController* mode = _app->Mode();
     if (mode == nullptr || !mode->GameRunning()) return false;
     GameMoment moment;
@@ -442,8 +444,14 @@ class Player final {
     for (int i = 0; i < 20; ++i) Step();
     const char* button = *leave == Leave::Restart ? "PausePanel/restartButton" : "PausePanel/mainButton";
     auto stillPaused = [&] { return Active("PausePanel") && mode->GameRunning() && !Transitioning(); };
+    // A game in progress is not thrown away without a question; the bot means it.
+    auto asked = [&] { return Active("QuitConfirmationPanel"); };
     for (int attempt = 0; attempt < 3 && stillPaused(); ++attempt) {
       Tap(button);
+      for (int i = 0; i < 180 && stillPaused() && !asked(); ++i) Step();
+      if (!asked()) continue;
+      for (int i = 0; i < 20; ++i) Step();  // the question pops in
+      Tap("QuitConfirmationPanel/confirmButton");
       for (int i = 0; i < 180 && stillPaused(); ++i) Step();
     }
     _thinkUntil.reset();

@@ -51,7 +51,9 @@ ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
   panel->_labelBottom =
       ui::MakeLabel("labelBottom", card, {0.5f, 0.5f}, {0.0f, -150.0f}, {820.0f, 90.0f}, "", 32.0f, ui::colors::Slate);
 
-  panel->_coinContainer = ui::MakeObject("coinContainer", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {100.0f, 100.0f});
+  // The coins fly on their own, beside the window and drawn after it: the window closes on the
+  // Claim tap and the flight goes on over whatever is under it.
+  panel->_coinContainer = ui::MakeObject("claimCoinFlight", parent, {0.5f, 0.5f}, {0.0f, 40.0f}, {100.0f, 100.0f});
   for (int i = 0; i < COIN_IMAGES; ++i) {
     ui::MakeImage(fmt::format("coin{0}", i), panel->_coinContainer, {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "coin",
                   ui::colors::Sun)
@@ -140,10 +142,11 @@ void ClaimRewardPanel::ViewHidden() {
   SetRevealed(false);
   SetClaimButtonVisible(true);
   SetMultiplyButtonVisible(false);
-  SetHeader("Congratulations");
+  // An offer: nothing is earned yet, so no congratulations.
+  SetHeader("Mystery reward");
   SetBodyText("View ad to reveal reward");
   SetClaimText("Watch");
-  SetBottomText(fmt::format("there is a 25% chance to get one of the 3 boosters or up to {0} coins!",
+  SetBottomText(fmt::format("There is a 25% chance to get one of the 3 boosters or up to {0} coins!",
                             RemoteConfig::GetRewardVideoCoinValue()));
 }
 
@@ -153,7 +156,7 @@ void ClaimRewardPanel::ViewRevealed(RewardType rewardId, int value) {
   SetRevealed(true);
   SetClaimButtonVisible(true);
   SetMultiplyButtonVisible(false);
-  SetHeader("Congratulations");
+  SetHeader("Free reward");
   SetBodyText("View ad to get reward!");
   SetClaimText("Watch");
   SetBottomText("");
@@ -236,6 +239,13 @@ void ClaimRewardPanel::PlayRevealAnimation(std::function<void()> onComplete) {
 void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoins, int coinsToAdd,
                                          std::function<void()> onComplete) {
   engine::SceneObject* group = _coinContainer;
+  // A flight still running (a second claim within its 4.3 s) makes way for this one.
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) {
+    tweens->Kill(&_flight);
+    if (group != nullptr) {
+      for (engine::SceneObject* child : group->Children()) tweens->Kill(child);
+    }
+  }
   std::vector<engine::SceneObject*> coins;
   if (group != nullptr) {
     group->SetActive(true);
@@ -282,18 +292,18 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
     }
     // The shown balance climbs with the count; at the end it shows the balance as it is.
     engine::TweenTo<float>(
-        this, [progress] { return *progress; }, [progress](float p) { *progress = p; }, 1.0f, COIN_COUNT_TIME)
+        &_flight, [progress] { return *progress; }, [progress](float p) { *progress = p; }, 1.0f, COIN_COUNT_TIME)
         .SetDelay(COIN_COUNT_DELAY)
         .OnUpdate([progress, showCount] { showCount(*progress); })
         .OnComplete([coinsPanel] {
           if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(Coins::Value());
         });
-  }, this);
+  }, &_flight);
 
   engine::DelayedCall(COIN_ANIMATION_END, [group, onComplete] {
     if (group != nullptr) group->SetActive(false);
     if (onComplete) onComplete();
-  }, this);
+  }, &_flight);
 }
 
 void ClaimRewardPanel::PlayBonusAnimation(CoinsPanel* /*coinsPanel*/, std::function<void()> onComplete) {
@@ -301,7 +311,10 @@ void ClaimRewardPanel::PlayBonusAnimation(CoinsPanel* /*coinsPanel*/, std::funct
 }
 
 void ClaimRewardPanel::OnDestroy() {
-  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) {
+    tweens->Kill(this);
+    tweens->Kill(&_flight);
+  }
   Panel::OnDestroy();
 }
 

@@ -95,9 +95,10 @@ class ClaimRewardPanel final : public Panel {
   // --- animations ---
   // The mystery box shrinks away and the reward pops out (1.6 s).
   void PlayRevealAnimation(std::function<void()> onComplete);
-  // Coins burst out of the window and fly to `coinsPanel`; the shown balance climbs by
+  // Coins burst from where the reward was and fly to `coinsPanel`; the shown balance climbs by
   // coinsToAdd on the way. Only a show: the caller has credited the coins already, and
-  // startingCoins is the balance before it did. 4.3 s.
+  // startingCoins is the balance before it did. The coins fly beside the window, so the caller
+  // closes the window on the tap; onComplete runs at the flight's end, 4.3 s later.
   void PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoins, int coinsToAdd, std::function<void()> onComplete);
   // Nothing to show: onComplete on the next animation update.
   void PlayBonusAnimation(CoinsPanel* coinsPanel, std::function<void()> onComplete);
@@ -112,6 +113,8 @@ class ClaimRewardPanel final : public Panel {
   void SetBottomText(const std::string& text);
 
   bool _initialised = false;
+  // The target of the coin flight's timed steps (one flight at a time).
+  int _flight = 0;
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ CongratulationsPanel* CongratulationsPanel::Create(engine::SceneObject* parent) 
   panel->_shine2 = ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 700.0f}, "star",
                                  {1.0f, 1.0f, 1.0f, 0.25f})->Object();
   panel->_labelDescription = ui::MakeLabel("labelDescription", object, {0.5f, 0.5f}, {0.0f, 560.0f},
-                                           {960.0f, 120.0f}, "Try to make it to", 68.0f, ui::colors::Paper);
+                                           {960.0f, 120.0f}, "You made it to", 68.0f, ui::colors::Paper);
   engine::Image* block = ui::MakeImage("blockNumber", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {340.0f, 340.0f}, "chip",
                                        ui::colors::Grape);
   panel->_blockNumber = block->Object();
@@ -53,10 +53,11 @@ void CongratulationsPanel::Init() {
 void CongratulationsPanel::ShowMessage(DisplayMessages type) {
   if (type == DisplayMessages::TargetNumber) {
     if (_labelNumberValue != nullptr) _labelNumberValue->SetText("20");
-    if (_labelDescription != nullptr) _labelDescription->SetText("Keep colleting");
+    if (_labelDescription != nullptr) _labelDescription->SetText("Keep collecting");
   } else if (type == DisplayMessages::Fifteen) {
     if (_labelNumberValue != nullptr) _labelNumberValue->SetText("15");
-    if (_labelDescription != nullptr) _labelDescription->SetText("Try to make it to");
+    // Shown the moment the 15 is made: it celebrates what was done.
+    if (_labelDescription != nullptr) _labelDescription->SetText("You made it to");
   }
   if (_psConfetiGlobal != nullptr) _psConfetiGlobal->Emit(CONFETTI_COUNT);
   SoundController::Instance().PlaySFX("confeti_explosion");

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class SceneObject;
+class TextLabel;
 }  // namespace engine
 
 namespace game {
@@ -20,6 +21,8 @@ class FreeCoinsPanel final : public Panel {
 
   engine::Button* _buttonFreeCoins = nullptr;
   engine::Button* _buttonClose = nullptr;
+  // "+ {0}": the coins the video pays ("reward_video_coin_value"), set as the offer shows.
+  engine::TextLabel* _labelValue = nullptr;
   // Seconds before the offer may show again (one for the whole application).
   inline static float _showTimerCurrent = 0.0f;
 
@@ -38,6 +41,9 @@ class FreeCoinsPanel final : public Panel {
 
   // Once at start-up: the timer starts, the free-coins button shows the video, close hides.
   void Init();
+
+  using Panel::Hide;
+  void Show(PanelHandler onComplete = nullptr) override;
 
  private:
   bool _initialised = false;

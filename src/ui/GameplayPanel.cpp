@@ -462,7 +462,7 @@ bool GameplayPanel::AttachFlows() {
     if (engine::Scene* scene = GetScene()) claim = scene->FindFirst<ClaimRewardPanel>(true);
   }
   _flows->Attach(_table, claim, _coinsPanel, WaitForInput,
-                 [this] { _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME; });
+                 [this] { _lookingForVideo = true; });
   return true;
 }
 
@@ -518,7 +518,7 @@ void GameplayPanel::PlaceSideDisplays() {
   }
 }
 
-void GameplayPanel::Update(float dt) {
+void GameplayPanel::Update(float /*dt*/) {
   PlaceSideDisplays();
   // 1. The reward-video button: ready once the wait is (all but) over.
   const double timeLeft = RewardVideoTimeLeft();
@@ -526,20 +526,18 @@ void GameplayPanel::Update(float dt) {
     _panelRewardVideo->SetAvailable(timeLeft <= 1.0);
     _panelRewardVideo->SetTimespan(engine::TimeSpan::FromSeconds(timeLeft));
   }
-  // 2. Look again for a video every 10 s until one is there.
-  if (_rewardedVideoCheckTimer > 0.0f) {
-    _rewardedVideoCheckTimer -= dt;
-    if (_rewardedVideoCheckTimer <= 0.0f) {
-      if (RewardVideoReady()) {
-        if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(true);
-        if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(true);
-      } else {
-        _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
-      }
-    }
+  // 2. Until a video is there, look for one every frame: the box and the video button come up
+  //    with the board, or the frame the first video has loaded (a query of the ad manager's
+  //    table, nothing more).
+  if (_lookingForVideo && RewardVideoReady()) {
+    _lookingForVideo = false;
+    if (_panelRewardVideo != nullptr) _panelRewardVideo->SetVisible(true);
+    if (_gainedRewardPanel != nullptr) _gainedRewardPanel->SetVisible(true);
   }
   // 3. Developer keys (the studio's builds only; F6 is the theme key and nothing else).
-  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && engine::DevelopmentSwitchOn()) {
+  if (auto* input = engine::Current<engine::Input>::TryGet();
+      input != nullptr && (input->GetKeyDown(engine::Key::T) || input->GetKeyDown(engine::Key::F5)) &&
+      engine::DevelopmentSwitchOn()) {
     if (input->GetKeyDown(engine::Key::T) && engine::Current<Profile>::TryGet() != nullptr) {
       Profile::SetGetTimestampOfLastRewardVideo(engine::DateTime::MinValue());
     }

@@ -54,7 +54,6 @@ class GameplayPanel final : public Panel {
   // The bonus time: hands back the action that starts the bonus time (after the flight).
   using BonusTimeHandler = std::function<std::function<void()>()>;
 
-  static constexpr float REWARDED_VIDEO_CHECK_TIME = 10.0f;
   static constexpr double REWARD_VIDEO_INTERVAL_SECONDS = 120.0;
   static constexpr float STAR_FLIGHT_END = 1.2f;
   static constexpr float GOAL_FLIGHT_TIME = 1.5f;
@@ -95,7 +94,8 @@ class GameplayPanel final : public Panel {
   GameplayRewardFlows* _flows = nullptr;
   ClaimRewardPanel* _panelClaimReward = nullptr;
 
-  float _rewardedVideoCheckTimer = REWARDED_VIDEO_CHECK_TIME;
+  // True until the box and the video button are up (and again after a tap found no video).
+  bool _lookingForVideo = true;
 
   // Builds the screen, hidden, under `parent` (the interface canvas), with its indicators and its
   // ability corner; the ability unlock dialog goes under `parent` too.

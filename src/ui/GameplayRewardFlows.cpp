@@ -116,14 +116,13 @@ void GameplayRewardFlows::ShowClaimedCoins(int balanceBefore, int value) {
   ClaimRewardPanel* claim = _panelClaimReward;
   UnsubscribeClaimWindow();
   if (claim == nullptr) return;
-  claim->PlayCoinAnimation(_coinsPanel, balanceBefore, value, [this, claim, alive = Alive()] {
+  // The window closes on the tap; the coins fly on from where it stood.
+  claim->Hide([this, alive = Alive()](Panel& hidden) {
     if (alive.expired()) return;
-    claim->Hide([this, alive](Panel& hidden) {
-      if (alive.expired()) return;
-      SetCoinsDrawingOrder(COINS_DRAWING_ORDER);
-      hidden.Object()->SetActive(false);
-    });
+    SetCoinsDrawingOrder(COINS_DRAWING_ORDER);
+    hidden.Object()->SetActive(false);
   });
+  claim->PlayCoinAnimation(_coinsPanel, balanceBefore, value, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,7 +28,7 @@ struct Entry {
 
 // The continue entry is a wide pill above the row of the four levels.
 constexpr Entry ENTRIES[LevelSelectPanel::BUTTON_COUNT] = {
-    {"continue", "Continue", {0.0f, 170.0f}, {440.0f, 120.0f}, ui::colors::Sky},
+    {"continue", "Continue", {0.0f, 180.0f}, {440.0f, ui::THUMB_BUTTON}, ui::colors::Sky},
     {"easy", "Easy", {-370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grass},
     {"medium", "Medium", {-123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Sun},
     {"hard", "Hard", {123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Coral},
@@ -144,6 +144,7 @@ void LevelSelectPanel::SelectButton(engine::Button& button) {
     ui::SetScale(entry->Object(), selected ? SELECTED_SCALE : 1.0f);
   }
   _selected = &button;
+  RefreshContinueEntry();
   // A level the player can play is picked: the note of coins missing for another one goes.
   if (_labelMissingCoins != nullptr) {
     engine::SceneObject* hint = _labelMissingCoins->Object()->Parent();
@@ -179,7 +180,7 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
 void LevelSelectPanel::ShowMissingCoins(int missing) {
   if (_labelMissingCoins == nullptr) return;
   engine::SceneObject* hint = _labelMissingCoins->Object()->Parent();
-  _labelMissingCoins->SetText(fmt::format("{0} more coins needed", missing));
+  _labelMissingCoins->SetText(fmt::format("{0} more {1} needed", missing, missing == 1 ? "coin" : "coins"));
   hint->SetActive(true);
   engine::KillTweens(hint);
   engine::NewSequence(hint).AppendInterval(MISSING_COINS_TIME).AppendCallback([hint] { hint->SetActive(false); });
@@ -192,7 +193,15 @@ void LevelSelectPanel::ForceSelectButton(int index) {
 }
 
 void LevelSelectPanel::SetContinueButtonVisible(bool visible) {
-  if (_buttonContinue != nullptr) _buttonContinue->Object()->SetActive(visible);
+  _continueOffered = visible;
+  RefreshContinueEntry();
+}
+
+void LevelSelectPanel::RefreshContinueEntry() {
+  // One "Continue" on the menu at a time: the play button's, or this entry leading back to it.
+  if (_buttonContinue == nullptr) return;
+  const bool show = _continueOffered && _selected != _buttonContinue;
+  if (_buttonContinue->Object()->ActiveSelf() != show) _buttonContinue->Object()->SetActive(show);
 }
 
 void LevelSelectPanel::OnDestroy() {

@@ -65,6 +65,10 @@ class LevelSelectPanel final : public Panel {
   Coins* _coins = nullptr;
   engine::SubscriptionId _coinsSubscription = 0;
   bool _initialised = false;
+  // A saved game is offered: the continue entry shows while another level is selected (the way
+  // back to it); selected, it hides, and the play button itself reads "Continue".
+  bool _continueOffered = false;
+  void RefreshContinueEntry();
 };
 
 }  // namespace game

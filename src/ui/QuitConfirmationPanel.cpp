@@ -33,6 +33,9 @@ QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent
 
   panel->_gameplayGroup = ui::MakeStretched("gameplayGroup", card);
   panel->_gameplayGroup->SetActive(false);
+  panel->_labelGameplayDescription =
+      ui::MakeLabel("labelGameplayDescription", panel->_gameplayGroup, {0.5f, 0.5f}, {0.0f, 200.0f}, {760.0f, 100.0f},
+                    "", 44.0f, ui::colors::Slate, false);
   ui::MakeImage("coinIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {-250.0f, 70.0f}, {90.0f, 90.0f}, "coin",
                 ui::colors::Sun);
   panel->_labelCoinValue = ui::MakeLabel("labelCoinValue", panel->_gameplayGroup, {0.5f, 0.5f}, {-120.0f, 70.0f},
@@ -49,6 +52,7 @@ QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent
   panel->_labelButtonConfirm->Object()->SetName("labelButtonConfirm");
   panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.0f}, {185.0f, 130.0f}, {330.0f, 140.0f},
                                          "Stay", ui::colors::Grass);
+  panel->_labelButtonDecline = ui::ButtonLabel(panel->_declineButton);
   return panel;
 }
 
@@ -61,6 +65,12 @@ void QuitConfirmationPanel::ViewMain(const std::string& confirmationButtonText) 
   if (_mainGroup != nullptr) _mainGroup->SetActive(true);
   if (_gameplayGroup != nullptr) _gameplayGroup->SetActive(false);
   if (_labelButtonConfirm != nullptr) _labelButtonConfirm->SetText(confirmationButtonText);
+  if (_labelButtonDecline != nullptr) _labelButtonDecline->SetText("Stay");
+  SetDescription("Your progress is kept.");
+}
+
+void QuitConfirmationPanel::SetDescription(const std::string& text) {
+  if (_labelDescription != nullptr) _labelDescription->SetText(text);
 }
 
 void QuitConfirmationPanel::ViewGameplay(int coinValue, int twentyValue, const std::string& confirmationButtonText) {
@@ -68,7 +78,17 @@ void QuitConfirmationPanel::ViewGameplay(int coinValue, int twentyValue, const s
   if (_gameplayGroup != nullptr) _gameplayGroup->SetActive(true);
   if (_labelCoinValue != nullptr) _labelCoinValue->SetText(fmt::format("{0}", coinValue));
   if (_label20Value != nullptr) _label20Value->SetText(fmt::format("{0}", twentyValue));
+  if (_labelGameplayDescription != nullptr) _labelGameplayDescription->SetText("");
   if (_labelButtonConfirm != nullptr) _labelButtonConfirm->SetText(confirmationButtonText);
+}
+
+void QuitConfirmationPanel::ViewDiscardGame(int score, int coinValue, int twentyValue,
+                                             const std::string& confirmationButtonText, const std::string& declineText) {
+  ViewGameplay(coinValue, twentyValue, confirmationButtonText);
+  if (_labelGameplayDescription != nullptr) {
+    _labelGameplayDescription->SetText(fmt::format("This game ends here, score {0}:", score));
+  }
+  if (_labelButtonDecline != nullptr) _labelButtonDecline->SetText(declineText);
 }
 
 void QuitConfirmationPanel::Show(PanelHandler onComplete) {

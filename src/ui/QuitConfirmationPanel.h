@@ -1,6 +1,7 @@
 #pragma once
-// "Are you sure?": asked on the back key before quitting. Two bodies: the plain one of the main menu
-// and one for a running game with the coins and twenties at stake.
+// "Are you sure?": asked on the back key before quitting, and before a game in progress is thrown
+// away (Restart or Menu on the pause screen, a new level played over the saved game). Two bodies:
+// the plain one and one for a game with its score, its coins not yet paid and its twenties.
 #include <string>
 
 #include "platform/core/Event.h"
@@ -25,6 +26,8 @@ class QuitConfirmationPanel final : public Panel {
   engine::Button* _confirmButton = nullptr;
   engine::TextLabel* _labelButtonConfirm = nullptr;
   engine::Button* _declineButton = nullptr;
+  engine::TextLabel* _labelButtonDecline = nullptr;
+  engine::TextLabel* _labelGameplayDescription = nullptr;
 
   engine::Event<Panel&> ConfirmClick;
   engine::Event<Panel&> DeclineClick;
@@ -34,10 +37,17 @@ class QuitConfirmationPanel final : public Panel {
   static QuitConfirmationPanel* Create(engine::SceneObject* parent);
 
   void Init();
-  // The main body with this confirm text ("Quit" on the back key).
+  // The main body with this confirm text ("Quit" on the back key); the decline reads "Stay" and
+  // the line says the progress is kept.
   void ViewMain(const std::string& confirmationButtonText);
+  // The main body's line in place of "Your progress is kept." (the tutorial is not kept).
+  void SetDescription(const std::string& text);
   // The gameplay body with the two numbers.
   void ViewGameplay(int coinValue, int twentyValue, const std::string& confirmationButtonText);
+  // The gameplay body for a game about to be thrown away: its score, the coins it picked up (paid
+  // only at a game over, so lost with it) and its twenties; the decline button reads `declineText`.
+  void ViewDiscardGame(int score, int coinValue, int twentyValue, const std::string& confirmationButtonText,
+                       const std::string& declineText);
 
   void Show(PanelHandler onComplete = nullptr) override;
   using Panel::Hide;

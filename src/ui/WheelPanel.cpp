@@ -90,7 +90,7 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   ui::MakeLabel("title", panel->_panelHeaderSpins, {0.5f, 0.5f}, {0.0f, 35.0f}, {700.0f, 80.0f}, "WHEEL OF REWARDS",
                 60.0f, ui::colors::Paper);
   panel->_labelSpins = ui::MakeLabel("labelSpins", panel->_panelHeaderSpins, {0.5f, 0.5f}, {0.0f, -45.0f},
-                                     {700.0f, 70.0f}, "0 SPIN", 52.0f, ui::colors::Paper);
+                                     {700.0f, 70.0f}, "0 spins", 52.0f, ui::colors::Paper);
 
   panel->_panelHeaderAd = ui::MakeObject("panelHeaderAd", fade, {0.5f, 1.0f}, {0.0f, -230.0f}, {760.0f, 180.0f});
   ui::MakeImage("banner", panel->_panelHeaderAd, {0.5f, 0.5f}, {}, {760.0f, 180.0f}, "panel", ui::colors::Coral);
@@ -122,6 +122,9 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
       ui::MakeObject("containerSpinAd", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {230.0f, 0.0f}, {110.0f, 110.0f});
   ui::MakeImage("videoIcon", panel->_containerSpinAd, {0.5f, 0.5f}, {}, {100.0f, 80.0f}, "video", ui::colors::Paper);
   panel->_containerSpinAd->SetActive(false);
+  panel->_labelSpinNote = ui::MakeLabel("labelSpinNote", fade, {0.5f, 0.5f}, {0.0f, -860.0f}, {900.0f, 64.0f}, "",
+                                        44.0f, ui::colors::Paper);
+  panel->_labelSpinNote->Object()->SetActive(false);
 
   // Top right corner of the screen.
   panel->_buttonClose = ui::MakeCloseButton("buttonClose", fade, {1.0f, 1.0f}, {-90.0f, -90.0f});
@@ -198,6 +201,8 @@ void WheelPanel::SetDailyState() {
   SetSpinButtonText("Press to spin", engine::TextAlignment::MiddleCenter);
   SetCustomSpinButtonIcon(SpinButtonUniqueElements::None);
   SetButtonsVisible(true);
+  SetSpinButtonEnabled(true);
+  SetSpinNote("");
 }
 
 void WheelPanel::SetGameplayWheelSpinState() {
@@ -207,6 +212,8 @@ void WheelPanel::SetGameplayWheelSpinState() {
   SetTimespanVisible(false);
   _updateTimer = false;
   SetButtonsVisible(true);
+  SetSpinButtonEnabled(true);
+  SetSpinNote("");
   SetSpinButtonText("TAP TO STOP", engine::TextAlignment::MiddleCenter);
 }
 
@@ -273,7 +280,18 @@ void WheelPanel::SetSpinsPurchaseCost(int value) {
 }
 
 void WheelPanel::SetSpinCounter(int spins) {
-  if (_labelSpins != nullptr) _labelSpins->SetText(fmt::format("{0} SPIN", spins));
+  if (_labelSpins != nullptr) _labelSpins->SetText(fmt::format("{0} {1}", spins, spins == 1 ? "spin" : "spins"));
+}
+
+void WheelPanel::SetSpinButtonEnabled(bool enabled) {
+  _spinEnabled = enabled;
+  ApplyButtonLooks();
+}
+
+void WheelPanel::SetSpinNote(const std::string& text) {
+  if (_labelSpinNote == nullptr) return;
+  _labelSpinNote->SetText(text);
+  _labelSpinNote->Object()->SetActive(!text.empty());
 }
 
 void WheelPanel::SetTimespanVisible(bool visible) {
@@ -294,6 +312,8 @@ void WheelPanel::StartSpin() {
     engine::Log::Warning("The wheel is already spinning; the new spin is ignored");
     return;
   }
+  // No second tap is taken while the wheel turns and runs down: the buttons go grey at once.
+  SetButtonsInteractable(false);
   Spin();
   StartLights(Lights::Running);
   // The tap is answered at once: the button gives under the finger while the lights start to run.
@@ -335,6 +355,7 @@ void WheelPanel::FinishSpin() {
     return;
   }
   engine::Log::Info(">>> " + result->ToString());
+  SetButtonsInteractable(true);
   SpinEnd.Invoke(result->id, result->value);
 }
 
@@ -356,8 +377,28 @@ void WheelPanel::SetButtonsVisible(bool visible) {
 }
 
 void WheelPanel::SetButtonsInteractable(bool interactable) {
-  if (_buttonSpin != nullptr) _buttonSpin->SetInteractable(interactable);
-  if (_buttonClose != nullptr) _buttonClose->SetInteractable(interactable);
+  _buttonsInteractable = interactable;
+  ApplyButtonLooks();
+}
+
+void WheelPanel::ApplyButtonLooks() {
+  // A button that would ignore a tap says so: its face turns an opaque grey (nothing behind the
+  // panel shows through) and gets its own colour back when it takes taps again.
+  auto look = [](engine::Button* button, bool enabled, std::optional<engine::Color>& kept) {
+    if (button == nullptr) return;
+    button->SetInteractable(enabled);
+    auto* face = button->GetComponent<engine::Image>();
+    if (face == nullptr) return;
+    if (!enabled && !kept) {
+      kept = face->GetColor();
+      face->SetColor(DISABLED_FACE);
+    } else if (enabled && kept) {
+      face->SetColor(*kept);
+      kept.reset();
+    }
+  };
+  look(_buttonSpin, _buttonsInteractable && _spinEnabled, _spinFaceColor);
+  look(_buttonClose, _buttonsInteractable, _closeFaceColor);
 }
 
 void WheelPanel::ShowFromPosition(engine::Vec3 worldPosition) {

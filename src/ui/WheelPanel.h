@@ -95,8 +95,13 @@ class WheelPanel final : public Panel {
   void SetSpinButtonText(const std::string& text, engine::TextAlignment alignment);
   void SetCustomSpinButtonIcon(SpinButtonUniqueElements element);
   void SetSpinsPurchaseCost(int value);
-  // "{0} SPIN".
+  // "{0} spins" ("1 spin").
   void SetSpinCounter(int spins);
+  // Whether the spin button can be used at all (the purchase without the coins for it): a
+  // disabled button is drawn grey. Every layout starts with it enabled.
+  void SetSpinButtonEnabled(bool enabled);
+  // The small line under the spin button (what a purchase lacks); empty hides it.
+  void SetSpinNote(const std::string& text);
   void SetTimespanVisible(bool visible);
   // "Next free spin in <color=green>hh:mm:ss</color>" of the span's absolute value.
   void SetTimespan(engine::TimeSpan span);
@@ -105,7 +110,10 @@ class WheelPanel final : public Panel {
   // The spin and the running lights. Refused (with a warning) while a spin is under way.
   void StartSpin();
   void SetButtonsVisible(bool visible);
+  // Both buttons; a button that takes no tap is drawn grey (while the wheel grows and spins).
   void SetButtonsInteractable(bool interactable);
+  // The face of a button that takes no tap (white text on it stays readable).
+  static constexpr engine::Color DISABLED_FACE{0.40f, 0.44f, 0.52f, 1.0f};
   // The wheel grows out of a world position (a point of the board) into the middle of the panel;
   // the buttons take taps once the backdrop has faded in.
   void ShowFromPosition(engine::Vec3 worldPosition);
@@ -155,6 +163,13 @@ class WheelPanel final : public Panel {
   std::vector<bool> _lightStates;
   std::optional<engine::Random> _random;
   bool _initialised = false;
+  engine::TextLabel* _labelSpinNote = nullptr;
+  // The faces' own colours while they are drawn disabled.
+  std::optional<engine::Color> _spinFaceColor;
+  std::optional<engine::Color> _closeFaceColor;
+  bool _buttonsInteractable = true;
+  bool _spinEnabled = true;
+  void ApplyButtonLooks();
 };
 
 }  // namespace game

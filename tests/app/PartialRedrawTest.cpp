@@ -62,7 +62,8 @@ TEST(PartialRedraw, EveryFrameOfRealGamesMatchesAWholeRedraw) {
       // The turn's bar runs down, a chip is held and shaken over the board, the turn runs out.
       "press 0 0\nmove 3.4 2.6 0.5\nwait 0.5\nmove 0 0 0.3\nrelease\nwait 12\n"
       "tap GameplayPanel/buttonPause\nwait 1\ntap PausePanel/closeButton\nwait 2\n"
-      "key f6\nwait 1\ntap GameplayPanel/buttonPause\nwait 1\ntap PausePanel/mainButton\nwait 3\n";
+      "key f6\nwait 1\ntap GameplayPanel/buttonPause\nwait 1\ntap PausePanel/mainButton\nwait 0.5\n"
+      "tap QuitConfirmationPanel/confirmButton\nwait 3\n";
   const std::vector<Game> games = {
       // The merge that finds a wheel, the new game's advertisement with its countdown, turns
       // running out, the wheel spinning, the claim.

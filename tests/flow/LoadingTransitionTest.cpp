@@ -70,7 +70,7 @@ class TransitionTest : public testutil::FrameFixture {
   std::vector<double> clicksAt;
 };
 
-TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndNoTouchGetsThroughMeanwhile) {
+TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndTakesTouchesOnceTheCoverLifts) {
   double midpoint = -1.0;
   double complete = -1.0;
   float alphaAtMidpoint = 0.0f;
@@ -91,12 +91,40 @@ TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndNoTouchGetsThrou
   EXPECT_NEAR(midpoint - start, 1.0, FRAME + 1e-6);
   EXPECT_EQ(alphaAtMidpoint, 1.0f);
   EXPECT_NEAR(complete - start, 3.0, FRAME + 1e-6);
-  EXPECT_TRUE(clicksAt.empty()) << "a tap got through at " << clicksAt.front() - start << " s";
+  // Nothing gets through while the screen closes and holds; the screen showing through the
+  // lifting cover takes its taps (the last second).
+  ASSERT_FALSE(clicksAt.empty()) << "no tap taken while the cover lifted";
+  EXPECT_GE(clicksAt.front() - start, 2.0 - FRAME) << "a tap got through while covered";
+  EXPECT_LE(clicksAt.front() - start, 2.0 + 7 * FRAME);
   EXPECT_EQ(transition->Cover()->Alpha(), 0.0f);
 
+  clicksAt.clear();
   TapCentre();
   RunFrames(2);
   EXPECT_EQ(clicksAt.size(), 1u) << "taps reach the game again afterwards";
+}
+
+TEST_F(TransitionTest, ATransitionAskedForWhileTheCoverLiftsCoversTheScreenOnceItIsClear) {
+  double firstDone = -1.0;
+  double secondMidpoint = -1.0;
+  double secondDone = -1.0;
+  const double start = Now();
+  Transition::Do(nullptr, [&] { firstDone = Now(); });
+  RunSeconds(2.5f);  // the cover lifts: a tap there (Play on the menu) asks for the next one
+  Transition::Do([&] { secondMidpoint = Now(); }, [&] { secondDone = Now(); });
+  EXPECT_FALSE(engine::EventSystem::Get().Enabled()) << "no second tap meanwhile";
+  while (secondDone < 0.0 && Now() - start < 8.0) {
+    RunFrames(1);
+    // One cover, lifting or closing, never both at once.
+    if (firstDone < 0.0) {
+      EXPECT_LE(transition->Cover()->Alpha(), 0.5f);
+    }
+  }
+  EXPECT_NEAR(firstDone - start, 3.0, FRAME + 1e-6);
+  EXPECT_NEAR(secondMidpoint - firstDone, 1.0, 2 * FRAME + 1e-6);
+  EXPECT_NEAR(secondDone - firstDone, 3.0, 2 * FRAME + 1e-6);
+  EXPECT_TRUE(engine::EventSystem::Get().Enabled());
+  EXPECT_FALSE(transition->IsRunning());
 }
 
 class OwnCanvasTransitionTest : public testutil::FrameFixture {};

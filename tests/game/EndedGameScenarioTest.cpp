@@ -70,6 +70,9 @@ class EndedGameScenario : public GameFixture {
     ASSERT_TRUE(Tap("buttonPause"));
     RunSeconds(0.3f);
     ASSERT_TRUE(Tap(button));
+    if (std::string(button) != "closeButton") {
+      ASSERT_TRUE(ConfirmDiscard());
+    }
   }
   // A tap on the active object `child` inside the active object `parent`.
   bool TapIn(const std::string& parent, const std::string& child) {

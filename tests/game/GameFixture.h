@@ -221,6 +221,12 @@ class GameFixture : public ::testing::Test {
     PressPlay();
     return RunUntil([this] { return Mode()->isUpdatingGameplay && !Transitioning(); }, 600);
   }
+  // The question before a game in progress is thrown away (Restart or Menu on the pause screen,
+  // a new level over the saved game): frames until it is up, then its confirm button.
+  bool ConfirmDiscard() {
+    if (!RunUntil([this] { return FindActive("QuitConfirmationPanel") != nullptr; }, 60)) return false;
+    return Tap("confirmButton");
+  }
   bool Transitioning();
 
   // --- the player's files ---

@@ -8,7 +8,11 @@
 #include "persistence/Profile.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/Input.h"
+#include "platform/scene/TextLabel.h"
 #include "services/AdManager.h"
+#include "ui/GameScreens.h"
+#include "ui/MainPanel.h"
+#include "ui/QuitConfirmationPanel.h"
 
 namespace game::gametest {
 
@@ -76,6 +80,68 @@ TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTou
   RunSeconds(1.0f);
   EXPECT_GT(Mode()->secondsPlayed, played);
   EXPECT_EQ(CountEvents("game_load"), 1);
+}
+
+TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysSo) {
+  ReturningPlayer();
+  WriteSavedBoard({{0, 0, 3}, {1, 0, 4}, {2, 0, 5}}, {.score = 209});
+  Launch();
+  ASSERT_TRUE(StartUp());
+  // One "Continue" on the menu: the play button's.
+  EXPECT_EQ(GetMain()._mainPanel->PlayButtonText(), "Continue");
+  EXPECT_EQ(FindActive("button_continue"), nullptr);
+  // Another level: the play button plays it, and the selector's entry leads back to the saved game.
+  ChooseLevel("easy");
+  EXPECT_EQ(GetMain()._mainPanel->PlayButtonText(), "Play");
+  ASSERT_NE(FindActive("button_continue"), nullptr);
+
+  // Play asks first, with what would be lost; Back keeps the saved game as it was.
+  PressPlay();
+  ASSERT_TRUE(RunUntil([this] { return FindActive("QuitConfirmationPanel") != nullptr; }, 60));
+  RunSeconds(0.5f);
+  QuitConfirmationPanel* quit = app->Screens()->quitConfirmation;
+  EXPECT_EQ(quit->_labelGameplayDescription->Text(), "This game ends here, score 209:");
+  EXPECT_EQ(quit->_labelButtonConfirm->Text(), "New game");
+  ASSERT_TRUE(Tap("declineButton"));
+  RunSeconds(3.5f);
+  EXPECT_FALSE(Mode()->isUpdatingGameplay);
+  EXPECT_EQ(FindActive("QuitConfirmationPanel"), nullptr);
+  EXPECT_TRUE(Save().value("isValid", false));
+  EXPECT_EQ(Save()["data"]["score"].get<int>(), 209);
+
+  // Back to the saved game through the selector: one "Continue" again, and it plays the save.
+  ASSERT_TRUE(Tap("button_continue"));
+  EXPECT_EQ(FindActive("button_continue"), nullptr);
+  EXPECT_EQ(GetMain()._mainPanel->PlayButtonText(), "Continue");
+  ChooseLevel("easy");
+
+  // Asked again and confirmed: a new game takes the save's place.
+  PressPlay();
+  ASSERT_TRUE(ConfirmDiscard());
+  ASSERT_TRUE(RunUntil([this] { return Mode()->isUpdatingGameplay && !Transitioning(); }, 600));
+  EXPECT_EQ(GetTable().currentTableData->score, 0);
+  EXPECT_FALSE(Save().value("isValid", false) && Save()["data"]["score"].get<int>() == 209) << "the old game is still offered";
+}
+
+TEST_F(GameFlowScenario, TheMenuTakesATapAsItShowsThroughTheLiftingCover) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(Settle());
+  // The box and the video button are up with the board (the video loaded during start-up).
+  EXPECT_NE(FindActive("RewardVideoPanel"), nullptr);
+  EXPECT_NE(FindActive("GainedRewardPanel"), nullptr);
+  ASSERT_TRUE(Tap("buttonPause"));
+  RunSeconds(0.5f);
+  ASSERT_TRUE(WaitForAds());
+  ASSERT_TRUE(Tap("mainButton"));
+  ASSERT_TRUE(ConfirmDiscard());
+  // The cover closes (1 s), holds (1 s) and lifts (1 s): half-way up, the menu is there to see.
+  RunSeconds(2.5f);
+  ASSERT_TRUE(Transitioning());
+  ASSERT_TRUE(Tap("button_infinity"));
+  EXPECT_EQ(Mode()->gameStartSettings.startMode.value_or(""), "infinity");
 }
 
 TEST_F(GameFlowScenario, PlayPressedTwiceStartsOneGameAndChargesOnce) {

@@ -42,6 +42,9 @@ class GameLifetimeScenario : public GameFixture {
     ASSERT_TRUE(Tap("buttonPause"));
     RunSeconds(0.3f);
     ASSERT_TRUE(Tap(button));
+    if (std::string(button) != "closeButton") {
+      ASSERT_TRUE(ConfirmDiscard());
+    }
   }
   ::testing::AssertionResult BoardHolds() {
     testing::ControllerPools pools(*Mode()->gameplayController);
@@ -81,6 +84,7 @@ TEST_F(GameLifetimeScenario, AGoalChipInFlightStopsWithItsGameOnARestart) {
   // Restart at once: the new game is up before the old chip would land.
   ASSERT_TRUE(Tap("buttonPause"));
   ASSERT_TRUE(Tap("restartButton"));
+  ASSERT_TRUE(ConfirmDiscard());
 
   // Past the flight's landing and the clear of the old board.
   RunSeconds(3.0f);
@@ -107,6 +111,7 @@ TEST_F(GameLifetimeScenario, AContinueEndedFromThePauseScreenDuringItsBlastLeave
   ASSERT_TRUE(RunUntil([this] { return FindActive("ContinueGamePanel") == nullptr; }, 120));
   ASSERT_TRUE(Tap("buttonPause"));
   ASSERT_TRUE(Tap("mainButton"));
+  ASSERT_TRUE(ConfirmDiscard());
   ASSERT_TRUE(RunUntil([this] { return FindActive("MainPanel") != nullptr && !Transitioning(); }, 600));
   RunSeconds(2.0f);
   EXPECT_FALSE(Mode()->isUpdatingGameplay) << "the ended game resumed behind the menu";
@@ -147,7 +152,9 @@ TEST_F(TutorialLifetimeScenario, RestartPlaysTheTutorialAgainOnItsOwnBoard) {
 
   ASSERT_TRUE(Tap("buttonPause"));
   RunSeconds(0.3f);
+  // The tutorial's game holds nothing to lose: no question.
   ASSERT_TRUE(Tap("restartButton"));
+  EXPECT_EQ(FindActive("QuitConfirmationPanel"), nullptr);
   ASSERT_TRUE(RunUntil([this] { return Mode()->GameRunning() && ChipCount() == 6; }, 300));
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(tutorial.IsRunning());
@@ -181,6 +188,7 @@ TEST_F(TutorialLifetimeScenario, TheMenuEndsTheTutorialAndTheNextGameIsAPlainOne
   ASSERT_TRUE(Tap("buttonPause"));
   RunSeconds(0.3f);
   ASSERT_TRUE(Tap("mainButton"));
+  EXPECT_EQ(FindActive("QuitConfirmationPanel"), nullptr);
   ASSERT_TRUE(RunUntil([this] { return FindActive("MainPanel") != nullptr && !Transitioning(); }, 600));
   EXPECT_FALSE(tutorial.IsRunning());
   EXPECT_FALSE(TutorialOnScreen());

@@ -1,5 +1,7 @@
 // Inside a running game: the back key, pause and its three ways out, a lost game, the goal and
 // milestone celebrations, and the developer panel's configuration.
+#include <fmt/format.h>
+
 #include <fstream>
 
 #include "GameFixture.h"
@@ -36,6 +38,26 @@ class InGameScenario : public GameFixture {
   }
   void ClearBoard() { GetTable().ClearTable(); }
   std::string LabelText(engine::TextLabel* label) { return label != nullptr ? label->Text() : std::string(); }
+  // The question before the running game is thrown away: up, with the game's score, its coins
+  // not yet paid and its twenties, and the two answers.
+  void ExpectDiscardQuestion(const std::string& confirm, const std::string& decline) {
+    ASSERT_TRUE(RunUntil([this] { return FindActive("QuitConfirmationPanel") != nullptr; }, 60)) << "no question";
+    RunSeconds(0.3f);
+    QuitConfirmationPanel* quit = app->Screens()->quitConfirmation;
+    EXPECT_TRUE(quit->_gameplayGroup->ActiveSelf());
+    EXPECT_FALSE(quit->_mainGroup->ActiveSelf());
+    const TableData& data = *GetTable().currentTableData;
+    EXPECT_EQ(LabelText(quit->_labelGameplayDescription), fmt::format("This game ends here, score {0}:", data.score));
+    EXPECT_EQ(LabelText(quit->_labelCoinValue), std::to_string(data.earnedCoins));
+    EXPECT_EQ(LabelText(quit->_label20Value), std::to_string(data.times20reached));
+    EXPECT_EQ(LabelText(quit->_labelButtonConfirm), confirm);
+    EXPECT_EQ(LabelText(quit->_labelButtonDecline), decline);
+    EXPECT_TRUE(Mode()->isUpdatingGameplay) << "the game ended before the answer";
+  }
+  void PressKey(engine::Key key) {
+    context->Frames().GetInput().QueueKeyPress(key);
+    Frame(3);
+  }
 };
 
 TEST_F(InGameScenario, BackTwiceShowsThenHidesTheQuitQuestionAndTheGameStaysFrozen) {
@@ -46,6 +68,7 @@ TEST_F(InGameScenario, BackTwiceShowsThenHidesTheQuitQuestionAndTheGameStaysFroz
   EXPECT_TRUE(quit->isShowing);
   EXPECT_TRUE(GetMain()._isWaitingForClick);
   EXPECT_EQ(LabelText(quit->_labelButtonConfirm), "Quit");
+  EXPECT_EQ(LabelText(quit->_labelDescription), "Your progress is kept.");
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
   Frame(3);
   RunSeconds(0.5f);
@@ -96,7 +119,25 @@ TEST_F(InGameScenario, PauseHoldsTheClockAndEndGameGoesBackToTheMenu) {
   ASSERT_TRUE(Tap("buttonPause"));
   RunSeconds(0.5f);
   ASSERT_TRUE(WaitForAds());
+  // Menu asks first; Stay keeps the game as it was, paused.
   ASSERT_TRUE(Tap("mainButton"));
+  ExpectDiscardQuestion("Menu", "Stay");
+  ASSERT_TRUE(Tap("declineButton"));
+  RunSeconds(0.5f);
+  EXPECT_EQ(FindActive("QuitConfirmationPanel"), nullptr);
+  EXPECT_NE(FindActive("PausePanel"), nullptr);
+  EXPECT_TRUE(Mode()->isUpdatingGameplay);
+  EXPECT_TRUE(ReadJson("table_save.json").value()["isValid"].get<bool>());
+  // The back key declines the question as Stay does.
+  ASSERT_TRUE(Tap("mainButton"));
+  ExpectDiscardQuestion("Menu", "Stay");
+  PressKey(engine::Key::Back);
+  RunSeconds(0.5f);
+  EXPECT_EQ(FindActive("QuitConfirmationPanel"), nullptr);
+  EXPECT_TRUE(Mode()->isUpdatingGameplay);
+  // Menu, then the confirm: the game ends.
+  ASSERT_TRUE(Tap("mainButton"));
+  ASSERT_TRUE(ConfirmDiscard());
   RunSeconds(3.5f);
   EXPECT_FALSE(Mode()->isUpdatingGameplay);
   EXPECT_NE(FindActive("MainPanel"), nullptr);
@@ -114,6 +155,9 @@ TEST_F(InGameScenario, RestartFromPauseStartsAFreshGameOfTheSameLevel) {
   RunSeconds(0.5f);
   ASSERT_TRUE(WaitForAds());
   ASSERT_TRUE(Tap("restartButton"));
+  ExpectDiscardQuestion("Restart", "Stay");
+  EXPECT_EQ(Coins::Value(), 80) << "nothing is charged before the answer";
+  ASSERT_TRUE(Tap("confirmButton"));
   RunSeconds(2.0f);
   ASSERT_TRUE(Settle());
   EXPECT_EQ(Coins::Value(), 60);
@@ -191,15 +235,33 @@ TEST_F(InGameScenario, MergingTwoCoinChipsPaysOnTheMergeAndAgainAsTheirCoinsLand
 
 TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
   StartGame();
-  // The button is up once a video is ready (at the latest with the screen's 10 s check).
-  ASSERT_TRUE(RunUntil([this] { return FindActive("iconRewardAvailable") != nullptr; }, 1200));
+  // The button is up with the board (the video loaded during start-up).
+  ASSERT_NE(FindActive("iconRewardAvailable"), nullptr);
   ASSERT_TRUE(Tap("iconRewardAvailable"));
   RunSeconds(0.4f);
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
+  EXPECT_EQ(LabelText(claim->_labelHeader), "Free reward") << "an offer: nothing earned yet";
   EXPECT_EQ(LabelText(claim->_labelBody), "View ad to get reward!");
   EXPECT_EQ(LabelText(claim->_labelValue), "+ 25");
+  // The video watched: the coins are the player's before the window shows them.
+  const int before = Coins::Value();
+  ASSERT_TRUE(Tap("buttonClaim"));
+  ASSERT_TRUE(WaitForAds());
+  ASSERT_TRUE(RunUntil([&] { return LabelText(claim->_labelBody) == "Claim your reward!"; }, 600));
+  EXPECT_EQ(Coins::Value(), before + 25);
+  EXPECT_EQ(ReadJson("profile_save.json").value()["coins"].get<int>(), before + 25);
+  // Claim: the window goes with the tap, and the coins fly on to the counter.
+  RunSeconds(0.4f);
+  ASSERT_TRUE(Tap("buttonClaim"));
+  Frame(9);
+  EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
+  EXPECT_NE(FindActive("claimCoinFlight"), nullptr);
+  EXPECT_EQ(Coins::Value(), before + 25) << "the flight credits nothing more";
+  RunSeconds(4.5f);
+  EXPECT_EQ(FindActive("claimCoinFlight"), nullptr);
+  EXPECT_EQ(Coins::Value(), before + 25);
 }
 
 TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFliesAway) {

@@ -8,6 +8,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Image.h"
 #include "rewards/DailyBonusController.h"
 #include "rewards/RewardType.h"
 #include "ui/ClaimRewardPanel.h"
@@ -87,6 +88,13 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
                                        Profile::BombFreeUses()};
   ASSERT_TRUE(Tap("buttonSpin"));
   EXPECT_TRUE(wheel->IsSpinInProgress());
+  // No tap is taken while the wheel turns and runs down, and the buttons look it.
+  auto greyed = [](engine::Button* button) {
+    return button->GetComponent<engine::Image>()->GetColor() == WheelPanel::DISABLED_FACE;
+  };
+  EXPECT_FALSE(wheel->_buttonSpin->IsInteractable());
+  EXPECT_TRUE(greyed(wheel->_buttonSpin));
+  EXPECT_TRUE(greyed(wheel->_buttonClose));
   // The spin leaves the profile with the reward it wins, when the wheel stops.
   EXPECT_EQ(Profile::WheelSpins(), 1);
   ASSERT_TRUE(RunUntil([&] { return won->ended && Shown(claim); }, 60 * 20));
@@ -102,8 +110,16 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   EXPECT_EQ(Coins::Value(), coinsWon);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 
+  EXPECT_FALSE(greyed(wheel->_buttonSpin)) << "the wheel has stopped: its buttons take taps again";
   TapObject(claim->_buttonClaim->Object());
-  ASSERT_TRUE(RunUntil([&] { return !Shown(claim); }, 60 * 8));
+  // The window goes with the tap (its fade), not after the coins' flight.
+  Frame(9);
+  EXPECT_FALSE(Shown(claim));
+  if (won->type == RewardType::Coins) {
+    EXPECT_NE(FindActive("claimCoinFlight"), nullptr) << "the coins fly on after the window";
+    EXPECT_EQ(Coins::Value(), coinsBefore + won->value) << "credited at the spin's end, not by the flight";
+  }
+  RunSeconds(4.5f);
   if (won->type == RewardType::Coins) {
     EXPECT_EQ(Coins::Value(), coinsBefore + won->value);
     EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + won->value);
@@ -113,7 +129,7 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   }
   // The wheel stays up, ready for the next spin (bought: no spins are left).
   EXPECT_TRUE(Shown(wheel));
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "Buy 3 SPIN");
+  EXPECT_EQ(wheel->_labelSpinButton->Text(), "Buy 3 spins");
   // What was won is in the player's file.
   engine::Json saved = SavedProfile();
   EXPECT_EQ(saved.value("wheelSpins", -1), 0);

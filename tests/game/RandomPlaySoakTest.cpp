@@ -49,6 +49,12 @@ class RandomPlaySoak : public GameFixture {
       _savedThisGame = false;
     }
     ++_games;
+    if (!_savedThisGame && SaveValid()) {
+      // A new level over the saved game: the player is asked, and means it.
+      PressPlay();
+      if (!ConfirmDiscard()) return false;
+      return RunUntil([this] { return Mode()->isUpdatingGameplay && !Transitioning(); }, 600);
+    }
     return PlayAndWait();
   }
   void Reload() {
@@ -84,6 +90,8 @@ class RandomPlaySoak : public GameFixture {
     if (!Tap("buttonPause")) return false;
     RunSeconds(0.3f);
     if (!Tap(button)) return false;
+    // Restart and Menu throw the game away: the question comes first, and the player means it.
+    if (std::string(button) != "closeButton" && !ConfirmDiscard()) return false;
     RunSeconds(0.4f);
     return true;
   }

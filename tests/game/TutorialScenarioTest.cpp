@@ -5,10 +5,26 @@
 #include "GameFixture.h"
 #include "flow/TutorialPanel.h"
 #include "persistence/Profile.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/TextLabel.h"
 
 namespace game::gametest {
 
 class TutorialScenario : public GameFixture {};
+
+TEST_F(TutorialScenario, TheQuitQuestionDuringTheTutorialSaysItStartsOver) {
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(app->Tutorial().IsRunning());
+  context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
+  Frame(3);
+  engine::SceneObject* quit = FindActive("QuitConfirmationPanel");
+  ASSERT_NE(quit, nullptr);
+  engine::SceneObject* line = quit->FindDescendant("labelDescription");
+  ASSERT_NE(line, nullptr);
+  // The tutorial is done only at its closing tap: its progress is not kept.
+  EXPECT_EQ(line->GetComponent<engine::TextLabel>()->Text(), "The tutorial starts over next time.");
+}
 
 TEST_F(TutorialScenario, FirstLaunchPlaysTheSixStepsAndEndsInAnEasyGame) {
   Launch();

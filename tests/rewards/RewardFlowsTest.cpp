@@ -50,11 +50,11 @@ TEST_F(ClaimWindowTest, Views) {
   EXPECT_TRUE(Shown(claimPanel->_buttonClose));
   EXPECT_TRUE(Shown(claimPanel->_containerHidden));
   EXPECT_FALSE(Shown(claimPanel->_containerRevealed));
-  EXPECT_EQ(Text(claimPanel->_labelHeader), "Congratulations");
+  EXPECT_EQ(Text(claimPanel->_labelHeader), "Mystery reward") << "an offer: nothing earned yet";
   EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to reveal reward");
   EXPECT_EQ(Text(claimPanel->_labelClaimText), "Watch");
   EXPECT_EQ(Text(claimPanel->_labelBottom),
-            "there is a 25% chance to get one of the 3 boosters or up to 25 coins!");
+            "There is a 25% chance to get one of the 3 boosters or up to 25 coins!");
 
   claimPanel->ViewRevealed(RewardType::Scissors, 1);
   EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to get reward!");
@@ -239,9 +239,9 @@ TEST(RewardDraw, TheKindsOnOfferFollowTheUnlockedAbilities) {
 using RewardVideoTest = RewardsFixture;
 
 TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
-  // When no video had loaded as the screen started, the button comes with the 10 s check.
+  // When no video had loaded as the screen started, the button comes the frame one has.
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  RunFrames(1);
   ASSERT_TRUE(Shown(rewardVideoPanel));
   ASSERT_TRUE(Shown(gainedPanel));
   ASSERT_TRUE(rewardVideoPanel->IsAvailable());  // a fresh profile: due at once
@@ -274,7 +274,7 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
 
 TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  RunFrames(1);
   Coins::SetValue(0);
   Tap(rewardVideoPanel->_iconRewardAvailable);
   RunSeconds(0.4f);
@@ -307,19 +307,19 @@ namespace game::rewardstest {
 namespace {
 
 // The button and the box were shown while a video was there; a tap after it went opens nothing
-// and starts the screen's 10 s check again.
+// and sets the screen looking for one again.
 TEST_F(RewardVideoTest, ATapWithoutAVideoStartsTheScreensCheckAgain) {
   ASSERT_TRUE(WaitForRewardedVideo());
-  RunSeconds(GameplayPanel::REWARDED_VIDEO_CHECK_TIME);
+  RunFrames(1);
   ASSERT_TRUE(Shown(rewardVideoPanel));
-  ASSERT_LE(gameplayPanel->_rewardedVideoCheckTimer, 0.0f);
+  ASSERT_FALSE(gameplayPanel->_lookingForVideo);
   adManager->SetShowGameAds(false);
   table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
   gainedPanel->SetAvailable(true);
   for (const engine::SceneObject* button : {rewardVideoPanel->_iconRewardAvailable->Object(), gainedPanel->_buttonClaim->Object()}) {
-    gameplayPanel->_rewardedVideoCheckTimer = 0.0f;
+    gameplayPanel->_lookingForVideo = false;
     Tap(button);
-    EXPECT_GT(gameplayPanel->_rewardedVideoCheckTimer, GameplayPanel::REWARDED_VIDEO_CHECK_TIME - 0.1f) << button->Path();
+    EXPECT_TRUE(gameplayPanel->_lookingForVideo) << button->Path();
     RunSeconds(0.5f);
     EXPECT_FALSE(Shown(claimPanel)) << button->Path();
   }

@@ -10,6 +10,7 @@
 #include "persistence/Profile.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "ui/ClaimRewardPanel.h"
@@ -79,7 +80,7 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   Close();
   Open();
   EXPECT_EQ(Profile::WheelSpins(), 1);
-  EXPECT_EQ(Counter(), "1 SPIN");
+  EXPECT_EQ(Counter(), "1 spin");
   EXPECT_EQ(ButtonText(), "TAP TO STOP");
   EXPECT_EQ(wheelPanel->CurrentSpinSpeed(), WheelPanel::SPIN_SPEED_MAX) << "the wheel turns, inviting a spin";
   EXPECT_FALSE(wheelPanel->_containerSpinCost->ActiveSelf());
@@ -93,7 +94,7 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   EXPECT_LE((UtcNow() - spunAt).TotalSeconds(), 1.0);
   ASSERT_TRUE(claimPanel->_buttonClaim->Press());
   RunSeconds(0.5f);
-  EXPECT_EQ(ButtonText(), "Buy 3 SPIN");
+  EXPECT_EQ(ButtonText(), "Buy 3 spins");
   EXPECT_EQ(wheelPanel->_labelSpinButton->Alignment(), engine::TextAlignment::MiddleLeft);
   EXPECT_TRUE(wheelPanel->_containerSpinCost->ActiveSelf());
   EXPECT_EQ(wheelPanel->_labelSpinCost->Text(), "100");
@@ -128,7 +129,7 @@ TEST_F(WheelMainMenuTest, ASpinWithinThePeriodKeepsThePeriodRunning) {
   SpinTo(0.0f);
   EXPECT_EQ(Profile::DailyWheelSpinDate(), periodStart);
   EXPECT_EQ(Profile::WheelSpins(), 1);
-  EXPECT_EQ(Counter(), "1 SPIN");
+  EXPECT_EQ(Counter(), "1 spin");
 }
 
 TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShort) {
@@ -136,19 +137,28 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
   Coins::SetValue(99);
   Start();
   Open();
-  EXPECT_EQ(ButtonText(), "Buy 3 SPIN");
-  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
+  EXPECT_EQ(ButtonText(), "Buy 3 spins");
+  // A coin short: the button takes no tap, looks it and says what is missing.
+  EXPECT_FALSE(wheelPanel->_buttonSpin->Press());
+  EXPECT_EQ(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
+  engine::SceneObject* note = wheelPanel->Object()->FindDescendant("labelSpinNote");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->GetComponent<engine::TextLabel>()->Text(), "1 more coin needed");
+  EXPECT_TRUE(note->ActiveSelf());
   RunSeconds(0.5f);
   EXPECT_EQ(Coins::Value(), 99);
   EXPECT_EQ(Profile::WheelSpins(), 0);
-  EXPECT_EQ(Counter(), "0 SPIN");
+  EXPECT_EQ(Counter(), "0 spins");
   EXPECT_FALSE(wheelPanel->IsSpinInProgress());
 
+  // The balance reaches the price while the wheel is open: the button follows it.
   Coins::SetValue(100);
+  EXPECT_NE(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
+  EXPECT_FALSE(note->ActiveSelf());
   EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
   EXPECT_EQ(Coins::Value(), 0);
   EXPECT_EQ(Profile::WheelSpins(), 3);
-  EXPECT_EQ(Counter(), "3 SPIN");
+  EXPECT_EQ(Counter(), "3 spins");
   EXPECT_EQ(ButtonText(), "Press to spin");
   EXPECT_FALSE(wheelPanel->_containerSpinCost->ActiveSelf());
   RunSeconds(0.5f);
@@ -159,7 +169,7 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
   EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
   EXPECT_TRUE(wheelPanel->IsSpinInProgress());
   // Shown spent; taken from the profile with its reward, when the wheel stops.
-  EXPECT_EQ(Counter(), "2 SPIN");
+  EXPECT_EQ(Counter(), "2 spins");
   EXPECT_EQ(Profile::WheelSpins(), 3);
   EXPECT_FALSE(wheelPanel->_buttonSpin->Press());
   EXPECT_FALSE(wheelPanel->_buttonClose->Press());

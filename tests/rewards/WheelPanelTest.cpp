@@ -380,8 +380,10 @@ TEST_F(WheelPanelTest, ButtonDecorationsCounterAndCloseButton) {
   EXPECT_FALSE(panel->_containerSpinCost->ActiveSelf());
   EXPECT_TRUE(panel->_containerSpinAd->ActiveSelf());
   panel->SetSpinCounter(4);
-  EXPECT_EQ(panel->_labelSpins->Text(), "4 SPIN");
-  panel->SetSpinButtonText("Buy 3 SPIN", engine::TextAlignment::MiddleLeft);
+  EXPECT_EQ(panel->_labelSpins->Text(), "4 spins");
+  panel->SetSpinCounter(1);
+  EXPECT_EQ(panel->_labelSpins->Text(), "1 spin");
+  panel->SetSpinButtonText("Buy 3 spins", engine::TextAlignment::MiddleLeft);
   EXPECT_EQ(panel->_labelSpinButton->Alignment(), engine::TextAlignment::MiddleLeft);
 
   bool hidden = false;

@@ -22,7 +22,7 @@ TEST_F(CelebrationsTest, FifteenAndGoalMessagesBurstAndPlayOnRunsTheContinuation
   congratulations->Show();
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
   EXPECT_EQ(congratulations->_labelNumberValue->Text(), "15");
-  EXPECT_EQ(congratulations->_labelDescription->Text(), "Try to make it to");
+  EXPECT_EQ(congratulations->_labelDescription->Text(), "You made it to");
   EXPECT_EQ(congratulations->_psConfetiGlobal->EmittedTotal(), 50u);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"confeti_explosion", "congratulations_1"}));
 
@@ -39,7 +39,7 @@ TEST_F(CelebrationsTest, FifteenAndGoalMessagesBurstAndPlayOnRunsTheContinuation
 
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::TargetNumber);
   EXPECT_EQ(congratulations->_labelNumberValue->Text(), "20");
-  EXPECT_EQ(congratulations->_labelDescription->Text(), "Keep colleting");
+  EXPECT_EQ(congratulations->_labelDescription->Text(), "Keep collecting");
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::None);
   EXPECT_EQ(congratulations->_labelNumberValue->Text(), "20") << "None leaves the texts";
   EXPECT_EQ(congratulations->_psConfetiGlobal->EmittedTotal(), 150u);

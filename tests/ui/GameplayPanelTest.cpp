@@ -337,14 +337,12 @@ TEST_F(GameplayPanelTest, RewardVideoButtonIsReadyFromOneSecondBeforeTwoMinutesA
   EXPECT_EQ(panel->StarsNumber(), 1);
 }
 
-TEST_F(GameplayPanelTest, WithoutAVideoTheRewardDisplaysStayHiddenAndTheCheckRepeatsEveryTenSeconds) {
+TEST_F(GameplayPanelTest, WithoutAVideoTheRewardDisplaysStayHiddenAndTheScreenKeepsLooking) {
   Build();
   EXPECT_EQ(video.visibleCalls, std::vector<bool>{false}) << "Init asks once";
   EXPECT_EQ(gained.visibleCalls, std::vector<bool>{false});
-  RunSeconds(9.0f);
-  EXPECT_GT(panel->_rewardedVideoCheckTimer, 0.0f);
-  RunSeconds(1.0f);
-  EXPECT_GT(panel->_rewardedVideoCheckTimer, 9.0f) << "no ad manager, no video: wait another 10 s";
+  RunSeconds(10.0f);
+  EXPECT_TRUE(panel->_lookingForVideo) << "no ad manager, no video: still looking";
   EXPECT_EQ(video.visibleCalls.size(), 1u);
 }
 

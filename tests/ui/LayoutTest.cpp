@@ -48,6 +48,7 @@
 #include "ui/DailyRewardPanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
+#include "ui/FreeCoinsPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/GameplayAbilityButtons.h"
 #include "ui/GameplayMessagePanel.h"
@@ -205,9 +206,7 @@ class LayoutTest : public testutil::UiFixture {
     }
   }
 
-  // `readable` names the texts the contrast is measured for when not all of the front's are
-  // meant to be read (the game's top bar under the tutorial's dim).
-  void CheckScreen(const std::string& name, engine::SceneObject* front, const engine::SceneObject* readable = nullptr) {
+  void CheckScreen(const std::string& name, engine::SceneObject* front) {
     for (const Size& size : SIZES) {
       SCOPED_TRACE(name + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
       Scene().MainCamera()->SetScreenSize({float(size.width), float(size.height)});
@@ -244,7 +243,7 @@ class LayoutTest : public testutil::UiFixture {
         EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
       }
       CheckTargets(front);
-      CheckContrast(*target, list, readable != nullptr ? readable : front);
+      CheckContrast(*target, list, front);
     }
     UseTheme(ThemesManager::DEFAULT_THEME);
   }
@@ -418,6 +417,17 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   }
   s.main->SetContinueButtonVisibleAndSelected();
   CheckScreen("menu_continue", s.main->Object());
+  // Another level picked over the saved game: the selector's entry leads back to it, and Play
+  // asks before the saved game is thrown away.
+  Tap(s.main->Object()->FindChild("LevelSelectPanel/button_easy"));
+  RunSeconds(0.3f);
+  CheckScreen("menu_continue_other_level", s.main->Object());
+  s.quitConfirmation->ViewDiscardGame(209, 3, 1, "New game", "Back");
+  s.quitConfirmation->Show();
+  RunSeconds(0.4f);
+  CheckScreen("menu_discard_saved_game", s.quitConfirmation->Object());
+  s.quitConfirmation->Hide();
+  RunSeconds(0.3f);
   s.settings->Show();
   RunSeconds(0.4f);
   CheckScreen("settings", s.settings->Object());
@@ -449,8 +459,22 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   wheel->StartSpin();
   RunSeconds(0.5f);
   CheckScreen("wheel_spinning", wheel->Object());
-  wheel->Hide();
   RunSeconds(6.0f);
+  // No spins left and short of their price: the purchase is grey and says what is missing (as
+  // the menu's wheel sets it).
+  wheel->SetSpinning(false);
+  wheel->SetSpinCounter(0);
+  wheel->SetSpinsPurchaseCost(100);
+  wheel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::CoinPrice);
+  wheel->SetSpinButtonText("Buy 3 spins", engine::TextAlignment::MiddleLeft);
+  wheel->SetSpinButtonEnabled(false);
+  wheel->SetSpinNote("21 more coins needed");
+  RunSeconds(0.3f);
+  CheckScreen("wheel_buy_short", wheel->Object());
+  wheel->SetSpinButtonEnabled(true);
+  wheel->SetSpinNote("");
+  wheel->Hide();
+  RunSeconds(0.3f);
 
   // The stored index is the day to claim next.
   const std::pair<int, const char*> days[] = {{0, "daily_day1"}, {3, "daily_day4"}, {6, "daily_day7"}};
@@ -555,6 +579,13 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.pause->Show();
   RunSeconds(0.4f);
   CheckScreen("pause", s.pause->Object());
+  // Restart or Menu: the question over the pause screen before the game is thrown away.
+  s.quitConfirmation->ViewDiscardGame(5420, 12, 3, "Menu", "Stay");
+  s.quitConfirmation->Show();
+  RunSeconds(0.4f);
+  CheckScreen("pause_discard_game", s.quitConfirmation->Object());
+  s.quitConfirmation->Hide();
+  RunSeconds(0.3f);
   s.pause->Hide();
   RunSeconds(0.3f);
   s.quitConfirmation->ViewMain("Quit");
@@ -580,6 +611,15 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
     claim->Hide();
     RunSeconds(0.3f);
   }
+
+  // The free-coins offer says what the video pays.
+  FreeCoinsPanel* freeCoins = FreeCoinsPanel::Create(canvas);
+  freeCoins->Show();
+  RunSeconds(0.5f);
+  EXPECT_EQ(freeCoins->_labelValue->Text(), "+ 25");
+  CheckScreen("free_coins", freeCoins->Object());
+  freeCoins->Hide();
+  RunSeconds(0.3f);
 
   s.congratulations->Show();
   s.congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::Fifteen);
@@ -639,8 +679,6 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
     std::function<engine::SceneObject*()> front;
     std::function<void()> hide;
     const char* slotText;  // what the slot says over them (empty: it steps aside)
-    // The texts to be read, when not all of the front's (the game's under the tutorial's dim).
-    std::function<engine::SceneObject*()> readable = nullptr;
   };
   const auto showTutorial = [&] {
     tutorial->Show();
@@ -648,8 +686,8 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   };
   const Pair pairs[] = {
       {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
-       [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
-       "Drag and merge same number.", [&] { return slot->Object(); }},
+       [&] { return slot->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
+       "Drag and merge same number."},
       {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
        [&] { s.pause->Hide(); }, ""},
       {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
@@ -670,7 +708,7 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
     pair.show();
     RunSeconds(0.6f);
     EXPECT_EQ(slot->ShownText(), pair.slotText);
-    CheckScreen(pair.picture, pair.front(), pair.readable ? pair.readable() : nullptr);
+    CheckScreen(pair.picture, pair.front());
     pair.hide();
     tutorial->Hide();
     RunSeconds(0.7f);

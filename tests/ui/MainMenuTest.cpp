@@ -67,10 +67,19 @@ TEST_F(MainMenuTest, StartsOnEasyWithPlayAndTapsSelectLevelsAndRaisePlay) {
 TEST_F(MainMenuTest, ContinueIsOfferedAndSelectedThenTakenAwayAgain) {
   Build();
   menu->SetContinueButtonVisibleAndSelected();
-  EXPECT_TRUE(Level("continue")->Object()->ActiveSelf());
+  // One "Continue" at a time: selected, the entry makes way for the play button's.
+  EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
   EXPECT_EQ(modes.back(), "continue");
   EXPECT_EQ(menu->PlayButtonText(), "Continue");
   EXPECT_EQ(menu->_buttonPlay->GetComponent<engine::Image>()->Sprite(), menu->_continueButtonSprite);
+  // Another level picked: the entry is the way back.
+  Tap(Level("infinity"));
+  EXPECT_TRUE(Level("continue")->Object()->ActiveSelf());
+  EXPECT_EQ(menu->PlayButtonText(), "Play");
+  Tap(Level("continue"));
+  EXPECT_EQ(modes.back(), "continue");
+  EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
+  EXPECT_EQ(menu->PlayButtonText(), "Continue");
 
   menu->SetContinueButtonHiddenAndDeselect();
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());

@@ -137,10 +137,9 @@ async function main() {
     await page.waitForTimeout(800);
     // For a person to look at: the menu on the notched phone.
     fs.writeFileSync(path.join(OUT, 'phone-menu.png'), await page.screenshot({ scale: 'css' }));
+    // The saved game is offered as the play button's "Continue" (the selector's entry stays
+    // hidden while it is the choice).
     await tapObject(page, cdp, 'MainPanel/buttonPlay');
-    await until(page, 'the level choice', (s) => s.panels.includes('LevelSelectPanel'));
-    await page.waitForTimeout(800);
-    await tapObject(page, cdp, 'LevelSelectPanel/button_continue');
     const continued = await until(page, 'the continued game', (s) => settled(s) && s.board.chips.length > 0 &&
       s.panels.includes('GameplayPanel') && !s.panels.includes('MainPanel'), 30);
     assert.deepEqual(cells(continued), cells(beforeReload));

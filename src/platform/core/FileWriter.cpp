@@ -208,6 +208,7 @@ void FileWriter::WriteOne(const std::filesystem::path& path, const Job& job) {
   } else {
     _failed.insert(path);
   }
+  _failedCount.store(_failed.size(), std::memory_order_release);
   if (ok && job.copyTo) {
     // Once, not at every change: the file itself is safe, only its spare copy is stale.
     if (!copyError) {

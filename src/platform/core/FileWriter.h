@@ -19,6 +19,7 @@
 //
 // Requests are made from the main thread only (Do from any). The current instance is Current<FileWriter>; code
 // that finds none installed (tools, unit tests of one class) writes at once.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -88,6 +89,9 @@ class FileWriter final {
   std::optional<std::string> PendingText(const std::filesystem::path& path);
   // Whether the last finished write of `path` failed (the failure was logged then).
   bool LastWriteFailed(const std::filesystem::path& path) const;
+  // Whether the last write of any file failed: a check without the lock or a path, for callers
+  // that ask every frame.
+  bool AnyWriteFailed() const { return _failedCount.load(std::memory_order_acquire) != 0; }
   // True while a request is waiting or being written.
   bool Busy() const;
   // Files written so far (each finished replace counts one).
@@ -126,6 +130,7 @@ class FileWriter final {
   std::optional<std::filesystem::path> _inFlightPath;
   std::optional<std::string> _inFlightText;
   std::set<std::filesystem::path> _failed;
+  std::atomic<std::size_t> _failedCount{0};  // _failed.size(), readable without the lock
   std::set<std::filesystem::path> _copyFailed;  // spare copies whose failure was reported
   std::uint64_t _writesDone = 0;
   bool _stop = false;

@@ -1,6 +1,7 @@
 #include "platform/scene/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/scene/Camera.h"
 #include "platform/scene/Canvas.h"
@@ -73,6 +74,8 @@ struct InterfaceSearch {
                           : group == 1                                      ? DrawPass::Highlight
                           : group == 2                                      ? DrawPass::UI
                                                                             : DrawPass::Interface;
+    // The press in the object's own units, worked out for its first target only.
+    std::optional<Vec2> pressLocal;
     for (Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
       const std::uint32_t seq = sequence++;
@@ -81,7 +84,8 @@ struct InterfaceSearch {
       if (kind == DrawKind::Particles) continue;
       const auto* graphic = static_cast<const Graphic*>(d);
       if (!graphic->RaycastTarget()) continue;
-      const Vec2 local = world.Inverse().Apply(this->world);
+      if (!pressLocal) pressLocal = world.Inverse().Apply(this->world);
+      const Vec2 local = *pressLocal;
       if (!graphic->LocalRect().Contains(local)) continue;
       int rank = canvasOrder;
       int order = 0;

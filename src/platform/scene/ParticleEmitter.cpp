@@ -35,21 +35,33 @@ float ParticleEmitter::NextUnit() {
 void ParticleEmitter::Emit(int count, Color color) {
   if (count <= 0) return;
   const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(count), MAX_PARTICLES);
-  if (_particles.capacity() < 64) _particles.reserve(64);
   if (_particles.size() + wanted > MAX_PARTICLES) {
     _particles.erase(_particles.begin(), _particles.begin() + static_cast<std::ptrdiff_t>(_particles.size() + wanted - MAX_PARTICLES));
   }
+  // The block grows in whole steps to what the bursts need at once, then stays: no allocation
+  // per particle, and none at all once an emitter has seen its busiest moment.
+  const std::size_t first = _particles.size();
+  if (_particles.capacity() < first + wanted) {
+    _particles.reserve(std::min<std::size_t>(MAX_PARTICLES, (first + wanted + 63) / 64 * 64));
+  }
+  _particles.resize(first + wanted);
+  Particle* out = _particles.data() + first;
+  const int skipped = count - static_cast<int>(wanted);
   for (int i = 0; i < count; ++i) {
     const float angle = NextUnit() * TWO_PI;
     const float speed = _speed * (0.5f + 0.5f * NextUnit());
-    Particle p;
-    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-    p.color = color;
-    p.size = _particleSize * (0.75f + 0.5f * NextUnit());
-    p.lifetime = _lifetime * (0.7f + 0.3f * NextUnit());
+    const float size = _particleSize * (0.75f + 0.5f * NextUnit());
+    const float lifetime = _lifetime * (0.7f + 0.3f * NextUnit());
     // Past the cap only the last particles of a huge burst are kept; every draw is still made,
     // so the generator stays where it would be.
-    if (count - i <= static_cast<int>(wanted)) _particles.push_back(p);
+    if (i < skipped) continue;
+    Particle& p = *out++;
+    p.position = {};
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.color = color;
+    p.size = size;
+    p.age = 0.0f;
+    p.lifetime = lifetime;
   }
   _emittedTotal += static_cast<std::uint64_t>(count);
   if (_bursts.size() == KEPT_BURSTS) _bursts.erase(_bursts.begin());

@@ -166,6 +166,7 @@ class TweenCore final {
     for (std::size_t i = 0; i < n; ++i) {
       TweenNode& node = At(_active[i]);
       if (!node.alive || node.paused || node.complete || node.Nested()) continue;
+      if (_unwatched && OnlyDecorates(node)) continue;
       Advance(node, dt);
     }
   }
@@ -173,6 +174,10 @@ class TweenCore final {
   // ---- stepping ---------------------------------------------------------------------------
 
   static bool Changed(const TweenNode& n, std::uint32_t stamp) { return !n.alive || n.stamp != stamp; }
+  // A value tween that loops for ever and calls nothing on the way: what it moves is only seen.
+  static bool OnlyDecorates(const TweenNode& n) {
+    return n.loops < 0 && n.kind == NodeKind::Value && !n.onStart && !n.onUpdate && !n.onStepComplete;
+  }
 
   // Calls one of the node's callbacks. The function is moved out while it runs, so a callback
   // that replaces itself or kills its tween never destroys the function that is running.
@@ -247,6 +252,7 @@ class TweenCore final {
   int _count = 0;
   int _depth = 0;
   bool _activeDirty = false;  // a tween left the top level since the last flush
+  bool _unwatched = false;    // see TweenEngine::SetUnwatched
   std::mt19937 _shakeRandom{0x5eedu};
 };
 

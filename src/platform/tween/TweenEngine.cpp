@@ -286,4 +286,6 @@ std::optional<double> TweenEngine::SecondsToNextEvent() const {
 
 void TweenEngine::SetShakeSeed(std::uint32_t seed) { _core->_shakeRandom.seed(seed); }
 
+void TweenEngine::SetUnwatched(bool unwatched) { _core->_unwatched = unwatched; }
+
 }  // namespace engine

@@ -116,6 +116,11 @@ class TweenEngine final {
   // so shakes repeat from run to run unless the application seeds it.
   void SetShakeSeed(std::uint32_t seed);
 
+  // For a run that nobody watches (the simulator): tweens that loop for ever and only carry a
+  // value along (no start, update or loop callback) stand still, since nothing but the picture
+  // would ever show where they are. Killing or completing them works as before.
+  void SetUnwatched(bool unwatched);
+
  private:
   std::shared_ptr<TweenCore> _core;
 };

@@ -46,8 +46,13 @@ TEST(ParseJson, BuildsTheSameDocumentAsTheLibrary) {
   std::string big = "{";
   for (int i = 0; i < 40; ++i) big += "\"m" + std::to_string(39 - i) + "\":" + std::to_string(i) + ",";
   big += R"("m7":"again","m39":[1,{"x":2,"x":3}],"z":{}})";
+  // Past several growths of the index: names from before it was made and from after, repeated.
+  std::string bigger = "{";
+  for (int i = 0; i < 300; ++i) bigger += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  bigger += R"("k3":"early","k250":"late","k0":null})";
   const std::string texts[] = {
       big,
+      bigger,
       R"({"b":1,"a":[true,null,-2,18446744073709551615,0.5,"s"],"b":{"c":[]}})",
       R"([{"a":1,"a":2},[],{},"x",1e-7])",
       "\"top\"",

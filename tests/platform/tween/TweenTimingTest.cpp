@@ -301,4 +301,23 @@ TEST_F(TweenTiming, TheNextEventIsTheNearestStartLoopEndCompletionOrSequenceItem
   EXPECT_EQ(*E().SecondsToNextEvent(), 0.0) << "it calls back every frame";
 }
 
+// Unwatched (the simulator), a decoration that loops for ever stands still; a loop that calls
+// back, and every finite tween, play as before, and a frozen one can still be killed.
+TEST_F(TweenTiming, UnwatchedTheEndlessDecorationsStandStillAndTheRestPlays) {
+  E().SetUnwatched(true);
+  float spin = 0.0f, calling = 0.0f, finite = 0.0f;
+  int loopsSeen = 0;
+  FloatTo(spin, 1.0f, 1.0f).SetLoops(-1, LoopType::Incremental);
+  FloatTo(calling, 1.0f, 1.0f).SetLoops(-1).OnStepComplete([&] { ++loopsSeen; });
+  FloatTo(finite, 1.0f, 1.0f).SetEase(Ease::Linear);
+  Step(0.5f);
+  Step(0.75f);
+  EXPECT_EQ(spin, 0.0f);
+  EXPECT_EQ(loopsSeen, 1);
+  EXPECT_EQ(finite, 1.0f);
+  EXPECT_EQ(E().Count(), 2);
+  E().KillAll();
+  EXPECT_EQ(E().Count(), 0);
+}
+
 }  // namespace engine::testing
