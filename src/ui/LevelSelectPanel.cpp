@@ -28,7 +28,7 @@ struct Entry {
 
 // The continue entry is a wide pill above the row of the four levels.
 constexpr Entry ENTRIES[LevelSelectPanel::BUTTON_COUNT] = {
-    {"continue", "Continue", {0.0f, 170.0f}, {440.0f, 120.0f}, ui::colors::Sky},
+    {"continue", "Continue", {0.0f, 180.0f}, {440.0f, ui::THUMB_BUTTON}, ui::colors::Sky},
     {"easy", "Easy", {-370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grass},
     {"medium", "Medium", {-123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Sun},
     {"hard", "Hard", {123.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Coral},

@@ -318,6 +318,7 @@ class LayoutTest : public testutil::UiFixture {
     for (engine::TextLabel* label : hidden) label->SetEnabled(true);
 
     engine::TextRenderer& text = target.Drawer().Text();
+    ASSERT_TRUE(text.Ready()) << "no fonts: no text would be measured";
     for (const engine::DrawItem& item : list.Items()) {
       if (item.kind != engine::DrawKind::Text || item.pass == engine::DrawPass::World) continue;
       if (item.color.a < 0.05f || item.screenRotation != 0.0f || !item.object->IsChildOf(front)) continue;
