@@ -7,61 +7,22 @@
 #include <memory>
 
 #include "board/Table.h"
-#include "platform/core/Current.h"
 #include "platform/core/Log.h"
-#include "platform/core/RandomFactory.h"
-#include "platform/scene/Camera.h"
-#include "platform/scene/Runtime.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/tween/TweenEngine.h"
-#include "spawning/BaseGameplayController.h"
-#include "presentation/ChipsBank.h"
-#include "spawning/GameplayServices.h"
+#include "support/BoardScene.h"
 
 namespace {
 
 using namespace game;
 
-struct Board {
-  engine::ScopedCurrent<engine::RandomFactory> random{std::uint64_t{7}};
-  engine::ScopedCurrent<engine::TweenEngine> tweens;
-  engine::Runtime runtime;
-  engine::ScopedCurrent<ChipsBank> bank;
-  engine::ScopedCurrent<GameplayServiceHooks> hooks;
-  engine::Camera* camera = nullptr;
-  Table* table = nullptr;
-  std::unique_ptr<BaseGameplayController> controller;
+// The board of a scene of its own, with the game's plain scorer, so only the board and the rules
+// are timed.
+struct Board : testsupport::BoardScene<> {
   bool finished = false;
 
-  Board() {
-    runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
-    bank->Load("default");
-    hooks->addCoins = [](int) {};
-    hooks->logNumberReach = [](int, int) {};
-    hooks->logInfinityReach = [](int, int) {};
-    hooks->playMergeSfx = [] {};
-    hooks->playSfx = [](const std::string&) {};
-    engine::Scene& scene = runtime.GetScene();
-    engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(6.0f);
-    cameraObject->SetPosition(engine::Vec3(2.75f, 3.85f, 0.0f));
-    table = scene.CreateObject("Table")->AddComponent<Table>();
-    table->highlightTemplate = bank->SelectionHighlightTemplate();
-    table->mergeEffectTemplate = bank->MergeEffectTemplate();
-    controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
-    table->SetGridElementProcessor(controller.get());
-    table->Init();
+  Board() : BoardScene(7) {
     table->RecursiveCheckFinish.Add([this](Table*) { finished = true; });
     table->ChipNumberMerge.Add([](Chip*, int p, int) { return MergeScoreData(p, 1); });
-    table->SetupTable();
-    table->inputEnabled = true;
-  }
-
-  ~Board() {
-    table->SetGridElementProcessor(nullptr);
-    runtime.GetScene().Clear();
-    runtime.tweenHook = nullptr;
+    Start();
   }
 
   // A full board of distinct columns (no chip rests on an equal one); the bottom-left pair is

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the C libraries of the browser build (zlib, libpng, freetype, SDL2, SDL2_ttf) for
+# Builds the C libraries of the browser build (zlib, libpng, freetype, SDL2, SDL2_ttf, libsodium) for
 # WebAssembly from Debian's source tarballs into one prefix, once: a library whose stamp file
 # matches its tarball and these build options is not built again.
 #
@@ -77,13 +77,35 @@ build_sdl2_ttf() {
   cp "$WORK/libsdl2-ttf/SDL_ttf.h" "$PREFIX/include/SDL2/"
 }
 
+build_libsodium() {
+  unpack libsodium
+  # Debian's tarball has no configure script (it is made by autotools, which the build does not
+  # need otherwise), so the portable C code is compiled as it is: no assembly, no threads; the
+  # game only checks Ed25519 signatures and reads hexadecimal and base64. The linker keeps what
+  # is used.
+  local dir=$WORK/libsodium
+  sed -e 's/@VERSION@/1.0.18/' -e 's/@SODIUM_LIBRARY_VERSION_MAJOR@/10/' -e 's/@SODIUM_LIBRARY_VERSION_MINOR@/3/' \
+    -e 's/@SODIUM_LIBRARY_MINIMAL_DEF@/#define SODIUM_LIBRARY_MINIMAL 1/' \
+    "$dir/src/libsodium/include/sodium/version.h.in" >"$dir/src/libsodium/include/sodium/version.h"
+  mkdir -p "$dir/objects"
+  (cd "$dir" && find src/libsodium -name '*.c' | sort >sources.txt)
+  run_logged libsodium xargs -a "$dir/sources.txt" -P "$JOBS" -I{} sh -c \
+    'emcc $CFLAGS -DNATIVE_LITTLE_ENDIAN=1 -DCONFIGURED=1 -DSODIUM_STATIC=1 -I"$0/src/libsodium/include" \
+       -I"$0/src/libsodium/include/sodium" -c "$0/{}" -o "$0/objects/$(echo {} | tr / _).o"' "$dir"
+  rm -f "$PREFIX/lib/libsodium.a"
+  run_logged libsodium emar rcs "$PREFIX/lib/libsodium.a" "$dir"/objects/*.o
+  mkdir -p "$PREFIX/include"
+  cp -r "$dir/src/libsodium/include/sodium" "$dir/src/libsodium/include/sodium.h" "$PREFIX/include/"
+}
+
 # name, builder; libraries that others need come first in their group.
 build() {
   local name=$1 fn=$2
   if is_built "$name"; then return 0; fi
   : >"$(log_of "$name")"
   echo "  building $name for WebAssembly (log: $(log_of "$name"))"
-  "$fn"
+  # Called in a list (&&), where `set -e` does not stop at a failed step.
+  "$fn" || return 1
   stamp_for "$name" >"$WORK/$name.stamp"
 }
 
@@ -91,7 +113,8 @@ build() {
 build libsdl2 build_sdl2 &
 sdl_pid=$!
 status=0
-{ build zlib build_zlib && build libpng1.6 build_libpng && build freetype build_freetype; } || status=1
+{ build zlib build_zlib && build libpng1.6 build_libpng && build freetype build_freetype &&
+  build libsodium build_libsodium; } || status=1
 wait $sdl_pid || status=1
 [ $status -eq 0 ] || exit 1
 build libsdl2-ttf build_sdl2_ttf

@@ -39,7 +39,7 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 # The library sources: a deb-src entry beside the binary one, then the .orig tarballs.
-libraries=(libsdl2 libsdl2-ttf freetype libpng1.6 zlib)
+libraries=(libsdl2 libsdl2-ttf freetype libpng1.6 zlib libsodium)
 have_all=1
 for lib in "${libraries[@]}"; do
   ls "$SOURCES_DIR/${lib}_"*.orig.tar.* >/dev/null 2>&1 || have_all=0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the gallery of the game's screens to docs/screens/<width>x<height>/ with the software
-# renderer: every screen of the layout test at 540x960, 390x844 and 1080x2400, and the game in
-# play (the board, the wheel, the daily bonus) from the real executable.
+# renderer: every screen of the layout test at 540x960, 390x844 and 1080x2400 (and at 360x800 in
+# both themes, where it measures targets and contrast), and the game in play (the board, the wheel,
+# the daily bonus, the abilities aimed, the tutorial with the pause card) from the real executable.
 set -euo pipefail
 build="${1:-build}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,11 +13,17 @@ MERGE_UI_SHOTS="$out" MERGE_LOG_LEVEL=none "$build/test_ui" --gtest_filter='Layo
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 for size in 540x960 390x844 1080x2400; do
-  for script in board wheel daily; do
+  for script in board wheel daily aim tutorial; do
     data="$scratch/data-$size-$script"
     mkdir -p "$data"
-    echo '{"tutorial_complete": 1}' > "$data/settings.json"
-    (cd "$scratch" && MERGE_LOG_LEVEL=none "$root/$build/merge-game" --headless --offscreen --size "$size" \
+    # The tutorial is a first launch; the aims need the abilities unlocked and coins for the bomb.
+    [ "$script" = tutorial ] || echo '{"tutorial_complete": 1}' > "$data/settings.json"
+    [ "$script" = aim ] && echo '{"tutorialComplete": true, "coins": 500, "gamesPlayed": 5,
+      "bonusTimeLocked": false, "scissorsLocked": false, "bombLocked": false}' > "$data/profile_save.json"
+    # The star's charge comes from the studio's key (f5).
+    dev=0
+    [ "$script" = aim ] && dev=1
+    (cd "$scratch" && MERGE_DEV_MENU=$dev MERGE_LOG_LEVEL=none "$root/$build/merge-game" --headless --offscreen --size "$size" \
       --script "$root/scripts/screens/$script.txt" --data-dir "$data" --seed 8 --clock 2026-06-01T12:00:00Z \
       --ads none >/dev/null)
     cp "$scratch"/shots/*.png "$out/$size/"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make test-web`: the built site in Debian's headless Chromium as a phone (tests/web/phone-test.mjs,
-# and what a phone keeps: saves, offline start, installability, tests/web/keep-test.mjs).
+# and what a phone keeps: saves, offline start, installability, tests/web/keep-test.mjs; the live
+# services through the page's fetch and beacon against a local operator server, tests/web/live-test.mjs).
 #   scripts/test-web.sh             the test
 #   scripts/test-web.sh --figures   download size, first frame, CPU per frame and memory figures
 set -euo pipefail
@@ -19,3 +20,4 @@ if [ "${1:-}" = "--figures" ]; then
 fi
 timeout 600 node tests/web/phone-test.mjs
 timeout 600 node tests/web/keep-test.mjs
+timeout 600 node tests/web/live-test.mjs

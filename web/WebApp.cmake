@@ -5,7 +5,7 @@ if(NOT MERGE_WEB_ASSETS)
   message(FATAL_ERROR "MERGE_WEB_ASSETS is not set; build with `make web`")
 endif()
 
-add_executable(merge-game-web src/app/WebMain.cpp)
+add_executable(merge-game-web src/app/WebMain.cpp src/app/WebHttp.cpp)
 set_target_properties(merge-game-web PROPERTIES OUTPUT_NAME merge-game SUFFIX ".js")
 target_link_libraries(merge-game-web PRIVATE game engine_sdl)
 target_link_options(merge-game-web PRIVATE

@@ -17,6 +17,7 @@ web_library(web_png libpng16.a)
 web_library(web_freetype libfreetype.a)
 web_library(web_sdl2 libSDL2.a)
 web_library(web_sdl2_ttf libSDL2_ttf.a)
+web_library(web_sodium libsodium.a)
 
 add_library(SDL2::SDL2 INTERFACE IMPORTED)
 target_include_directories(SDL2::SDL2 BEFORE INTERFACE ${WEB_SDL_INCLUDE})
@@ -26,6 +27,11 @@ target_link_libraries(SDL2_ttf::SDL2_ttf INTERFACE web_sdl2_ttf web_freetype web
 add_library(PNG::PNG INTERFACE IMPORTED)
 target_include_directories(PNG::PNG INTERFACE ${MERGE_WEB_PREFIX}/include)
 target_link_libraries(PNG::PNG INTERFACE web_png web_zlib)
+
+# libsodium checks the remote configuration's signatures, as on the desktop.
+add_library(WebSodium INTERFACE IMPORTED)
+target_include_directories(WebSodium INTERFACE ${MERGE_WEB_PREFIX}/include)
+target_link_libraries(WebSodium INTERFACE web_sodium)
 
 # Header-only from Debian's packages; only their headers, not the host's include folder.
 set(WEB_HEADERS ${CMAKE_BINARY_DIR}/debian-headers)

@@ -317,7 +317,26 @@
     });
   }
 
-  Module.preRun = [].concat(Module.preRun || [], [mountSaves]);
+  // ---- Live services ------------------------------------------------------------------------
+  // The operator's addresses and signing key come from the game's own resource (liveOps.json).
+  // A page of the operator's may override them before the game's script runs, as the desktop's
+  // environment variables do: window.mergeLiveOps = { remoteConfigUrl, remoteConfigPublicKey,
+  // analyticsUrl } (an empty text turns one off). Nothing in the address bar does: a link someone
+  // sends must not choose where the prices come from or where the player's events go.
+  var LIVE_OPS = {
+    remoteConfigUrl: 'MERGE_REMOTE_CONFIG_URL',
+    remoteConfigPublicKey: 'MERGE_REMOTE_CONFIG_KEY',
+    analyticsUrl: 'MERGE_ANALYTICS_URL',
+  };
+  function liveOpsOverrides() {
+    var given = window.mergeLiveOps;
+    if (!given || typeof given !== 'object') return;
+    Object.keys(LIVE_OPS).forEach(function (key) {
+      if (typeof given[key] === 'string') ENV[LIVE_OPS[key]] = given[key];
+    });
+  }
+
+  Module.preRun = [].concat(Module.preRun || [], [mountSaves, liveOpsOverrides]);
 
   // ---- Sound, hidden tabs, back ------------------------------------------------------------
   function audioContext() {
@@ -346,6 +365,9 @@
     }
   });
   window.addEventListener('pagehide', function () {
+    // The events not yet acknowledged leave in a beacon (the store's answer is never seen, so
+    // the next launch sends them again: see docs/operating.md).
+    if (game.running && Module._merge_web_page_hide) Module._merge_web_page_hide();
     if (saves.gen > 0) mirrorAll();
     flushNow();
   });

@@ -47,6 +47,8 @@ class Bomb final : public Ability {
   static Band BandAround(int pivotY, int rowsDelta, int height);
 
   bool IsWaitingForTarget() const { return _clickSubscription != 0; }
+  // The spread of the use in progress (or of the last one): rows cleared on each side.
+  int RowsDelta() const { return _rowsDelta; }
   engine::Vec3 ClickPosition() const { return _clickPos; }
 
  private:

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WebHttp.h"
 #include "flow/MergeGameHost.h"
 #include "persistence/Settings.h"
 #include "platform/core/Current.h"
@@ -24,6 +25,8 @@
 #include "platform/headless/SceneQuery.h"
 #include "platform/core/Log.h"
 #include "platform/headless/StateDump.h"
+#include "platform/core/Current.h"
+#include "platform/services/AnalyticsUploader.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Scene.h"
@@ -172,6 +175,12 @@ int WakeOnEvent(void*, SDL_Event*) {
   return 0;
 }
 
+// The event uploader's clock: a batch goes when one is due (every few seconds while events wait),
+// whether or not the game draws frames.
+void PumpAnalytics(void*) {
+  if (auto* uploader = Current<AnalyticsUploader>::TryGet()) uploader->Pump(emscripten_get_now() / 1000.0);
+}
+
 // The page's arguments are the command line's options that make sense here (seed, ads, clock).
 CommandLine ParsePageArguments(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -297,6 +306,11 @@ EMSCRIPTEN_KEEPALIVE void merge_web_reset_frame_stats() {
   web->frameMsMax = 0.0;
 }
 
+// The page goes away (pagehide): the events not yet acknowledged leave in a beacon.
+EMSCRIPTEN_KEEPALIVE void merge_web_page_hide() {
+  if (auto* uploader = Current<AnalyticsUploader>::TryGet()) uploader->SendBeacon();
+}
+
 // The page covers the game (a phone turned on its side shows "turn your phone"): for the game
 // this is a loss of focus, as a hidden tab is, so the turn waits and the sound stops.
 EMSCRIPTEN_KEEPALIVE void merge_web_set_covered(int covered) {
@@ -316,6 +330,11 @@ int main(int argc, char** argv) {
 
   const CommandLine line = ParsePageArguments(argc, argv);
   web = new WebGame();
+  // The live services ask through the page; an answer wakes a sleeping frame loop so the
+  // remote configuration's completion (start-up waits for it) runs at once.
+  webhost::InstallWebHttp([] {
+    if (web != nullptr && web->running && web->timer != 0) RequestFrame();
+  });
   WindowOptions options;
   options.width = line.width;
   options.height = line.height;
@@ -336,6 +355,7 @@ int main(int argc, char** argv) {
   static BrowserUrlOpener links;
   if (!LinksAreOnlyLogged()) hostOptions.urlOpener = &links;
   web->game->Start(*web->context, hostOptions);
+  if (Current<AnalyticsUploader>::TryGet() != nullptr) emscripten_set_interval(PumpAnalytics, 1000.0, nullptr);
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
   web->host->SetPacedByHost(true);
   // The insets as the page has them now; it reports them again on resize and rotation.

@@ -202,6 +202,12 @@ bool Table::IsOverRowWithChip(Vec2 targetPos) const {
 
 void Table::MoveAllElementsTo(const std::string& layerName) {
   ForEachGridElement([&layerName](GridElement* e) { e->MoveToLayerRecursively(layerName); });
+  // The links between chips go with them (raised over the aim's dim, the links stay in sight).
+  for (const auto& group : _gp->groups) {
+    for (const auto& connection : group->GetConnections()) {
+      if (connection.connector != nullptr) connection.connector->SetLayerRecursively(layerName);
+    }
+  }
 }
 
 void Table::FocusOnIndex(const std::string& layerName, Vector2Int index) {

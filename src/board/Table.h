@@ -171,6 +171,10 @@ class Table final : public engine::Component {
   // The board's part of the save record; none (and an error line) when an element on the board
   // has no saved form, so that nothing is written.
   std::optional<GameSave> GetSaveData() const;
+  // Whether the board is at rest: nothing held, no settling running, nothing in the overlap
+  // layer and nothing with room to fall (which includes a chip resting on its own number). Only
+  // such a board is a position the player can come back to.
+  bool IsSettled();
   // A prepared layout on a fresh grid with fresh data; then input is on.
   void LoadCustomTableState(const TableState& state);
   // At once: every group and the chip layer go back to the pools, the selection is emptied.

@@ -82,6 +82,16 @@ std::optional<std::string> BadgeName(const GridElement& element) {
 
 }  // namespace
 
+bool Table::IsSettled() {
+  if (!_selectedElements.empty() || _recursiveDropdownActive) return false;
+  for (int x = 0; x < _grid.Width(); ++x) {
+    for (int y = 0; y < _grid.Height(); ++y) {
+      if (_grid(x, y, OVERLAP_INDEX) != nullptr) return false;
+    }
+  }
+  return _gesc == nullptr || !_gesc->CollectDropdownData(*this).hasFallingGE;
+}
+
 std::optional<GameSave> Table::GetSaveData() const {
   GameSave save;
   save.isValid = true;

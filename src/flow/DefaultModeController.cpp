@@ -643,6 +643,11 @@ void DefaultModeController::SaveGame() {
   // A game that has ended keeps its save invalid: late board events write nothing.
   if (!_gameRunning) return;
   if (table == nullptr || turnController == nullptr || difficultyController == nullptr) return;
+  // Only a board at rest is saved: a chip still held by the finger (a settling runs while it is
+  // carried across columns), falling or about to merge would come back after a kill hanging
+  // where it was, unmerged. The file keeps the last settled board; the settling under way ends
+  // in a save of its own (OnRecursiveCheckFinish compares the board with the one saved).
+  if (!table->IsSettled()) return;
   // A profile that could not be written (a full disk) is tried again at each save moment of
   // the game, not only at its next change.
   if (Persistence::LastSaveFailed(Profile::FILE_PATH)) Profile::Save();

@@ -37,6 +37,7 @@
 #include "platform/services/AnalyticsUploader.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigFetch.h"
+#include "presentation/BoardScene.h"
 #include "presentation/ChipsBank.h"
 #include "presentation/UniquesBank.h"
 #include "board/Unique.h"
@@ -205,12 +206,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   cameraObject->AddComponent<CameraShake>();  // the combos' jolt (the picture only)
   cameraObject->AddComponent<BoardFraming>();
 
-  engine::SceneObject* tableObject = scene.CreateObject("Table");
-  _table = tableObject->AddComponent<Table>();
-  ChipsBank& bank = _chipsBank->Value();
-  _table->highlightTemplate = bank.SelectionHighlightTemplate();
-  _table->mergeEffectTemplate = bank.MergeEffectTemplate();
-  _table->destroyEffectTemplate = bank.DestroyEffectTemplate();
+  _table = CreateBoard(scene, _chipsBank->Value());
+  engine::SceneObject* tableObject = _table->Object();
   AddThemedBackdrop(scene, tableObject);
   tableObject->SetActive(false);
 
@@ -327,7 +324,9 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
 
 void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder) {
   const LiveOpsSettings live = LiveOpsSettings::Load();
-  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !engine::HttpAvailable()) {
+  // The desktop asks on threads of its own (libcurl); the browser through the page's fetch.
+  const bool blocking = engine::HttpAvailable();
+  if ((!live.remoteConfigUrl.empty() || !live.analyticsUrl.empty()) && !blocking && !engine::AsyncHttpAvailable()) {
     engine::Log::Warning("liveOps: this build has no network support; the local services are used");
     return;
   }
@@ -337,12 +336,21 @@ void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder)
     fetch.publicKeyHex = live.remoteConfigPublicKey;
     fetch.timeoutSeconds = Main::REMOTE_CONFIG_TIMEOUT;
     auto fetcher = std::make_shared<engine::RemoteConfigFetcher>(dataFolder, fetch);
-    _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+    if (blocking) {
+      _services->remoteConfig.SetDocumentSource([fetcher] { return fetcher->Fetch(); });
+    } else {
+      _services->remoteConfig.SetAsyncDocumentSource(
+          [fetcher](engine::LocalRemoteConfigService::DocumentCallback done) {
+            engine::HttpSendAsync(fetcher->Request(),
+                                  [fetcher, done](const engine::HttpResponse& response) { done(fetcher->Take(response)); });
+          });
+    }
   }
   if (!live.analyticsUrl.empty()) {
     engine::AnalyticsUploadOptions upload;
     upload.url = live.analyticsUrl;
     upload.build = Main::APPLICATION_VERSION;
+    upload.hostDriven = !blocking;
     _uploader = std::make_unique<engine::AnalyticsUploader>(_services->analytics, upload);
     _uploader->Start();
   }

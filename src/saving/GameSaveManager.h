@@ -35,7 +35,7 @@ class GameSaveManager final {
   // Builds the record from the board, adds the difficulty, the mode, the configuration's id, the
   // current turn and the seconds played, and replaces the file. False (logged) when the board
   // holds an element that has no saved form or the file could not be written; the previous file
-  // then stays as it was.
+  // then stays as it was. The game calls it with settled boards only (Table::IsSettled).
   // `written`, when given, receives the record written.
   static bool Save(const GameConfig& config, Table& table, const TurnController& turnController,
                    const DifficultyController& difficultyController, const ITimeProvider& gameTimeProvider,

@@ -16,6 +16,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
+#include "presentation/BoardScene.h"
 #include "presentation/ChipsBank.h"
 #include "spawning/BaseGameplayController.h"
 #include "spawning/GameplayServices.h"
@@ -126,10 +127,7 @@ struct BoardCopy::World {
     camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetOrthographicSize(6.0f);
     cameraObject->SetPosition(engine::Vec3(2.75f, 3.85f, 0.0f));
-    table = scene.CreateObject("Table")->AddComponent<Table>();
-    table->highlightTemplate = bank->SelectionHighlightTemplate();
-    table->mergeEffectTemplate = bank->MergeEffectTemplate();
-    table->destroyEffectTemplate = bank->DestroyEffectTemplate();
+    table = CreateBoard(scene, bank.Value());
     controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
     table->SetGridElementProcessor(controller.get());
     table->Init();

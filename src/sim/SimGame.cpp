@@ -663,10 +663,13 @@ class Player final {
     table.RowSpawnFinish.Add([this](Table*) { CheckSaveNow(); }, this);
   }
 
-  // Right after every settled move and every new row: the save reads back as the board on show
+  // Right after every settled move and every new row, once the board is at rest: the save reads
+  // back as the board on show
   // (the game saves whenever a settling has left the board other than the save has it).
   void CheckSaveNow() {
     if (_soakProblem || !_started) return;
+    // Only a board at rest is saved (a settling while a chip is held is not).
+    if (!_app->GetTable().IsSettled()) return;
     _soakProblem = SavedBoardDiffers();
   }
 

@@ -43,7 +43,8 @@ AbilityUnlockPanel* AbilityUnlockPanel::Create(engine::SceneObject* parent) {
   panel->_shineInner1 = MakeImage("shineInner1", root, CENTRE, {0.0f, 120.0f}, {520.0f, 520.0f}, "shine", {1.0f, 1.0f, 1.0f, 0.55f})->Object();
   MakeImage("iconDisc", root, CENTRE, {0.0f, 120.0f}, {300.0f, 300.0f}, "circle", SKY);
   panel->_imageAbility = MakeImage("imageAbility", root, CENTRE, {0.0f, 120.0f}, {110.0f, 110.0f}, "", PAPER);
-  panel->_labelAbilityName = MakeLabel("labelAbilityName", root, CENTRE, {0.0f, -260.0f}, {900.0f, 120.0f}, "", 72.0f, SUN);
+  // Below the turning light's reach, on the dim alone.
+  panel->_labelAbilityName = MakeLabel("labelAbilityName", root, CENTRE, {0.0f, -385.0f}, {900.0f, 120.0f}, "", 72.0f, SUN);
 
   engine::Image* gotIt = MakeImage("buttonGotIt", root, CENTRE, {0.0f, -560.0f}, {480.0f, 150.0f}, "button", GRASS, true);
   panel->_buttonGotIt = gotIt->Object()->AddComponent<engine::Button>();

@@ -18,10 +18,10 @@ namespace game::abilityui {
 inline constexpr engine::Color INK{0.16f, 0.19f, 0.27f, 1.0f};
 inline constexpr engine::Color PAPER{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Color SUN{1.0f, 0.77f, 0.20f, 1.0f};
-inline constexpr engine::Color CORAL{0.98f, 0.42f, 0.42f, 1.0f};
-inline constexpr engine::Color GRASS{0.30f, 0.78f, 0.47f, 1.0f};
-inline constexpr engine::Color SKY{0.36f, 0.62f, 0.98f, 1.0f};
-inline constexpr engine::Color SLATE{0.55f, 0.60f, 0.70f, 1.0f};
+inline constexpr engine::Color CORAL{0.83f, 0.23f, 0.23f, 1.0f};
+inline constexpr engine::Color GRASS{0.12f, 0.52f, 0.29f, 1.0f};
+inline constexpr engine::Color SKY{0.17f, 0.42f, 0.83f, 1.0f};
+inline constexpr engine::Color SLATE{0.37f, 0.42f, 0.50f, 1.0f};
 inline constexpr engine::Color DIM{0.08f, 0.10f, 0.16f, 0.72f};
 
 // An interface object at `anchor` of its parent (0..1 each), offset and sized in canvas pixels.

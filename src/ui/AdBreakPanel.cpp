@@ -1,6 +1,7 @@
 #include "ui/AdBreakPanel.h"
 
 #include "platform/core/Current.h"
+#include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
@@ -27,6 +28,9 @@ AdBreakPanel* AdBreakPanel::Create(engine::SceneObject* parent) {
   panel->_dRect = MakeLetter("dRect", object, {130.0f, 180.0f}, {240.0f, 240.0f}, "D", ui::colors::Sky, "chip");
   panel->_breakRect =
       MakeLetter("breakRect", object, {0.0f, -120.0f}, {620.0f, 170.0f}, "BREAK", ui::colors::Sun, "pill");
+  // The banner rises from below the screen: it fades in as it comes, so it never shows in the
+  // strip under the interface (a phone's home bar).
+  panel->_breakRect->Object()->AddComponent<engine::GroupOpacity>();
   return panel;
 }
 
@@ -37,6 +41,7 @@ void AdBreakPanel::Show(PanelHandler onComplete) {
   if (_aRect != nullptr) _aRect->SetAnchoredPosition(AStart());
   if (_dRect != nullptr) _dRect->SetAnchoredPosition(DStart());
   if (_breakRect != nullptr) _breakRect->SetAnchoredPosition(BreakStart());
+  SetBreakAlpha(0.0f);
   Panel::Show(std::move(onComplete));
 }
 
@@ -60,11 +65,20 @@ void AdBreakPanel::PlayAnimation(std::function<void()> OnFinish) {
     sequence.Insert(0.65f, engine::Tweens::LocalRotate(*d, home, 0.7f));
   }
   if (_breakRect != nullptr) {
+    SetBreakAlpha(0.0f);
     sequence.Insert(0.75f, engine::Tweens::AnchoredMove(*_breakRect, breakPos, 0.7f).SetEase(engine::Ease::OutExpo));
+    if (auto* group = _breakRect->Object()->GetGroupOpacity()) {
+      sequence.Insert(0.8f, engine::Tweens::Fade(*group, 1.0f, BREAK_FADE_TIME));
+    }
   }
   sequence.InsertCallback(ANIMATION_TIME, [OnFinish] {
     if (OnFinish) OnFinish();
   });
+}
+
+void AdBreakPanel::SetBreakAlpha(float alpha) {
+  if (_breakRect == nullptr) return;
+  if (auto* group = _breakRect->Object()->GetGroupOpacity()) group->SetAlpha(alpha);
 }
 
 void AdBreakPanel::OnDestroy() {

@@ -36,8 +36,14 @@ class AdBreakPanel final : public Panel {
   engine::Vec2 DStart() const { return {dPos.y, dPos.y + 1000.0f}; }
   engine::Vec2 BreakStart() const { return {0.0f, breakPos.y - 1000.0f}; }
 
+  // The banner fades in while it rises (from 0.05 s into its move).
+  static constexpr float BREAK_FADE_TIME = 0.25f;
+
  protected:
   void OnDestroy() override;
+
+ private:
+  void SetBreakAlpha(float alpha);
 };
 
 }  // namespace game

@@ -26,8 +26,7 @@ ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
   auto* panel = root->AddComponent<ClaimRewardPanel>();
   ui::MakeBackdrop("dimmer", root, ui::colors::Dim);
   engine::SceneObject* card = ui::MakeCard("card", root, {0.0f, 0.0f}, {900.0f, 1100.0f});
-  panel->_buttonClose = ui::MakeButton("buttonClose", card, {0.5f, 0.5f}, {390.0f, 490.0f}, {120.0f, 120.0f}, "X",
-                                       ui::colors::Coral, "circle", 48.0f);
+  panel->_buttonClose = ui::MakeCloseButton("buttonClose", card, {0.5f, 0.5f}, {390.0f, 490.0f});
   panel->_labelHeader = ui::MakeLabel("labelHeader", card, {0.5f, 0.5f}, {0.0f, 420.0f}, {760.0f, 110.0f}, "", 72.0f);
   panel->_labelBody = ui::MakeLabel("labelBody", card, {0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 100.0f}, "", 48.0f);
 
@@ -43,10 +42,10 @@ ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
                                   ->Object();
   panel->_containerHidden->SetActive(false);
 
-  panel->_buttonClaim = ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -300.0f}, {520.0f, 150.0f}, "Claim",
+  panel->_buttonClaim = ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -285.0f}, {520.0f, 150.0f}, "Claim",
                                        ui::colors::Grass, "button", 60.0f);
   panel->_labelClaimText = ui::ButtonLabel(panel->_buttonClaim);
-  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -470.0f}, {420.0f, 130.0f}, "x2",
+  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, ui::THUMB_BUTTON}, "x2",
                                           ui::colors::Sky, "button", 52.0f);
   panel->_labelMultiplyValue = ui::ButtonLabel(panel->_buttonMultiply);
   panel->_labelBottom =

@@ -34,9 +34,9 @@ ContinueGamePanel* ContinueGamePanel::Create(engine::SceneObject* parent) {
                                           {106.0f, 106.0f}, "circle", ui::colors::Paper);
   ui::MakeImage("coinIcon", coinBack->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "coin", ui::colors::Sun);
   panel->_priceLabel = ui::MakeLabel("label", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {150.0f, 0.0f},
-                                     {260.0f, 120.0f}, "", 60.0f, ui::colors::Paper);
+                                     {260.0f, 120.0f}, "", 60.0f, ui::ReadableOn(ui::colors::Sun));
   panel->_priceLabel->SetAlignment(engine::TextAlignment::MiddleLeft);
-  panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, 110.0f},
+  panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, ui::THUMB_BUTTON},
                                          "No, thanks", ui::colors::Slate, "button", 44.0f);
   return panel;
 }

@@ -81,10 +81,7 @@ DailyRewardPanel* DailyRewardPanel::Create(engine::SceneObject* parent) {
   panel->_buttonClaim =
       ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -560.0f}, {400.0f, 120.0f}, "", ui::colors::Grass);
   panel->_buttonClaim->Object()->SetActive(false);
-  panel->_buttonClose = ui::MakeButton("buttonClose", card, {0.5f, 0.5f}, {440.0f, 690.0f}, {120.0f, 120.0f}, "",
-                                       ui::colors::Coral, "circle");
-  ui::MakeLabel("label", panel->_buttonClose->Object(), {0.5f, 0.5f}, {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f,
-                ui::colors::Paper);
+  panel->_buttonClose = ui::MakeCloseButton("buttonClose", card, {0.5f, 0.5f}, {440.0f, 690.0f});
 
   // The flights, above everything else in the panel.
   panel->_containerCoinVFX = ui::MakeObject("containerCoinVFX", root, {0.5f, 0.5f}, {}, {10.0f, 10.0f});
@@ -230,7 +227,9 @@ void DailyRewardPanel::OnBoxClick(HiddenReward& /*box*/) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i < _hiddenRewards.size()) {
       HiddenReward* box = _hiddenRewards[i];
-      box->SetRevealValues(RewardIcon(items[i].reward), items[i].value);
+      // Coins are gold wherever they show; the abilities are white on the purple box.
+      const bool coins = items[i].reward == RewardType::Coins;
+      box->SetRevealValues(RewardIcon(items[i].reward), items[i].value, coins ? ui::colors::Sun : ui::colors::Paper);
       box->SetInteractable(false);
       OpenBox(box, items[i], BOX_STAGGER * static_cast<float>(i));
     } else {

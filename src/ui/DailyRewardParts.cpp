@@ -32,6 +32,9 @@ void ShowIcon(engine::Image* image, const std::string& icon) {
   image->Object()->SetActive(!icon.empty());
 }
 
+// A day already claimed: a greyed card under its check mark, its words still ink on it.
+constexpr engine::Color CLAIMED_CARD{0.80f, 0.84f, 0.90f, 1.0f};
+
 }  // namespace
 
 // --- GeneralReward -------------------------------------------------------------------------
@@ -51,6 +54,7 @@ GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* pare
   engine::Image* background =
       ui::MakeImage("background", object, {0.5f, 0.5f}, {}, CARD_SIZE, "panel", ui::colors::Paper);
   background->SetRaycastTarget(true);
+  card->_background = background;
   card->_button = object->AddComponent<engine::Button>();
 
   card->_labelDay = ui::MakeLabel("labelDay", object, {0.5f, 0.5f}, {0.0f, 125.0f}, {260.0f, 70.0f}, "", 44.0f);
@@ -77,7 +81,6 @@ GeneralReward* GeneralReward::Create(std::string name, engine::SceneObject* pare
 
   engine::SceneObject* check = ui::MakeObject("checkmarkContainer", object, {0.5f, 0.5f}, {}, CARD_SIZE);
   card->_checkmarkContainer = check->AddComponent<engine::GroupOpacity>();
-  ui::MakeImage("shade", check, {0.5f, 0.5f}, {}, CARD_SIZE, "panel", ui::colors::Dim);
   card->_imageCheckmark =
       ui::MakeImage("imageCheckmark", check, {0.5f, 0.5f}, {}, {160.0f, 160.0f}, "checkmark", ui::colors::Grass);
   check->SetActive(false);
@@ -109,7 +112,12 @@ void GeneralReward::SetDoubleReward(const std::string& header, const std::string
   if (_labelDoubleRewardAbilityValue != nullptr) _labelDoubleRewardAbilityValue->SetText(std::to_string(abilityValue));
 }
 
+void GeneralReward::SetClaimedLook(bool claimed) {
+  if (_background != nullptr) _background->SetColor(claimed ? CLAIMED_CARD : ui::colors::Paper);
+}
+
 void GeneralReward::SetCheckmarkVisible(bool visible) {
+  SetClaimedLook(visible);
   if (_checkmarkContainer == nullptr) return;
   _checkmarkContainer->Object()->SetActive(visible);
   if (visible) _checkmarkContainer->SetAlpha(1.0f);
@@ -128,6 +136,7 @@ void GeneralReward::PlayCheckmarkVisibleAnimation(std::function<void()> onComple
     if (onComplete) onComplete();
     return;
   }
+  SetClaimedLook(true);
   engine::SceneObject* check = _checkmarkContainer->Object();
   check->SetActive(true);
   _checkmarkContainer->SetAlpha(0.0f);
@@ -206,8 +215,9 @@ void HiddenReward::SetRevealed(bool revealed) {
   Show(_containerHidden, !revealed);
 }
 
-void HiddenReward::SetRevealValues(const std::string& icon, int value) {
+void HiddenReward::SetRevealValues(const std::string& icon, int value, engine::Color color) {
   ShowIcon(_imageRevealed, icon);
+  if (_imageRevealed != nullptr) _imageRevealed->SetColor(color);
   if (_labelRevealedValue != nullptr) _labelRevealedValue->SetText(std::to_string(value));
 }
 

@@ -35,6 +35,7 @@ class GeneralReward final : public engine::Component {
   engine::SceneObject* _doubleRewardContainer = nullptr;
   engine::SceneObject* _highlightContainer = nullptr;
   engine::GroupOpacity* _checkmarkContainer = nullptr;
+  engine::Image* _background = nullptr;
   engine::Image* _imageSingleReward = nullptr;
   engine::Image* _imageDoubleRewardCoin = nullptr;
   engine::Image* _imageDoubleRewardAbility = nullptr;
@@ -64,6 +65,7 @@ class GeneralReward final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void SetClaimedLook(bool claimed);
   bool _initialised = false;
 };
 
@@ -95,7 +97,8 @@ class HiddenReward final : public engine::Component {
   void SetRewardVideoImageVisible(bool visible);
   // The revealed group shown and the hidden one hidden, or the reverse.
   void SetRevealed(bool revealed);
-  void SetRevealValues(const std::string& icon, int value);
+  // The prize shown once the box opens, its icon drawn in `color`.
+  void SetRevealValues(const std::string& icon, int value, engine::Color color);
   // A burst of 15 particles.
   void Emit();
 

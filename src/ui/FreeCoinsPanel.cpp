@@ -17,8 +17,7 @@ FreeCoinsPanel* FreeCoinsPanel::Create(engine::SceneObject* parent) {
   ui::MakeImage("coinIcon", card, {0.5f, 0.5f}, {0.0f, 60.0f}, {260.0f, 260.0f}, "coin", ui::colors::Sun);
   panel->_buttonFreeCoins = ui::MakeButton("buttonFreeCoins", card, {0.5f, 0.5f}, {0.0f, -250.0f}, {560.0f, 150.0f},
                                            "Watch video", ui::colors::Grass, "button", 60.0f);
-  panel->_buttonClose = ui::MakeButton("buttonClose", card, {0.5f, 0.5f}, {370.0f, 390.0f}, {120.0f, 120.0f}, "X",
-                                       ui::colors::Coral, "circle", 48.0f);
+  panel->_buttonClose = ui::MakeCloseButton("buttonClose", card, {0.5f, 0.5f}, {370.0f, 390.0f});
   return panel;
 }
 

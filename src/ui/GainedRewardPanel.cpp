@@ -30,8 +30,9 @@ GainedRewardPanel* GainedRewardPanel::Create(engine::SceneObject* parent, engine
   panel->box =
       ui::MakeImage("box", panel->_available, {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 160.0f}, "box", ui::colors::Grape)
           ->Object();
-  // Part of the ready box: a locked box has nothing to claim.
-  panel->_buttonClaim = ui::MakeButton("buttonClaim", panel->_available, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
+  // Part of the ready box: a locked box has nothing to claim. Drawn small beside the board, it
+  // takes presses a thumb wide (44 CSS pixels on a 360-wide phone).
+  panel->_buttonClaim = ui::MakeButton("buttonClaim", panel->_available, {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f},
                                        "", engine::Color::Clear(), "rect", 80.0f);
   ui::MakeImage("progressBack", root, {0.5f, 0.5f}, {0.0f, -110.0f}, {200.0f, 30.0f}, "bar", ui::colors::Dim);
   panel->_imageProgress =

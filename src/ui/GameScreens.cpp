@@ -33,6 +33,7 @@ GameScreens GameScreens::Build(engine::SceneObject* canvas) {
     screens.feverMeter = fever->GetComponent<FeverMeterPanel>();
   }
   screens.tableHighlight = TableHighlightPanel::Create(canvas);
+  screens.tableHighlight->SetHintSlot(screens.gameplayMessage);
   screens.main = MainPanel::Create(canvas);
   screens.levelSelect = screens.main->_levelSelectPanel;
   screens.settings = screens.main->_settingsPanel;

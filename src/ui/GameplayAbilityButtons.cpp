@@ -1,13 +1,25 @@
 #include "ui/GameplayAbilityButtons.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "abilities/AbilityController.h"
+#include "abilities/Bomb.h"
+#include "abilities/CrossExplosion.h"
 #include "board/GroupManager.h"
 #include "board/Table.h"
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
+#include "platform/core/Current.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Shortcuts.h"
@@ -16,6 +28,7 @@
 #include "ui/AbilityUnlockPanel.h"
 #include "ui/AbilityWidgets.h"
 #include "ui/GameplayAbilityPanel.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/StarButton.h"
 
 namespace game {
@@ -60,7 +73,7 @@ void GameplayAbilityButtons::Init(Table* table, std::function<void()> pause, std
           // With a charge the cross explosion waits for its target: say what to tap.
           const bool charged = star != nullptr && star->Charges() > 0;
           if (StarButtonClick) StarButtonClick();
-          if (charged && ShowMessage) ShowMessage(STAR_AIM_HINT, AIM_HINT_TIME);
+          if (charged) StartAim(Aim::Star, STAR_AIM_HINT);
         },
         this);
   }
@@ -244,8 +257,13 @@ void GameplayAbilityButtons::StartUse(Kind kind, const Payment& paid) {
     CanActivate(kind) = true;
     return;
   }
-  // The aim mode says what to tap.
-  if (ShowMessage) ShowMessage(kind == Kind::Scissors ? SCISSORS_AIM_HINT : BOMB_AIM_HINT, AIM_HINT_TIME);
+  // The hint slot says what the ability does (and, for the bomb, what to tap).
+  if (kind == Kind::Scissors) {
+    StartAim(Aim::Scissors, SCISSORS_AIM_HINT);
+  } else {
+    AbilityController* abilities = AbilityController::TryInstance();
+    StartAim(Aim::Bomb, BombAimHint(abilities != nullptr ? abilities->Bomb().RowsDelta() : 1));
+  }
   // The record holds itself only through this handler; removing the handler lets it go.
   std::weak_ptr<Ability::UseData> weak = use;
   auto id = std::make_shared<engine::SubscriptionId>(0);
@@ -253,9 +271,124 @@ void GameplayAbilityButtons::StartUse(Kind kind, const Payment& paid) {
       [this, kind, weak, id] {
         if (auto record = weak.lock()) record->finished.Remove(*id);
         CanActivate(kind) = true;
+        if ((kind == Kind::Scissors && _aim == Aim::Scissors) || (kind == Kind::Bomb && _aim == Aim::Bomb)) EndAim();
         if (kind == Kind::Bomb) engine::Log::Info(BOMB_AGAIN_LOG);
       },
       this);
+}
+
+std::string GameplayAbilityButtons::BombAimHint(int rowsDelta) {
+  return fmt::format(BOMB_AIM_HINT, 2 * std::max(0, rowsDelta) + 1);
+}
+
+void GameplayAbilityButtons::StartAim(Aim aim, const std::string& hint) {
+  _aim = aim;
+  if (ShowAimHint) ShowAimHint(hint);
+  if ((aim == Aim::Bomb || aim == Aim::Star) && _preview == nullptr) {
+    engine::SceneObject* parent = _effectParent != nullptr ? _effectParent : Object();
+    _preview = MakeStretched("aimPreview", parent);
+    const engine::Color fill{1.0f, 0.86f, 0.35f, 0.30f};
+    _previewRows = MakeImage("rows", _preview, {0.0f, 0.0f}, {}, {10.0f, 10.0f}, "rect", fill)->Object();
+    _previewColumn = MakeImage("column", _preview, {0.0f, 0.0f}, {}, {10.0f, 10.0f}, "rect", fill)->Object();
+    for (engine::SceneObject* bar : {_previewRows, _previewColumn}) {
+      bar->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    }
+    _preview->SetLayerRecursively(engine::RenderLayer::UI);
+  }
+  UpdatePreview();
+}
+
+// An unlock that comes on the turn of an ad break is up with the break's panel over it: it keeps
+// its moment (the player answers the break first, then it), but it is not seen through the
+// break's dim: its parts stay clear until the break has gone, then it shows.
+void GameplayAbilityButtons::VeilUnlockDialogUnderAnother() {
+  if (_abilityUnlockPanel == nullptr) return;
+  engine::SceneObject* dialog = _abilityUnlockPanel->Object();
+  const bool veiled = dialog->ActiveSelf() && GameplayMessagePanel::DialogOver(dialog);
+  if (veiled == _unlockVeiled) return;
+  _unlockVeiled = veiled;
+  for (engine::SceneObject* part : dialog->Children()) {
+    engine::GroupOpacity* group = part->GetGroupOpacity();
+    if (group == nullptr) group = part->AddComponent<engine::GroupOpacity>();
+    group->SetAlpha(veiled ? 0.0f : 1.0f);
+  }
+}
+
+void GameplayAbilityButtons::EndAim() {
+  _aim = Aim::None;
+  if (ShowAimHint) ShowAimHint("");
+  if (_preview != nullptr) _preview->SetActive(false);
+}
+
+void GameplayAbilityButtons::Update(float /*dt*/) {
+  VeilUnlockDialogUnderAnother();
+  if (_aim != Aim::Bomb && _aim != Aim::Star) return;
+  // The aim is over once the ability has its target (or the game that asked for it ended).
+  AbilityController* abilities = AbilityController::TryInstance();
+  const bool waiting = abilities != nullptr && (_aim == Aim::Bomb ? abilities->Bomb().IsWaitingForTarget()
+                                                                  : abilities->CrossExplode().IsWaitingForTarget());
+  if (!waiting) {
+    EndAim();
+    return;
+  }
+  UpdatePreview();
+}
+
+// Covers the cells from (firstX, firstY) to (lastX, lastY) with `image`, on the canvas.
+void GameplayAbilityButtons::PlaceCells(engine::SceneObject* image, int firstX, int lastX, int firstY,
+                                        int lastY) const {
+  engine::Scene* scene = GetScene();
+  engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
+  if (camera == nullptr || _table == nullptr) return;
+  const float half = _table->NodeSpacing() * 0.5f;
+  const engine::Vec3 low = _table->GridToWorldPosition(firstX, firstY);
+  const engine::Vec3 high = _table->GridToWorldPosition(lastX, lastY);
+  const engine::Vec2 a = camera->ScreenToCanvas(camera->WorldToScreen({low.x - half, low.y - half, 0.0f}));
+  const engine::Vec2 b = camera->ScreenToCanvas(camera->WorldToScreen({high.x + half, high.y + half, 0.0f}));
+  image->GetRectTransform()->Place({0.0f, 0.0f}, {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f},
+                                   {std::abs(b.x - a.x), std::abs(b.y - a.y)});
+}
+
+void GameplayAbilityButtons::UpdatePreview() {
+  if (_preview == nullptr) return;
+  const bool aiming = (_aim == Aim::Bomb || _aim == Aim::Star) && _table != nullptr;
+  if (_preview->ActiveSelf() != aiming) _preview->SetActive(aiming);
+  if (!aiming) return;
+  const int width = _table->Width;
+  const int height = _table->Height;
+  // The cell under the finger (the pointer); before the finger is on the board, the highest
+  // row with a chip in the middle column, where a tap would count.
+  Vector2Int cell{width / 2, 0};
+  bool onBoard = false;
+  engine::Scene* scene = GetScene();
+  engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
+  if (auto* input = engine::Current<engine::Input>::TryGet(); input != nullptr && camera != nullptr) {
+    const engine::Vec3 world = camera->ScreenToWorld(input->PointerPosition());
+    if (_table->IsInBounds(world.XY())) {
+      cell = _table->WorldToGridPosition(world);
+      onBoard = true;
+    }
+  }
+  if (!onBoard) {
+    for (int y = height - 1; y >= 0; --y) {
+      if (_table->IsOverRowWithChip(_table->GridToWorldPosition(0, y).XY())) {
+        cell.y = y;
+        break;
+      }
+    }
+  }
+  cell.x = std::clamp(cell.x, 0, width - 1);
+  cell.y = std::clamp(cell.y, 0, height - 1);
+  if (_aim == Aim::Bomb) {
+    AbilityController* abilities = AbilityController::TryInstance();
+    const Bomb::Band band = Bomb::BandAround(cell.y, abilities != nullptr ? abilities->Bomb().RowsDelta() : 1, height);
+    PlaceCells(_previewRows, 0, width - 1, band.first, band.last);
+    _previewColumn->SetActive(false);
+  } else {
+    PlaceCells(_previewRows, 0, width - 1, cell.y, cell.y);
+    PlaceCells(_previewColumn, cell.x, cell.x, 0, height - 1);
+    _previewColumn->SetActive(true);
+  }
 }
 
 engine::SceneObject* GameplayAbilityButtons::MakeTimestopEffect(engine::SceneObject* parent) const {

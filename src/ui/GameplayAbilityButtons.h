@@ -10,6 +10,7 @@
 // the screen's SetAbilityImplementation, PrepareForNewGame and Play...UnlockAnimation.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "abilities/Ability.h"
@@ -40,11 +41,12 @@ class GameplayAbilityButtons final : public engine::Component {
 
   static constexpr const char* LOCKED_MESSAGE = "Unlocks after next <b>Play</b>";
   static constexpr float LOCKED_MESSAGE_TIME = 1.5f;
-  // What each aim mode asks the player to tap, shown for AIM_HINT_TIME.
-  static constexpr const char* SCISSORS_AIM_HINT = "Tap a link to cut it";
-  static constexpr const char* BOMB_AIM_HINT = "Tap a chip to blow it up";
-  static constexpr const char* STAR_AIM_HINT = "Tap a chip for a cross explosion";
-  static constexpr float AIM_HINT_TIME = 3.0f;
+  // What each ability does, said while it waits for its target (the bomb, the star) or acts
+  // (scissors, which take no target). The bomb's names the rows its band clears.
+  static constexpr const char* SCISSORS_AIM_HINT = "Scissors: every link is cut";
+  static constexpr const char* BOMB_AIM_HINT = "Tap a row: clears {0} rows";
+  static constexpr const char* STAR_AIM_HINT = "Tap a cell: clears its row and column";
+  static std::string BombAimHint(int rowsDelta);
   static constexpr const char* BOMB_AGAIN_LOG = "can activate bomb again";
   static constexpr const char* BONUS_TIME_TITLE = "Bonus time";
   static constexpr const char* SCISSORS_TITLE = "Scissors";
@@ -76,6 +78,8 @@ class GameplayAbilityButtons final : public engine::Component {
   // icon position and its hourglass burst.
   std::function<void(const std::string& text, float seconds)> ShowMessage;
   std::function<engine::Vec3()> TimerIconPosition;
+  // The hint slot's line for the ability in use (an empty text takes it away).
+  std::function<void(const std::string& text)> ShowAimHint;
   std::function<void()> EmitFromHourglass;
 
   std::function<void()> StarButtonClick;
@@ -117,12 +121,21 @@ class GameplayAbilityButtons final : public engine::Component {
   void SetStarsNumber(int value);
 
   GameplayAbilityPanel* Button(Kind kind) const;
+  // The preview under the finger while the bomb or the star waits for its target: the band of
+  // rows the bomb would clear, the star's row and column. Null while nothing is aimed.
+  engine::SceneObject* AimPreview() const { return _aim == Aim::Bomb || _aim == Aim::Star ? _preview : nullptr; }
   bool IsPresentingUnlock() const { return _presenting; }
 
  protected:
+  void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  enum class Aim { None, Scissors, Bomb, Star };
+  void StartAim(Aim aim, const std::string& hint);
+  void EndAim();
+  void UpdatePreview();
+  void PlaceCells(engine::SceneObject* image, int firstX, int lastX, int firstY, int lastY) const;
   struct PendingUnlock {
     std::string title;
     GameplayAbilityPanel* button = nullptr;
@@ -146,11 +159,19 @@ class GameplayAbilityButtons final : public engine::Component {
   void PlayTimestopFlight(std::function<void()> startBonusTime, std::function<void()> refund);
   engine::SceneObject* MakeTimestopEffect(engine::SceneObject* parent) const;
   void StartUnlockPresentation(PendingUnlock unlock);
+  void VeilUnlockDialogUnderAnother();
   void UpdateScissorsHighlight();
 
   bool _initialised = false;
   bool _presenting = false;
+  Aim _aim = Aim::None;
+  // The preview's two bars (a row band, a column), on the "UI" layer over the raised chips.
+  engine::SceneObject* _preview = nullptr;
+  engine::SceneObject* _previewRows = nullptr;
+  engine::SceneObject* _previewColumn = nullptr;
   std::deque<PendingUnlock> _pendingUnlocks;
+  // The unlock dialog's parts are kept clear while another dialog is over it.
+  bool _unlockVeiled = false;
   Table* _groupsTable = nullptr;
   engine::Scene* _tableGoneScene = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "persistence/Profile.h"
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
@@ -90,8 +91,9 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                                         {1.0f, 1.0f, 1.0f, 0.92f});
   StretchAcross(topBar);
   // The two keep the same margin from their edges of the screen.
-  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.5f, 1.0f}, {-COLUMN_HALF + TOP_BAR_MARGIN + 60.0f, -90.0f},
-                                       {120.0f, 120.0f}, "", ui::colors::Sky, "circle");
+  panel->_buttonPause = ui::MakeButton("buttonPause", object, {0.5f, 1.0f},
+                                       {-COLUMN_HALF + TOP_BAR_MARGIN + ui::THUMB_BUTTON * 0.5f, -90.0f},
+                                       {ui::THUMB_BUTTON, ui::THUMB_BUTTON}, "", ui::colors::Sky, "circle");
   ui::MakeImage("barLeft", panel->_buttonPause->Object(), {0.5f, 0.5f}, {-15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
                 ui::colors::Paper);
   ui::MakeImage("barRight", panel->_buttonPause->Object(), {0.5f, 0.5f}, {15.0f, 0.0f}, {18.0f, 54.0f}, "pill",
@@ -149,6 +151,15 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   corner->ShowMessage = [panel](const std::string& text, float seconds) {
     if (panel->_gameplayMessagePanel != nullptr) panel->_gameplayMessagePanel->ViewText(text, seconds);
   };
+  corner->ShowAimHint = [panel](const std::string& text) {
+    if (GameplayMessagePanel* slot = panel->_gameplayMessagePanel) {
+      if (text.empty()) {
+        slot->ClearMessage(GameplayMessagePanel::Channel::Aim);
+      } else {
+        slot->SetMessage(GameplayMessagePanel::Channel::Aim, text);
+      }
+    }
+  };
   corner->TimerIconPosition = [panel] {
     return panel->_timePanel != nullptr ? panel->_timePanel->TimerIconPosition() : panel->Object()->Position();
   };
@@ -168,14 +179,7 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   }
   panel->PlaceSideDisplays();
 
-  // The hint while the game waits for a touch: over the board's upper rows, taking no taps.
-  panel->_waitingHint = ui::MakeObject("waitingHint", object, {0.5f, 0.5f}, {0.0f, 420.0f}, {720.0f, 110.0f});
-  ui::MakeImage("pill", panel->_waitingHint, {0.5f, 0.5f}, {}, {720.0f, 110.0f}, "pill",
-                engine::Color(0.08f, 0.10f, 0.16f, 0.72f));
-  ui::MakeLabel("label", panel->_waitingHint, {0.5f, 0.5f}, {}, {660.0f, 90.0f}, WAITING_HINT, 50.0f, ui::colors::Paper);
-  panel->_waitingHint->SetActive(false);
-
-  // Messages over everything else on the screen.
+  // The one hint slot: every message of the screen, above the board.
   panel->_gameplayMessagePanel = GameplayMessagePanel::Create(object);
   panel->_flows = object->AddComponent<GameplayRewardFlows>();
   panel->_flows->ClaimGainedReward.Add(
@@ -184,6 +188,10 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
       },
       panel);
   panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
+  // The trophy's caption is said in the hint slot (one message at a time, never over the board).
+  if (panel->_bestScoreTodayPanel->_text != nullptr) {
+    panel->_bestScoreTodayPanel->_text->GetComponent<engine::TextLabel>()->SetEnabled(false);
+  }
   return panel;
 }
 
@@ -262,7 +270,11 @@ void GameplayPanel::SetAbilityImplementation(std::function<void()> starButtonCli
 // --- values ---
 
 void GameplayPanel::SetWaitingHintVisible(bool visible) {
-  if (_waitingHint != nullptr && _waitingHint->ActiveSelf() != visible) _waitingHint->SetActive(visible);
+  if (_gameplayMessagePanel == nullptr) return;
+  const std::string& now = _gameplayMessagePanel->Message(GameplayMessagePanel::Channel::Waiting);
+  if (visible == now.empty()) {
+    _gameplayMessagePanel->SetMessage(GameplayMessagePanel::Channel::Waiting, visible ? WAITING_HINT : "");
+  }
 }
 
 void GameplayPanel::PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score) {
@@ -292,6 +304,8 @@ void GameplayPanel::SetTimesGoalReachedValue(int value) {
 
 void GameplayPanel::NewTodaysBestScoreReached() {
   if (_bestScoreTodayPanel != nullptr) _bestScoreTodayPanel->Show();
+  // Its words go in the hint slot with the screen's other messages, for as long as the trophy shows.
+  if (_gameplayMessagePanel != nullptr) _gameplayMessagePanel->ViewText(BEST_SCORE_TODAY, BestScoreTodayPanel::HIDE_AT);
 }
 
 void GameplayPanel::SetCoinsValue(int value) {
@@ -531,6 +545,18 @@ void GameplayPanel::Update(float dt) {
     }
     if (input->GetKeyDown(engine::Key::F5)) SetStarFillValue(1.0f);
   }
+  // 4. The hint slot keeps above the board's top row, wherever the camera puts it.
+  if (_gameplayMessagePanel != nullptr) _gameplayMessagePanel->PlaceAbove(BoardTopOnCanvas());
+}
+
+float GameplayPanel::BoardTopOnCanvas() const {
+  engine::Scene* scene = GetScene();
+  engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
+  if (_table == nullptr || camera == nullptr) return -1.0f;
+  // The top row's upper edge and the frame around the board.
+  const engine::Vec3 topRow = _table->GridToWorldPosition(0, _table->Height - 1);
+  const float edge = topRow.y + _table->NodeSpacing() * 0.5f + BOARD_FRAME;
+  return camera->ScreenToCanvas(camera->WorldToScreen({topRow.x, edge, 0.0f})).y;
 }
 
 void GameplayPanel::UnsubscribeTable() {

@@ -76,7 +76,6 @@ class GameplayPanel final : public Panel {
   engine::TextLabel* _labelTimesGoalReached = nullptr;
   CoinsPanel* _coinsPanel = nullptr;
   engine::Button* _buttonPause = nullptr;
-  engine::SceneObject* _waitingHint = nullptr;
   // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
   GameplayAbilityButtons* _abilityButtons = nullptr;
   AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
@@ -132,9 +131,10 @@ class GameplayPanel final : public Panel {
   // --- values ---
   void PreparePanel(int bestScore, int todaysBestScore, int timesGoalReached, int score);
   // While the game stands still until the player touches the board (after an ad break, a reward
-  // window, an unlock, a loaded game), a hint over the board's upper rows says so.
+  // window, an unlock, a loaded game), the hint slot above the board says so.
   void SetWaitingHintVisible(bool visible);
   static constexpr const char* WAITING_HINT = "Touch a chip to go on";
+  static constexpr const char* BEST_SCORE_TODAY = "Best score today!";
   void SetCurrentScore(int value);
   void SetHighScore(int value);
   void SetTodaysBestScore(int value);
@@ -175,6 +175,10 @@ class GameplayPanel final : public Panel {
   // Seconds until the next reward video (120 s after the last finished one).
   double RewardVideoTimeLeft() const;
   engine::TextLabel* CoinsLabel() const;
+  // The upper edge of the board's frame in canvas pixels from the bottom; negative without a board.
+  float BoardTopOnCanvas() const;
+  // The frame drawn around the board's cells, in world units beyond the top row's cells.
+  static constexpr float BOARD_FRAME = 0.17f;
 
  protected:
   void Update(float dt) override;

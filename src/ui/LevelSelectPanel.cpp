@@ -50,7 +50,7 @@ engine::Button* MakeEntry(engine::SceneObject* parent, const Entry& entry) {
   auto* button = object->AddComponent<engine::Button>();
   // The caption keeps clear of the rounded edges (it shrinks rather than touch them).
   ui::MakeLabel("label", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {entry.size.x - 36.0f, entry.size.y - 30.0f},
-                entry.caption, entry.size.x > entry.size.y ? 52.0f : 44.0f, ui::colors::Paper)
+                entry.caption, entry.size.x > entry.size.y ? 52.0f : 44.0f, ui::ReadableOn(entry.color))
       ->SetWordWrap(false);
   return button;
 }
@@ -156,9 +156,16 @@ void LevelSelectPanel::ReactToCoinsValue(int coins) {
   auto apply = [](engine::Button* button, bool tappable) {
     if (button == nullptr) return;
     button->SetInteractable(tappable);
-    // An entry the player cannot pay for is drawn faded.
+    // An entry the player cannot pay for is drawn in grey, its caption still readable on it.
+    engine::Color color = ui::colors::Slate;
+    for (const Entry& entry : ENTRIES) {
+      if (tappable && button->Object()->Name() == std::string("button_") + entry.modeId) color = entry.color;
+    }
     if (engine::SceneObject* face = button->Object()->FindChild("face")) {
-      face->GetComponent<engine::Image>()->SetAlpha(tappable ? 1.0f : 0.4f);
+      face->GetComponent<engine::Image>()->SetColor(color);
+    }
+    if (engine::SceneObject* label = button->Object()->FindChild("label")) {
+      label->GetComponent<engine::TextLabel>()->SetColor(ui::ReadableOn(color));
     }
   };
   // Without the remote configuration there are no prices to check.

@@ -100,10 +100,10 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
   panel->_coinPanel->Object()->GetRectTransform()->Place({0.0f, 1.0f}, {190.0f, -90.0f}, CoinsPanel::SIZE);
   panel->_settingsButton =
       MakeIconButton("settingsButton", object, {1.0f, 1.0f}, {-100.0f, -95.0f}, "circle", ui::colors::Slate, "cog");
-  panel->_settingsButton->Object()->GetRectTransform()->SetSize({130.0f, 130.0f});
+  panel->_settingsButton->Object()->GetRectTransform()->SetSize({ui::THUMB_BUTTON, ui::THUMB_BUTTON});
   panel->_buttonFeedback =
       MakeIconButton("buttonFeedback", object, {1.0f, 1.0f}, {-250.0f, -95.0f}, "circle", ui::colors::Sky, "mail");
-  panel->_buttonFeedback->Object()->GetRectTransform()->SetSize({130.0f, 130.0f});
+  panel->_buttonFeedback->Object()->GetRectTransform()->SetSize({ui::THUMB_BUTTON, ui::THUMB_BUTTON});
   panel->_buttonDev =
       MakeIconButton("buttonDev", object, {0.0f, 0.0f}, {70.0f, 70.0f}, "circle", ui::colors::Slate, "wrench");
   panel->_buttonDev->Object()->GetRectTransform()->SetSize({90.0f, 90.0f});

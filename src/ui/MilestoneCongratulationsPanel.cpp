@@ -75,8 +75,12 @@ MilestoneCongratulationsPanel* MilestoneCongratulationsPanel::Create(engine::Sce
   panel->_imageNextGoal = MakeNumberChip("imageNextGoal", "labelNextGoalValue", next, {0.0f, 0.0f}, 170.0f,
                                          ui::colors::Sky, &panel->_labelNextGoalValue);
 
-  panel->_labelFooter = ui::MakeLabel("labelFooter", object, {0.5f, 0.5f}, {0.0f, -460.0f}, {960.0f, 100.0f}, "",
-                                      44.0f, ui::colors::Paper, false);
+  // The footer on a pill of its own: never printed straight over the dimmed chips.
+  engine::SceneObject* footer =
+      ui::MakeImage("footer", object, {0.5f, 0.5f}, {0.0f, -460.0f}, {900.0f, 110.0f}, "pill", ui::colors::Ink)->Object();
+  footer->SetActive(false);
+  panel->_labelFooter = ui::MakeLabel("labelFooter", footer, {0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 90.0f}, "", 44.0f,
+                                      ui::colors::Paper, false);
   panel->_buttonMain = ui::MakeButton("buttonMain", object, {0.5f, 0.0f}, {0.0f, 300.0f}, {600.0f, 170.0f}, "",
                                       ui::colors::Grass, "button", 68.0f);
   panel->_labelMainButton = ui::MakeLabel("labelMainButton", panel->_buttonMain->Object(), {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -100,7 +104,9 @@ void MilestoneCongratulationsPanel::SetNextGoal(const std::string& text) {
 }
 
 void MilestoneCongratulationsPanel::SetFooter(const std::string& text) {
-  if (_labelFooter != nullptr) _labelFooter->SetText(text);
+  if (_labelFooter == nullptr) return;
+  _labelFooter->SetText(text);
+  if (engine::SceneObject* footer = _labelFooter->Object()->Parent()) footer->SetActive(!text.empty());
 }
 
 void MilestoneCongratulationsPanel::SetMainButtonLabelText(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Shortcuts.h"
@@ -14,6 +15,11 @@ namespace game {
 
 PausePanel* PausePanel::Create(engine::SceneObject* parent) {
   engine::SceneObject* object = ui::MakePanelRoot("PausePanel", parent);
+  // The pause card covers everything of the game, the tutorial's raised chip and hand and the
+  // hint slot too (the quit question, drawn over it, sorts higher still).
+  auto* canvas = object->AddComponent<engine::Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(SORTING_ORDER);
   auto* panel = object->AddComponent<PausePanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 1060.0f});

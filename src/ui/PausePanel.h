@@ -18,6 +18,8 @@ class PausePanel final : public engine::Component {
  public:
   using PausePanelHandler = std::function<void(PausePanel&)>;
   static constexpr float ANIM_TIME = 0.2f;
+  // Its own sorting: over the game's raised layers, under the quit question.
+  static constexpr int SORTING_ORDER = 940;
 
   engine::Button* _closeButton = nullptr;
   Toggle* _bgmToggle = nullptr;

@@ -12,14 +12,24 @@ namespace game {
 RewardVideoPanel* RewardVideoPanel::Create(engine::SceneObject* parent, engine::Vec2 position) {
   engine::SceneObject* root = ui::MakeObject("RewardVideoPanel", parent, {0.5f, 0.5f}, position, {200.0f, 220.0f});
   auto* panel = root->AddComponent<RewardVideoPanel>();
+  // The panel is drawn small beside the board: the press lands in a square wider than the
+  // circle, a thumb's width (44 CSS pixels) on a 360-wide phone.
   panel->_iconRewardAvailable = ui::MakeButton("iconRewardAvailable", root, {0.5f, 0.5f}, {0.0f, 20.0f},
-                                               {170.0f, 170.0f}, "", ui::colors::Grass, "circle", 68.0f);
+                                               {HIT_SIZE, HIT_SIZE}, "", engine::Color::Clear(), "rect", 68.0f);
+  ui::MakeImage("circle", panel->_iconRewardAvailable->Object(), {0.5f, 0.5f}, {}, {170.0f, 170.0f}, "circle",
+                ui::colors::Grass);
   ui::MakeImage("videoIcon", panel->_iconRewardAvailable->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "video",
                 ui::colors::Paper);
   panel->_iconRewardUnavailable = ui::MakeImage("iconRewardUnavailable", root, {0.5f, 0.5f}, {0.0f, 20.0f},
                                                 {170.0f, 170.0f}, "circle", ui::colors::Slate)
                                       ->Object();
-  panel->_labelTimer = ui::MakeLabel("labelTimer", root, {0.5f, 0.5f}, {0.0f, -90.0f}, {200.0f, 60.0f}, "02:00", 44.0f,
+  ui::MakeImage("videoIcon", panel->_iconRewardUnavailable, {0.5f, 0.5f}, {}, {90.0f, 90.0f}, "video",
+                ui::colors::Mist);
+  // The countdown on a dark pill of its own, readable over the screen's light background and
+  // over the board alike.
+  panel->_timerPill =
+      ui::MakeImage("timerPill", root, {0.5f, 0.5f}, {0.0f, -100.0f}, {236.0f, 90.0f}, "pill", ui::colors::Ink)->Object();
+  panel->_labelTimer = ui::MakeLabel("labelTimer", panel->_timerPill, {0.5f, 0.5f}, {}, {220.0f, 84.0f}, "02:00", 62.0f,
                                      ui::colors::Paper);
   panel->SetAvailable(false);
   return panel;
@@ -37,7 +47,7 @@ void RewardVideoPanel::Init() {
 
 void RewardVideoPanel::SetAvailable(bool available) {
   if (_iconRewardAvailable != nullptr) _iconRewardAvailable->Object()->SetActive(available);
-  if (_labelTimer != nullptr) _labelTimer->Object()->SetActive(!available);
+  if (_timerPill != nullptr) _timerPill->SetActive(!available);
   if (_iconRewardUnavailable != nullptr) _iconRewardUnavailable->SetActive(!available);
 }
 

@@ -45,6 +45,9 @@ class RewardVideoPanel final : public engine::Component, public IRewardVideoView
   static std::string FormatTimespan(engine::TimeSpan span);
 
  private:
+  // The square a press lands in, in the panel's own units (the panel is drawn at 0.58).
+  static constexpr float HIT_SIZE = 240.0f;
+  engine::SceneObject* _timerPill = nullptr;
   bool _initialised = false;
   // What the timer shows now, in whole seconds (it is asked to every frame; the text is made
   // only when the second changes).

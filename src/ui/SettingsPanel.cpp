@@ -3,6 +3,7 @@
 #include "platform/core/Current.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Shortcuts.h"
 #include "persistence/Settings.h"
@@ -23,8 +24,13 @@ SettingsPanel* SettingsPanel::Create(engine::SceneObject* parent) {
   ui::MakeLabel("labelTitle", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 100.0f}, "Settings", 72.0f);
   panel->_soundToggle = ui::MakeToggle("soundToggle", card, {-190.0f, 310.0f}, "Sound", ui::colors::Sky, "sound_on");
   panel->_musicToggle = ui::MakeToggle("musicToggle", card, {190.0f, 310.0f}, "Music", ui::colors::Grape, "music_on");
+  // The high-contrast look is the board's (outlined chips in strongly different colours on a
+  // black board): the caption says so, on two lines.
   panel->_themeToggle =
-      ui::MakeToggle("themeToggle", card, {-190.0f, 60.0f}, "High contrast", ui::colors::Sun, "contrast");
+      ui::MakeToggle("themeToggle", card, {-190.0f, 60.0f}, "High-contrast board", ui::colors::Sun, "contrast");
+  if (engine::SceneObject* caption = panel->_themeToggle->Object()->FindChild("caption")) {
+    caption->GetRectTransform()->Place({0.5f, 0.0f}, {0.0f, -65.0f}, {300.0f, 110.0f});
+  }
   panel->_motionToggle =
       ui::MakeToggle("motionToggle", card, {190.0f, 60.0f}, "Reduce motion", ui::colors::Grass, "pause");
   panel->_rateUsButton =

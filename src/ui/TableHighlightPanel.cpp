@@ -5,6 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/tween/Shortcuts.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/UiBuild.h"
 
 namespace game {
@@ -20,12 +21,24 @@ TableHighlightPanel* TableHighlightPanel::Create(engine::SceneObject* parent) {
   return panel;
 }
 
+void TableHighlightPanel::SetHintSlot(GameplayMessagePanel* slot) {
+  _hintSlot = slot;
+  if (slot != nullptr) slot->SetTutorialSource(Object());
+  if (_labelHeader != nullptr) _labelHeader->Object()->SetActive(slot == nullptr);
+}
+
 void TableHighlightPanel::SetHeader(const std::string& text) {
   if (_labelHeader != nullptr) _labelHeader->SetText(text);
+  if (_hintSlot != nullptr && Object()->ActiveSelf()) {
+    _hintSlot->SetMessage(GameplayMessagePanel::Channel::Tutorial, text);
+  }
 }
 
 void TableHighlightPanel::Show(PanelHandler onComplete) {
   Object()->SetActive(true);
+  if (_hintSlot != nullptr && _labelHeader != nullptr) {
+    _hintSlot->SetMessage(GameplayMessagePanel::Channel::Tutorial, _labelHeader->Text());
+  }
   if (auto* group = Group()) {
     engine::KillTweens(Object());
     group->SetAlpha(1.0f);
@@ -34,6 +47,7 @@ void TableHighlightPanel::Show(PanelHandler onComplete) {
 }
 
 void TableHighlightPanel::Hide(PanelHandler onComplete) {
+  if (_hintSlot != nullptr) _hintSlot->ClearMessage(GameplayMessagePanel::Channel::Tutorial);
   engine::GroupOpacity* group = Group();
   if (group == nullptr) {
     Object()->SetActive(false);

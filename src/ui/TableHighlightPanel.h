@@ -11,6 +11,7 @@ class TextLabel;
 
 namespace game {
 
+class GameplayMessagePanel;
 class Table;
 
 class TableHighlightPanel final : public Panel {
@@ -19,10 +20,14 @@ class TableHighlightPanel final : public Panel {
 
   engine::TextLabel* _labelHeader = nullptr;
   Table* _table = nullptr;
+  // The gameplay screen's hint slot: the header is said there, above the board, while the
+  // overlay is up (without one the header is drawn on the overlay itself).
+  GameplayMessagePanel* _hintSlot = nullptr;
 
   static TableHighlightPanel* Create(engine::SceneObject* parent);
 
   void Init(Table* table) { _table = table; }
+  void SetHintSlot(GameplayMessagePanel* slot);
   void SetHeader(const std::string& text);
   // Full opacity at once and `onComplete` at once; no ShowAnimationEnd.
   void Show(PanelHandler onComplete = nullptr) override;

@@ -1,5 +1,7 @@
 #include "ui/UiBuild.h"
 
+#include <cmath>
+
 #include "platform/scene/Button.h"
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
@@ -87,10 +89,22 @@ engine::Button* MakeButton(std::string name, engine::SceneObject* parent, engine
     auto* label = labelObject->AddComponent<engine::TextLabel>();
     label->SetText(std::move(text));
     label->SetFontSize(fontSize);
-    label->SetColor(colors::Paper);
+    label->SetColor(ReadableOn(color));
     label->SetBold(true);
   }
   return button;
+}
+
+engine::Color ReadableOn(engine::Color face) {
+  if (face.a <= 0.0f) return colors::Paper;
+  const auto linear = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  const auto luminance = [&](engine::Color c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  const float back = luminance(face);
+  const float onPaper = 1.05f / (back + 0.05f);
+  const float onInk = (back + 0.05f) / (luminance(colors::Ink) + 0.05f);
+  return onPaper >= onInk ? colors::Paper : colors::Ink;
 }
 
 engine::TextLabel* ButtonLabel(engine::Button* button) {
@@ -170,9 +184,10 @@ engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, eng
   return card;
 }
 
-engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card) {
-  engine::Button* button = MakeButton(std::move(name), card, {1.0f, 1.0f}, {-20.0f, -20.0f}, {120.0f, 120.0f},
-                                      "\xC3\x97", colors::Coral, "circle", 80.0f);
+engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card, engine::Vec2 anchor, engine::Vec2 position) {
+  engine::Button* button =
+      MakeButton(std::move(name), card, anchor, position, {THUMB_BUTTON, THUMB_BUTTON}, "", colors::Coral, "circle");
+  MakeImage("icon", button->Object(), {0.5f, 0.5f}, {}, {64.0f, 64.0f}, "close", colors::Paper);
   return button;
 }
 

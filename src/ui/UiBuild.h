@@ -26,13 +26,13 @@ namespace game::ui {
 namespace colors {
 inline constexpr engine::Color Ink{0.16f, 0.19f, 0.27f, 1.0f};         // dark text
 inline constexpr engine::Color Paper{1.0f, 1.0f, 1.0f, 1.0f};          // cards and light text
-inline constexpr engine::Color Sky{0.36f, 0.62f, 0.98f, 1.0f};         // primary buttons
-inline constexpr engine::Color Grass{0.30f, 0.78f, 0.47f, 1.0f};       // confirm / play
+inline constexpr engine::Color Sky{0.17f, 0.42f, 0.83f, 1.0f};         // primary buttons
+inline constexpr engine::Color Grass{0.12f, 0.52f, 0.29f, 1.0f};       // confirm / play
 inline constexpr engine::Color Sun{1.0f, 0.77f, 0.20f, 1.0f};          // coins, stars, highlights
-inline constexpr engine::Color Coral{0.98f, 0.42f, 0.42f, 1.0f};       // decline, price tags
-inline constexpr engine::Color Grape{0.58f, 0.45f, 0.93f, 1.0f};       // special (infinity, dev)
+inline constexpr engine::Color Coral{0.83f, 0.23f, 0.23f, 1.0f};       // decline, price tags
+inline constexpr engine::Color Grape{0.42f, 0.29f, 0.82f, 1.0f};       // special (infinity, dev)
 inline constexpr engine::Color Mist{0.90f, 0.93f, 0.97f, 1.0f};        // light backgrounds
-inline constexpr engine::Color Slate{0.55f, 0.60f, 0.70f, 1.0f};       // secondary, disabled
+inline constexpr engine::Color Slate{0.37f, 0.42f, 0.50f, 1.0f};       // secondary, disabled
 inline constexpr engine::Color Dim{0.08f, 0.10f, 0.16f, 0.72f};        // overlays behind dialogs
 }  // namespace colors
 
@@ -62,6 +62,9 @@ engine::TextLabel* MakeLabel(std::string name, engine::SceneObject* parent, engi
 engine::Button* MakeButton(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
                            engine::Vec2 size, std::string text, engine::Color color,
                            std::string sprite = "button", float fontSize = 56.0f);
+// The colour of text on a face of `face`: paper on the deep colours, ink on the light ones (gold,
+// paper, mist), whichever stands out more. A clear face gives paper.
+engine::Color ReadableOn(engine::Color face);
 // The label a MakeButton made, or null.
 engine::TextLabel* ButtonLabel(engine::Button* button);
 // A particle emitter on its own object.
@@ -97,6 +100,11 @@ Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 p
 // A card (a rounded panel) centred in `parent`.
 engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position,
                               engine::Vec2 size, engine::Color color = colors::Paper);
-// A round close button with a cross, at the top right corner of `card`.
-engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card);
+// The size of every small round button a thumb must hit (close, pause, the menu's corner
+// buttons): 44 CSS pixels on a 360-wide phone, where a canvas pixel is a third of one.
+inline constexpr float THUMB_BUTTON = 140.0f;
+// The one close button of every window: a coral circle with the cross icon, at the top right
+// corner of `card` unless placed elsewhere.
+engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card, engine::Vec2 anchor = {1.0f, 1.0f},
+                                engine::Vec2 position = {-20.0f, -20.0f});
 }  // namespace game::ui

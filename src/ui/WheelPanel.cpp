@@ -30,13 +30,15 @@ namespace {
 
 constexpr float WHEEL_SIZE = 900.0f;
 constexpr float SECTOR_RADIUS = 330.0f;
-// A divider runs from the hub's edge to the wheel's rim.
-constexpr float DIVIDER_CENTRE = 270.0f;
-constexpr float DIVIDER_LENGTH = 390.0f;
+// A divider runs from the hub's edge to just inside the white disc, never onto the rim.
+constexpr float DIVIDER_CENTRE = 262.0f;
+constexpr float DIVIDER_LENGTH = 370.0f;
 constexpr float LIGHTS_RADIUS = 470.0f;
 constexpr engine::Color LIGHT_ON = ui::colors::Sun;
 constexpr engine::Color LIGHT_OFF{0.35f, 0.30f, 0.45f, 1.0f};
 constexpr float PI = 3.14159265358979323846f;
+// The time in the timer's line: gold on its dark pill.
+constexpr const char* TIMER_COLOR = "#FFC433";
 
 // Hours, minutes and seconds of a span's absolute value, two digits each ("01:00:00"); the hours
 // are those of the day, as a clock face shows them.
@@ -88,7 +90,7 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   ui::MakeLabel("title", panel->_panelHeaderSpins, {0.5f, 0.5f}, {0.0f, 35.0f}, {700.0f, 80.0f}, "WHEEL OF REWARDS",
                 60.0f, ui::colors::Paper);
   panel->_labelSpins = ui::MakeLabel("labelSpins", panel->_panelHeaderSpins, {0.5f, 0.5f}, {0.0f, -45.0f},
-                                     {700.0f, 70.0f}, "0 SPIN", 52.0f, ui::colors::Sun);
+                                     {700.0f, 70.0f}, "0 SPIN", 52.0f, ui::colors::Paper);
 
   panel->_panelHeaderAd = ui::MakeObject("panelHeaderAd", fade, {0.5f, 1.0f}, {0.0f, -230.0f}, {760.0f, 180.0f});
   ui::MakeImage("banner", panel->_panelHeaderAd, {0.5f, 0.5f}, {}, {760.0f, 180.0f}, "panel", ui::colors::Coral);
@@ -96,8 +98,13 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
                 ui::colors::Paper);
   panel->_panelHeaderAd->SetActive(false);
 
-  panel->_labelTimer =
-      ui::MakeLabel("labelTimer", fade, {0.5f, 0.5f}, {0.0f, -485.0f}, {900.0f, 70.0f}, "", 44.0f, ui::colors::Paper);
+  // The time to the next free spin on a dark pill of its own: whatever shows through the dim
+  // under it (the menu's play button), it stays readable.
+  panel->_timerPill =
+      ui::MakeImage("timerPill", fade, {0.5f, 0.5f}, {0.0f, -485.0f}, {820.0f, 96.0f}, "pill", ui::colors::Ink)->Object();
+  panel->_timerPill->SetActive(false);
+  panel->_labelTimer = ui::MakeLabel("labelTimer", panel->_timerPill, {0.5f, 0.5f}, {}, {780.0f, 70.0f}, "", 44.0f,
+                                     ui::colors::Paper);
   panel->_labelTimer->Object()->SetActive(false);
 
   panel->_buttonSpin =
@@ -116,14 +123,8 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   ui::MakeImage("videoIcon", panel->_containerSpinAd, {0.5f, 0.5f}, {}, {100.0f, 80.0f}, "video", ui::colors::Paper);
   panel->_containerSpinAd->SetActive(false);
 
-  panel->_buttonClose = ui::MakeButton("buttonClose", fade, {0.5f, 0.5f}, {-90.0f, -90.0f}, {120.0f, 120.0f}, "",
-                                       ui::colors::Coral, "circle");
-  {
-    // Top right corner of the screen.
-    engine::SceneObject* close = panel->_buttonClose->Object();
-    close->GetRectTransform()->Place({1.0f, 1.0f}, {-90.0f, -90.0f}, {120.0f, 120.0f});
-    ui::MakeLabel("label", close, {0.5f, 0.5f}, {}, {120.0f, 120.0f}, "\xC3\x97", 80.0f, ui::colors::Paper);
-  }
+  // Top right corner of the screen.
+  panel->_buttonClose = ui::MakeCloseButton("buttonClose", fade, {1.0f, 1.0f}, {-90.0f, -90.0f});
 
   // The wheel: it turns, its labels ride on it, the ring of lights and the pointer stay put.
   panel->_wheelGroup = ui::MakeObject("wheelGroup", root, {0.5f, 0.5f}, {0.0f, 60.0f}, {WHEEL_SIZE, WHEEL_SIZE})
@@ -277,11 +278,12 @@ void WheelPanel::SetSpinCounter(int spins) {
 
 void WheelPanel::SetTimespanVisible(bool visible) {
   if (_labelTimer != nullptr) _labelTimer->Object()->SetActive(visible);
+  if (_timerPill != nullptr) _timerPill->SetActive(visible);
 }
 
 void WheelPanel::SetTimespan(engine::TimeSpan span) {
   if (_labelTimer == nullptr) return;
-  _labelTimer->SetText("Next free spin in <color=green>" + HoursMinutesSeconds(span.Ticks()) + "</color>");
+  _labelTimer->SetText(std::string("Next free spin in <color=") + TIMER_COLOR + ">" + HoursMinutesSeconds(span.Ticks()) + "</color>");
 }
 
 void WheelPanel::SetSpinning(bool spinning) { _currentSpinSpeed = spinning ? SPIN_SPEED_MAX : 0.0f; }

@@ -129,6 +129,7 @@ class WheelPanel final : public Panel {
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _timerPill = nullptr;
   enum class Lights { Idle, Running, Win };
   void Spin();
   void FinishSpin();

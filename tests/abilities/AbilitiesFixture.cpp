@@ -1,8 +1,6 @@
 #include "AbilitiesFixture.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "board/GroupManager.h"
 #include "platform/scene/Button.h"
@@ -11,6 +9,8 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/BoardScene.h"
+#include "support/BoardScene.h"
 #include "ui/GameplayAbilityPanel.h"
 #include "ui/StarButton.h"
 
@@ -20,6 +20,7 @@ engine::EngineOptions AbilitiesFixture::Options(const testsupport::TempFolder& f
   engine::EngineOptions options;
   options.dataDir = folder.Path().string();
   options.seed = 7;
+  options.servicesOnFrameClock = true;
   return options;
 }
 
@@ -29,11 +30,7 @@ AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& rem
     std::ofstream(data.Path() / engine::LocalRemoteConfigService::FILE_NAME) << remoteConfigText;
   }
   EXPECT_TRUE(bank->Load("default"));
-  hooks->addCoins = [](int) {};
-  hooks->logNumberReach = [](int, int) {};
-  hooks->logInfinityReach = [](int, int) {};
-  hooks->playMergeSfx = [] {};
-  hooks->playSfx = [](const std::string&) {};
+  testsupport::SilenceGameplayHooks(hooks.Value());
 
   engine::Scene& scene = context.GetScene();
   engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
@@ -44,11 +41,7 @@ AbilitiesFixture::AbilitiesFixture(int width, int height, const std::string& rem
   canvas->AddComponent<engine::RectTransform>();
   canvas->AddComponent<engine::Canvas>();
 
-  engine::SceneObject* tableObject = scene.CreateObject("Table");
-  table = tableObject->AddComponent<Table>();
-  table->highlightTemplate = bank->SelectionHighlightTemplate();
-  table->mergeEffectTemplate = bank->MergeEffectTemplate();
-  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
+  table = CreateBoard(scene, bank.Value());
   controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
   pools = std::make_unique<testing::ControllerPools>(*controller);
   table->SetGridElementProcessor(controller.get());
@@ -196,11 +189,10 @@ void AbilitiesFixture::ExpectBoardSound() {
 }
 
 bool AbilitiesFixture::WaitForRemote(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (std::chrono::steady_clock::now() < end) {
+  for (int frame = 0; frame < 180; ++frame) {
+    context.RunFrames(1);
     RemoteConfig::Update();
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
 }

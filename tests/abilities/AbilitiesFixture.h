@@ -55,8 +55,8 @@ class AbilitiesFixture : public ::testing::Test {
  protected:
   // A board of width x height cells; `remoteConfig` is the remote file's text, if any.
   explicit AbilitiesFixture(int width = 6, int height = 8, const std::string& remoteConfigText = "");
-  // Runs the remote configuration's update until `done` holds (its fetch completes on another
-  // thread and is delivered by the update).
+  // Frames, each with the remote configuration's update, until `done` holds (its fetch runs on
+  // the frame clock and its completion is delivered by the update); at most 3 s of frame time.
   bool WaitForRemote(const std::function<bool()>& done);
   ~AbilitiesFixture() override;
 
@@ -92,9 +92,9 @@ class AbilitiesFixture : public ::testing::Test {
   testsupport::TempFolder data{"merge-abilities"};
   engine::EngineContext context;
   ProfileContext profile;
-  engine::LocalRemoteConfigService remoteService{data.Path()};
+  engine::LocalRemoteConfigService remoteService{data.Path(), 0.0, context.ServiceJobs()};
   engine::ScopedCurrent<RemoteConfig> remoteConfig{remoteService};
-  engine::LocalAdNetwork adNetwork;
+  engine::LocalAdNetwork adNetwork{{}, nullptr, context.ServiceJobs()};
   engine::ScopedCurrent<EventLogger> logger{adNetwork};
   engine::ScopedCurrent<ChipsBank> bank;
   engine::ScopedCurrent<GameplayServiceHooks> hooks;

@@ -130,4 +130,33 @@ inline void ExpectMatchesGolden(const engine::RgbaImage& frame, const std::strin
   }
 }
 
+// A test of the real executable (skipped outside ctest, which names it): a scratch folder for
+// scripts and outputs, and new data folders of a player who has done the tutorial (the setting
+// an earlier version stored), so the game opens on the main menu; without it a first launch
+// starts the tutorial.
+class ExecutableFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
+  }
+  std::string Exe() const { return Quote(GameExe()); }
+  // Writes a script into the folder; its path.
+  std::string Script(const std::string& name, const std::string& text) {
+    const std::string path = folder / name;
+    Spit(path, text);
+    return path;
+  }
+  std::string FreshDataDir() {
+    const std::string dir = folder / ("data" + std::to_string(++_dataDirs));
+    std::filesystem::create_directories(dir);
+    Spit(std::filesystem::path(dir) / "settings.json", "{\"tutorial_complete\": 1}\n");
+    return dir;
+  }
+
+  TempFolder folder;
+
+ private:
+  int _dataDirs = 0;
+};
+
 }  // namespace apptest

@@ -33,25 +33,8 @@ const std::string TO_MAIN_MENU = "wait 2\n";
 // Play on the main menu; the new board is dealt and settled three seconds later.
 const std::string PLAY = "tap MainPanel/buttonPlay\nwait 3\n";
 
-class ExecutableTest : public ::testing::Test {
+class ExecutableTest : public apptest::ExecutableFixture {
  protected:
-  void SetUp() override {
-    if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
-  }
-  std::string Exe() const { return Quote(apptest::GameExe()); }
-  std::string Script(const std::string& name, const std::string& text) {
-    const std::string path = folder / name;
-    apptest::Spit(path, text);
-    return path;
-  }
-  // A new data folder of a player who has done the tutorial (the setting an earlier version
-  // stored), so the game opens on the main menu; without it a first launch starts the tutorial.
-  std::string FreshDataDir() {
-    const std::string dir = folder / ("data" + std::to_string(++_dataDirs));
-    std::filesystem::create_directories(dir);
-    apptest::Spit(std::filesystem::path(dir) / "settings.json", "{\"tutorial_complete\": 1}\n");
-    return dir;
-  }
   // The options of a repeatable run; no ad ever fills, so no banner or ad break shows up in a
   // picture however fast the machine is.
   std::string Common(int seed = 8) {
@@ -70,11 +53,6 @@ class ExecutableTest : public ::testing::Test {
   }
   std::string Shot(const std::string& name) const { return "screenshot " + (folder / name) + "\n"; }
   std::string Dump(const std::string& name) const { return "dump " + (folder / name) + "\n"; }
-
-  TempFolder folder;
-
- private:
-  int _dataDirs = 0;
 };
 
 // number (0 for other kinds) by cell

@@ -17,32 +17,11 @@ using Json = nlohmann::json;
 
 const std::string QUIET = "SDL_AUDIODRIVER=dummy MERGE_LOG_LEVEL=warning";
 
-class HostileInputTest : public ::testing::Test {
+class HostileInputTest : public apptest::ExecutableFixture {
  protected:
-  void SetUp() override {
-    if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
-  }
-  std::string Exe() const { return Quote(apptest::GameExe()); }
-  std::string Script(const std::string& name, const std::string& text) {
-    const std::string path = folder / name;
-    apptest::Spit(path, text);
-    return path;
-  }
-  // A player who has done the tutorial, so the game opens on the main menu.
-  std::string FreshDataDir() {
-    const std::string dir = folder / ("data" + std::to_string(++_dataDirs));
-    std::filesystem::create_directories(dir);
-    apptest::Spit(std::filesystem::path(dir) / "settings.json", "{\"tutorial_complete\": 1}\n");
-    return dir;
-  }
   std::string Headless(const std::string& dataDir) const {
     return Exe() + " --headless --data-dir " + Quote(dataDir) + " --seed 8 --clock 2026-06-01T12:00:00Z --ads none";
   }
-
-  TempFolder folder;
-
- private:
-  int _dataDirs = 0;
 };
 
 std::vector<Json> JsonLines(const std::string& text) {

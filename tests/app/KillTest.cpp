@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "AppTestSupport.h"
@@ -153,4 +155,96 @@ TEST(KillTest, EveryFileTheGameWritesIsWholeAfterEachKill) {
               killedWhileWriting, lastLaunches);
   RecordProperty("kills", kKills);
   RecordProperty("killsDuringAWrite", killedWhileWriting);
+}
+
+namespace {
+
+// A continued game whose board is row 0: 5 7 2 1 9 3, with a 1 on the 2 at (2, 1); score 20.
+constexpr const char* kLiftBoard = R"({
+  "isValid": true, "mode": "easy", "currentTurn": 3,
+  "data": {"averageNumber": 8, "mode": "easy", "score": 20},
+  "chipIdCounter": 40,
+  "chips": [
+    {"id": 10, "gridIndex": {"x": 0, "y": 0}, "chipType": "number", "payload": "{\"number\":5}"},
+    {"id": 11, "gridIndex": {"x": 1, "y": 0}, "chipType": "number", "payload": "{\"number\":7}"},
+    {"id": 12, "gridIndex": {"x": 2, "y": 0}, "chipType": "number", "payload": "{\"number\":2}"},
+    {"id": 13, "gridIndex": {"x": 2, "y": 1}, "chipType": "number", "payload": "{\"number\":1}"},
+    {"id": 14, "gridIndex": {"x": 3, "y": 0}, "chipType": "number", "payload": "{\"number\":1}"},
+    {"id": 15, "gridIndex": {"x": 4, "y": 0}, "chipType": "number", "payload": "{\"number\":9}"},
+    {"id": 16, "gridIndex": {"x": 5, "y": 0}, "chipType": "number", "payload": "{\"number\":3}"}
+  ],
+  "groups": []
+})";
+
+// What is wrong with a saved board that has not settled (no groups here): a chip over an empty
+// cell, or on a chip of its own number; empty when it is settled.
+std::string UnsettledAt(const Json& save) {
+  std::map<std::pair<int, int>, int> numbers;
+  for (const Json& chip : save.at("chips")) {
+    const Json payload = Json::parse(chip.at("payload").get<std::string>());
+    numbers[{chip.at("gridIndex").at("x").get<int>(), chip.at("gridIndex").at("y").get<int>()}] =
+        payload.at("number").get<int>();
+  }
+  for (const auto& entry : numbers) {
+    const auto [x, y] = entry.first;
+    if (y == 0) continue;
+    const auto below = numbers.find({x, y - 1});
+    if (below == numbers.end()) return fmt::format("a {} over the empty cell ({}, {})", entry.second, x, y - 1);
+    if (below->second == entry.second) return fmt::format("two {}s stacked at ({}, {})/({}, {})", entry.second, x, y - 1, x, y);
+  }
+  return {};
+}
+
+}  // namespace
+
+// The player carries the 1 from (2, 1) over to column 3 (the board settles the column it left
+// while the chip is held) and lifts it over the 1 at (3, 0): it falls in and the two merge into
+// a 2, score 21. Killed at any moment of that, the game comes back with a settled board: the one
+// before the carry, or the merged one; never the carried chip hanging where the finger held it.
+TEST(KillTest, AKillAtAMergesLiftLeavesASettledBoard) {
+  if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
+  const std::string carry = "wait 9\ntap MainPanel/buttonPlay\nwait 4\npress 5 0\nrelease\nwait 1\n"
+                            "press 2 1\nmove 3 1 0.3\nwait 1\n";
+  struct Moment {
+    const char* what;
+    std::string script;
+    bool merged;  // the merge must be saved by then (before, it may or may not be)
+  };
+  const std::vector<Moment> moments = {
+      {"while the chip is held over column 3", carry + "kill\n", false},
+      {"at the lift", carry + "release\nkill\n", false},
+      {"as the chip falls", carry + "release\nframes 6\nkill\n", false},
+      {"as the two merge", carry + "release\nframes 20\nkill\n", false},
+      {"once it has settled", carry + "release\nwait 2\nkill\n", true},
+  };
+  for (const Moment& moment : moments) {
+    SCOPED_TRACE(moment.what);
+    TempFolder folder;
+    const std::filesystem::path data = folder.Path() / "data";
+    std::filesystem::create_directories(data);
+    apptest::Spit(data / "settings.json", "{\"tutorial_complete\": 1}\n");
+    apptest::Spit(data / "profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}\n");
+    apptest::Spit(data / "table_save.json", kLiftBoard);
+    const std::string script = folder / "lift.txt";
+    apptest::Spit(script, moment.script);
+    const pid_t child = Start(apptest::GameExe(), {"--headless", "--script", script, "--data-dir", data.string(),
+                                                   "--seed", "3", "--ads", "none"});
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the script did not reach its kill";
+
+    const auto save = ReadJson(data / "table_save.json");
+    ASSERT_TRUE(save && save->is_object());
+    EXPECT_EQ(UnsettledAt(*save), "") << save->dump();
+    const Json& chips = save->at("chips");
+    const bool mergedOnBoard = std::any_of(chips.begin(), chips.end(), [](const Json& chip) {
+      return chip.at("gridIndex").at("x") == 3 && chip.at("gridIndex").at("y") == 0 &&
+             chip.at("payload").get<std::string>() == "{\"number\":2}";
+    });
+    // The score is the board's: 20 before the merge, 21 with it.
+    EXPECT_EQ(save->at("data").at("score").get<int>(), mergedOnBoard ? 21 : 20);
+    if (moment.merged) {
+      EXPECT_TRUE(mergedOnBoard) << save->dump();
+    }
+  }
 }

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "AppTestSupport.h"
 #include "platform/render/AdScreenLayout.h"
@@ -346,11 +345,10 @@ TEST_F(RendererTest, TheAdvertisementScreenCoversTheGameAndItsCloseButtonWorks) 
   options.initDelaySeconds = 0.0;
   options.loadDelaySeconds = 0.0;
   options.countdownSeconds = 1000.0;
-  LocalAdNetwork ads(options);
+  ServiceTimeline timeline;  // the network on the game clock: its jobs run when told
+  LocalAdNetwork ads(options, nullptr, &timeline);
   ads.Initialize("key", AdKindInterstitial, nullptr);
-  for (int i = 0; i < 200 && !ads.IsLoaded(AdKind::Interstitial); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  timeline.RunDue(0.0);
   ASSERT_TRUE(ads.Show(AdShowStyle::Interstitial, "level_end"));
   ASSERT_TRUE(target);
   Draw(&ads);
@@ -365,7 +363,7 @@ TEST_F(RendererTest, TheAdvertisementScreenCoversTheGameAndItsCloseButtonWorks) 
   EXPECT_TRUE(ads.Screen().visible);
   const Vec2 close = camera->CanvasToScreen(AdScreenLayout::CloseButton(camera->CanvasSize()).Center());
   EXPECT_TRUE(AdScreenTakesPress(&ads, camera, close));
-  for (int i = 0; i < 200 && ads.Screen().visible; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  timeline.RunDue(1.0);
   EXPECT_FALSE(ads.Screen().visible);
   EXPECT_FALSE(AdScreenTakesPress(&ads, camera, close));
   Draw(&ads);
@@ -378,11 +376,10 @@ TEST_F(RendererTest, APressOnTheBannerIsTheBannersOnEveryScreenShape) {
   LocalAdNetworkOptions options;
   options.initDelaySeconds = 0.0;
   options.loadDelaySeconds = 0.0;
-  LocalAdNetwork ads(options);
+  ServiceTimeline timeline;
+  LocalAdNetwork ads(options, nullptr, &timeline);
   ads.Initialize("key", AdKindBanner, nullptr);
-  for (int i = 0; i < 200 && !ads.IsLoaded(AdKind::Banner); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  timeline.RunDue(0.0);
   ASSERT_TRUE(ads.Show(AdShowStyle::BannerBottom, "banner"));
   ASSERT_TRUE(ads.IsBannerVisible());
   for (Vec2 screen : {Vec2{540.0f, 960.0f}, Vec2{390.0f, 844.0f}}) {

@@ -35,7 +35,7 @@ class Elements : public BoardFixture {};
 TEST_F(Elements, AssignNumberStoresColoursAndLabelsAboveTheBody) {
   FakeBank bank;
   engine::CurrentBinding<IChipsBank> binding(bank);
-  Chip* chip = processor->SpawnNumber(3);
+  Chip* chip = controller->SpawnNumber(3);
   chip->SetSortingOrder("Highlight", 7);
   chip->AssignNumber(5);
   EXPECT_EQ(chip->number, 5);
@@ -52,13 +52,13 @@ TEST_F(Elements, AssignNumberStoresColoursAndLabelsAboveTheBody) {
   EXPECT_EQ(bare->number, 2);
   EXPECT_EQ(bare->spriteRenderer->GetColor(), Color(0.2f, 0, 0));
 
-  Star* star = processor->SpawnStar();
+  Star* star = controller->SpawnStar();
   star->SetSprite("star_1");
   EXPECT_EQ(star->GetSprite(), "sprite:star_1");
 }
 
 TEST_F(Elements, SpawnAnimationGrowsFromZeroAfterTheDelay) {
-  Chip* chip = processor->SpawnNumber(3);
+  Chip* chip = controller->SpawnNumber(3);
   chip->PlaySpawnAnimation(Table::SPAWN_TIME, 0.1f);
   EXPECT_EQ(chip->LocalScale(), Vec3(0, 0, 0));
   Frame(5);
@@ -106,7 +106,7 @@ TEST_F(Elements, PumpkinGrowsUpToItsMaximumAndStopsThere) {
 }
 
 TEST_F(Elements, BadgeTakesTheLookOfTheLastMatchingEntryAndLeavesWithItsLinker) {
-  Chip* chip = processor->SpawnNumber(4);
+  Chip* chip = controller->SpawnNumber(4);
   const std::size_t childrenBefore = chip->Object()->ChildCount();
   engine::SceneObject* badgeObject = runtime.GetScene().CreateObject("badge", chip->Object());
   auto* badge = badgeObject->AddComponent<ChipAttachment>();
@@ -131,13 +131,13 @@ TEST_F(Elements, BadgeTakesTheLookOfTheLastMatchingEntryAndLeavesWithItsLinker) 
 }
 
 TEST_F(Elements, WhichPairsCanMerge) {
-  Chip* three = processor->SpawnNumber(3);
-  Chip* otherThree = processor->SpawnNumber(3);
-  Chip* four = processor->SpawnNumber(4);
-  Star* star = processor->SpawnStar();
-  Star* otherStar = processor->SpawnStar();
-  Infinity* block = processor->SpawnInfinityBlock();
-  Infinity* otherBlock = processor->SpawnInfinityBlock();
+  Chip* three = controller->SpawnNumber(3);
+  Chip* otherThree = controller->SpawnNumber(3);
+  Chip* four = controller->SpawnNumber(4);
+  Star* star = controller->SpawnStar();
+  Star* otherStar = controller->SpawnStar();
+  Infinity* block = controller->SpawnInfinityBlock();
+  Infinity* otherBlock = controller->SpawnInfinityBlock();
   auto* pumpkin = runtime.GetScene().CreateObject("p")->AddComponent<Pumpkin>();
   auto* otherPumpkin = runtime.GetScene().CreateObject("q")->AddComponent<Pumpkin>();
 

@@ -14,7 +14,7 @@ class RandomPlay : public BoardFixture, public ::testing::WithParamInterface<uns
 TEST_P(RandomPlay, InvariantsHoldAfterEverySettledMove) {
   std::mt19937 rng(GetParam());
   table->enableCornerSnap = GetParam() % 2 == 0;
-  for (int i = 0; i < 2000; ++i) processor->rowScript.push_back(i % 31 == 30 ? -1 : 1 + static_cast<int>(rng() % 5));
+  for (int i = 0; i < 2000; ++i) controller->rowScript.push_back(i % 31 == 30 ? -1 : 1 + static_cast<int>(rng() % 5));
   table->SpawnRows(3);
   ASSERT_TRUE(Settle());
   bool gameOver = false;
@@ -38,10 +38,10 @@ TEST_P(RandomPlay, InvariantsHoldAfterEverySettledMove) {
     ReleasePointer();
     if (rng() % 7 == 0) table->QueueEndOfTurn(true);
     ASSERT_TRUE(Settle()) << "move " << moves << " did not settle";
-    ASSERT_TRUE(BoardInvariantsHold(*table, processor.get())) << "after move " << moves;
+    ASSERT_TRUE(BoardInvariantsHold(*table, controller.get())) << "after move " << moves;
   }
-  EXPECT_GT(moves, 5) << "game over: " << gameOver << ", rows " << processor->rowsSpawned;
-  EXPECT_GT(processor->mergeCalls, 0) << moves << " moves, game over: " << gameOver << ", rows " << processor->rowsSpawned;
+  EXPECT_GT(moves, 5) << "game over: " << gameOver << ", rows " << controller->rowsSpawned;
+  EXPECT_GT(controller->mergeCalls, 0) << moves << " moves, game over: " << gameOver << ", rows " << controller->rowsSpawned;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));

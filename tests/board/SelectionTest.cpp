@@ -120,7 +120,7 @@ TEST_F(Selection, DragIntoADifferentChipStopsInFrontOfIt) {
   ReleasePointer();
   SettleAndCheck();
   EXPECT_EQ(chip->Position(), table->GridToWorldPosition(0, 0));
-  EXPECT_EQ(processor->mergeCalls, 0);
+  EXPECT_EQ(controller->mergeCalls, 0);
 }
 
 TEST_F(Selection, DragIntoAnEqualChipMergesOnEntryWithoutRelease) {
@@ -132,11 +132,11 @@ TEST_F(Selection, DragIntoAnEqualChipMergesOnEntryWithoutRelease) {
 
   PressCell(0, 0);
   int frames = 0;
-  while (processor->mergeCalls == 0 && frames < 30) {
+  while (controller->mergeCalls == 0 && frames < 30) {
     PointerTo(CellWorld(1, 0), 1);
     ++frames;
   }
-  ASSERT_EQ(processor->mergeCalls, 1) << "no merge while the pointer was held";
+  ASSERT_EQ(controller->mergeCalls, 1) << "no merge while the pointer was held";
   EXPECT_TRUE(table->SelectedElements().empty());
   EXPECT_FALSE(chip->ActiveSelf());  // the arriving chip went back to its pool
   EXPECT_EQ(At(1, 0), target);

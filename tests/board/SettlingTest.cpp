@@ -170,7 +170,7 @@ TEST_F(Settling, ABoardWithoutPairsPushesARowRightAfterSettling) {
   PutChip(0, 0, 3);
   PutChip(1, 0, 4);
   PutChip(2, 0, 5);
-  processor->rowScript = {1, 2, 6, 7, 8, 3};  // the new 3 pairs with the old one
+  controller->rowScript = {1, 2, 6, 7, 8, 3};  // the new 3 pairs with the old one
   RecordEvents();
   std::vector<int> counts;
   table->UpdateCurrentActionCount.Add([&](int v) { counts.push_back(v); });
@@ -200,7 +200,7 @@ TEST_F(Settling, ABoardWithoutPairsPushesARowRightAfterSettling) {
   EXPECT_EQ(events, (std::vector<std::string>{"rows start", "finish", "rows finish", "finish"}));
   EXPECT_EQ(counts, (std::vector<int>{4, 5}));
   SettleAndCheck();
-  EXPECT_EQ(processor->rowsSpawned, 1);
+  EXPECT_EQ(controller->rowsSpawned, 1);
   EXPECT_EQ(table->Grid()(0, 0, Table::CHIP_INDEX)->Position().y, 0.0f);
   EXPECT_EQ(table->Grid()(0, 1, Table::CHIP_INDEX)->Position().y, 1.1f);
 }
@@ -212,7 +212,7 @@ TEST_F(Settling, TheEndOfTheTurnPushesARowEvenWithPairsLeft) {
   EXPECT_FALSE(table->inputEnabled);
   SettleAndCheck();
   EXPECT_FALSE(table->EndOfTurnQueued());
-  EXPECT_EQ(processor->rowsSpawned, 1);
+  EXPECT_EQ(controller->rowsSpawned, 1);
   EXPECT_EQ(NumberAt(4, 1), 19);
 }
 
@@ -227,7 +227,7 @@ TEST_F(Settling, WithTheTopRowTakenTheDueRowEndsTheGame) {
   SettleAndCheck();
   PressCell(0, 0);
   EXPECT_TRUE(table->SelectedElements().empty());  // the board stays unselectable
-  EXPECT_EQ(processor->rowsSpawned, 0);
+  EXPECT_EQ(controller->rowsSpawned, 0);
 }
 
 TEST_F(Settling, NothingHappensWhileASelectionOrASettlingIsOn) {
@@ -237,7 +237,7 @@ TEST_F(Settling, NothingHappensWhileASelectionOrASettlingIsOn) {
   EXPECT_TRUE(table->inputEnabled);  // the drag goes on; the row waits for the release
   ReleasePointer();
   SettleAndCheck();
-  EXPECT_EQ(processor->rowsSpawned, 1);
+  EXPECT_EQ(controller->rowsSpawned, 1);
 }
 
 TEST_F(Settling, PressesDuringASettlingAreRefusedAndTheirReleaseQueuesAPass) {
@@ -269,7 +269,7 @@ TEST_F(Settling, ANewGameStartsFreshWithItsOpeningRows) {
       for (int y = 0; y < table->Height; ++y) table->CleanDespawn(Vector2Int(x, y));
     }
     for (int x = 0; x < table->Width; ++x) {
-      for (int y = 0; y < table->Height; ++y) processor->ReturnToPool(*table, At(x, y, Table::NODE_INDEX));
+      for (int y = 0; y < table->Height; ++y) controller->ReturnToPool(*table, At(x, y, Table::NODE_INDEX));
     }
     const int idsBefore = Table::GRID_ELEMENT_ID_COUNTER;
     TableStartSettings settings;

@@ -42,7 +42,7 @@ TEST_F(TableStorage, SetupPutsANodeInEveryCellUnderTheTable) {
       EXPECT_TRUE(table->InputAllowedAt(x, y));
     }
   }
-  EXPECT_TRUE(BoardInvariantsHold(*table, processor.get()));
+  EXPECT_TRUE(BoardInvariantsHold(*table, controller.get()));
 }
 
 TEST_F(TableStorage, PlaceOntoAnOccupiedCellOverlapsAndTheNextPassMerges) {
@@ -57,7 +57,7 @@ TEST_F(TableStorage, PlaceOntoAnOccupiedCellOverlapsAndTheNextPassMerges) {
   table->DropdownAndMerge();
   SettleAndCheck();
   EXPECT_EQ(NumberAt(2, 0), 5);
-  EXPECT_EQ(processor->mergeCalls, 1);
+  EXPECT_EQ(controller->mergeCalls, 1);
 }
 
 TEST_F(TableStorage, LookupsWalkTheChipLayerColumnByColumn) {
@@ -65,7 +65,7 @@ TEST_F(TableStorage, LookupsWalkTheChipLayerColumnByColumn) {
   Chip* b = PutChip(0, 5, 6);
   Chip* c = PutChip(1, 0, 7);
   a->id = b->id = c->id = 42;
-  table->Place(processor->SpawnNumber(9), {1, 0});  // overlapping: never visited
+  table->Place(controller->SpawnNumber(9), {1, 0});  // overlapping: never visited
 
   std::vector<GridElement*> visited;
   table->ForEachGridElement([&](GridElement* e) { visited.push_back(e); });
@@ -74,7 +74,7 @@ TEST_F(TableStorage, LookupsWalkTheChipLayerColumnByColumn) {
   EXPECT_EQ(table->GetChipById(7), nullptr);
   EXPECT_EQ(table->GetGridIndex(a), Vector2Int(1, 2));
 
-  Chip* offBoard = processor->SpawnNumber(2);
+  Chip* offBoard = controller->SpawnNumber(2);
   EXPECT_EQ(table->GetGridIndex(offBoard), Vector2Int(0, 0));
   EXPECT_TRUE(table->IsOverRowWithChip(table->GridToWorldPosition(4, 5).XY()));
   EXPECT_FALSE(table->IsOverRowWithChip(table->GridToWorldPosition(4, 4).XY()));
@@ -87,7 +87,7 @@ TEST_F(TableStorage, RemovingAnElementThatIsNotWhereItStandsLogsAndStillRecycles
   table->CleanDespawn(chip);
   EXPECT_TRUE(log.Contains("Position mistamch Chip : (3, 3)"));
   EXPECT_FALSE(chip->ActiveSelf());
-  EXPECT_TRUE(BoardInvariantsHold(*table, processor.get()));
+  EXPECT_TRUE(BoardInvariantsHold(*table, controller.get()));
 }
 
 TEST_F(TableStorage, RawCleanIndexKeepsTheElementActiveAndOutOfTheGrid) {
@@ -97,7 +97,7 @@ TEST_F(TableStorage, RawCleanIndexKeepsTheElementActiveAndOutOfTheGrid) {
   EXPECT_TRUE(chip->ActiveSelf());
   table->RawDespawnElement(chip);
   EXPECT_FALSE(chip->ActiveSelf());
-  EXPECT_TRUE(BoardInvariantsHold(*table, processor.get()));
+  EXPECT_TRUE(BoardInvariantsHold(*table, controller.get()));
 }
 
 TEST(Vector2IntSimpleText, PrintsInBrackets) {

@@ -32,12 +32,6 @@ class AdWaitScenario : public GameFixture {
     ASSERT_TRUE(PlayAndWait());
     ASSERT_TRUE(Settle());
   }
-  Chip* Put(int x, int y, int number) {
-    ++Table::GRID_ELEMENT_ID_COUNTER;
-    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
-    GetTable().Place(chip, {x, y});
-    return chip;
-  }
   bool LoadingUp() { return FindActive("LoadingPanel") != nullptr; }
   // The board takes a drag: two equal chips put side by side merge.
   void ExpectTheBoardTakesADrag() {

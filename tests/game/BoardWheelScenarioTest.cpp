@@ -35,12 +35,6 @@ class BoardWheelScenario : public GameFixture {
     wheel = context->GetScene().FindFirst<WheelPanel>(true);
     ASSERT_NE(wheel, nullptr);
   }
-  Chip* Put(int x, int y, int number) {
-    ++Table::GRID_ELEMENT_ID_COUNTER;
-    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
-    GetTable().Place(chip, {x, y});
-    return chip;
-  }
   // Two equal chips side by side, the left one with a wheel badge; dragged together.
   void GrabAWheel() {
     Chip* left = Put(0, 0, 4);
@@ -146,8 +140,11 @@ TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeave
   ASSERT_TRUE(WheelReady());
   ASSERT_TRUE(Tap("buttonSpin"));
   // The video is shown and closed early: no spin, the buttons are there to try again.
-  ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetIsDisplayingFullScreenAd(); }, 600));
-  ASSERT_TRUE(RunUntil([] { return !AdManager::Instance().GetIsDisplayingFullScreenAd(); }, 600));
+  ASSERT_TRUE(RunUntil([this] {
+    const std::vector<std::string> shown = app->Services().ads.ShowRequests();
+    return !shown.empty() && shown.back().find("WHEEL_SPIN_PRESENT") != std::string::npos &&
+           !AdManager::Instance().GetIsDisplayingFullScreenAd();
+  }, 600));
   RunSeconds(0.2f);
   EXPECT_FALSE(wheel->IsSpinInProgress());
   EXPECT_TRUE(Up("buttonSpin"));

@@ -25,10 +25,6 @@ namespace game::gametest {
 
 namespace {
 
-struct SavedChip {
-  int x, y, number;
-};
-
 // What the disk does at one chosen write: the data folder as a kill just before that write
 // would leave it (a copy of every file), or a full disk that refuses it.
 struct ChosenWrite {
@@ -84,32 +80,6 @@ class CrashSafeSaves : public GameFixture {
   void Player(int coins) {
     WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": " + std::to_string(coins) + "}");
   }
-  // A saved game of easy: number chips with ids 1, 2, ... in the order given.
-  static engine::Json SavedGame(const std::vector<SavedChip>& chips, int earnedCoins) {
-    engine::Json list = engine::Json::array();
-    int id = 0;
-    for (const SavedChip& chip : chips) {
-      list.push_back({{"id", ++id},
-                      {"gridIndex", {{"x", chip.x}, {"y", chip.y}}},
-                      {"chipType", "number"},
-                      {"payload", "{\"number\":" + std::to_string(chip.number) + "}"}});
-    }
-    return {{"isValid", true},
-            {"mode", "easy"},
-            {"configId", "default"},
-            {"currentTurn", 3},
-            {"difficulty", 0},
-            {"data",
-             {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false},
-              {"earnedCoins", earnedCoins}, {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0},
-              {"mode", "easy"}, {"reached15AtLeastOnce", false}, {"score", 40}, {"seasonalEventId", "none"},
-              {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0}, {"times20reached", 0},
-              {"uniqueNumberMerged", engine::Json::array()}}},
-            {"chipIdCounter", id},
-            {"chips", list},
-            {"groups", engine::Json::array()},
-            {"secondsPlayed", 30.0}};
-  }
   // Column 0 full (1 to 8 from the bottom): once the pair in row 0 merges no row fits, and with
   // no coins to spend and no videos there is no continue offer.
   void WriteLostGame(int earnedCoins) {
@@ -117,7 +87,7 @@ class CrashSafeSaves : public GameFixture {
     for (int y = 0; y < 8; ++y) chips.push_back({0, y, y + 1});
     chips.push_back({1, 0, 10});
     chips.push_back({2, 0, 10});
-    WriteFile("table_save.json", SavedGame(chips, earnedCoins).dump(2));
+    WriteFile("table_save.json", SavedGame(chips, {.earnedCoins = earnedCoins}).dump(2));
   }
   static engine::LocalServicesOptions NoAds() {
     engine::LocalServicesOptions services = FastServices();
@@ -274,10 +244,7 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   ASSERT_TRUE(Settle());
   const auto merge = [this](int number) {
     GetTable().ClearTable();
-    for (int x : {0, 1}) {
-      ++Table::GRID_ELEMENT_ID_COUNTER;
-      GetTable().Place(Mode()->gameplayController->SpawnNumber(number), {x, 0});
-    }
+    for (int x : {0, 1}) Put(x, 0, number);
     Drag({{0, 0}, {1, 0}});
     Settle();
     Frame(2);
@@ -292,6 +259,7 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   disk.full = true;
   merge(3);
   merge(4);
+  WaitForWrites();  // the writer thread meets the full disk; the next frame learns of it
   ASSERT_TRUE(RunUntil([this] { return FindActive("SaveFailedNotice") != nullptr; }, 120)) << "the player is not told";
   EXPECT_NE(savedScore(), GetTable().currentTableData->score);
   // Told once for the whole time the disk stays full.
@@ -315,6 +283,7 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   // A later failure is told again.
   disk.full = true;
   merge(7);
+  WaitForWrites();
   EXPECT_TRUE(RunUntil([this] { return FindActive("SaveFailedNotice") != nullptr; }, 120));
   disk.full = false;
 }

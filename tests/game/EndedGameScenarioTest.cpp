@@ -29,10 +29,6 @@ namespace game::gametest {
 
 namespace {
 
-struct SavedChip {
-  int x, y, number;
-};
-
 int FreeUses(RewardType type) {
   switch (type) {
     case RewardType::BonusTime: return Profile::BonusTimeFreeUses();
@@ -55,32 +51,6 @@ class EndedGameScenario : public GameFixture {
     engine::LocalServicesOptions services = FastServices();
     services.ads.behaviour = behaviour;
     return services;
-  }
-  // A saved game in the file's own form: number chips with ids 1, 2, ... in the order given.
-  static engine::Json SavedGame(const std::vector<SavedChip>& chips) {
-    engine::Json list = engine::Json::array();
-    int id = 0;
-    for (const SavedChip& chip : chips) {
-      list.push_back({{"id", ++id},
-                      {"gridIndex", {{"x", chip.x}, {"y", chip.y}}},
-                      {"chipType", "number"},
-                      {"payload", "{\"number\":" + std::to_string(chip.number) + "}"}});
-    }
-    return {{"isValid", true},
-            {"mode", "easy"},
-            {"configId", "default"},
-            {"currentTurn", 3},
-            {"difficulty", 0},
-            {"data",
-             {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
-              {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"},
-              {"reached15AtLeastOnce", false}, {"score", 40}, {"seasonalEventId", "none"},
-              {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0}, {"times20reached", 0},
-              {"uniqueNumberMerged", engine::Json::array()}}},
-            {"chipIdCounter", id},
-            {"chips", list},
-            {"groups", engine::Json::array()},
-            {"secondsPlayed", 30.0}};
   }
   void WriteSave(const engine::Json& save) { WriteFile("table_save.json", save.dump(2)); }
   bool SaveValid() {

@@ -2,7 +2,8 @@
 // The whole game as a player runs it: an engine context on a scratch data folder, the application
 // built on it, frames through the real frame loop and touches through the real input queue. A
 // "launch" builds both; closing and launching again on the same folder is a second start of the
-// game with the files the first one left.
+// game with the files the first one left. The local services wait on the game's clock, as in a
+// scripted run, so a test takes the same frames on any machine under any load.
 #include <array>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "flow/Main.h"
 #include "flow/Transition.h"
 #include "services/AdManager.h"
+#include "spawning/BaseGameplayController.h"
 #include "turns/TurnController.h"
 #include "flow/TutorialController.h"
 #include "platform/EngineContext.h"
@@ -49,6 +51,17 @@ inline engine::LocalServicesOptions FastServices() {
   return options;
 }
 
+// A number chip of a saved game, and the values of the saved game's record that tests set.
+struct SavedChip {
+  int x, y, number;
+};
+struct SavedRecord {
+  int score = 40;
+  int earnedCoins = 0;
+  int goalsReached = 0;  // times20reached
+  bool reached15 = false;
+};
+
 class GameFixture : public ::testing::Test {
  protected:
   ~GameFixture() override { Close(); }
@@ -61,6 +74,7 @@ class GameFixture : public ::testing::Test {
     options.seed = 7;
     options.clockUtc = clockUtc;
     options.fileWriter = fileWriter;
+    options.servicesOnFrameClock = true;
     context = std::make_unique<engine::EngineContext>(std::move(options));
     GameApplicationOptions appOptions;
     appOptions.services = services;
@@ -76,12 +90,11 @@ class GameFixture : public ::testing::Test {
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) context->Frame(engine::FixedStepClock::STEP);
   }
-  // Frames (with a short sleep each, for the services' own threads) until `done` holds.
+  // Frames until `done` holds, at most `maxFrames` of them.
   bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       Frame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return done();
   }
@@ -138,6 +151,13 @@ class GameFixture : public ::testing::Test {
       return !GetTable().RecursiveDropdownActive() && GetTable().SelectedElements().empty() &&
              !GetTable().QueueRecursiveDropdownPending();
     }, maxFrames);
+  }
+  // A number chip put on an empty board cell (as a new row would bring it).
+  Chip* Put(int x, int y, int number) {
+    ++Table::GRID_ELEMENT_ID_COUNTER;
+    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
+    GetTable().Place(chip, {x, y});
+    return chip;
   }
   int NumberAt(int x, int y) {
     GridElement* e = GetTable().Grid()(x, y, Table::CHIP_INDEX);
@@ -208,26 +228,36 @@ class GameFixture : public ::testing::Test {
     std::ofstream out(data.Path() / name);
     out << text;
   }
-  // A saved easy game at turn 3 whose board holds these number chips ({x, y, number}), for a
-  // launch to continue.
-  void WriteSavedBoard(const std::vector<std::array<int, 3>>& numbers, int score = 40) {
-    engine::Json chips = engine::Json::array();
-    for (const auto& c : numbers) {
-      chips.push_back({{"id", static_cast<int>(chips.size()) + 1},
-                       {"gridIndex", {{"x", c[0]}, {"y", c[1]}}},
-                       {"chipType", "number"},
-                       {"payload", "{\"number\":" + std::to_string(c[2]) + "}"}});
+  // A saved game of easy at turn 3 in the file's own form: number chips ({x, y, number}) with
+  // ids 1, 2, ... in the order given, and the few values of its record a test sets.
+  static engine::Json SavedGame(const std::vector<SavedChip>& chips, const SavedRecord& record = {}) {
+    engine::Json list = engine::Json::array();
+    int id = 0;
+    for (const SavedChip& chip : chips) {
+      list.push_back({{"id", ++id},
+                      {"gridIndex", {{"x", chip.x}, {"y", chip.y}}},
+                      {"chipType", "number"},
+                      {"payload", "{\"number\":" + std::to_string(chip.number) + "}"}});
     }
-    const engine::Json save = {
-        {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
-        {"data",
-         {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
-          {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"},
-          {"reached15AtLeastOnce", false}, {"score", score}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0},
-          {"targetMilestoneIndex", 0}, {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
-        {"chipIdCounter", static_cast<int>(chips.size())}, {"chips", chips}, {"groups", engine::Json::array()},
-        {"secondsPlayed", 30.0}};
-    WriteFile("table_save.json", save.dump(2));
+    return {{"isValid", true},
+            {"mode", "easy"},
+            {"configId", "default"},
+            {"currentTurn", 3},
+            {"difficulty", 0},
+            {"data",
+             {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false},
+              {"earnedCoins", record.earnedCoins}, {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0},
+              {"mode", "easy"}, {"reached15AtLeastOnce", record.reached15}, {"score", record.score},
+              {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
+              {"times20reached", record.goalsReached}, {"uniqueNumberMerged", engine::Json::array()}}},
+            {"chipIdCounter", id},
+            {"chips", list},
+            {"groups", engine::Json::array()},
+            {"secondsPlayed", 30.0}};
+  }
+  // That game as the saved one, for a launch to continue.
+  void WriteSavedBoard(const std::vector<SavedChip>& chips, const SavedRecord& record = {}) {
+    WriteFile("table_save.json", SavedGame(chips, record).dump(2));
   }
   // The analytics events written so far, by name.
   int CountEvents(const std::string& name) {

@@ -14,37 +14,6 @@ namespace game::gametest {
 
 namespace {
 
-struct SavedChip {
-  int x, y, number;
-};
-
-// A saved easy game in the file's own form, with number chips and the goal count given.
-engine::Json SavedGame(const std::vector<SavedChip>& chips, int goalsReached) {
-  engine::Json list = engine::Json::array();
-  int id = 0;
-  for (const SavedChip& chip : chips) {
-    list.push_back({{"id", ++id},
-                    {"gridIndex", {{"x", chip.x}, {"y", chip.y}}},
-                    {"chipType", "number"},
-                    {"payload", "{\"number\":" + std::to_string(chip.number) + "}"}});
-  }
-  return {{"isValid", true},
-          {"mode", "easy"},
-          {"configId", "default"},
-          {"currentTurn", 3},
-          {"difficulty", 0},
-          {"data",
-           {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
-            {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"},
-            {"reached15AtLeastOnce", true}, {"score", 40}, {"seasonalEventId", "none"},
-            {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0}, {"times20reached", goalsReached},
-            {"uniqueNumberMerged", engine::Json::array()}}},
-          {"chipIdCounter", id},
-          {"chips", list},
-          {"groups", engine::Json::array()},
-          {"secondsPlayed", 30.0}};
-}
-
 engine::LocalServicesOptions NoAds() {
   engine::LocalServicesOptions services = FastServices();
   services.ads.behaviour = engine::AdBehaviour::None;
@@ -106,7 +75,7 @@ class GameLifetimeScenario : public GameFixture {
 
 TEST_F(GameLifetimeScenario, AGoalChipInFlightStopsWithItsGameOnARestart) {
   // The second goal of the game: two 19s make a 20 that flies to the counter for 1.5 s.
-  ContinueSavedGame(SavedGame({{0, 0, 19}, {1, 0, 19}, {2, 0, 3}, {3, 0, 5}}, 1));
+  ContinueSavedGame(SavedGame({{0, 0, 19}, {1, 0, 19}, {2, 0, 3}, {3, 0, 5}}, {.goalsReached = 1, .reached15 = true}));
   Drag({{0, 0}, {1, 0}});
   ASSERT_TRUE(RunUntil([this] { return ChipsOnTheInterfaceLayer() == 1; }, 120)) << "no goal chip in flight";
   // Restart at once: the new game is up before the old chip would land.
@@ -129,7 +98,7 @@ TEST_F(GameLifetimeScenario, AContinueEndedFromThePauseScreenDuringItsBlastLeave
   // A column to the top: the next row push loses the game, and the coins pay for a continue.
   std::vector<SavedChip> chips;
   for (int y = 0; y < 8; ++y) chips.push_back({0, y, y + 1});
-  ContinueSavedGame(SavedGame(chips, 0), NoAds(), "\"coins\": 1000");
+  ContinueSavedGame(SavedGame(chips, {.reached15 = true}), NoAds(), "\"coins\": 1000");
   Turns()->TimeoutTurn();
   ASSERT_TRUE(RunUntil([this] { return FindActive("payCoinsButton") != nullptr; }, 600)) << "no continue offer";
   RunSeconds(0.5f);

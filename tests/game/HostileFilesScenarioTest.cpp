@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <regex>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "GameFixture.h"
@@ -36,17 +38,22 @@ class PipeWatchdog final {
   ~PipeWatchdog() { Stop(); }
   // Stops watching; true when the game never waited on the pipe.
   bool Stop() {
-    _stop = true;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      _stop = true;
+    }
+    _wake.notify_all();
     if (_thread.joinable()) _thread.join();
     return !_released;
   }
 
  private:
+  // Waits for Stop for 3 s; after that, frees a reader stuck on the pipe each time one opens it
+  // until Stop (a reader blocked in open() cannot be woken any other way).
   void Watch() {
-    const auto start = std::chrono::steady_clock::now();
-    while (!_stop) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) continue;
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (_wake.wait_for(lock, std::chrono::seconds(3), [this] { return _stop; })) return;
+    while (!_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return _stop; })) {
       const int fd = ::open(_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
         _released = true;
@@ -55,7 +62,9 @@ class PipeWatchdog final {
     }
   }
   std::filesystem::path _pipe;
-  std::atomic<bool> _stop{false};
+  std::mutex _mutex;
+  std::condition_variable _wake;
+  bool _stop = false;
   std::atomic<bool> _released{false};
   std::thread _thread;
 };

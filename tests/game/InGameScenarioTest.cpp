@@ -34,13 +34,6 @@ class InGameScenario : public GameFixture {
     ASSERT_TRUE(PlayAndWait());
     ASSERT_TRUE(Settle());
   }
-  // A number chip put on an empty board cell (as a new row would bring it).
-  Chip* Put(int x, int y, int number) {
-    ++Table::GRID_ELEMENT_ID_COUNTER;
-    Chip* chip = Mode()->gameplayController->SpawnNumber(number);
-    GetTable().Place(chip, {x, y});
-    return chip;
-  }
   void ClearBoard() { GetTable().ClearTable(); }
   std::string LabelText(engine::TextLabel* label) { return label != nullptr ? label->Text() : std::string(); }
 };

@@ -111,7 +111,8 @@ TEST_F(PresentationScenario, TheDeveloperKeySwitchesTheWholeLookToHighContrastAn
   EXPECT_EQ(sprite(FindActive("boardFrame")), "frame_board_high_contrast");
   EXPECT_EQ(sprite(FindActive("screenBackground")), "bg_screen_high_contrast");
   EXPECT_EQ(engine::SpriteArtCatalog::Shared().Find("bg_board_high_contrast").tint, engine::Color(0, 0, 0, 1));
-  for (UIImageThemeTarget* panel : panels) EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
+  // The high-contrast look is the board's: the interface's panels keep theirs.
+  for (UIImageThemeTarget* panel : panels) EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_default");
   // The chips already on the board take the bank's colours at once.
   const NumberChipEntry* entry = ChipsBank::Instance()->EntryForNumber(chip->number);
   ASSERT_NE(entry, nullptr);
@@ -146,10 +147,10 @@ TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndK
   std::vector<Node*> nodes = context->GetScene().FindAll<Node>(true);
   ASSERT_FALSE(nodes.empty());
   for (Node* node : nodes) EXPECT_EQ(node->GetSpriteRenderer()->GetColor(), engine::Color::FromBytes(0x75, 0x75, 0x75));
-  // The settings card itself, behind the finger, has taken the look.
+  // The look is the board's: the settings card behind the finger keeps the interface's.
   engine::SceneObject* card = toggleObject->Parent();
   ASSERT_EQ(card->Name(), "card");
-  EXPECT_EQ(card->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
+  EXPECT_EQ(card->GetComponent<engine::Image>()->Sprite(), "ui_panel_default");
   ASSERT_TRUE(Tap("closeButton"));
   RunSeconds(0.4f);
   // The game that follows, with cells and chips made after the switch, is in the look throughout.
@@ -159,7 +160,7 @@ TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndK
     EXPECT_EQ(node->GetSpriteRenderer()->GetColor(), engine::Color::FromBytes(0x75, 0x75, 0x75));
   }
 
-  // The next launch starts in the chosen look: the board, its chips and the panels.
+  // The next launch starts in the chosen look: the board, its chips and the screen around it.
   Close();
   Launch();
   ASSERT_TRUE(StartUp());
@@ -173,9 +174,7 @@ TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndK
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
   EXPECT_EQ(chip->GetSpriteRenderer()->GetColor(), entry->baseColor);
-  for (UIImageThemeTarget* panel : context->GetScene().FindAll<UIImageThemeTarget>(true)) {
-    EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_high_contrast");
-  }
+  EXPECT_EQ(FindActive("screenBackground")->GetComponent<engine::SpriteRenderer>()->Sprite(), "bg_screen_high_contrast");
 }
 
 // "Reduce motion": a settings file from before the switch existed loads with it off; the switch

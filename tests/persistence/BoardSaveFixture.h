@@ -22,9 +22,11 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "spawning/BaseGameplayController.h"
+#include "presentation/BoardScene.h"
 #include "presentation/ChipsBank.h"
 #include "spawning/GameplayServices.h"
 #include "support/BoardInvariants.h"
+#include "support/BoardScene.h"
 #include "support/ControllerPools.h"
 
 namespace savetest {
@@ -41,15 +43,8 @@ class BoardSaveTest : public SaveTest {
   BoardSaveTest() : random(77) {
     runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
     EXPECT_TRUE(bank->Load("default"));
-    hooks->addCoins = [](int) {};
-    hooks->logNumberReach = [](int, int) {};
-    hooks->logInfinityReach = [](int, int) {};
-    hooks->playMergeSfx = [] {};
-    hooks->playSfx = [](const std::string&) {};
-    engine::SceneObject* tableObject = runtime.GetScene().CreateObject("Table");
-    table = tableObject->AddComponent<game::Table>();
-    table->highlightTemplate = bank->SelectionHighlightTemplate();
-    table->mergeEffectTemplate = bank->MergeEffectTemplate();
+    testsupport::SilenceGameplayHooks(hooks.Value());
+    table = game::CreateBoard(runtime.GetScene(), bank.Value());
     controller = std::make_unique<game::BaseGameplayController>(&bank.Value(), table, &playClock, [](int) { return 1; });
     pools = std::make_unique<game::testing::ControllerPools>(*controller);
     table->SetGridElementProcessor(controller.get());

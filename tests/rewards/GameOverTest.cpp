@@ -7,6 +7,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Button.h"
+#include "saving/GameSaveManager.h"
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
@@ -14,6 +15,7 @@
 #include "ui/ContinueGamePanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
+#include "ui/GameplayPanel.h"
 #include "ui/LevelSelectPanel.h"
 
 namespace game::rewardstest {
@@ -63,12 +65,12 @@ TEST_F(GameOverTest, TheOfferDependsOnTheVideoAndTheBalance) {
     if (c.videoLoaded) {
       ASSERT_TRUE(WaitForRewardedVideo());
     }
-    canWatchAdToContinue = c.canWatchAd;
+    mode.canWatchAdToContinue = c.canWatchAd;
     Coins::SetValue(c.coins);
-    isUpdatingGameplay = true;
+    mode.isUpdatingGameplay = true;
     gameOver->OnGameOverConditionMet();
     RunSeconds(0.4f);
-    EXPECT_FALSE(isUpdatingGameplay);
+    EXPECT_FALSE(mode.isUpdatingGameplay);
     EXPECT_EQ(Shown(continuePanel), c.offer);
     EXPECT_EQ(OnGameOverScreen(), !c.offer);
     if (c.offer) {
@@ -94,11 +96,9 @@ TEST_F(GameOverTest, AFinishedVideoBlowsUpThreeRowsAndRestartsTheTurn) {
   EXPECT_FALSE(continuePanel->_payCoinsButton->Object()->ActiveSelf());
 
   Tap(continuePanel->_watchAdButton);
-  ASSERT_TRUE(RunUntilReal([&] { return bombs == 1; }));
-  EXPECT_FALSE(table->inputEnabled);
-  EXPECT_FALSE(Shown(continuePanel));
-  EXPECT_FALSE(canWatchAdToContinue);
-  EXPECT_EQ(bombRowsDeltas, std::vector<int>{1});
+  // The watched video's blast: the board locked while the bottom rows shake.
+  ASSERT_TRUE(RunUntilDone([&] { return !Shown(continuePanel) && !table->inputEnabled; }));
+  EXPECT_FALSE(mode.canWatchAdToContinue);
   RunSeconds(1.0f);
   ASSERT_TRUE(Settle());
   // Rows 0..2 are gone; the five rows above fell down.
@@ -106,7 +106,7 @@ TEST_F(GameOverTest, AFinishedVideoBlowsUpThreeRowsAndRestartsTheTurn) {
   ASSERT_NE(At(0, 0), nullptr);
   EXPECT_EQ(NumberAt(0, 0), 4);
   EXPECT_EQ(At(0, 5), nullptr);
-  EXPECT_TRUE(isUpdatingGameplay);
+  EXPECT_TRUE(mode.isUpdatingGameplay);
   EXPECT_TRUE(table->inputEnabled);
   EXPECT_FLOAT_EQ(turnController.CurrentTurn()->timeCurrent, 0.0f);
   EXPECT_FALSE(OnGameOverScreen());
@@ -127,14 +127,16 @@ TEST_F(GameOverCancelTest, ACancelledVideoEndsTheGame) {
   Lose();
   WaitForOffer();
   Tap(continuePanel->_watchAdButton);
-  ASSERT_TRUE(RunUntilReal([&] { return OnGameOverScreen(); }));
-  EXPECT_EQ(bombs, 0);
-  EXPECT_EQ(ChipCount(), 16);
+  ASSERT_TRUE(RunUntilDone([&] { return OnGameOverScreen(); }));
+  EXPECT_EQ(ChipCount(), 16);  // no blast
   EXPECT_FALSE(Shown(continuePanel));
-  EXPECT_TRUE(canWatchAdToContinue);  // nothing was used
+  EXPECT_TRUE(mode.canWatchAdToContinue);  // nothing was used
   EXPECT_EQ(Profile::GamesPlayed(), 1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"GameEndPoint", "HideMainMenuContinue", "InvalidateSave",
-                                             "IncreaseCurrentScore(0)"}));
+  // The game is over: nothing of it runs and no save of it can be continued.
+  EXPECT_FALSE(mode.GameRunning());
+  EXPECT_FALSE(mode.isUpdatingGameplay);
+  const std::optional<GameSave> save = GameSaveManager::Load();
+  EXPECT_TRUE(!save || !save->isValid);
 }
 
 TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {
@@ -150,14 +152,13 @@ TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {
     EXPECT_EQ(Coins::Value(), expected);
     RunSeconds(1.1f);
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(isUpdatingGameplay);
+    EXPECT_TRUE(mode.isUpdatingGameplay);
     EXPECT_EQ(waits.back(), true);  // frozen until the player touches a chip
     // Rows 0..4 are gone: of the 16 chips of the first loss, rows 5..7 of both columns are left.
     if (expected == 150) {
       EXPECT_EQ(ChipCount(), 6);
     }
   }
-  EXPECT_EQ(bombRowsDeltas, (std::vector<int>{2, 2}));
 
   LoseAgain();
   RunSeconds(0.4f);
@@ -176,7 +177,7 @@ TEST_F(GameOverTest, ABalanceBelowThePriceAtTheTapBuysNothing) {
   Tap(continuePanel->_payCoinsButton);
   RunSeconds(0.2f);
   EXPECT_EQ(Coins::Value(), 60);
-  EXPECT_EQ(bombs, 0);
+  EXPECT_EQ(ChipCount(), 16);  // no blast
   EXPECT_TRUE(OnGameOverScreen());
 }
 
@@ -198,10 +199,10 @@ TEST_F(GameOverTest, TheCountdownDeclinesByItself) {
 }
 
 TEST_F(GameOverTest, TheScreenCountsUpTheCoinsAndAVideoAddsFourTimesMore) {
-  ASSERT_TRUE(RunUntilReal([] {
+  ASSERT_TRUE(RunUntilDone([] {
     return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS);
   }));
-  canWatchAdToContinue = false;
+  mode.canWatchAdToContinue = false;
   Coins::SetValue(10);
   table->currentTableData->earnedCoins = 7;
   table->currentTableData->score = 1000;
@@ -218,16 +219,16 @@ TEST_F(GameOverTest, TheScreenCountsUpTheCoinsAndAVideoAddsFourTimesMore) {
   EXPECT_EQ(gameOverPanel->_labelCurrentScore->Text(), "1000");
   EXPECT_FLOAT_EQ(gameOverPanel->_finalScoreGroup->Alpha(), 1.0f);
   // Offered once the game-over interstitial has closed.
-  ASSERT_TRUE(RunUntilReal([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
 
   Tap(gameOverPanel->_buttonMultiplyReward);
-  ASSERT_TRUE(RunUntilReal([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
+  ASSERT_TRUE(RunUntilDone([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
   EXPECT_EQ(Coins::Value(), 17 + 28);
 }
 
 TEST_F(GameOverTest, NoEarnedCoinsNoMultiplyButton) {
   ASSERT_TRUE(WaitForRewardedVideo());
-  canWatchAdToContinue = false;
+  mode.canWatchAdToContinue = false;
   Coins::SetValue(0);
   Lose();
   RunSeconds(1.2f);
@@ -267,28 +268,29 @@ TEST_F(GameOverTest, PlayAgainClearsTheBoardAndStartsTheChosenLevel) {
   Tap(gameOverPanel->_levelSelectPanel->_button15);
   EXPECT_EQ(modes.back(), "hard");
   RunSeconds(1.2f);
-  steps.clear();
   Tap(gameOverPanel->_buttonPlay);
   RunSeconds(0.2f);
   EXPECT_FALSE(OnGameOverScreen());
-  EXPECT_EQ(steps, std::vector<std::string>{"ClearTable"});
+  EXPECT_FALSE(mode.GameRunning());  // the board's chips shrink away first
+  EXPECT_GT(ChipCount(), 0);
   RunSeconds(2.0f);
-  EXPECT_EQ(steps, (std::vector<std::string>{"ClearTable", "StartNewGame"}));
+  EXPECT_TRUE(mode.GameRunning());
+  EXPECT_EQ(table->currentTableData->mode, std::optional<std::string>("hard"));
+  EXPECT_GT(ChipCount(), 0);  // the new game's opening rows
 }
 
 TEST_F(GameOverTest, HomeShowsTheMenuAndTheFreeCoinsOfferOnceItIsDue) {
-  ASSERT_TRUE(RunUntilReal([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
-  canWatchAdToContinue = false;
+  ASSERT_TRUE(RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+  mode.canWatchAdToContinue = false;
   Coins::SetValue(0);
   FreeCoinsPanel::_showTimerCurrent = 0.0f;
   Lose();
   RunSeconds(1.2f);
-  steps.clear();
   Tap(gameOverPanel->_buttonHome);
-  ASSERT_TRUE(RunUntilReal([&] { return Shown(freeCoinsPanel); }, 10.0));
-  EXPECT_EQ(steps, (std::vector<std::string>{"ClearTable", "ShowMainMenu"}));
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(freeCoinsPanel); }, 10.0f));
   EXPECT_FALSE(OnGameOverScreen());
   EXPECT_FALSE(table->Object()->ActiveSelf());
+  EXPECT_FALSE(gameplayPanel->Object()->ActiveSelf());
   EXPECT_FLOAT_EQ(FreeCoinsPanel::_showTimerCurrent, 600.0f);
 }
 

@@ -6,6 +6,7 @@
 #include "board/ChipAttachment.h"
 #include "board/TableData.h"
 #include "persistence/Coins.h"
+#include "persistence/Profile.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/Scene.h"
@@ -78,6 +79,7 @@ TEST_F(InGameRewardsTest, TheBarFillsWithEveryMergeAndUnlocksOnceAtTheTop) {
 TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   adManager->SetShowGameAds(false);  // no video continue: coins only
   Coins::SetValue(150);
+  Profile::SetHighScore(1000000);  // no new best score to celebrate before the result
 
   // Grabbing 2 coins: +2 at once (the board), +1 as each flying coin lands.
   MergeTwoCoinChips(2, 5);
@@ -98,17 +100,18 @@ TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   // Losing again with 54: no continue; the game's 2 earned coins are paid out once more, and a
   // finished video for the doubled coins adds 4 x 2.
   adManager->SetShowGameAds(true);
-  canWatchAdToContinue = false;
-  ASSERT_TRUE(RunUntilReal([] {
+  mode.canWatchAdToContinue = false;
+  ASSERT_TRUE(RunUntilDone([] {
     return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS);
   }));
   LoseAgain();
   RunFrames(2);
   ASSERT_TRUE(Shown(gameOverPanel));
   EXPECT_EQ(Coins::Value(), 56);
-  ASSERT_TRUE(RunUntilReal([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
+  RunSeconds(1.2f);  // the screen's count-up; its buttons take taps once it is over
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
   Tap(gameOverPanel->_buttonMultiplyReward);
-  ASSERT_TRUE(RunUntilReal([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
+  ASSERT_TRUE(RunUntilDone([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
   EXPECT_EQ(Coins::Value(), 64);
   RunSeconds(1.0f);
   EXPECT_EQ(Coins::Value(), 64);

@@ -149,7 +149,7 @@ TEST_P(MultiplierFlowTest, EachVideoRaisesTheRewardUpToThreeTimes) {
   for (int i = 0; i < videos; ++i) {
     Tap(claimPanel->_buttonMultiply);
     // A cancelled video counts as well.
-    ASSERT_TRUE(RunUntilReal([&] { return flows->Multiplier() == i + 2; }));
+    ASSERT_TRUE(RunUntilDone([&] { return flows->Multiplier() == i + 2; }));
     EXPECT_EQ(Text(claimPanel->_labelValue), "+ " + std::to_string((i + 2) * base));
     EXPECT_EQ(Text(claimPanel->_labelBody), bodies[i]);
     EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x" + std::to_string(i + 3));
@@ -190,7 +190,7 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   const int coinsBefore = Coins::Value();
   const int usesBefore = Profile::BonusTimeFreeUses();
   Tap(claimPanel->_buttonClaim);
-  ASSERT_TRUE(RunUntilReal([&] { return Text(claimPanel->_labelHeader) == "Congratulations!"; }));
+  ASSERT_TRUE(RunUntilDone([&] { return Text(claimPanel->_labelHeader) == "Congratulations!"; }));
   EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
   EXPECT_FALSE(Shown(claimPanel->_buttonClaim));
   RunSeconds(1.7f);  // the reveal
@@ -252,7 +252,7 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
   EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to get reward!");
   EXPECT_EQ(Text(claimPanel->_labelValue), "+ 25");
   Tap(claimPanel->_buttonClaim);
-  ASSERT_TRUE(RunUntilReal([&] { return Text(claimPanel->_labelBody) == "Claim your reward!"; }));
+  ASSERT_TRUE(RunUntilDone([&] { return Text(claimPanel->_labelBody) == "Claim your reward!"; }));
   EXPECT_EQ(Profile::GetTimestampOfLastRewardVideo(), clock.UtcNow());
   RunFrames(1);
   EXPECT_FALSE(rewardVideoPanel->IsAvailable());
@@ -286,12 +286,12 @@ TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
 }
 
 TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
-  ASSERT_TRUE(RunUntilReal([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+  ASSERT_TRUE(RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
   Coins::SetValue(5);
   freeCoinsPanel->Show();
   RunSeconds(0.4f);
   Tap(freeCoinsPanel->_buttonFreeCoins);
-  ASSERT_TRUE(RunUntilReal([&] { return Shown(claimPanel) && !Shown(freeCoinsPanel); }));
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(claimPanel) && !Shown(freeCoinsPanel); }));
   EXPECT_EQ(Text(claimPanel->_labelValue), "+ 25");
   RunSeconds(0.4f);
   Tap(claimPanel->_buttonClaim);

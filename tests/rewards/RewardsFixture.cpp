@@ -5,14 +5,18 @@
 #include "board/Chip.h"
 #include "board/TableData.h"
 #include "flow/Transition.h"
+#include "abilities/TargetSelectMode.h"
 #include "persistence/Coins.h"
+#include "persistence/Profile.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
+#include "presentation/BoardScene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
+#include "ui/CongratulationsPanel.h"
 #include "ui/ContinueGamePanel.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/GainedRewardPanel.h"
@@ -45,10 +49,10 @@ std::filesystem::path WriteRemote(const std::filesystem::path& folder, const std
 }  // namespace
 
 RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remoteConfigJson)
-    : remoteService(WriteRemote(data.Path(), remoteConfigJson)),
+    : remoteService(WriteRemote(data.Path(), remoteConfigJson), 0.0, context.ServiceJobs()),
       remote(remoteService),
-      network(FastAds(ads)),
-      consent(FastConsent()),
+      network(FastAds(ads), nullptr, context.ServiceJobs()),
+      consent(FastConsent(), context.ServiceJobs()),
       logger(network) {
   engine::Camera* camera = Scene().MainCamera();
   // Framed as the game frames it, so the board lies clear of the gameplay screen's bars.
@@ -57,27 +61,22 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   Scene().CreateObject("RemoteConfigTicker")->AddComponent<RemoteConfigTicker>();
   if (!remoteConfigJson.empty()) {
     RemoteConfig::FetchDataAsync();
-    EXPECT_TRUE(RunUntilReal([] { return RemoteConfig::GainedRewardPanelType() != "hidden"; }, 3.0));
+    EXPECT_TRUE(RunUntilDone([] { return RemoteConfig::GainedRewardPanelType() != "hidden"; }, 3.0f));
   }
 
   adManager = Scene().CreateObject("AdManager")->AddComponent<AdManager>(network, consent);
   bool started = false;
   adManager->Init(AdvertisementConfig::BuiltIn(), [&started] { started = true; });
-  EXPECT_TRUE(RunUntilReal([&started] { return started; }));
+  EXPECT_TRUE(RunUntilDone([&started] { return started; }));
   adManager->SetShowAds(true);
 
   EXPECT_TRUE(bank->Load("default"));
   hooks->addCoins = [](int coins) { Coins::Add(coins); };
-  table = Scene().CreateObject("Table")->AddComponent<Table>();
-  table->highlightTemplate = bank->SelectionHighlightTemplate();
-  table->mergeEffectTemplate = bank->MergeEffectTemplate();
-  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
-  controller = std::make_unique<BaseGameplayController>(&bank.Value(), table, nullptr, [](int) { return 1; });
-  table->SetGridElementProcessor(controller.get());
+  table = CreateBoard(Scene(), bank.Value());
   table->Init();
-  table->SetupTable();
-  table->inputEnabled = true;
-  turnController.PrepareToStartFromTurnOne();
+  targetMode = TargetSelectMode::Create(canvas);
+  targetMode->Init(table);
+  abilities = std::make_unique<AbilityController>(table, targetMode, &turnController);
 
   Transition::Create(canvas);
   coinsPanel = CoinsPanel::Create(canvas, {300.0f, 850.0f});
@@ -90,6 +89,8 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   gameOverPanel->Init();
   freeCoinsPanel = FreeCoinsPanel::Create(canvas);
   freeCoinsPanel->Init();
+  congratulationsPanel = CongratulationsPanel::Create(canvas);
+  congratulationsPanel->Init();
   // The gameplay screen as the game builds it: its gained-reward box and reward-video button, the
   // 10 s check of a video, and the claim flows it runs on the claim window above.
   gameplayPanel = GameplayPanel::Create(canvas);
@@ -101,75 +102,40 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
   rewardVideoPanel = dynamic_cast<RewardVideoPanel*>(gameplayPanel->_panelRewardVideo);
   flows = gameplayPanel->_flows;
 
-  GameOverController::Host host;
-  host.table = table;
-  host.turnController = &turnController;
-  host.continueGamePanel = continuePanel;
-  host.gameOverPanel = gameOverPanel;
-  host.freeCoinsPanel = freeCoinsPanel;
-  host.isUpdatingGameplay = &isUpdatingGameplay;
-  host.canWatchAdToContinue = &canWatchAdToContinue;
-  host.waitForInput = [this](bool wait) { waits.push_back(wait); };
-  host.activateBomb = [this](int pivotY, int rowsDelta, std::function<void()> onComplete) {
-    // The bomb's band at the bottom: every chip of rows 0 .. 2 x delta bursts after 0.7 s, the
-    // use completes at 0.9 s.
-    ++bombs;
-    bombRowsDeltas.push_back(rowsDelta);
-    EXPECT_EQ(pivotY, 0);
-    engine::DelayedCall(0.7f, [this, rowsDelta] {
-      for (int y = 0; y <= 2 * rowsDelta && y < table->Height; ++y) {
-        for (int x = 0; x < table->Width; ++x) {
-          if (GridElement* element = At(x, y)) {
-            table->CreateDestroyParticle(element);
-            table->CleanDespawn(element);
-          }
-        }
-      }
-    });
-    engine::DelayedCall(0.9f, std::move(onComplete));
-  };
-  host.gameEndPoint = [this](std::function<void()> onComplete) {
-    steps.push_back("GameEndPoint");
-    isUpdatingGameplay = false;
-    if (onComplete) onComplete();
-  };
-  host.hideMainMenuContinue = [this] { steps.push_back("HideMainMenuContinue"); };
-  host.invalidateSave = [this] {
-    steps.push_back("InvalidateSave");
-    return true;
-  };
-  host.resetDifficultyScore = [this] { steps.push_back("IncreaseCurrentScore(0)"); };
-  host.clearTableAnimated = [this](std::function<void()> onCleared) {
-    steps.push_back("ClearTable");
-    table->ClearTable(std::move(onCleared));
-  };
-  host.startNewGame = [this] { steps.push_back("StartNewGame"); };
-  host.showMainMenu = [this] { steps.push_back("ShowMainMenu"); };
-  gameOver = std::make_unique<GameOverController>(host);
-  gameOver->Activate();
-  table->GameOverConditionMet.Add([this](Table*) { gameOver->OnGameOverConditionMet(); });
-
-  InGameRewards::Host rewards;
-  rewards.table = table;
-  rewards.coinsPanel = coinsPanel;
-  rewards.claimRewardPanel = claimPanel;
-  rewards.freeCoinsPanel = freeCoinsPanel;
-  rewards.gainedRewardPanel = gainedPanel;
-  inGame = std::make_unique<InGameRewards>(rewards);
-  inGame->Activate();
-  gameplayPanel->ClaimGainedReward.Add([this](GameplayPanel&) { inGame->OnClaimGainedReward(); });
+  // The mode as the application links it; a returning player, so it opens on the menu's choice.
+  Profile::CurrentSave().tutorialComplete = true;
+  mode.WaitForInput = [this](bool wait) { waits.push_back(wait); };
+  mode.Link(table);
+  mode.Link(&turnController);
+  mode.Link(&difficulty.Value());
+  mode.Link(abilities.get());
+  mode.Link(gameplayPanel);
+  mode.Link(coinsPanel);
+  mode.Link(gameOverPanel);
+  mode.Link(freeCoinsPanel);
+  mode.Link(continuePanel);
+  mode.Link(claimPanel);
+  mode.Link(congratulationsPanel);
+  mode.Activate();
+  controller = mode.gameplayController.get();
+  gameOver = mode.gameOverController.get();
+  inGame = mode.inGameRewards.get();
+  // A game of easy, its opening rows taken away: each test lays out the board it needs.
+  mode.StartNewGame(mode.gameStartSettings);
+  RunUntil([this] { return !table->RecursiveDropdownActive(); }, 5.0f);
+  table->ClearTable();
+  table->inputEnabled = true;
+  waits.clear();
 }
 
 RewardsFixture::~RewardsFixture() {
-  gameOver.reset();
-  inGame.reset();
-  table->SetGridElementProcessor(nullptr);
+  mode.Deactivate();
   Scene().Clear();
-  controller.reset();
+  abilities.reset();
 }
 
 bool RewardsFixture::WaitForRewardedVideo() {
-  return RunUntilReal([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::REWARD_VIDEO); });
+  return RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::REWARD_VIDEO); });
 }
 
 void RewardsFixture::Tap(const engine::SceneObject* object) {

@@ -1,18 +1,20 @@
 #pragma once
 // A running game for the reward flows: the whole engine (frame loop, tweens, input), a profile
 // with its coins, the remote configuration, the real ad manager on the local ad network (short
-// delays; its notices come from its own thread, so waits for ads are real time), the board with
-// the real gameplay controller, the reward screens, and the game-over flow wired to a stand-in
-// of the mode that records what it was asked to do.
-#include <chrono>
+// delays, on the frame clock as in a scripted run), the board, the abilities, the reward screens
+// and the game's own mode linked with them: its gameplay controller, game-over flow and in-game
+// rewards are wired as the game wires them. A game of easy is running on an empty board; the
+// application's per-frame tick of the mode is left out, so turns pass only when a test says.
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "abilities/AbilityController.h"
 #include "board/Table.h"
+#include "difficulty/DifficultyController.h"
+#include "flow/DefaultModeController.h"
 #include "flow/GameOverController.h"
 #include "flow/InGameRewards.h"
 #include "turns/TurnController.h"
@@ -32,6 +34,7 @@
 
 namespace game {
 class ClaimRewardPanel;
+class CongratulationsPanel;
 class CoinsPanel;
 class ContinueGamePanel;
 class FreeCoinsPanel;
@@ -40,6 +43,7 @@ class GameOverPanel;
 class GameplayPanel;
 class RewardVideoPanel;
 class GameplayRewardFlows;
+class TargetSelectMode;
 }  // namespace game
 
 namespace game::rewardstest {
@@ -61,16 +65,10 @@ class RewardsFixture : public testutil::FrameFixture {
   ~RewardsFixture() override;
 
   // --- frames ---
-  // Frames (with a short real sleep each, for the ad network's thread) until `done`, or false
-  // after `seconds` of real time.
+  // Frames until `done`, or false after `seconds` of frame time.
   template <typename F>
-  bool RunUntilReal(F done, double seconds = 5.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      RunFrames(1);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+  bool RunUntilDone(F done, float seconds = 5.0f) {
+    RunUntil(done, seconds);
     return done();
   }
   bool WaitForRewardedVideo();
@@ -97,13 +95,8 @@ class RewardsFixture : public testutil::FrameFixture {
   // Frames until the board is at rest and takes input again.
   bool Settle(float limit = 10.0f);
 
-  // --- the mode's side, recorded ---
-  std::vector<std::string> steps;
+  // What the mode asked the application: true freezes the game until a touch on a chip.
   std::vector<bool> waits;
-  bool isUpdatingGameplay = true;
-  bool canWatchAdToContinue = true;
-  int bombs = 0;
-  std::vector<int> bombRowsDeltas;
 
   engine::TestClock clock{engine::DateTime(2026, 6, 1, 12, 0, 0, engine::DateTimeKind::Utc)};
   engine::CurrentBinding<engine::Clock> clockBinding{clock};
@@ -115,23 +108,29 @@ class RewardsFixture : public testutil::FrameFixture {
   engine::ScopedCurrent<EventLogger> logger;
   engine::ScopedCurrent<ChipsBank> bank;
   engine::ScopedCurrent<GameplayServiceHooks> hooks;
+  engine::ScopedCurrent<DifficultyController> difficulty;
   TurnController turnController;
 
   AdManager* adManager = nullptr;
   Table* table = nullptr;
-  std::unique_ptr<BaseGameplayController> controller;
+  TargetSelectMode* targetMode = nullptr;
+  std::unique_ptr<AbilityController> abilities;
   CoinsPanel* coinsPanel = nullptr;
   ClaimRewardPanel* claimPanel = nullptr;
   ContinueGamePanel* continuePanel = nullptr;
   GameOverPanel* gameOverPanel = nullptr;
   FreeCoinsPanel* freeCoinsPanel = nullptr;
+  CongratulationsPanel* congratulationsPanel = nullptr;
   GameplayPanel* gameplayPanel = nullptr;
   // The gameplay screen's box, button and flows.
   GainedRewardPanel* gainedPanel = nullptr;
   RewardVideoPanel* rewardVideoPanel = nullptr;
   GameplayRewardFlows* flows = nullptr;
-  std::unique_ptr<GameOverController> gameOver;
-  std::unique_ptr<InGameRewards> inGame;
+  DefaultModeController mode;
+  // The mode's own (made when it was activated).
+  BaseGameplayController* controller = nullptr;
+  GameOverController* gameOver = nullptr;
+  InGameRewards* inGame = nullptr;
 
  private:
   engine::Vec2 _pointer;

@@ -104,7 +104,7 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   Open();
   EXPECT_EQ(Profile::WheelSpins(), 0);
   EXPECT_TRUE(wheelPanel->_labelTimer->Object()->ActiveSelf());
-  EXPECT_EQ(wheelPanel->_labelTimer->Text(), "Next free spin in <color=green>00:00:01</color>");
+  EXPECT_EQ(wheelPanel->_labelTimer->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
   Close();
 
   clock->Advance(TimeSpan(0, 0, 1));

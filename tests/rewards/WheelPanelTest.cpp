@@ -133,7 +133,7 @@ class WheelPanelTest : public wheeltest::WheelFixture {
 TEST_F(WheelPanelTest, BuildsItsNamedObjectsAndTwelveHiddenSectorLabels) {
   EXPECT_EQ(panel->Object()->Name(), "WheelPanel");
   EXPECT_FALSE(panel->Object()->ActiveSelf());
-  for (const char* path : {"fadeGroup/buttonClose", "fadeGroup/buttonSpin", "fadeGroup/labelTimer",
+  for (const char* path : {"fadeGroup/buttonClose", "fadeGroup/buttonSpin", "fadeGroup/timerPill/labelTimer",
                            "fadeGroup/panelHeaderSpins/labelSpins", "fadeGroup/panelHeaderAd",
                            "fadeGroup/buttonSpin/containerSpinCost/labelSpinCost",
                            "fadeGroup/buttonSpin/containerSpinAd", "wheelGroup/rotatingSprite",
@@ -279,10 +279,10 @@ TEST_F(WheelPanelTest, CountdownShowsTheTimeToTheThreeHourMarkAndHidesAfterIt) {
   Profile::SetDailyWheelSpinDate(UtcNow() - TimeSpan(2, 0, 0));
   RunFrames(1);
   EXPECT_TRUE(panel->_labelTimer->Object()->ActiveSelf());
-  EXPECT_EQ(panel->_labelTimer->Text(), "Next free spin in <color=green>01:00:00</color>");
+  EXPECT_EQ(panel->_labelTimer->Text(), "Next free spin in <color=#FFC433>01:00:00</color>");
   clock->Advance(TimeSpan(0, 59, 59));
   RunFrames(1);
-  EXPECT_EQ(panel->_labelTimer->Text(), "Next free spin in <color=green>00:00:01</color>");
+  EXPECT_EQ(panel->_labelTimer->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
   clock->Advance(TimeSpan(0, 0, 2));
   RunFrames(1);
   EXPECT_FALSE(panel->_labelTimer->Object()->ActiveSelf());

@@ -71,7 +71,7 @@ TEST(AdManagerConsent, EveryConsentPathEndsWithTheSdkStartedOnTheMainThread) {
     EXPECT_EQ(rig.network.ConsentGiven().has_value(), c.expectPlayerConsent);
     EXPECT_EQ(rig.network.DeclaredNonPersonalizedOptedOut(), !c.expectPlayerConsent);
     EXPECT_TRUE(log.ContainsSubstring("init consent LocalConsentManager{"));
-    rig.StepFor(30ms);
+    rig.StepFor(0.1);
     EXPECT_EQ(rig.initCompleteCount, 1) << "reported once";
   }
   LogCapture log;
@@ -83,8 +83,9 @@ TEST(AdManagerConsent, EveryConsentPathEndsWithTheSdkStartedOnTheMainThread) {
   EXPECT_TRUE(log.Contains("onConsentFormError the consent form could not be loaded"));
 }
 
+// On the network's own thread, as a vendor SDK delivers: the result still comes from the frame.
 TEST(AdManagerShow, LoadedRewardedVideoWatchedToTheEndIsFinished) {
-  AdsRig rig;
+  AdsRig rig(FastAds(), FastConsent(), servicestest::On::Threads);
   rig.Start();
   ASSERT_TRUE(rig.WaitLoaded(AdKind::RewardedVideo));
   int listChanges = 0;
@@ -122,7 +123,7 @@ TEST(AdManagerShow, RewardedVideoClosedEarlyIsCanceled) {
   ASSERT_TRUE(rig.WaitLoaded(AdKind::RewardedVideo));
   Results results;
   rig.Manager().ShowAd("CONTINUE_TO_PLAY", results.Callback());
-  rig.StepFor(10ms);
+  rig.StepFor(0.05);
   EXPECT_TRUE(results.values.empty()) << "nothing is reported while the ad plays";
   ASSERT_TRUE(rig.network.Close());
   ASSERT_TRUE(rig.StepUntil([&] { return !results.values.empty(); }));
@@ -159,7 +160,7 @@ TEST(AdManagerShow, TryShowAdWithNothingLoadedDoesNothing) {
   rig.Start();
   bool called = false;
   rig.Manager().TryShowAd("PAUSE", [&](AdShowResult) { called = true; });
-  rig.StepFor(20ms);
+  rig.StepFor(0.1);
   EXPECT_FALSE(called);
   EXPECT_TRUE(rig.Manager().activeAds.empty());
   EXPECT_EQ(CountEvents(rig.network, "ad_pause"), 0u);
@@ -237,7 +238,7 @@ TEST(AdManagerShow, BehaviourModesReachTheCaller) {
     rig.Manager().CacheAd("GAME_OVER");
     ASSERT_TRUE(rig.StepUntil([&] { return !interstitial.values.empty(); }));
     EXPECT_EQ(interstitial.values[0], AdShowResult::Failed);
-    rig.StepFor(50ms);
+    rig.StepFor(0.2);
     EXPECT_TRUE(video.values.empty());
     ASSERT_EQ(rig.Manager().activeAds.size(), 1u);
     EXPECT_EQ(rig.Manager().activeAds[0]->state, AdShowResult::WaitingToLoad);
@@ -255,12 +256,14 @@ TEST(AdManagerShow, ALoadAfterTheCloseDoesNotUndoAWatchedVideo) {
   ASSERT_TRUE(rig.WaitLoaded(AdKind::RewardedVideo));
   Results results;
   rig.Manager().ShowAd("REWARD_VIDEO", results.Callback());
-  // No frames: the close and the next load both arrive before the manager looks.
-  ASSERT_TRUE(servicestest::StepUntil([] {}, [&] {
-    return !rig.network.Screen().visible && rig.network.IsLoaded(AdKind::RewardedVideo);
-  }));
-  std::this_thread::sleep_for(20ms);
-  rig.StepFor(30ms);
+  // No manager update: the close and the next load both arrive before the manager looks.
+  for (int frame = 0; frame < 60 && (rig.network.Screen().visible || !rig.network.IsLoaded(AdKind::RewardedVideo));
+       ++frame) {
+    rig.clock.Frame();
+  }
+  ASSERT_FALSE(rig.network.Screen().visible);
+  ASSERT_TRUE(rig.network.IsLoaded(AdKind::RewardedVideo));
+  rig.StepFor(0.1);
   EXPECT_EQ(results.values, std::vector<AdShowResult>{AdShowResult::Finished});
   EXPECT_EQ(rig.network.ShowRequests().size(), 1u) << "the watched video is not shown again";
 }
@@ -295,7 +298,7 @@ TEST(AdManagerSwitch, WithAdsOffEveryQueryIsFalseAndBannersHide) {
   EXPECT_FALSE(rig.Manager().GetCanShowAndIsLoaded("REWARD_VIDEO"));
   rig.Manager().TryShowAd("PAUSE");
   EXPECT_EQ(rig.Manager().activeAds.size(), 1u);
-  rig.StepFor(20ms);
+  rig.StepFor(0.1);
   EXPECT_EQ(rig.Manager().activeAds[0]->state, AdShowResult::Hidden) << "a hidden banner stays in the list";
 }
 
@@ -382,7 +385,7 @@ TEST(AdManagerNotifications, UnmatchedNotificationListsTheCurrentAds) {
 }
 
 TEST(AdManagerNotifications, RewardVideoLoadedIsRaisedOnTheMainThread) {
-  AdsRig rig;
+  AdsRig rig(FastAds(), FastConsent(), servicestest::On::Threads);
   std::vector<std::thread::id> raised;
   rig.Manager().RewardVideoLoaded.Add([&] { raised.push_back(std::this_thread::get_id()); });
   rig.Start();

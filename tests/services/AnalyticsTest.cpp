@@ -144,7 +144,7 @@ TEST(AttributionManager, ConversionDataReachesTheAdManagerOnTheMainThread) {
   EXPECT_EQ(game::AttributionManager::Key(), "key");
   EXPECT_EQ(game::AttributionManager::AppId(), "app");
 
-  ASSERT_TRUE(servicestest::StepUntil([&] { attribution->Update(); }, [&] { return !threads.empty(); }));
+  ASSERT_TRUE(servicestest::StepUntilOnThreads([&] { attribution->Update(); }, [&] { return !threads.empty(); }));
   EXPECT_EQ(threads[0], std::this_thread::get_id());
   const auto filters = ads.network.CustomFilters();
   EXPECT_EQ(std::get<std::string>(filters.at("media_source")), "social");

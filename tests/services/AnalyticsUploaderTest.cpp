@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/core/Files.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AnalyticsUploader.h"
+#include "platform/services/HttpClient.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -206,6 +208,84 @@ TEST(AnalyticsUploader, DamagedLinesDoNotStopTheQueue) {
   EXPECT_EQ(rows[1]["session"], "");
   EXPECT_EQ(rows[2]["event_time"], "2026-06-01 12:00:01");
   EXPECT_EQ(uploader.SendBatch(2.0), std::optional<std::size_t>(0));
+}
+
+// The browser's uploader, driven by the page: its batches go through the page's fetch (here a
+// fake that keeps the requests until the test answers), the queue moves only with a 2xx, a
+// failure waits out the back-off, and a beacon as the page goes away leaves the queue as it was,
+// so the next batch sends those events again.
+TEST(AnalyticsUploader, ThePagesUploaderMovesTheQueueOnlyWithA2xxAndNotWithABeacon) {
+  testsupport::TempFolder folder;
+  engine::LocalAnalyticsService analytics(folder.Path(), [] { return std::string("2026-06-01T12:00:00Z"); });
+  analytics.SetCollectionEnabled(true);
+  struct Asked {
+    engine::HttpRequest request;
+    engine::HttpCallback done;
+  };
+  std::vector<Asked> asked;
+  std::vector<std::string> beacons;
+  engine::SetAsyncHttpTransport([&asked](const engine::HttpRequest& request, engine::HttpCallback done) {
+    asked.push_back({request, std::move(done)});
+  });
+  engine::SetBeaconTransport([&beacons](const std::string&, const std::string& body) {
+    beacons.push_back(body);
+    return true;
+  });
+  auto seqsOf = [](const std::string& body) {
+    std::vector<std::uint64_t> seqs;
+    std::istringstream lines(body);
+    for (std::string line; std::getline(lines, line);) seqs.push_back(nlohmann::json::parse(line)["seq"].get<std::uint64_t>());
+    return seqs;
+  };
+  auto answer = [&asked](long status) {
+    ASSERT_FALSE(asked.empty());
+    engine::HttpResponse response;
+    response.status = status;
+    Asked last = std::move(asked.back());
+    asked.pop_back();
+    last.done(response);
+  };
+  {
+    engine::AnalyticsUploadOptions options;
+    options.url = "http://127.0.0.1:9/?query=INSERT";
+    options.hostDriven = true;
+    engine::AnalyticsUploader uploader(analytics, options);
+    uploader.Start();
+    EXPECT_EQ(engine::Current<engine::AnalyticsUploader>::TryGet(), &uploader);
+    for (int i = 0; i < 3; ++i) analytics.LogEvent("round_start", {{"number", std::to_string(i)}});
+
+    uploader.Pump(100.0);  // the first batch waits for the interval
+    EXPECT_TRUE(asked.empty());
+    uploader.Pump(105.0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].request.headers, std::vector<std::string>{"Content-Type: text/plain"}) << "no preflight";
+    EXPECT_EQ(seqsOf(asked[0].request.body), (std::vector<std::uint64_t>{0, 1, 2}));
+    uploader.Pump(106.0);  // one in flight at a time
+    EXPECT_EQ(asked.size(), 1u);
+    answer(503);
+    uploader.Pump(110.0);  // backing off: 10 s after the failed one
+    EXPECT_TRUE(asked.empty());
+    uploader.Pump(115.0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(seqsOf(asked[0].request.body), (std::vector<std::uint64_t>{0, 1, 2})) << "the same batch again";
+    answer(200);
+
+    // Leaving the page: the waiting events in a beacon, twice the same (the cursor stays).
+    for (int i = 3; i < 5; ++i) analytics.LogEvent("round_start", {{"number", std::to_string(i)}});
+    EXPECT_TRUE(uploader.SendBeacon());
+    EXPECT_TRUE(uploader.SendBeacon());
+    ASSERT_EQ(beacons.size(), 2u);
+    EXPECT_EQ(seqsOf(beacons[0]), (std::vector<std::uint64_t>{3, 4}));
+    EXPECT_EQ(beacons[1], beacons[0]);
+    uploader.Pump(120.0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(seqsOf(asked[0].request.body), (std::vector<std::uint64_t>{3, 4})) << "what the beacon took comes again";
+  }
+  // An answer after the uploader has gone is dropped.
+  answer(200);
+  EXPECT_EQ(engine::Current<engine::AnalyticsUploader>::TryGet(), nullptr);
+  engine::SetAsyncHttpTransport({});
+  engine::SetBeaconTransport({});
 }
 
 }  // namespace

@@ -25,12 +25,13 @@ class RemoteConfigRig {
   }
   // Runs frames until the fetch's completion has sent the cohort to the SDK.
   bool WaitForFetch() {
-    return servicestest::StepUntil([] { RemoteConfig::Update(); },
+    return servicestest::StepUntil(clock, [] { RemoteConfig::Update(); },
                                    [this] { return ads.ExtraData().count("keywords") > 0; });
   }
   testsupport::TempFolder folder;
-  engine::LocalRemoteConfigService service{folder.Path()};
-  engine::LocalAdNetwork ads;
+  servicestest::FrameClock clock;
+  engine::LocalRemoteConfigService service{folder.Path(), 0.0, clock.Timeline()};
+  engine::LocalAdNetwork ads{{}, nullptr, clock.Timeline()};
   engine::ScopedCurrent<RemoteConfig> config{service, &ads};
 };
 
@@ -172,8 +173,8 @@ TEST(RemoteConfig, OneFetchPerRun) {
   testsupport::Spit(rig.folder / "remote_config.json", R"({"reward_video_coin_value": 31})");
   RemoteConfig::FetchDataAsync();
   for (int i = 0; i < 20; ++i) {
+    rig.clock.Frame();
     RemoteConfig::Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(RemoteConfig::GetRewardVideoCoinValue(), 30);
 }

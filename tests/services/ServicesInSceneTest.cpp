@@ -14,10 +14,13 @@ using game::AdManager;
 using game::AdShowResult;
 
 TEST(ServicesInScene, TheFrameLoopDrivesTheAdManager) {
-  engine::LocalAdNetwork network(servicestest::FastAds());
-  engine::LocalConsentManager consent(servicestest::FastConsent());
+  // The services on the frame clock: the frame loop runs their jobs at the start of a frame.
+  engine::ServiceTimeline timeline;
+  engine::LocalAdNetwork network(servicestest::FastAds(), nullptr, &timeline);
+  engine::LocalConsentManager consent(servicestest::FastConsent(), &timeline);
   engine::ScopedCurrent<game::EventLogger> logger(network);
   engine::Runtime runtime;
+  runtime.frameStartHook = [&timeline](double time) { timeline.RunDue(time); };
   AdManager* manager = runtime.GetScene().CreateObject("Main")->AddComponent<AdManager>(network, consent);
   auto frame = [&] { runtime.Frame(1.0f / 60.0f); };
 
@@ -52,8 +55,10 @@ TEST(ServicesInScene, AttributionManagerLivesOnItsOwnObject) {
   testsupport::TempFolder folder;
   engine::LocalAttributionOptions options;
   options.delaySeconds = 0.0;
-  engine::LocalAttributionService service(folder.Path(), options);
+  engine::ServiceTimeline timeline;
+  engine::LocalAttributionService service(folder.Path(), options, &timeline);
   engine::Runtime runtime;
+  runtime.frameStartHook = [&timeline](double time) { timeline.RunDue(time); };
   game::AttributionManager* attribution = game::AttributionManager::Create(service);
   ASSERT_NE(attribution, nullptr);
   EXPECT_EQ(attribution->Object()->Name(), "AttributionManager");

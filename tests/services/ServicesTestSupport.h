@@ -1,7 +1,7 @@
 #pragma once
 // A small rig for the services tests: the real local ad network and consent module with short
-// delays, the event logger and the ad manager installed as current instances, and a frame
-// stepper that runs the manager's update until something holds.
+// delays on the frame clock, the event logger and the ad manager installed as current
+// instances, and a frame stepper that runs the manager's update until something holds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "platform/core/Current.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalConsentManager.h"
+#include "platform/services/ServiceWorker.h"
 #include "services/AdManager.h"
 #include "services/EventLogger.h"
 
@@ -33,14 +34,52 @@ inline engine::LocalConsentOptions FastConsent() {
   return options;
 }
 
-// Steps frames (each a manager update, then a short sleep) until `done` holds or time runs out.
+// Where the services under test time themselves: on the frame clock, as in a scripted run (their
+// jobs run at the start of a frame), or on threads of their own on the steady clock, as the
+// window played by hand runs them. Only the cases about notifications handed over from a
+// vendor SDK's thread take threads.
+enum class On { Frames, Threads };
+
+// The frame clock of a test: each frame is 1/60 s of game time and runs the jobs due by then.
+class FrameClock {
+ public:
+  engine::ServiceTimeline* Timeline() { return &_timeline; }
+  void Frame() {
+    _now += 1.0 / 60.0;
+    _timeline.RunDue(_now);
+  }
+
+ private:
+  engine::ServiceTimeline _timeline;
+  double _now = 0.0;
+};
+
+// Frames (each one `step`) until `done` holds, at most `frames` of them.
 template <typename Step, typename Pred>
-bool StepUntil(Step step, Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
+bool StepUntil(Step step, Pred done, int frames = 180) {
+  for (int frame = 0; frame < frames; ++frame) {
+    step();
+    if (done()) return true;
+  }
+  return done();
+}
+// The same on a test's frame clock: its frame, then `step`; at most `seconds` of frame time.
+template <typename Step, typename Pred>
+bool StepUntil(FrameClock& clock, Step step, Pred done, double seconds = 3.0) {
+  return StepUntil([&] { clock.Frame(); step(); }, done, static_cast<int>(seconds * 60.0));
+}
+
+// With services on their own threads: steps until `done` holds, yielding to those threads
+// between looks; the cap on the wall clock is generous, as a loaded machine may be slow to run
+// them. (What is awaited is written by another thread and read by `step`: there is nothing to
+// block on.)
+template <typename Step, typename Pred>
+bool StepUntilOnThreads(Step step, Pred done, std::chrono::milliseconds cap = std::chrono::milliseconds(10000)) {
+  const auto end = std::chrono::steady_clock::now() + cap;
   while (std::chrono::steady_clock::now() < end) {
     step();
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::yield();
   }
   step();
   return done();
@@ -48,18 +87,28 @@ bool StepUntil(Step step, Pred done, std::chrono::milliseconds timeout = std::ch
 
 class AdsRig {
  public:
-  explicit AdsRig(engine::LocalAdNetworkOptions ads = FastAds(), engine::LocalConsentOptions consent = FastConsent())
-      : network(ads), consentModule(consent), logger(network), manager(network, consentModule) {}
+  explicit AdsRig(engine::LocalAdNetworkOptions ads = FastAds(), engine::LocalConsentOptions consent = FastConsent(),
+                  On on = On::Frames)
+      : on(on),
+        network(ads, nullptr, on == On::Frames ? clock.Timeline() : nullptr),
+        consentModule(consent, on == On::Frames ? clock.Timeline() : nullptr),
+        logger(network),
+        manager(network, consentModule) {}
 
   game::AdManager& Manager() { return manager.Value(); }
 
+  // Frames (each a manager update) until `done` holds.
   template <typename Pred>
-  bool StepUntil(Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
-    return servicestest::StepUntil([this] { Manager().Update(); }, done, timeout);
+  bool StepUntil(Pred done) {
+    auto update = [this] { Manager().Update(); };
+    return on == On::Frames ? servicestest::StepUntil(clock, update, done) : StepUntilOnThreads(update, done);
   }
-  // Frames for a while, whatever happens.
-  void StepFor(std::chrono::milliseconds duration) {
-    StepUntil([] { return false; }, duration);
+  // Frames for `seconds` of frame time, whatever happens (on frames only).
+  void StepFor(double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      clock.Frame();
+      Manager().Update();
+    }
   }
 
   // Init with the shipped placements, wait for the SDK, switch ads on.
@@ -75,6 +124,8 @@ class AdsRig {
     return StepUntil([this, kind] { return network.IsLoaded(kind); });
   }
 
+  FrameClock clock;
+  On on;
   engine::LocalAdNetwork network;
   engine::LocalConsentManager consentModule;
   engine::ScopedCurrent<game::EventLogger> logger;

@@ -87,10 +87,12 @@ TEST_F(SpawnRulesTest, TheChancesGrowByTheRemoteValues) {
   testsupport::TempFolder folder;
   testsupport::Spit(folder.Path() / "remote_config.json",
                  R"({"chance_of_star_increase": 25, "chance_of_coin_increase": 7, "chance_of_coin": 0})");
-  engine::LocalRemoteConfigService service{folder.Path()};
-  engine::LocalAdNetwork ads;
+  servicestest::FrameClock clock;
+  engine::LocalRemoteConfigService service{folder.Path(), 0.0, clock.Timeline()};
+  engine::LocalAdNetwork ads{{}, nullptr, clock.Timeline()};
   engine::ScopedCurrent<RemoteConfig> config{service, &ads};
-  ASSERT_TRUE(servicestest::StepUntil([] { RemoteConfig::Update(); }, [&ads] { return ads.ExtraData().count("keywords") > 0; }));
+  ASSERT_TRUE(servicestest::StepUntil(clock, [] { RemoteConfig::Update(); },
+                                      [&ads] { return ads.ExtraData().count("keywords") > 0; }));
   Script({99, 99, 1, 1, 1, 1, 1, 1});
   Row();
   EXPECT_EQ(controller->ChanceOfStar(), 25);
@@ -111,10 +113,12 @@ TEST_F(SpawnRulesTest, HostileRemoteIncreasesHoldTheChancesBetweenZeroAndOneHund
     testsupport::Spit(folder.Path() / "remote_config.json",
                       "{\"chance_of_star_increase\": " + std::to_string(increase) +
                           ", \"chance_of_coin_increase\": " + std::to_string(increase) + "}");
-    engine::LocalRemoteConfigService service{folder.Path()};
-    engine::LocalAdNetwork ads;
+    servicestest::FrameClock clock;
+    engine::LocalRemoteConfigService service{folder.Path(), 0.0, clock.Timeline()};
+    engine::LocalAdNetwork ads{{}, nullptr, clock.Timeline()};
     engine::ScopedCurrent<RemoteConfig> config{service, &ads};
-    ASSERT_TRUE(servicestest::StepUntil([] { RemoteConfig::Update(); }, [&ads] { return ads.ExtraData().count("keywords") > 0; }));
+    ASSERT_TRUE(servicestest::StepUntil(clock, [] { RemoteConfig::Update(); },
+                                        [&ads] { return ads.ExtraData().count("keywords") > 0; }));
     for (int row = 0; row < 6; ++row) {
       Row();  // the seeded draws: stars and badges come as the chances say
       EXPECT_GE(controller->ChanceOfStar(), 0) << increase << ", row " << row;

@@ -23,68 +23,15 @@ int ScriptedController::DrawBadge(int minInclusive, int maxExclusive) {
   return value;
 }
 
-SpawningFixture::SpawningFixture(std::uint64_t seed) : random(seed) {
-  runtime.tweenHook = [this](float dt) { tweens->Update(dt); };
-  EXPECT_TRUE(bank->Load("default"));
+SpawningFixture::SpawningFixture(std::uint64_t seed) : BoardScene(seed) {
+  EXPECT_TRUE(bankLoaded);
   hooks->addCoins = [this](int coins) { services.push_back(fmt::format("coins {0}", coins)); };
   hooks->logNumberReach = [this](int n, int minute) { services.push_back(fmt::format("number_merge {0} minute {1}", n, minute)); };
   hooks->logInfinityReach = [this](int n, int minute) { services.push_back(fmt::format("infinity_merge {0} minute {1}", n, minute)); };
   hooks->playMergeSfx = [this] { services.push_back("merge sfx"); };
   hooks->playSfx = [this](const std::string& name) { services.push_back("sfx " + name); };
-
-  engine::Scene& scene = runtime.GetScene();
-  engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
-  camera = cameraObject->AddComponent<engine::Camera>();
-  camera->SetOrthographicSize(6.0f);
-  cameraObject->SetPosition(engine::Vec3(2.75f, 3.85f, 0.0f));
-
-  engine::SceneObject* tableObject = scene.CreateObject("Table");
-  table = tableObject->AddComponent<Table>();
-  table->highlightTemplate = bank->SelectionHighlightTemplate();
-  table->mergeEffectTemplate = bank->MergeEffectTemplate();
-  table->destroyEffectTemplate = bank->DestroyEffectTemplate();
-  controller = std::make_unique<ScriptedController>(&bank.Value(), table, nullptr, [](int) { return 1; });
   pools = std::make_unique<ControllerPools>(*controller);
-  table->SetGridElementProcessor(controller.get());
-  table->Init();
-  table->SetupTable();
-  table->inputEnabled = true;
-}
-
-SpawningFixture::~SpawningFixture() {
-  table->SetGridElementProcessor(nullptr);
-  runtime.GetScene().Clear();
-  runtime.tweenHook = nullptr;
-}
-
-Chip* SpawningFixture::PutChip(int x, int y, int number) {
-  ++Table::GRID_ELEMENT_ID_COUNTER;
-  Chip* chip = controller->SpawnNumber(number);
-  table->Place(chip, {x, y});
-  return chip;
-}
-
-Star* SpawningFixture::PutStar(int x, int y) {
-  ++Table::GRID_ELEMENT_ID_COUNTER;
-  Star* star = controller->SpawnStar();
-  table->Place(star, {x, y});
-  return star;
-}
-
-int SpawningFixture::NumberAt(int x, int y) const {
-  const GridElement* e = At(x, y);
-  return e != nullptr && e->IsChip() ? e->AsChip()->number : 0;
-}
-
-void SpawningFixture::Layout(const std::vector<std::vector<int>>& rowsFromTop) {
-  const int rows = static_cast<int>(rowsFromTop.size());
-  for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < static_cast<int>(rowsFromTop[i].size()); ++j) {
-      const int v = rowsFromTop[i][j];
-      if (v > 0) PutChip(j, rows - 1 - i, v);
-      if (v < 0) PutStar(j, rows - 1 - i);
-    }
-  }
+  Start();
 }
 
 void SpawningFixture::PressCell(int x, int y) {
@@ -103,18 +50,6 @@ void SpawningFixture::PointerTo(engine::Vec2 world, int frames) {
 void SpawningFixture::ReleasePointer() {
   runtime.GetInput().QueuePointerUp(camera->WorldToScreen(engine::Vec3(pointerWorld.x, pointerWorld.y, 0.0f)));
   Frame();
-}
-
-void SpawningFixture::Frame(int count) {
-  for (int i = 0; i < count; ++i) runtime.Frame(engine::FixedStepClock::STEP);
-}
-
-bool SpawningFixture::Settle(int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (tweens->Count() == 0 && !table->RecursiveDropdownActive() && table->SelectedElements().empty()) return true;
-    Frame();
-  }
-  return false;
 }
 
 void SpawningFixture::SettleAndCheck() {

@@ -1,6 +1,7 @@
 #pragma once
 // A whole engine (frame loop, tweens, audio, settings in a scratch data folder) with a camera and
-// an interface canvas, for tests that go through real frames, real tweens and real taps.
+// an interface canvas, for tests that go through real frames, real tweens and real taps. A local
+// service made on `ServiceJobs()` waits on the frame clock, as in a scripted run.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,6 +64,7 @@ class FrameFixture : public ::testing::Test {
     engine::EngineOptions options;
     options.dataDir = folder.Path().string();
     options.seed = 1;
+    options.servicesOnFrameClock = true;
     return options;
   }
 };

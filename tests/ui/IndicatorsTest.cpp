@@ -40,14 +40,36 @@ TEST_F(IndicatorsTest, ASecondMessageGetsItsFullTimeAfterTheSecondCall) {
   RunSeconds(1.0f);
   const double second = Now();
   message->ViewText("Unlocks after next <b>Play</b>");
-  EXPECT_EQ(message->_labelValue->Text(), "Unlocks after next <b>Play</b>");
+  EXPECT_EQ(message->ShownText(), "Unlocks after next <b>Play</b>");
   double hiddenAt = -1.0;
-  message->HideAnimationEnd.Add([&](Panel&) { hiddenAt = Now(); });
-  RunSeconds(1.0f);
-  EXPECT_TRUE(message->Object()->ActiveSelf()) << "the first timer no longer counts";
-  RunSeconds(1.0f);
-  EXPECT_FALSE(message->Object()->ActiveSelf());
-  EXPECT_NEAR(hiddenAt - second, 1.5 + Panel::HIDE_FADE_TIME, 2 * FRAME);
+  for (int frame = 0; frame < 150 && hiddenAt < 0.0; ++frame) {
+    RunFrames(1);
+    if (!message->IsShown()) hiddenAt = Now();
+  }
+  EXPECT_NEAR(hiddenAt - second, 1.5, 2 * FRAME) << "the first timer no longer counts";
+}
+
+// The slot shows one message, the most urgent; one that gave way comes back when the one in
+// front of it goes.
+TEST_F(IndicatorsTest, TheHintSlotShowsTheMostUrgentMessageOnly) {
+  using Channel = GameplayMessagePanel::Channel;
+  GameplayMessagePanel* slot = GameplayMessagePanel::Create(canvas);
+  EXPECT_FALSE(slot->IsShown());
+  slot->SetMessage(Channel::Waiting, "Touch a chip to go on");
+  EXPECT_EQ(slot->ShownText(), "Touch a chip to go on");
+  slot->SetMessage(Channel::Tutorial, "Drag to free space.");
+  slot->SetMessage(Channel::Aim, "Tap a row: clears 3 rows");
+  EXPECT_EQ(slot->ShownText(), "Tap a row: clears 3 rows");
+  slot->ViewText("Unlocks after next <b>Play</b>");
+  EXPECT_EQ(slot->ShownText(), "Unlocks after next <b>Play</b>");
+  RunSeconds(GameplayMessagePanel::DEFAULT_TIME + 0.1f);
+  EXPECT_EQ(slot->ShownText(), "Tap a row: clears 3 rows");
+  slot->ClearMessage(Channel::Aim);
+  EXPECT_EQ(slot->ShownText(), "Drag to free space.");
+  slot->ClearMessage(Channel::Tutorial);
+  slot->ClearMessage(Channel::Waiting);
+  EXPECT_FALSE(slot->IsShown());
+  EXPECT_EQ(slot->ShownText(), "");
 }
 
 TEST_F(IndicatorsTest, HighlightBarFillsInNineTenthsOfASecondAndReportsItOnce) {

@@ -1,9 +1,14 @@
 // Every screen laid out at a 9:16 window, a 9:19.5 phone and a 9:20 phone: no text is drawn
 // outside its box, no two texts overlap, and the centre of every button a player can tap on the
-// screen in front hit-tests to that button (nothing lies over it). With MERGE_UI_SHOTS set to a
-// folder, a picture of each screen at each size is written there (make screenshots).
+// screen in front hit-tests to that button (nothing lies over it). On the narrowest phone, 360 x
+// 800 CSS pixels, in both themes: every button and toggle takes at least 44 x 44 pixels, and every
+// text of the screen in front stands out from the pixels drawn behind it by 4.5:1 (3:1 when it is
+// large: 24 px, or 18.66 px bold). With MERGE_UI_SHOTS set to a folder, a picture of each screen
+// at each size is written there (make screenshots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +37,7 @@
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/TextRenderer.h"
+#include "presentation/ThemesManager.h"
 #include "rewards/WheelPopulationData.h"
 #include "flow/TutorialPanel.h"
 #include "ui/AbilityUnlockPanel.h"
@@ -40,9 +46,11 @@
 #include "ui/CongratulationsPanel.h"
 #include "ui/ContinueGamePanel.h"
 #include "ui/DailyRewardPanel.h"
+#include "ui/FreeCoinsPanel.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GameScreens.h"
 #include "ui/GameplayAbilityButtons.h"
+#include "ui/GameplayMessagePanel.h"
 #include "ui/GameplayPanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/MainPanel.h"
@@ -53,6 +61,8 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StarButton.h"
+#include "ui/TableHighlightPanel.h"
+#include "ui/Toggle.h"
 #include "ui/SaveFailedNotice.h"
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
@@ -65,6 +75,81 @@ struct Size {
   int width, height;
 };
 constexpr Size SIZES[] = {{540, 960}, {390, 844}, {1080, 2400}};
+// The narrowest phone the game is laid out for, in CSS pixels: the targets and the contrast are
+// measured there, one screen pixel to a CSS pixel.
+constexpr Size PHONE{360, 800};
+constexpr float MIN_TARGET = 44.0f;
+constexpr const char* THEMES[] = {ThemesManager::DEFAULT_THEME, ThemesManager::HIGH_CONTRAST_THEME};
+
+// The relative luminance of an sRGB colour and the contrast of two of them, as the accessibility
+// guidelines define them.
+double Luminance(const std::uint8_t* rgb) {
+  const auto channel = [](std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb[0]) + 0.7152 * channel(rgb[1]) + 0.0722 * channel(rgb[2]);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+int Difference(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// The contrast of a text drawn in the box [x0, x1) x [y0, y1), from the frame with it and the
+// same frame without any text: the glyphs are the pixels that changed. Each stroke (a connected
+// run of them) is measured apart, so a coloured run of a rich text counts on its own: its most
+// changed pixel is its colour as drawn, and nine in ten of its firm pixels must stand out from
+// the text-free frame under them by the ratio. The worst stroke is the text's; a text drawn
+// and nowhere seen is 1:1.
+double InkContrast(const engine::RgbaImage& withText, const engine::RgbaImage& without, int x0, int y0, int x1, int y1) {
+  constexpr int CHANGED = 12;     // a pixel the text changed (the frames are otherwise identical)
+  constexpr std::size_t DUST = 6;  // fewer pixels: a speck of anti-aliasing, not a stroke
+  const int w = x1 - x0, h = y1 - y0;
+  std::vector<int> diff(std::size_t(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) diff[std::size_t(y) * w + x] = Difference(withText.At(x0 + x, y0 + y), without.At(x0 + x, y0 + y));
+  }
+  std::vector<char> seen(diff.size(), 0);
+  double worst = 0.0;
+  bool measured = false;
+  for (std::size_t start = 0; start < diff.size(); ++start) {
+    if (seen[start] || diff[start] < CHANGED) continue;
+    std::vector<std::size_t> stroke{start}, pending{start};
+    seen[start] = 1;
+    while (!pending.empty()) {
+      const std::size_t at = pending.back();
+      pending.pop_back();
+      const int ax = int(at % w), ay = int(at / w);
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = ax + dx, ny = ay + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const std::size_t next = std::size_t(ny) * w + nx;
+          if (seen[next] || diff[next] < CHANGED) continue;
+          seen[next] = 1;
+          stroke.push_back(next);
+          pending.push_back(next);
+        }
+      }
+    }
+    if (stroke.size() < DUST) continue;
+    std::size_t core = stroke.front();
+    for (std::size_t at : stroke) {
+      if (diff[at] > diff[core]) core = at;
+    }
+    const double fore = Luminance(withText.At(x0 + int(core % w), y0 + int(core / w)));
+    std::vector<double> ratios;
+    for (std::size_t at : stroke) {
+      if (diff[at] * 4 < diff[core]) continue;
+      ratios.push_back(Contrast(fore, Luminance(without.At(x0 + int(at % w), y0 + int(at / w)))));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 10];
+    worst = measured ? std::min(worst, ratio) : ratio;
+    measured = true;
+  }
+  return measured ? worst : 1.0;
+}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b, float slack) {
   return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
@@ -102,6 +187,14 @@ class LayoutTest : public testutil::UiFixture {
     continueGame->Init();
     claim = ClaimRewardPanel::Create(canvas);
     claim->Init();
+    UseTheme(ThemesManager::DEFAULT_THEME);
+  }
+
+  // The theme as the game applies it; what the game draws behind its interface (the screen's
+  // background, which the board leaves showing) is the camera's colour here.
+  void UseTheme(const std::string& theme) {
+    ASSERT_TRUE(ThemesManager::ApplyTheme(theme));
+    Scene().MainCamera()->SetBackgroundColor(engine::SpriteArtCatalog::Shared().Find("bg_screen_" + theme).tint);
   }
 
   // Checks the screen in front (the objects under `front`) at every size, after `setUp` has run
@@ -131,6 +224,117 @@ class LayoutTest : public testutil::UiFixture {
       CheckTexts(*target, list, front);
       CheckButtons(front);
     }
+    for (const char* theme : THEMES) {
+      SCOPED_TRACE(name + " at 360x800 CSS px, theme " + theme);
+      UseTheme(theme);
+      Scene().MainCamera()->SetScreenSize({float(PHONE.width), float(PHONE.height)});
+      RunFrames(2);
+      std::string error;
+      auto target = engine::OffscreenRenderer::Create(PHONE.width, PHONE.height, &error);
+      ASSERT_TRUE(target) << error;
+      const engine::DrawList& list = context.Frames().GetDrawList();
+      if (shots.empty()) {
+        target->Render(list);
+      } else {
+        const std::string suffix = theme == THEMES[0] ? "" : std::string("_") + theme;
+        const auto folder = std::filesystem::path(shots) / ("360x800" + suffix);
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
+      }
+      CheckTargets(front);
+      CheckContrast(*target, list, front);
+    }
+    UseTheme(ThemesManager::DEFAULT_THEME);
+  }
+
+  engine::Rect ScreenRect(const engine::SceneObject& object, const engine::Rect& r) const {
+    engine::Camera* camera = const_cast<LayoutTest*>(this)->Scene().MainCamera();
+    const engine::Vec2 a = camera->WorldToScreen(object.TransformPoint({r.x, r.y, 0.0f}));
+    const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
+    return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
+
+  // The area a press on a control lands in: its own graphic and those below it that take hits.
+  std::optional<engine::Rect> HitArea(engine::SceneObject& control) const {
+    std::optional<engine::Rect> area;
+    std::vector<engine::SceneObject*> pending{&control};
+    while (!pending.empty()) {
+      engine::SceneObject* object = pending.back();
+      pending.pop_back();
+      if (!object->ActiveInHierarchy()) continue;
+      for (engine::Component* d : object->Drawables()) {
+        const auto* graphic = dynamic_cast<const engine::Graphic*>(d);
+        if (graphic == nullptr || !d->Enabled() || !graphic->RaycastTarget()) continue;
+        const engine::Rect r = ScreenRect(*object, graphic->LocalRect());
+        if (!area) {
+          area = r;
+        } else {
+          const float x0 = std::min(area->x, r.x), y0 = std::min(area->y, r.y);
+          const float x1 = std::max(area->x + area->width, r.x + r.width);
+          const float y1 = std::max(area->y + area->height, r.y + r.height);
+          area = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+      }
+      for (engine::SceneObject* child : object->Children()) pending.push_back(child);
+    }
+    return area;
+  }
+
+  // Every button and toggle a player can press takes a thumb: 44 x 44 CSS pixels at least.
+  void CheckTargets(engine::SceneObject* front) {
+    std::vector<engine::SceneObject*> controls;
+    for (engine::Button* button : front->GetComponentsInChildren<engine::Button>()) {
+      if (button->Object()->ActiveInHierarchy() && button->IsInteractable()) controls.push_back(button->Object());
+    }
+    for (Toggle* toggle : front->GetComponentsInChildren<Toggle>()) {
+      if (toggle->Object()->ActiveInHierarchy() && toggle->Enabled()) controls.push_back(toggle->Object());
+    }
+    for (engine::SceneObject* object : controls) {
+      const auto area = HitArea(*object);
+      if (!area) continue;  // nothing on it takes a press
+      EXPECT_GE(area->width, MIN_TARGET - 0.5f) << PathOf(object) << " is " << area->width << " x " << area->height;
+      EXPECT_GE(area->height, MIN_TARGET - 0.5f) << PathOf(object) << " is " << area->width << " x " << area->height;
+    }
+  }
+
+  // Every text of the screen in front against what is drawn behind it: the frame is drawn again
+  // without the screen's texts and each text's strokes are measured against it (InkContrast).
+  void CheckContrast(engine::OffscreenRenderer& target, const engine::DrawList& list, const engine::SceneObject* front) {
+    const engine::RgbaImage withText = target.Pixels();
+    // The texts measured are switched off (rather than made clear: a rich text's coloured runs
+    // keep their own colour); those behind the screen stay, as part of what lies behind.
+    std::vector<engine::TextLabel*> hidden;
+    for (engine::TextLabel* label : Scene().FindAll<engine::TextLabel>(true)) {
+      if (!label->Enabled() || !label->Object()->IsChildOf(front)) continue;
+      hidden.push_back(label);
+      label->SetEnabled(false);
+    }
+    engine::DrawList bare;
+    bare.Build(Scene(), Scene().MainCamera());
+    target.Render(bare);
+    const engine::RgbaImage without = target.Pixels();
+    for (engine::TextLabel* label : hidden) label->SetEnabled(true);
+
+    engine::TextRenderer& text = target.Drawer().Text();
+    for (const engine::DrawItem& item : list.Items()) {
+      if (item.kind != engine::DrawKind::Text || item.pass == engine::DrawPass::World) continue;
+      if (item.color.a < 0.05f || item.screenRotation != 0.0f || !item.object->IsChildOf(front)) continue;
+      const engine::TextLabel& label = *item.Text();
+      if (engine::StripRichText(label.Text()).find_first_not_of(" \n") == std::string::npos) continue;
+      const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
+                                 item.screenCenter.y - item.screenSize.y * 0.5f};
+      const auto ink = text.InkBounds(label, topLeft);
+      if (!ink) continue;
+      const int x0 = std::max(0, int(std::floor(ink->x))), y0 = std::max(0, int(std::floor(ink->y)));
+      const int x1 = std::min(PHONE.width, int(std::ceil(ink->x + ink->width)));
+      const int y1 = std::min(PHONE.height, int(std::ceil(ink->y + ink->height)));
+      if (x1 <= x0 || y1 <= y0) continue;
+      const double ratio = InkContrast(withText, without, x0, y0, x1, y1);
+      const float pixels = label.FontSize() * item.pixelScale;
+      const bool large = pixels >= 23.5f || (label.Bold() && pixels >= 18.5f);
+      EXPECT_GE(ratio, large ? 3.0 : 4.5) << PathOf(item.object) << " \"" << label.Text() << "\" " << pixels
+                                          << " px: " << ratio << ":1";
+    }
   }
 
   // Every drawn text stays in its box; the texts of the screen in front never overlap (those of
@@ -143,7 +347,11 @@ class LayoutTest : public testutil::UiFixture {
     std::vector<Placed> placed;
     engine::TextRenderer& text = target.Drawer().Text();
     for (const engine::DrawItem& item : list.Items()) {
-      if (item.kind != engine::DrawKind::Text || item.pass != engine::DrawPass::Interface) continue;
+      if (item.kind != engine::DrawKind::Text) continue;
+      if (item.pass != engine::DrawPass::Interface && item.pass != engine::DrawPass::UI &&
+          item.pass != engine::DrawPass::Overlay) {
+        continue;
+      }
       if (item.color.a < 0.05f || item.screenRotation != 0.0f) continue;  // faded out, or turned with a wheel
       const engine::Vec2 topLeft{item.screenCenter.x - item.screenSize.x * 0.5f,
                                  item.screenCenter.y - item.screenSize.y * 0.5f};
@@ -216,11 +424,24 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   CheckScreen("rate_us", s.rateUs->Object());
   s.rateUs->Hide();
   RunSeconds(0.3f);
+  FreeCoinsPanel* freeCoins = FreeCoinsPanel::Create(canvas);
+  freeCoins->Init();
+  freeCoins->Show();
+  RunSeconds(0.5f);
+  CheckScreen("free_coins", freeCoins->Object());
+  freeCoins->Hide();
+  RunSeconds(0.3f);
 
   wheel->SetDailyState();
   wheel->Show();
   RunSeconds(1.0f);
   CheckScreen("wheel", wheel->Object());
+  // The free spin taken half an hour ago: the time to the next one shows under the spin button,
+  // over the menu's play button behind the dim.
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromMinutes(30.0));
+  RunSeconds(1.0f);
+  CheckScreen("wheel_next_free_spin", wheel->Object());
+  Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromHours(24.0));
   wheel->SetSpinning(true);
   wheel->StartSpin();
   RunSeconds(0.5f);
@@ -239,6 +460,16 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
     daily->Hide();
     RunSeconds(0.3f);
   }
+  // The last day's boxes opened: the coins gold as everywhere else.
+  Profile::SetDailyRewardIndex(6);
+  daily->UpdateView();
+  daily->Show();
+  RunSeconds(0.5f);
+  Tap(daily->Object()->FindChild("card/containerHiddenRewards/hiddenReward0/buttonClaim"));
+  RunSeconds(2.5f);
+  CheckScreen("daily_day7_opened", daily->Object());
+  daily->Hide();
+  RunSeconds(0.3f);
   s.loading->SetSubtext("Loading..");
   s.loading->Show();
   RunSeconds(0.5f);
@@ -264,6 +495,11 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->_gainedRewardPanel->SetVisible(true);
   s.gameplay->_panelRewardVideo->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
+  // Between two videos the button counts down to the next.
+  Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromSeconds(25.0));
+  RunSeconds(0.2f);
+  CheckScreen("game_video_countdown", s.gameplay->Object());
+  Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromHours(1.0));
 
   // The note of a save that failed: over the foot of the game, clear of the banner's strip.
   SaveFailedNotice* notice = SaveFailedNotice::Create(canvas);
@@ -279,18 +515,25 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   EXPECT_FALSE(notice->Object()->ActiveSelf());
 
   // The aim modes: the game says what to tap, over the board, with every button still in reach.
-  const std::pair<const char*, const char*> aims[] = {
+  const std::pair<std::string, const char*> aims[] = {
       {GameplayAbilityButtons::SCISSORS_AIM_HINT, "aim_scissors"},
-      {GameplayAbilityButtons::BOMB_AIM_HINT, "aim_bomb"},
+      {GameplayAbilityButtons::BombAimHint(1), "aim_bomb"},
       {GameplayAbilityButtons::STAR_AIM_HINT, "aim_star"},
   };
+  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  s.gameplay->SetWaitingHintVisible(true);
   s.gameplay->_buttonStar->SetStarsCharges(1);
   for (const auto& [hint, picture] : aims) {
-    s.gameplay->_abilityButtons->ShowMessage(hint, GameplayAbilityButtons::AIM_HINT_TIME);
+    s.gameplay->_abilityButtons->ShowAimHint(hint);
     RunSeconds(0.5f);
+    EXPECT_EQ(slot->ShownText(), hint) << "the aim's hint goes in front of the waiting hint";
     CheckScreen(picture, s.gameplay->Object());
   }
-  RunSeconds(GameplayAbilityButtons::AIM_HINT_TIME);
+  s.gameplay->_abilityButtons->ShowAimHint("");
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
+  CheckScreen("game_waiting", s.gameplay->Object());
+  s.gameplay->SetWaitingHintVisible(false);
+  EXPECT_FALSE(slot->IsShown());
   s.gameplay->_buttonStar->SetStarsCharges(0);
 
   // The tutorial: while its steps run its overlay lets every touch through to the game; its
@@ -372,6 +615,62 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   gameOver->PopulateView(result);
   RunSeconds(3.0f);
   CheckScreen("game_over", gameOver->Object());
+}
+
+// The panels that can be up together over a game, each pair once: the one in front takes the
+// taps and its texts stand clear, and the hint slot (drawn over the game's raised layers) never
+// shows through a dialog: under a dialog it steps aside, and over the tutorial's overlay it is
+// the one place the step is said, with the waiting hint behind it.
+TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
+  s.gameplay->Show();
+  s.gameplay->PreparePanel(5420, 1280, 3, 1280);
+  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  TableHighlightPanel* tutorial = s.tableHighlight;
+  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  unlock->Init();
+  RunSeconds(0.4f);
+
+  struct Pair {
+    const char* picture;
+    std::function<void()> show;
+    std::function<engine::SceneObject*()> front;
+    std::function<void()> hide;
+    const char* slotText;  // what the slot says over them (empty: it steps aside)
+  };
+  const auto showTutorial = [&] {
+    tutorial->Show();
+    tutorial->SetHeader("Drag and merge same number.");
+  };
+  const Pair pairs[] = {
+      {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
+       [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
+       "Drag and merge same number."},
+      {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
+       [&] { s.pause->Hide(); }, ""},
+      {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
+       [&] { return s.quitConfirmation->Object(); }, [&] { s.quitConfirmation->Hide(); }, ""},
+      {"unlock_waiting", [&] { s.gameplay->SetWaitingHintVisible(true); unlock->Show(); unlock->Display("Bomb", "bomb"); },
+       [&] { return unlock->Object(); }, [&] { unlock->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+      {"claim_waiting",
+       [&] {
+         s.gameplay->SetWaitingHintVisible(true);
+         claim->Object()->SetActive(true);
+         claim->ViewDefault(RewardType::Coins, 120);
+         claim->Show();
+       },
+       [&] { return claim->Object(); }, [&] { claim->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.picture);
+    pair.show();
+    RunSeconds(0.6f);
+    EXPECT_EQ(slot->ShownText(), pair.slotText);
+    CheckScreen(pair.picture, pair.front());
+    pair.hide();
+    tutorial->Hide();
+    RunSeconds(0.7f);
+    EXPECT_FALSE(slot->IsShown()) << "a message outlived its panels";
+  }
 }
 
 // The top bar of a game at every screen shape, landscape windows too: the coin counter keeps

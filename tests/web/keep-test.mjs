@@ -4,13 +4,17 @@
 //   plays with the network gone (a merge buzzes the phone);
 // - the files come compressed as the host sends them;
 // - a tab closed right after the day-1 bonus is claimed keeps the 20 coins (the quick copy);
+// - a tab closed at a merge's lift comes back with a settled board, never the carried chip
+//   hanging over its twin;
 // - a browser with no IndexedDB, or one that refuses, still plays and says once that nothing is kept;
 // - after a finished game the page asks for persistent storage.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { OUT, SITE, dump, launch, open, persistentPhone, phone, serve, tapObject, touchDrag, until } from './browser.mjs';
+import {
+  OUT, SITE, cellToScreen, dump, launch, open, persistentPhone, phone, serve, tapObject, touchDrag, until,
+} from './browser.mjs';
 
 const QUERY = '?seed=7&ads=none&clock=2026-06-01T12:00:00Z';
 const settled = (s) => s.board && !s.board.settling && s.board.inputEnabled;
@@ -20,15 +24,15 @@ const readJson = async (page, name) => {
 };
 // The quick copy seeded before the first start: a player past the tutorial (and, when given,
 // with a profile of their own), so the game opens on the main menu.
-function seedQuickCopy(context, profile = null) {
-  return context.addInitScript((p) => {
+function seedQuickCopy(context, profile = null, more = {}) {
+  return context.addInitScript(([p, extra]) => {
     if (localStorage.getItem('merge-game/gen')) return;
-    const files = { 'settings.json': '{"tutorial_complete": 1}' };
+    const files = { 'settings.json': '{"tutorial_complete": 1}', ...extra };
     if (p) files['profile_save.json'] = JSON.stringify(p);
     for (const [name, text] of Object.entries(files)) localStorage.setItem('merge-game/file/' + name, text);
     localStorage.setItem('merge-game/index', JSON.stringify(Object.keys(files)));
     localStorage.setItem('merge-game/gen', '5');
-  }, profile);
+  }, [profile, more]);
 }
 const noticeText = (page) => page.evaluate(() => {
   const box = document.getElementById('notice');
@@ -159,6 +163,63 @@ async function closedRightAfterAClaim(browser, server) {
   await context.close();
 }
 
+// A saved game whose row 0 is 5 7 2 1 9 3 with a 1 on the 2 at (2, 1); score 20.
+const LIFT_BOARD = JSON.stringify({
+  isValid: true, mode: 'easy', currentTurn: 3, data: { averageNumber: 8, mode: 'easy', score: 20 }, chipIdCounter: 40,
+  chips: [[0, 0, 5], [1, 0, 7], [2, 0, 2], [2, 1, 1], [3, 0, 1], [4, 0, 9], [5, 0, 3]].map(([x, y, n], i) => (
+    { id: 10 + i, gridIndex: { x, y }, chipType: 'number', payload: JSON.stringify({ number: n }) })),
+  groups: [],
+});
+// What is wrong with a saved board that has not settled: a chip over a hole or on its own number.
+function unsettled(save) {
+  const at = new Map(save.chips.map((c) => [`${c.gridIndex.x},${c.gridIndex.y}`, JSON.parse(c.payload).number]));
+  for (const c of save.chips) {
+    const { x, y } = c.gridIndex;
+    if (y === 0) continue;
+    const below = at.get(`${x},${y - 1}`);
+    if (below === undefined) return `a chip over the hole at (${x}, ${y - 1})`;
+    if (below === at.get(`${x},${y}`)) return `two ${below}s stacked at (${x}, ${y - 1})/(${x}, ${y})`;
+  }
+  return null;
+}
+
+// The 1 at (2, 1) carried over to column 3 (the column it left settles while it is held) and
+// lifted over the 1 at (3, 0); the tab is closed at the lift. It comes back with the board before
+// the carry or the merged one.
+async function closedAtAMergesLift(browser, server) {
+  const { context, page, cdp } = await phone(browser);
+  await seedQuickCopy(context, { tutorialComplete: true, coins: 100 }, { 'table_save.json': LIFT_BOARD });
+  await open(page, server.url + QUERY);
+  await until(page, 'the main menu', (s) => s.panels.includes('MainPanel'), 60);
+  await page.waitForTimeout(2500);
+  await tapObject(page, cdp, 'MainPanel/buttonPlay');  // continues the saved game
+  await until(page, 'the saved board', (s) => settled(s) && s.board.chips.length === 7, 30);
+  await page.waitForTimeout(4000);  // the board's entrance
+  await touchDrag(page, cdp, [[5, 0], [5, 0]]);  // "Touch a chip to go on"
+  await page.waitForTimeout(1000);
+  const from = await cellToScreen(page, 2, 1);
+  const to = await cellToScreen(page, 3, 1);
+  const finger = (p) => ({ x: p.x, y: p.y, id: 1, radiusX: 6, radiusY: 6, force: 1 });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(from)] });
+  for (let s = 1; s <= 8; s++) {
+    const p = { x: from.x + ((to.x - from.x) * s) / 8, y: from.y + ((to.y - from.y) * s) / 8 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger(p)] });
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(1000);  // held over column 3 while column 2 settles
+  const held = await dump(page);
+  assert.ok(held.board.chips.some((c) => c.x === 3 && c.y === 1), `the chip is held over column 3: ${JSON.stringify(held.board.chips)}`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.close();
+  const again = await context.newPage();
+  await open(again, server.url + QUERY);
+  const save = await readJson(again, 'table_save.json');
+  assert.equal(unsettled(save), null, `the board saved at the lift: ${JSON.stringify(save.chips)}`);
+  const merged = save.chips.some((c) => c.gridIndex.x === 3 && c.gridIndex.y === 0 && JSON.parse(c.payload).number === 2);
+  assert.equal(save.data.score, merged ? 21 : 20, 'the score is the board\'s');
+  await context.close();
+}
+
 async function withoutStorage(browser, server, how, init) {
   const { context, page, cdp } = await phone(browser);
   const errors = [];
@@ -237,6 +298,8 @@ async function main() {
     console.log('  installable, offline start: passed');
     await closedRightAfterAClaim(browser, server);
     console.log('  a tab closed right after a claim: passed');
+    await closedAtAMergesLift(browser, server);
+    console.log('  a tab closed at a merge\'s lift: passed');
     await withoutStorage(browser, server, 'missing', () => {
       Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
     });

@@ -100,6 +100,9 @@ ScriptCommand ParseLine(const std::vector<std::string_view>& w) {
   } else if (verb == "release") {
     Arity(w, 0, 0, "release");
     c.kind = ScriptCommand::Kind::Release;
+  } else if (verb == "kill") {
+    Arity(w, 0, 0, "kill");
+    c.kind = ScriptCommand::Kind::Kill;
   } else if (verb == "drag") {
     Arity(w, 4, 5, "drag X0 Y0 X1 Y1 [SECONDS]");
     c.kind = ScriptCommand::Kind::Drag;

@@ -17,6 +17,9 @@
 //   clock ISO-8601         set the wall clock ("2026-06-01T12:00:00Z", "...+02:00")
 //   dump PATH              write the state as JSON
 //   screenshot PATH        write the current frame as PNG (window or --offscreen)
+//   kill                   the process dies here as if killed (SIGKILL): no quit, no last save;
+//                          the writes handed to the disk before this frame land first, so the
+//                          files are the same on a fast or a slow machine
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -41,7 +44,7 @@ std::optional<ClockReading> ParseClockReading(std::string_view text);
 struct ScriptCommand {
   enum class Kind {
     Wait, Frames, Tap, Press, Move, Release, Drag, RightClick, Key, Focus, ClockAdvance, ClockSet,
-    Dump, Screenshot,
+    Dump, Screenshot, Kill,
   };
   Kind kind = Kind::Wait;
   int line = 0;               // 1-based line in the file

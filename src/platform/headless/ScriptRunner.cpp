@@ -1,11 +1,15 @@
 #include "platform/headless/ScriptRunner.h"
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "platform/EngineContext.h"
+#include "platform/core/Current.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/render/AdScreenLayout.h"
 #include "platform/headless/GameHost.h"
@@ -201,6 +205,15 @@ ScriptRunner::Status ScriptRunner::Start(const ScriptCommand& c) {
         return Fail(c, fmt::format("cannot write the dump to \"{}\": {}", c.name, error));
       }
       break;
+    }
+    case Kind::Kill: {
+      // A kill at this frame: what the game handed to the disk before it is on the disk (a
+      // writer thread keeps its own pace, which would make the outcome depend on the machine),
+      // nothing after it.
+      if (auto* writer = Current<FileWriter>::TryGet()) writer->Flush();
+      std::fflush(nullptr);
+      std::raise(SIGKILL);
+      return Fail(c, "the process outlived its kill");
     }
     case Kind::Screenshot: {
       if (!_screenshot) return Fail(c, "screenshot needs a window or --offscreen");

@@ -40,11 +40,12 @@ SpriteArtCatalog::SpriteArtCatalog() {
       {"icon_target_20", {ArtShape::RoundedRect, CHIP_CORNER}},
   };
   for (const auto& [id, art] : builtIn) _byId.emplace(id, art);
-  // Icons, by the icon font's codepoints.
+  // Icons, by the icon font's codepoints. Bonus time is an hourglass wherever it shows (its
+  // button, the wheel, the daily bonus, the claim windows).
   const std::pair<const char*, std::uint32_t> icons[] = {
       {"scissors", 0xF0C4},     {"icon_reward_scissors", 0xF0C4}, {"bomb", 0xF1E2},
-      {"icon_reward_bomb", 0xF1E2}, {"clock", 0xF017},           {"icon_reward_bonus_time", 0xF017},
-      {"bonus_time", 0xF017},   {"icon_bonus_time", 0xF017},  {"icon_scissors", 0xF0C4},
+      {"icon_reward_bomb", 0xF1E2}, {"clock", 0xF017},           {"icon_reward_bonus_time", 0xF254},
+      {"bonus_time", 0xF254},   {"icon_bonus_time", 0xF254},  {"icon_scissors", 0xF0C4},
       {"icon_bomb", 0xF1E2},   {"hourglass", 0xF254},          {"gift", 0xF06B},
       {"box", 0xF06B},          {"video", 0xF03D},              {"cog", 0xF013},
       {"settings", 0xF013},     {"sound_on", 0xF028},           {"sound_off", 0xF026},

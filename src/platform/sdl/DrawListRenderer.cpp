@@ -621,7 +621,11 @@ void DrawListRenderer::DrawTexturedShape(SDL_Texture* texture, const CoverageMas
     const SDL_FRect dst{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
     if (!TouchTurned(centre, size, rotation)) return;
     Sdl();
+    // Straight copies are one to one and stay sharp sampled nearest; a turned one is filtered,
+    // or its edges come out jagged (the wheel's icons).
+    if (_software) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_RenderCopyExF(_renderer, texture, &src, &dst, -rotation, nullptr, SDL_FLIP_NONE);
+    if (_software) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   }
 }
 

@@ -354,7 +354,12 @@ void TextRenderer::DrawGlyphs(const std::vector<PlacedGlyph>& glyphs, Vec2 boxTo
       const SDL_FRect dst{boxCentre.x + rx - w * 0.5f, boxCentre.y + ry - h * 0.5f, w, h};
       if (_owner != nullptr && !_owner->TouchTurned({dst.x + w * 0.5f, dst.y + h * 0.5f}, {w, h}, rotation)) continue;
       if (_owner != nullptr) _owner->Sdl();
+      // A turned glyph is filtered even where straight ones are copied nearest, so its edges
+      // stay smooth.
+      const bool nearest = _scaleMode == SDL_ScaleModeNearest;
+      if (nearest) SDL_SetTextureScaleMode(g.glyph->texture, SDL_ScaleModeLinear);
       SDL_RenderCopyExF(_renderer, g.glyph->texture, nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
+      if (nearest) SDL_SetTextureScaleMode(g.glyph->texture, SDL_ScaleModeNearest);
     }
   }
 }

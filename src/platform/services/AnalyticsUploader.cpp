@@ -74,6 +74,7 @@ AnalyticsUploader::AnalyticsUploader(LocalAnalyticsService& analytics, Analytics
     : _analytics(analytics), _options(std::move(options)) {}
 
 AnalyticsUploader::~AnalyticsUploader() {
+  _current.reset();
   _analytics.SetOnAppend({});
   bool lastFailed = false;
   {
@@ -88,6 +89,9 @@ AnalyticsUploader::~AnalyticsUploader() {
     std::lock_guard<std::mutex> lock(_mutex);
     lastFailed = _lastFailed;
   }
+  // Driven by the host, nothing can wait here for an answer: the page's beacon took the last
+  // events, or the next launch sends them.
+  if (_options.hostDriven) lastFailed = true;
   // One last short attempt, so a session's last events do not wait for the next launch; not
   // while the store is failing (the next launch sends them).
   const auto deadline = std::chrono::steady_clock::now() +
@@ -111,7 +115,11 @@ void AnalyticsUploader::Start() {
     }
     _wake.notify_one();
   });
-  if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+  if (_options.hostDriven) {
+    if (_current == nullptr) _current = std::make_unique<CurrentBinding<AnalyticsUploader>>(*this);
+  } else if (!_thread.joinable()) {
+    _thread = std::thread([this] { Run(); });
+  }
 }
 
 void AnalyticsUploader::SetDeviceId(std::string deviceId) {
@@ -148,8 +156,8 @@ void AnalyticsUploader::Run() {
   }
 }
 
-AnalyticsUploader::Batch AnalyticsUploader::ReadBatch() {
-  return _analytics.WithLogLocked([this] {
+AnalyticsUploader::Batch AnalyticsUploader::ReadBatch(std::size_t maxBytes) {
+  return _analytics.WithLogLocked([this, maxBytes] {
     Batch batch;
     if (!_cursorLoaded) {
       _cursorLoaded = true;
@@ -193,7 +201,7 @@ AnalyticsUploader::Batch AnalyticsUploader::ReadBatch() {
         const std::size_t end = text.find('\n', at);
         if (end == std::string::npos) break;  // a line still being written is left for later
         const std::size_t length = end - at;
-        if (!batch.lines.empty() && bytes + length > _options.maxBatchBytes) break;
+        if (!batch.lines.empty() && bytes + length > maxBytes) break;
         batch.lines.push_back(text.substr(at, length));
         bytes += length + 1;
         at = end + 1;
@@ -266,11 +274,13 @@ std::string AnalyticsUploader::Row(const std::string& line, const std::string& d
   return row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
-  const Batch batch = ReadBatch();
+std::optional<HttpRequest> AnalyticsUploader::BatchRequest(const Batch& batch, double timeoutSeconds, bool compress,
+                                                        std::optional<std::size_t>& done) {
+  done = std::nullopt;
   if (batch.lines.empty()) {
     if (batch.olderDone || batch.end.head != _cursor.head) Acknowledge(batch);
-    return std::size_t{0};
+    done = std::size_t{0};
+    return std::nullopt;
   }
   std::string deviceId;
   {
@@ -286,7 +296,8 @@ std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
   }
   if (body.empty()) {
     Acknowledge(batch);
-    return batch.lines.size();
+    done = batch.lines.size();
+    return std::nullopt;
   }
   HttpRequest request;
   request.method = "POST";
@@ -294,14 +305,24 @@ std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
   request.timeoutSeconds = timeoutSeconds;
   request.maxResponseBytes = 4096;
   request.cancel = &_cancel;
-  request.headers.push_back("Content-Type: application/x-ndjson");
-  if (std::optional<std::string> packed = Gzip(body)) {
+  std::optional<std::string> packed = compress ? Gzip(body) : std::nullopt;
+  if (packed) {
+    request.headers.push_back("Content-Type: application/x-ndjson");
     request.body = std::move(*packed);
     request.headers.push_back("Content-Encoding: gzip");
+  } else if (compress) {
+    request.headers.push_back("Content-Type: application/x-ndjson");
+    request.body = std::move(body);
   } else {
+    // The page's fetch: a plain text body and no header of our own, so a store on another
+    // origin takes it without a preflight request (it must still allow the page's origin).
+    request.headers.push_back("Content-Type: text/plain");
     request.body = std::move(body);
   }
-  const HttpResponse response = HttpSend(request);
+  return request;
+}
+
+std::optional<std::size_t> AnalyticsUploader::Finish(const Batch& batch, const HttpResponse& response) {
   // Given up because the uploader stops: not the store's failure (the last attempt follows).
   const bool cancelled = !response.Ok() && _cancel.load();
   {
@@ -325,6 +346,70 @@ std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
     _stats.eventsSent += batch.lines.size();
   }
   return batch.lines.size();
+}
+
+std::optional<std::size_t> AnalyticsUploader::SendBatch(double timeoutSeconds) {
+  const Batch batch = ReadBatch(_options.maxBatchBytes);
+  std::optional<std::size_t> done;
+  const std::optional<HttpRequest> request = BatchRequest(batch, timeoutSeconds, true, done);
+  if (!request) return done;
+  return Finish(batch, HttpSend(*request));
+}
+
+void AnalyticsUploader::Pump(double nowSeconds) {
+  if (!_options.hostDriven || _inFlight) return;
+  std::size_t waiting = 0;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    waiting = _waiting;
+  }
+  if (_nextAttempt < 0.0) _nextAttempt = nowSeconds + _options.intervalSeconds;
+  const bool fullBatch = _failures == 0 && waiting >= _options.batchEvents;
+  if (nowSeconds < _nextAttempt && !fullBatch) return;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _waiting = 0;
+  }
+  const Batch batch = ReadBatch(_options.maxBatchBytes);
+  std::optional<std::size_t> done;
+  const std::optional<HttpRequest> request = BatchRequest(batch, _options.timeoutSeconds, false, done);
+  if (!request) {
+    _nextAttempt = nowSeconds + _options.intervalSeconds;
+    return;
+  }
+  _inFlight = true;
+  std::weak_ptr<int> alive = _alive;
+  HttpSendAsync(*request, [this, alive, batch, nowSeconds](const HttpResponse& response) {
+    if (alive.expired()) return;
+    _inFlight = false;
+    const std::optional<std::size_t> sent = Finish(batch, response);
+    // Timed from when the batch went: the answer's own moment is the host's to know.
+    if (!sent) {
+      ++_failures;
+      _nextAttempt = nowSeconds + std::min(_options.maxBackoffSeconds, _options.intervalSeconds * std::pow(2.0, _failures));
+    } else {
+      _failures = 0;
+      // A full batch leaves more behind it: the next one goes at the next pump.
+      _nextAttempt = *sent >= _options.batchEvents ? nowSeconds : nowSeconds + _options.intervalSeconds;
+    }
+  });
+}
+
+bool AnalyticsUploader::SendBeacon() {
+  const Batch batch = ReadBatch(_options.maxBeaconBytes);
+  std::optional<std::size_t> done;
+  const std::optional<HttpRequest> request = BatchRequest(batch, _options.timeoutSeconds, false, done);
+  if (!request) return false;
+  const bool taken = HttpSendBeacon(request->url, request->body);
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ++_stats.requests;
+    _stats.bytesSent += request->body.size();
+  }
+  // Not acknowledged: whether it arrives is never known here (see the header).
+  Log::InfoF("analytics: {} events {} the page's beacon as it goes away; the next launch sends them again", batch.lines.size(),
+             taken ? "handed to" : "could not be handed to");
+  return taken;
 }
 
 }  // namespace engine

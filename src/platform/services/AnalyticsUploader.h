@@ -20,17 +20,27 @@
 // `maxBackoffSeconds`). Each row gets the build and, only with the player's consent, the
 // device id (SetDeviceId; empty: none). Stopping gives up a send in flight (quitting never waits
 // for a slow store) and makes one last short attempt, unless the store was failing.
+//
+// In the browser (no threads) the page drives it instead: Pump, from a timer, sends a batch
+// through the page's fetch when one is due (the same rules: a batch at BATCH_EVENTS or every
+// interval, the back-off, the cursor moved only after a 2xx), and SendBeacon, as the page goes
+// away, hands the waiting events to navigator.sendBeacon. The page never learns whether a beacon
+// arrived, so it does not move the cursor: those events go again with the next launch's first
+// batch (at least once; the store tells the copies apart by "session" and "seq").
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/Current.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/HttpClient.h"
 
 namespace engine {
 
@@ -44,6 +54,10 @@ struct AnalyticsUploadOptions {
   double maxBackoffSeconds = 300.0;
   // The last attempt when stopping gives up after this long.
   double lastAttemptSeconds = 2.0;
+  // No thread of its own: the host calls Pump and sends through HttpSendAsync (the browser).
+  bool hostDriven = false;
+  // A beacon's body stays under the browser's allowance for beacons in flight (64 KiB).
+  std::size_t maxBeaconBytes = 60 * 1024;
 };
 
 struct AnalyticsUploadStats {
@@ -64,6 +78,8 @@ class AnalyticsUploader final {
   AnalyticsUploader(const AnalyticsUploader&) = delete;
   AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
 
+  // Starts the thread; driven by the host, installs this uploader as Current<AnalyticsUploader>
+  // for the host's timer and its page-hide handler instead.
   void Start();
   void SetDeviceId(std::string deviceId);
   AnalyticsUploadStats Stats() const;
@@ -71,6 +87,13 @@ class AnalyticsUploader final {
   // One batch now, on the calling thread: the events acknowledged (0: none waiting), or nothing
   // when the store did not acknowledge.
   std::optional<std::size_t> SendBatch(double timeoutSeconds);
+
+  // The host's loop (hostDriven): sends a batch when one is due at `nowSeconds` (any steady
+  // clock) and none is in flight. The answer comes back later, on the main thread.
+  void Pump(double nowSeconds);
+  // The page goes away: the waiting events (one beacon's worth) to the host's beacon; the cursor
+  // stays. True when the host took a beacon.
+  bool SendBeacon();
 
  private:
   struct Cursor {
@@ -83,7 +106,12 @@ class AnalyticsUploader final {
     bool olderDone = false;  // the older half is wholly in this batch or before it
     std::string olderHead;   // the hash of the older half's first line when it was read
   };
-  Batch ReadBatch();
+  Batch ReadBatch(std::size_t maxBytes);
+  // The request of a batch, or nothing when it has nothing to send (then `done` holds the
+  // events passed by: none waiting, or damaged lines only).
+  std::optional<HttpRequest> BatchRequest(const Batch& batch, double timeoutSeconds, bool compress,
+                                          std::optional<std::size_t>& done);
+  std::optional<std::size_t> Finish(const Batch& batch, const HttpResponse& response);
   void Acknowledge(const Batch& batch);
   std::string Row(const std::string& line, const std::string& deviceId) const;
   void Run();
@@ -102,6 +130,13 @@ class AnalyticsUploader final {
   Cursor _cursor;
   bool _cursorLoaded = false;
   bool _reportedLoss = false;
+  // hostDriven: a send in flight, when the next one may go, the failures in a row, and a token
+  // the answers check (the uploader may be gone when one comes).
+  bool _inFlight = false;
+  double _nextAttempt = -1.0;
+  int _failures = 0;
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+  std::unique_ptr<CurrentBinding<AnalyticsUploader>> _current;
   std::thread _thread;
 };
 

@@ -203,4 +203,44 @@ HttpResponse HttpSend(const HttpRequest& request) {
 
 #endif
 
+namespace {
+
+AsyncHttpTransport& AsyncTransport() {
+  static AsyncHttpTransport transport;
+  return transport;
+}
+
+BeaconTransport& Beacon() {
+  static BeaconTransport transport;
+  return transport;
+}
+
+}  // namespace
+
+void SetAsyncHttpTransport(AsyncHttpTransport transport) { AsyncTransport() = std::move(transport); }
+
+void SetBeaconTransport(BeaconTransport transport) { Beacon() = std::move(transport); }
+
+bool AsyncHttpAvailable() { return static_cast<bool>(AsyncTransport()); }
+
+void HttpSendAsync(const HttpRequest& request, HttpCallback done) {
+  HttpResponse refused;
+  if (!HttpUrlAllowed(request.url, refused.error)) {
+    if (done) done(refused);
+    return;
+  }
+  if (!AsyncTransport()) {
+    refused.error = "this build has no asynchronous transport";
+    if (done) done(refused);
+    return;
+  }
+  AsyncTransport()(request, std::move(done));
+}
+
+bool HttpSendBeacon(const std::string& url, const std::string& body) {
+  std::string why;
+  if (!HttpUrlAllowed(url, why) || !Beacon()) return false;
+  return Beacon()(url, body);
+}
+
 }  // namespace engine

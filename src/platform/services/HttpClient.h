@@ -11,8 +11,13 @@
 //
 // A build without network support (the browser build, or MERGE_NETWORK off) answers every request
 // with an error.
+//
+// The browser has no threads to block: there the page's own transport (fetch, and the beacon a
+// page may send as it goes away) is installed by the host, and the services ask it through
+// HttpSendAsync and HttpSendBeacon. The same addresses are allowed there.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,5 +59,21 @@ bool HttpUrlAllowed(const std::string& url, std::string& why);
 bool HttpAvailable();
 
 HttpResponse HttpSend(const HttpRequest& request);
+
+// The host's asynchronous transport: it makes the request and later calls `done` with the answer
+// on the main thread (never from inside the call that asked).
+using HttpCallback = std::function<void(const HttpResponse&)>;
+using AsyncHttpTransport = std::function<void(const HttpRequest&, HttpCallback)>;
+// Sends `body` to `url` as the page goes away, answer unseen; true when the host took it.
+using BeaconTransport = std::function<bool(const std::string& url, const std::string& body)>;
+void SetAsyncHttpTransport(AsyncHttpTransport transport);
+void SetBeaconTransport(BeaconTransport transport);
+// Whether the host installed an asynchronous transport.
+bool AsyncHttpAvailable();
+// Checks the address (an address refused is answered at once, as HttpSend does) and hands the
+// request to the host's transport; without one, `done` gets an error at once.
+void HttpSendAsync(const HttpRequest& request, HttpCallback done);
+// The same for a beacon: false when the address is refused or there is no beacon transport.
+bool HttpSendBeacon(const std::string& url, const std::string& body);
 
 }  // namespace engine

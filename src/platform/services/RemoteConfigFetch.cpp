@@ -78,16 +78,21 @@ std::optional<RemoteDocument> RemoteConfigFetcher::FromCache(const std::optional
                             " (" + why + ")"};
 }
 
-std::optional<RemoteDocument> RemoteConfigFetcher::Fetch() {
-  const std::optional<Cached> cache = ReadCache();
+std::optional<RemoteDocument> RemoteConfigFetcher::Fetch() { return Take(HttpSend(Request())); }
 
+HttpRequest RemoteConfigFetcher::Request() {
+  _cache = ReadCache();
   HttpRequest request;
   request.url = _options.url;
   request.timeoutSeconds = _options.timeoutSeconds;
   request.maxResponseBytes = _options.maxDocumentBytes;
   request.headers.push_back("Accept: application/json");
-  if (cache && !cache->etag.empty()) request.headers.push_back("If-None-Match: " + cache->etag);
-  const HttpResponse response = HttpSend(request);
+  if (_cache && !_cache->etag.empty()) request.headers.push_back("If-None-Match: " + _cache->etag);
+  return request;
+}
+
+std::optional<RemoteDocument> RemoteConfigFetcher::Take(const HttpResponse& response) {
+  const std::optional<Cached>& cache = _cache;
   Log::InfoF("remote config: the server answered {} ({} bytes sent, {} bytes received)", response.status,
              response.bytesSent, response.bytesReceived);
 

@@ -2,7 +2,9 @@
 // The remote configuration from the operator's server, with the last good document kept in the
 // data folder.
 //
-// One fetch per run, made on the remote configuration service's own thread at start-up:
+// One fetch per run, made at start-up on the remote configuration service's own thread (the
+// desktop's blocking transport) or by the host's asynchronous one (the browser's fetch): the
+// request and the checks of the answer are the same, only the transport differs.
 // - the request carries the cached document's ETag (If-None-Match), so an unchanged document
 //   costs a 304 and no body;
 // - a new document is taken only whole: at most MAX_DOCUMENT_BYTES, served as JSON
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigService.h"
 
 namespace engine {
@@ -44,6 +47,11 @@ class RemoteConfigFetcher final {
   // Blocks on the network (at most the time-out): call on a service thread.
   std::optional<RemoteDocument> Fetch();
 
+  // The same in two halves, for an asynchronous transport: the request to make (it reads the
+  // cache, whose ETag it carries), then what the answer gives (checked, cached, or the cache).
+  HttpRequest Request();
+  std::optional<RemoteDocument> Take(const HttpResponse& response);
+
  private:
   struct Cached {
     std::string document;
@@ -57,6 +65,7 @@ class RemoteConfigFetcher final {
 
   std::filesystem::path _directory;
   RemoteConfigFetchOptions _options;
+  std::optional<Cached> _cache;  // read by Request, for Take
 };
 
 }  // namespace engine

@@ -102,9 +102,14 @@ void LocalRemoteConfigService::SetDocumentSource(DocumentSource source) {
   _source = std::move(source);
 }
 
+void LocalRemoteConfigService::SetAsyncDocumentSource(AsyncDocumentSource source) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _asyncSource = std::move(source);
+}
+
 bool LocalRemoteConfigService::HasDocumentSource() const {
   std::lock_guard<std::mutex> lock(_mutex);
-  return static_cast<bool>(_source);
+  return static_cast<bool>(_source) || static_cast<bool>(_asyncSource);
 }
 
 void LocalRemoteConfigService::SetDefaults(const std::vector<RemoteConfigDefault>& defaults) {
@@ -132,9 +137,25 @@ RemoteConfigValue LocalRemoteConfigService::GetValue(const std::string& key) {
 
 void LocalRemoteConfigService::FetchAndActivate(std::function<void(FetchStatus)> completion) {
   DocumentSource source;
+  AsyncDocumentSource asyncSource;
   {
     std::lock_guard<std::mutex> lock(_mutex);
     source = _source;
+    if (_asyncSource && !_asyncAsked) {
+      asyncSource = _asyncSource;
+      _asyncAsked = true;
+    }
+  }
+  if (asyncSource) {
+    std::weak_ptr<int> alive = _alive;
+    asyncSource([this, alive, completion = std::move(completion)](std::optional<RemoteDocument> document) {
+      if (alive.expired()) return;
+      const FetchStatus status =
+          document ? Activate(document->text, "remote config", document->origin) : FetchStatus::Failure;
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (completion) _completions.push_back([completion, status] { completion(status); });
+    });
+    return;
   }
   if (source && !_sourceThread.joinable()) {
     _sourceThread = std::thread([this, source, completion = std::move(completion)] {

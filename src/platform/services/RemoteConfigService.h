@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -100,6 +101,11 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   // fetch.
   using DocumentSource = std::function<std::optional<RemoteDocument>()>;
   void SetDocumentSource(DocumentSource source);
+  // The same through an asynchronous transport (the browser: no threads): the source is asked
+  // on the main thread and calls back there, once, with the document or nothing.
+  using DocumentCallback = std::function<void(std::optional<RemoteDocument>)>;
+  using AsyncDocumentSource = std::function<void(DocumentCallback)>;
+  void SetAsyncDocumentSource(AsyncDocumentSource source);
   bool HasDocumentSource() const;
 
  private:
@@ -115,6 +121,10 @@ class LocalRemoteConfigService final : public IRemoteConfigService {
   std::map<std::string, RemoteConfigValue> _active;
   std::vector<std::function<void()>> _completions;
   DocumentSource _source;
+  AsyncDocumentSource _asyncSource;
+  bool _asyncAsked = false;
+  // The asynchronous answer checks it: the service may be gone when the answer comes.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
   std::thread _sourceThread;
   ServiceWorker _worker;
 };

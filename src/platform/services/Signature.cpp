@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#ifdef MERGE_NETWORK
+#if defined(MERGE_NETWORK) || defined(MERGE_SIGNATURES)
 #include <sodium.h>
 #endif
 
 namespace engine {
 
-#ifdef MERGE_NETWORK
+#if defined(MERGE_NETWORK) || defined(MERGE_SIGNATURES)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
-// Detached Ed25519 signatures of downloaded documents, checked with libsodium.
+// Detached Ed25519 signatures of downloaded documents, checked with libsodium (the desktop's, or
+// the browser build's own WebAssembly build of it).
 //
 // The public key is 32 bytes written as 64 hexadecimal digits; a signature is 64 bytes written
 // as standard base64 (88 characters) or as 128 hexadecimal digits.

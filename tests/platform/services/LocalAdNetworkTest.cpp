@@ -55,7 +55,7 @@ struct Recorder final : IAdsInitializationListener, IBannerAdListener, IIntersti
 using testsupport::WaitFor;
 
 struct Network {
-  explicit Network(LocalAdNetworkOptions options) : ads(options) {
+  explicit Network(LocalAdNetworkOptions options, ServiceTimeline* timeline = nullptr) : ads(options, nullptr, timeline) {
     ads.SetBannerListener(&recorder);
     ads.SetInterstitialListener(&recorder);
     ads.SetRewardedVideoListener(&recorder);
@@ -167,15 +167,18 @@ TEST(LocalAdNetwork, ParsesTheBehaviourFlag) {
   EXPECT_EQ(ParseAdBehaviour(""), std::nullopt);
 }
 
+// On the game clock, so the load's notification has had its moment when the check is made.
 TEST(LocalAdNetwork, ClearingListenersStopsNotifications) {
   LocalAdNetworkOptions options = Fast();
   options.loadDelaySeconds = 0.5;
-  auto network = std::make_unique<Network>(options);
+  ServiceTimeline timeline;
+  auto network = std::make_unique<Network>(options, &timeline);
   network->Start();
-  ASSERT_TRUE(WaitFor([&] { return network->recorder.Has("init"); }));
+  timeline.RunDue(0.1);
+  ASSERT_TRUE(network->recorder.Has("init"));
   network->ads.ClearListeners();
-  ASSERT_TRUE(WaitFor([&] { return network->ads.IsLoaded(AdKind::RewardedVideo); }));
-  std::this_thread::sleep_for(20ms);
+  timeline.RunDue(2.0);
+  ASSERT_TRUE(network->ads.IsLoaded(AdKind::RewardedVideo));
   EXPECT_FALSE(network->recorder.Has("rewarded loaded"));
 }
 
