@@ -643,7 +643,7 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   };
   const Pair pairs[] = {
       {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
-       [&] { return s.gameplay->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
+       [&] { return slot->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
        "Drag and merge same number."},
       {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
        [&] { s.pause->Hide(); }, ""},
