@@ -84,7 +84,7 @@ TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTou
 
 TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysSo) {
   ReturningPlayer();
-  WriteSavedBoard({{0, 0, 3}, {1, 0, 4}, {2, 0, 5}}, SavedRecord{209});
+  WriteSavedBoard({{0, 0, 3}, {1, 0, 4}, {2, 0, 5}}, {.score = 209});
   Launch();
   ASSERT_TRUE(StartUp());
   // One "Continue" on the menu: the play button's.
