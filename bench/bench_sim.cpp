@@ -1,5 +1,5 @@
-// The simulator: whole games of easy with the greedy bot, one core (goal: at least 50 games per
-// second), and the same games on J worker processes, as --simulate --jobs runs them (goal: at
+// The simulator: whole games of easy with the greedy bot, one core (goal: at least 150 games
+// per CPU second), and the same games on J worker processes, as --simulate --jobs runs them (goal: at
 // least 80 % of J times the one-core rate). Each worker plays on its own data folders; the wall
 // time until the last game is done decides.
 //

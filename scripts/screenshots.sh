@@ -2,7 +2,8 @@
 # Writes the gallery of the game's screens to docs/screens/<width>x<height>/ with the software
 # renderer: every screen of the layout test at 540x960, 390x844 and 1080x2400 (and at 360x800 in
 # both themes, where it measures targets and contrast), and the game in play (the board, the wheel,
-# the daily bonus, the abilities aimed, the tutorial with the pause card) from the real executable.
+# the daily bonus, the abilities aimed, the tutorial with the pause card) from the real executable,
+# at those sizes and in a 1280x720 landscape window.
 set -euo pipefail
 build="${1:-build}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +13,9 @@ mkdir -p "$out"
 MERGE_UI_SHOTS="$out" MERGE_LOG_LEVEL=none "$build/test_ui" --gtest_filter='LayoutTest.*' >/dev/null
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for size in 540x960 390x844 1080x2400; do
+# 1280x720: a desktop window in landscape, the game's controls beside the board.
+for size in 540x960 390x844 1080x2400 1280x720; do
+  mkdir -p "$out/$size"
   for script in board wheel daily aim tutorial; do
     data="$scratch/data-$size-$script"
     mkdir -p "$data"

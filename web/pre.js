@@ -439,16 +439,20 @@
   // cells and the buttons to stay 44 CSS pixels (a phone on its side) shows a hint to turn the
   // phone instead, and the game sees a loss of focus until it is turned back. Tablets and
   // desktop windows, tall enough, play in landscape as they are. The interface is 1920 canvas
-  // pixels high in landscape and its smallest targets are 132 canvas pixels (44 CSS pixels on a
-  // 360-wide phone upright), so the band between the top and bottom insets must be 640 CSS
-  // pixels high for them to stay 44.
-  var SHORTEST_LANDSCAPE_CSS = 640;
+  // pixels high in landscape and its smallest targets are 120 canvas pixels, so on a touch screen
+  // the band between the top and bottom insets must be 704 CSS pixels high for them to stay 44
+  // CSS pixels; with a mouse (a desktop browser's window) the board's cells only need to stay
+  // big enough to aim at, as before.
+  var SHORTEST_LANDSCAPE_TOUCH_CSS = 704;
+  var SHORTEST_LANDSCAPE_MOUSE_CSS = 540;
+  var coarsePointer = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
   var covered = false;
   var game = null;
   function checkTurned() {
     var insets = readInsets();
     var band = window.innerHeight - insets.top - insets.bottom;
-    var turned = window.innerWidth > window.innerHeight && band < SHORTEST_LANDSCAPE_CSS;
+    var shortest = coarsePointer && coarsePointer.matches ? SHORTEST_LANDSCAPE_TOUCH_CSS : SHORTEST_LANDSCAPE_MOUSE_CSS;
+    var turned = window.innerWidth > window.innerHeight && band < shortest;
     var hint = document.getElementById('turn');
     if (hint) hint.classList.toggle('shown', turned);
     if (turned === covered || !game.running || !Module._merge_web_set_covered) return;

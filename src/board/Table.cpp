@@ -62,6 +62,7 @@ void Table::SetupTable() {
 
 void Table::StartNewGame(const TableStartSettings& startData) {
   _endOfTurnQueued = false;
+  _owedCoins = 0;
   auto data = std::make_shared<TableData>();
   data->mode = startData.startMode;
   data->averageNumber = startData.averageNumber;

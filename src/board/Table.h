@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Chip.h"
@@ -175,6 +176,10 @@ class Table final : public engine::Component {
   // layer and nothing with room to fall (which includes a chip resting on its own number). Only
   // such a board is a position the player can come back to.
   bool IsSettled();
+  // Coins earned while a chip is held (see IsSettled: no save is taken then), kept until the
+  // mode has saved the board that no longer holds their badges; a new game drops them.
+  void OweCoins(int coins) { _owedCoins += coins; }
+  int TakeOwedCoins() { return std::exchange(_owedCoins, 0); }
   // A prepared layout on a fresh grid with fresh data; then input is on.
   void LoadCustomTableState(const TableState& state);
   // At once: every group and the chip layer go back to the pools, the selection is emptied.
@@ -284,6 +289,7 @@ class Table final : public engine::Component {
   int _depth = 3;
   engine::Vec2 _extents;
   IGridElementProcessor* _gesc = nullptr;
+  int _owedCoins = 0;
   std::unique_ptr<game::GroupManager> _gp;
   Array3D<GridElement*> _grid;
   engine::SceneObject* _highlightInstance = nullptr;

@@ -47,6 +47,7 @@ TableState TableState::CreateFromGrid(const std::vector<std::vector<int>>& value
 }
 
 void Table::LoadGame(const GameSave& save) {
+  _owedCoins = 0;
   GRID_ELEMENT_ID_COUNTER = save.chipIdCounter;
   if (save.data) {
     currentTableData = save.data;
@@ -162,6 +163,7 @@ void Table::LoadCustomTableState(const TableState& state) {
 
 void Table::ClearTable() {
   _gp->Reset();
+  _owedCoins = 0;
   for (int x = 0; x < _grid.Width(); ++x) {
     for (int y = 0; y < _grid.Height(); ++y) {
       CleanDespawn(Vector2Int(x, y));
@@ -174,6 +176,7 @@ void Table::ClearTable() {
 
 void Table::ClearTable(std::function<void()> OnComplete) {
   _gp->Reset();
+  _owedCoins = 0;
   LiftSelection(false);
   _selectedElements.clear();
   if (_highlightInstance != nullptr) _highlightInstance->SetActive(false);

@@ -28,6 +28,7 @@
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
 #include "spawning/BaseGameplayController.h"
+#include "spawning/GameplayServices.h"
 #include "presentation/ChipsBank.h"
 
 namespace game {
@@ -667,6 +668,9 @@ void DefaultModeController::SaveGame() {
   GameSave written;
   if (GameSaveManager::Save(currentGameConfig, *table, *turnController, *difficultyController, *this, &written)) {
     KeepSavedBoard(written);
+    // Coins earned during a carry, now that the saved board no longer holds their badges: the
+    // board's file is asked for first, so a kill between leaves them unpaid, never paid twice.
+    if (const int owed = table->TakeOwedCoins(); owed > 0) gameplay_services::AddCoins(owed);
   }
 }
 

@@ -109,10 +109,7 @@ void InGameRewards::OnCoinGrabbed(engine::Vec3 position, int numberOfCoins) {
     engine::Tweens::Move(*coin, target, flightTime)
         .SetDelay(static_cast<float>(k) * spacing)
         .SetEase(engine::Ease::InSine)
-        .OnComplete([counter] {
-          Coins::Add(1);
-          if (counter != nullptr && !counter->IsDestroyed()) counter->PlayCoinEffect();
-        });
+        .OnComplete([this, counter, alive = std::weak_ptr<int>(_flyingCoins)] { LandCoin(this, counter, alive); });
   }
   std::weak_ptr<int> flying = _flyingCoins;
   engine::DelayedCall(flightTime + spacing * static_cast<float>(n), [coins, flying] {
@@ -122,6 +119,22 @@ void InGameRewards::OnCoinGrabbed(engine::Vec3 position, int numberOfCoins) {
     }
     if (auto count = flying.lock()) *count -= static_cast<int>(coins->size());
   });
+}
+
+// A coin that lands while a chip is still held waits for the board's save: the saved game is
+// written only when the board is at rest, so during a carry (which settles the column it left
+// and may merge a badge there) the file still holds the badge, and a kill would let it pay
+// again. The board keeps such coins and the mode pays them right after its next save (see
+// DefaultModeController::SaveGame); a kill in between loses them, as coins still in flight.
+void InGameRewards::LandCoin(InGameRewards* rewards, CoinsPanel* counter, std::weak_ptr<int> alive) {
+  // `rewards` is only looked at while it lives (its coin count is `alive`).
+  Table* table = alive.expired() ? nullptr : rewards->_host.table;
+  if (table != nullptr && !table->IsDestroyed() && !table->SelectedElements().empty()) {
+    table->OweCoins(1);
+  } else {
+    Coins::Add(1);
+  }
+  if (counter != nullptr && !counter->IsDestroyed()) counter->PlayCoinEffect();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,6 +99,7 @@ class InGameRewards final {
   void OnWheelClaim(RewardType type, int value, int balanceBefore, bool unlocked);
   void CloseWheelFlow();
 
+  static void LandCoin(InGameRewards* rewards, CoinsPanel* counter, std::weak_ptr<int> alive);
   Host _host;
   bool _active = false;
   bool _wheelOpen = false;

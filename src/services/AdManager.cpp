@@ -415,6 +415,7 @@ void AdManager::Update() {
     actions.swap(_mainThreadActions);
   }
   for (auto& action : actions) action();
+  if (activeAds.empty()) return;  // the usual frame: no copy of an empty list
 
   // Walk the requests present now; callbacks and handlers may add or remove requests.
   const std::vector<std::shared_ptr<ActiveAd>> snapshot = activeAds;

@@ -417,7 +417,12 @@ void BaseGameplayController::ConsumeBadges(Table& source, GridElement* baseEleme
           break;
         case ChipAttachmentType::Coin:
           source.currentTableData->earnedCoins = AddCapped(source.currentTableData->earnedCoins, 1);
-          gameplay_services::AddCoins(1);
+          // During a carry the board is not saved: the coin waits for the save (Table::OweCoins).
+          if (source.SelectedElements().empty()) {
+            gameplay_services::AddCoins(1);
+          } else {
+            source.OweCoins(1);
+          }
           ++coins;
           break;
         case ChipAttachmentType::Bell:

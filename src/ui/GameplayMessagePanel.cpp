@@ -39,7 +39,7 @@ bool HasTappableBackdrop(const engine::SceneObject& object, int depth) {
 }  // namespace
 
 GameplayMessagePanel* GameplayMessagePanel::Create(engine::SceneObject* parent) {
-  // The slot's object stays active with the screen; its body shows while there is a message.
+  // The slot's object is active while it shows a message (the screen lays it out every frame).
   engine::SceneObject* object =
       ui::MakeObject("GameplayMessagePanel", parent, {0.5f, 1.0f}, {0.0f, -TOP_BAR_BOTTOM - HEIGHT * 0.5f},
                      {WIDTH, HEIGHT});
@@ -56,7 +56,7 @@ GameplayMessagePanel* GameplayMessagePanel::Create(engine::SceneObject* parent) 
   panel->_labelValue->Object()->GetRectTransform()->SetSizeDelta({-60.0f, -30.0f});
   // Above the aim's dim and the chips raised over it.
   object->SetLayerRecursively(engine::RenderLayer::UI);
-  panel->_body->SetActive(false);
+  object->SetActive(false);
   return panel;
 }
 
@@ -82,7 +82,7 @@ std::string GameplayMessagePanel::ShownText() const {
   return IsShown() && _labelValue != nullptr ? _labelValue->Text() : std::string();
 }
 
-bool GameplayMessagePanel::IsShown() const { return _body != nullptr && _body->ActiveInHierarchy(); }
+bool GameplayMessagePanel::IsShown() const { return Object()->ActiveInHierarchy(); }
 
 bool GameplayMessagePanel::DialogOver(const engine::SceneObject* screen) {
   // The dialogs are the screen's later siblings on the canvas.
@@ -116,12 +116,11 @@ void GameplayMessagePanel::Refresh() {
   }
   const bool visible = shown != nullptr && !DialogOver(Object()->Parent());
   if (visible && _labelValue != nullptr && _labelValue->Text() != *shown) _labelValue->SetText(*shown);
-  if (_body != nullptr && _body->ActiveSelf() != visible) _body->SetActive(visible);
+  if (Object()->ActiveSelf() != visible) Object()->SetActive(visible);
 }
 
-void GameplayMessagePanel::PlaceAbove(float boardTopCanvasY) { _boardTop = boardTopCanvasY; }
-
-void GameplayMessagePanel::LateUpdate(float /*dt*/) {
+void GameplayMessagePanel::PlaceAbove(float boardTopCanvasY) {
+  _boardTop = boardTopCanvasY;
   Refresh();
   engine::Scene* scene = GetScene();
   engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;

@@ -62,17 +62,18 @@ class GameplayMessagePanel final : public Panel {
   // screen `screen`.
   static bool DialogOver(const engine::SceneObject* screen);
 
-  // The board's top edge in canvas pixels from the bottom (negative: no board; the slot then
-  // sits under the top bar).
+  // Every frame, from the screen: the board's top edge in canvas pixels from the bottom
+  // (negative: no board; the slot then sits under the top bar). The slot takes its place above
+  // it and looks again whether a dialog covers the game.
   void PlaceAbove(float boardTopCanvasY);
 
  protected:
-  void LateUpdate(float dt) override;
   void OnDestroy() override;
 
  private:
   engine::TextLabel* _labelValue = nullptr;
-  // The pill with the text (shown while there is a message and nothing covers the game).
+  // The pill with the text (the object is active while there is a message and nothing covers
+  // the game).
   engine::SceneObject* _body = nullptr;
 
   void Refresh();

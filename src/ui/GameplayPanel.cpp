@@ -550,7 +550,18 @@ void GameplayPanel::Update(float /*dt*/) {
 float GameplayPanel::BoardTopOnCanvas() const {
   engine::Scene* scene = GetScene();
   engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
-  if (_table == nullptr || camera == nullptr) return -1.0f;
+  if (camera == nullptr) return -1.0f;
+  if (_table == nullptr) {
+    // No board yet (a screen built alone): where the framing puts one.
+    engine::RectTransform* root = Object()->GetRectTransform();
+    const engine::Vec2 size = root != nullptr ? root->Size() : camera->CanvasSize();
+    const BoardFrame frame = FrameBoard(size);
+    constexpr float STANDARD_PIXELS_PER_UNIT = 1920.0f / (2.0f * 8.14f);
+    constexpr float HALF_HEIGHT = 4.4f + BOARD_FRAME;  // from the board's centre, world units
+    if (frame.grown) return frame.centreY + HALF_HEIGHT * frame.pixelsPerUnit;
+    // The 9:16 framing: the board's centre 0.18 units under the view's.
+    return size.y * 0.5f + (HALF_HEIGHT - 0.18f) * STANDARD_PIXELS_PER_UNIT;
+  }
   // The top row's upper edge and the frame around the board.
   const engine::Vec3 topRow = _table->GridToWorldPosition(0, _table->Height - 1);
   const float edge = topRow.y + _table->NodeSpacing() * 0.5f + BOARD_FRAME;

@@ -248,3 +248,61 @@ TEST(KillTest, AKillAtAMergesLiftLeavesASettledBoard) {
     }
   }
 }
+
+// A carry that settles the column it left can merge a coin badge there while the chip is still
+// held: the coins fly to the counter, but the saved game (written only at rest) still holds the
+// badge. Killed then, the coins must not be in the profile, or the badge pays twice.
+TEST(KillTest, CoinsMergedDuringACarryArePaidOnce) {
+  if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
+  // Column 2: a 4, the 1 to carry, and a 4 with a coin badge that falls onto the first 4.
+  const std::string board = R"({
+  "isValid": true, "mode": "easy", "currentTurn": 3,
+  "data": {"averageNumber": 8, "mode": "easy", "score": 20},
+  "chipIdCounter": 40,
+  "chips": [
+    {"id": 10, "gridIndex": {"x": 0, "y": 0}, "chipType": "number", "payload": "{\"number\":6}"},
+    {"id": 11, "gridIndex": {"x": 1, "y": 0}, "chipType": "number", "payload": "{\"number\":7}"},
+    {"id": 12, "gridIndex": {"x": 2, "y": 0}, "chipType": "number", "payload": "{\"number\":4}"},
+    {"id": 13, "gridIndex": {"x": 2, "y": 1}, "chipType": "number", "payload": "{\"number\":1}"},
+    {"id": 14, "gridIndex": {"x": 2, "y": 2}, "chipType": "number", "payload": "{\"number\":4}", "badge": "coin"},
+    {"id": 15, "gridIndex": {"x": 3, "y": 0}, "chipType": "number", "payload": "{\"number\":9}"},
+    {"id": 16, "gridIndex": {"x": 4, "y": 0}, "chipType": "number", "payload": "{\"number\":1}"},
+    {"id": 17, "gridIndex": {"x": 5, "y": 0}, "chipType": "number", "payload": "{\"number\":3}"}
+  ],
+  "groups": []
+})";
+  TempFolder folder;
+  const std::filesystem::path data = folder.Path() / "data";
+  std::filesystem::create_directories(data);
+  apptest::Spit(data / "settings.json", "{\"tutorial_complete\": 1}\n");
+  apptest::Spit(data / "profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}\n");
+  apptest::Spit(data / "table_save.json", board);
+  const std::string script = folder / "carry.txt";
+  apptest::Spit(script, "wait 9\ntap MainPanel/buttonPlay\nwait 4\npress 5 0\nrelease\nwait 1\n"
+                        "dump " + std::string(folder / "before.json") + "\n"
+                        "press 2 1\nmove 3 1 0.3\nwait 4\ndump " + std::string(folder / "held.json") + "\nkill\n");
+  const pid_t child = Start(apptest::GameExe(), {"--headless", "--script", script, "--data-dir", data.string(),
+                                                 "--seed", "3", "--ads", "none"});
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the script did not reach its kill";
+
+  // The badge was merged while the chip was held (the game shows it gone).
+  const auto before = ReadJson(folder.Path() / "before.json");
+  const auto held = ReadJson(folder.Path() / "held.json");
+  ASSERT_TRUE(before && held);
+  const auto badges = [](const Json& chips) {
+    return std::count_if(chips.begin(), chips.end(), [](const Json& chip) { return chip.value("badge", Json()) == "coin"; });
+  };
+  ASSERT_EQ(badges(before->at("board").at("chips")), 1);
+  ASSERT_EQ(badges(held->at("board").at("chips")), 0) << "the carry did not merge the badge";
+
+  const auto save = ReadJson(data / "table_save.json");
+  const auto profile = ReadJson(data / "profile_save.json");
+  ASSERT_TRUE(save && profile);
+  const bool badgeSaved = badges(save->at("chips")) == 1;
+  const int coins = profile->value("coins", 0);
+  EXPECT_TRUE(badgeSaved ? coins == 100 : coins > 100)
+      << "the badge is " << (badgeSaved ? "still in the saved game" : "gone from it") << " and the profile has " << coins
+      << " coins";
+}

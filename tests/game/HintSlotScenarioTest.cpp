@@ -31,9 +31,9 @@ constexpr Shape SHAPES[] = {{540.0f, 960.0f}, {390.0f, 844.0f}, {1080.0f, 2400.0
 class HintSlotScenarioTest : public GameFixture {
  protected:
   GameplayMessagePanel& Slot() {
-    engine::SceneObject* object = FindActive("GameplayMessagePanel");
-    EXPECT_NE(object, nullptr);
-    return *object->GetComponent<GameplayMessagePanel>();
+    engine::SceneObject* screen = FindActive("GameplayPanel");
+    EXPECT_NE(screen, nullptr);
+    return *screen->GetComponent<GameplayPanel>()->GetGameplayMessagePanel();
   }
 
   engine::Rect ScreenRect(const engine::SceneObject& object) {
@@ -201,6 +201,44 @@ TEST_F(HintSlotScenarioTest, TheBombSaysWhatItClearsAndItsHintGoesWithTheBlast) 
   EXPECT_FALSE(AbilityController::TryInstance()->Bomb().IsWaitingForTarget());
   EXPECT_FALSE(Slot().IsShown());
   EXPECT_EQ(buttons->AimPreview(), nullptr);
+}
+
+// While the bomb waits for its row, the links between chips stay in sight: they are raised over
+// the aim's dim with the chips they join, and go back down with them.
+TEST_F(HintSlotScenarioTest, TheLinksStayInSightWhileAnAbilityIsAimed) {
+  WriteFile("profile_save.json",
+            "{\"tutorialComplete\": true, \"coins\": 500, \"gamesPlayed\": 5, \"bombLocked\": false}");
+  WriteSavedBoard({{0, 0, 3}, {1, 0, 4}, {2, 0, 1}, {3, 0, 2}});
+  engine::Json save = *ReadJson("table_save.json");
+  save["groups"] = engine::Json::array({{{"connectionSaves", engine::Json::array({{{"fromChip", 1}, {"toChip", 2}}})}}});
+  WriteFile("table_save.json", save.dump(2));
+  Launch();
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(Mode()->gameStartSettings.loadLastSave);
+  ASSERT_TRUE(PlayAndWait());
+  ASSERT_TRUE(PastTheOpeningAd());
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(GetTable().GroupManager().groups.size(), 1u);
+  engine::SceneObject* link = GetTable().GroupManager().groups[0]->GetConnections().at(0).connector;
+  ASSERT_NE(link, nullptr);
+  engine::SceneObject* chip = GetTable().Grid()(0, 0, Table::CHIP_INDEX)->Object();
+
+  ASSERT_TRUE(Tap("buttonBomb"));
+  Frame(10);
+  ASSERT_TRUE(AbilityController::TryInstance()->Bomb().IsWaitingForTarget());
+  const int dimAt = LastDrawnAt(FindActive("abilityModeUI"));
+  ASSERT_GE(dimAt, 0);
+  EXPECT_GT(LastDrawnAt(chip, true), dimAt);
+  EXPECT_GT(LastDrawnAt(link, true), dimAt) << "the link is under the aim's dim";
+  EXPECT_EQ(link->LayerGroup(), chip->LayerGroup());
+  Press(2.0f, 5.0f);  // a row without chips: the bomb keeps waiting
+  Release();
+  Frame(2);
+  ASSERT_TRUE(AbilityController::TryInstance()->Bomb().IsWaitingForTarget());
+  Press(2.0f, 0.0f);
+  Release();
+  Frame(2);
+  EXPECT_EQ(link->LayerGroup(), 0) << "the link stays raised after the aim";
 }
 
 // Turn 6 both begins with an ad break and unlocks bonus time. The unlock keeps its moment, but

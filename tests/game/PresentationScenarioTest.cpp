@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GameFixture.h"
+#include "persistence/Settings.h"
 #include "board/Unique.h"
 #include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/core/Log.h"
@@ -175,6 +176,38 @@ TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndK
   EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
   EXPECT_EQ(chip->GetSpriteRenderer()->GetColor(), entry->baseColor);
   EXPECT_EQ(FindActive("screenBackground")->GetComponent<engine::SpriteRenderer>()->Sprite(), "bg_screen_high_contrast");
+}
+
+// "Reduce motion": a settings file from before the switch existed loads with it off; the switch
+// is kept as "reduced_motion" and is still on at the next launch; the host's wish (the browser's
+// prefers-reduced-motion) counts too without being stored.
+TEST_F(PresentationScenario, TheReduceMotionSwitchIsKeptAndAnOlderSettingsFileLoadsWithItOff) {
+  ReturningPlayer();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_FALSE(context->Settings().HasKey("reduced_motion"));
+  EXPECT_FALSE(Settings::ReducedMotion());
+  ASSERT_TRUE(Tap("settingsButton"));
+  RunSeconds(0.4f);
+  engine::SceneObject* toggleObject = FindActive("motionToggle");
+  ASSERT_NE(toggleObject, nullptr);
+  EXPECT_FALSE(toggleObject->GetComponent<Toggle>()->IsOn());
+  ASSERT_TRUE(Tap("motionToggle"));
+  EXPECT_TRUE(toggleObject->GetComponent<Toggle>()->IsOn());
+  EXPECT_TRUE(Settings::ReducedMotion());
+  EXPECT_EQ(context->Settings().GetInt("reduced_motion", 0), 1);
+
+  Close();
+  Launch();
+  ASSERT_TRUE(StartUp());
+  EXPECT_TRUE(Settings::ReducedMotion());
+  ASSERT_TRUE(Tap("settingsButton"));
+  RunSeconds(0.4f);
+  ASSERT_TRUE(Tap("motionToggle"));
+  EXPECT_FALSE(Settings::ReducedMotion());
+  Settings::SetHostPrefersReducedMotion(true);
+  EXPECT_TRUE(Settings::ReducedMotion());
+  EXPECT_EQ(context->Settings().GetInt("reduced_motion", -1), 0);
 }
 
 TEST_F(PresentationScenario, APumpkinGrowsToTheRemoteNumberOfTurns) {

@@ -125,19 +125,30 @@ TEST_F(GameOverTest, AFinishedVideoBlowsUpThreeRowsAndRestartsTheTurn) {
 TEST_F(GameOverCancelTest, ACancelledVideoEndsTheGame) {
   ASSERT_TRUE(WaitForRewardedVideo());
   Coins::SetValue(0);
+  // A settled move first: the mode saves the game, which could then be continued.
+  PutChip(4, 0, 30);
+  PutChip(5, 0, 30);
+  Drag(4, 0, 5, 0);
+  ASSERT_TRUE(Settle());
+  context.Writer().Flush();
+  ASSERT_TRUE(GameSaveManager::Load().has_value());
+  ASSERT_TRUE(GameSaveManager::Load()->isValid);
   Lose();
   WaitForOffer();
+  const int chips = ChipCount();
   Tap(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton"));
   ASSERT_TRUE(RunUntilDone([&] { return OnGameOverScreen(); }));
-  EXPECT_EQ(ChipCount(), 16);  // no blast
+  EXPECT_EQ(ChipCount(), chips);  // no blast
   EXPECT_FALSE(Shown(continuePanel));
   EXPECT_TRUE(mode.canWatchAdToContinue);  // nothing was used
   EXPECT_EQ(Profile::GamesPlayed(), 1);
   // The game is over: nothing of it runs and no save of it can be continued.
   EXPECT_FALSE(mode.GameRunning());
   EXPECT_FALSE(mode.isUpdatingGameplay);
+  context.Writer().Flush();
   const std::optional<GameSave> save = GameSaveManager::Load();
-  EXPECT_TRUE(!save || !save->isValid);
+  ASSERT_TRUE(save.has_value());
+  EXPECT_FALSE(save->isValid);
 }
 
 TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {

@@ -42,6 +42,7 @@
 #include "flow/TutorialPanel.h"
 #include "ui/AbilityUnlockPanel.h"
 #include "ui/ClaimRewardPanel.h"
+#include "ui/BestScoreTodayPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/CongratulationsPanel.h"
 #include "ui/ContinueGamePanel.h"
@@ -318,6 +319,7 @@ class LayoutTest : public testutil::UiFixture {
     for (engine::TextLabel* label : hidden) label->SetEnabled(true);
 
     engine::TextRenderer& text = target.Drawer().Text();
+    ASSERT_TRUE(text.Ready()) << "no fonts: no text would be measured";
     for (const engine::DrawItem& item : list.Items()) {
       if (item.kind != engine::DrawKind::Text || item.pass == engine::DrawPass::World) continue;
       if (item.color.a < 0.05f || item.screenRotation != 0.0f || !item.object->IsChildOf(front)) continue;
@@ -559,6 +561,13 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.gameplay->GetAbilityButtons()->ShowAimHint("");
   EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
   CheckScreen("game_waiting", s.gameplay->Object());
+  // Today's best: the trophy pops and its words take the slot from the waiting hint for a while.
+  s.gameplay->NewTodaysBestScoreReached();
+  RunSeconds(1.2f);
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::BEST_SCORE_TODAY);
+  CheckScreen("game_best_today", s.gameplay->Object());
+  RunSeconds(BestScoreTodayPanel::HIDE_AT);
+  EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
   s.gameplay->SetWaitingHintVisible(false);
   EXPECT_FALSE(slot->IsShown());
   s.gameplay->GetButtonStar()->SetStarsCharges(0);
@@ -690,7 +699,14 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
        "Drag and merge same number."},
       {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
        [&] { s.pause->Hide(); }, ""},
-      {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
+      {"tutorial_quit",
+       [&] {
+         showTutorial();
+         s.quitConfirmation->ViewMain("Quit");
+         // As the back key asks it during the tutorial (done only at its closing tap).
+         s.quitConfirmation->SetDescription("The tutorial starts again.");
+         s.quitConfirmation->Show();
+       },
        [&] { return s.quitConfirmation->Object(); }, [&] { s.quitConfirmation->Hide(); }, ""},
       {"unlock_waiting", [&] { s.gameplay->SetWaitingHintVisible(true); unlock->Show(); unlock->Display("Bomb", "bomb"); },
        [&] { return unlock->Object(); }, [&] { unlock->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
@@ -742,6 +758,11 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   const engine::SceneObject* video = s.gameplay->Object()->FindChild("RewardVideoPanel");
   ASSERT_NE(gift, nullptr);
   ASSERT_NE(video, nullptr);
+  // The hint slot shows, with the side displays.
+  s.gameplay->GetGainedRewardPanel()->SetVisible(true);
+  s.gameplay->GetPanelRewardVideo()->SetVisible(true);
+  s.gameplay->SetWaitingHintVisible(true);
+  const engine::SceneObject* slot = testsupport::FindWidget(*s.gameplay->GetGameplayMessagePanel(), "pill");
   struct Shape {
     Size size;
     float safeLeft, safeRight;
@@ -784,7 +805,13 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
                                r.x >= band.Center().x + boardHalfWidth - 1.0f;
       EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
       EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
+      EXPECT_FALSE(Overlap(r, screenRect(*slot), 0.0f)) << side->Name() << " under the hint slot";
     }
+    // The hint slot: above the board's top row, under the score.
+    ASSERT_TRUE(slot->ActiveInHierarchy());
+    const engine::Rect hint = screenRect(*slot);
+    EXPECT_LE(hint.y + hint.height, boardTop + 1.0f) << "the hint slot over row 7";
+    EXPECT_GE(hint.y, screenRect(*testsupport::Widget<engine::TextLabel>(*s.gameplay, "labelBestScore")->Object()).y) << "the hint slot over the score";
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);

@@ -20,6 +20,28 @@ std::string Expected(const char* wanted, const Json& value) {
   return std::string("expected ") + wanted + ", found " + JsonKindName(value);
 }
 
+// Deepest nesting of arrays and objects, counted outside strings; stops early past the limit.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth;
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 // An integer out of any JSON number, when it is whole and within [low, high].
 template <typename T>
 bool WholeNumber(const Json& value, T& out, std::string* problem, const char* wanted) {
@@ -81,7 +103,6 @@ class DocumentBuilder final {
   }
 
   bool start_object(std::size_t) {
-    if (!Deeper()) return false;
     Json* object = Slot(Json::object());
     if (object == nullptr) return false;
     _open.push_back(Open{object, {}});
@@ -92,7 +113,6 @@ class DocumentBuilder final {
     return true;
   }
   bool start_array(std::size_t) {
-    if (!Deeper()) return false;
     Json* array = Slot(Json::array());
     if (array == nullptr) return false;
     _open.push_back(Open{array, {}});
@@ -146,68 +166,43 @@ class DocumentBuilder final {
   using Members = Json::object_t::Container;
 
   // Places of an object's members by name: open addressing over the member list itself, so it
-  // holds no copies of the names and survives the list growing. Each slot keeps the name's hash
-  // beside its place, so a probe reads a member's name only when the hashes agree, and growing
-  // the table reads no names at all.
+  // holds no copies of the names and survives the list growing.
   class NameIndex final {
    public:
     // The place of `name`, or list.size() after noting that it will be appended there.
     std::size_t FindOrAdd(const Members& list, const std::string& name) {
-      if (_slots.empty() || (list.size() + 1) * 2 > _slots.size()) Grow(list);
-      const std::uint32_t hash = Hash(name);
+      if (_slots.empty() || (list.size() + 1) * 2 > _slots.size()) Rebuild(list);
       const std::size_t mask = _slots.size() - 1;
-      for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const std::uint64_t slot = _slots[at];
+      for (std::size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = _slots[at];
         if (slot == 0) {
-          _slots[at] = Slot(hash, list.size());
+          _slots[at] = static_cast<std::uint32_t>(list.size() + 1);
           return list.size();
         }
-        const std::size_t place = static_cast<std::uint32_t>(slot) - 1;
-        if (static_cast<std::uint32_t>(slot >> 32) == hash && list[place].first == name) return place;
+        if (list[slot - 1].first == name) return slot - 1;
       }
     }
 
    private:
-    static std::uint32_t Hash(const std::string& name) {
-      const std::size_t h = std::hash<std::string>{}(name);
-      return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
-    }
-    static std::uint64_t Slot(std::uint32_t hash, std::size_t place) {
-      return (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(place + 1);
-    }
-    // Sized for the list and what comes after it. The first time, the members so far (the few
-    // the plain search looked through) are indexed from the list; later the slots move as they are.
-    void Grow(const Members& list) {
+    static std::size_t Hash(const std::string& name) { return std::hash<std::string>{}(name); }
+    void Rebuild(const Members& list) {
       std::size_t size = 64;
       while (size < (list.size() + 1) * 4) size *= 2;
-      std::vector<std::uint64_t> old = std::move(_slots);
-      if (old.empty()) {
-        for (std::size_t i = 0; i < list.size(); ++i) old.push_back(Slot(Hash(list[i].first), i));
-      }
       _slots.assign(size, 0);
       const std::size_t mask = size - 1;
-      for (std::uint64_t slot : old) {
-        if (slot == 0) continue;
-        std::size_t at = static_cast<std::uint32_t>(slot >> 32) & mask;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        std::size_t at = Hash(list[i].first) & mask;
         while (_slots[at] != 0) at = (at + 1) & mask;
-        _slots[at] = slot;
+        _slots[at] = static_cast<std::uint32_t>(i + 1);
       }
     }
-    std::vector<std::uint64_t> _slots;  // hash << 32 | member place + 1; 0 is free
+    std::vector<std::uint32_t> _slots;  // member place + 1; 0 is free
   };
 
   struct Open {
     Json* value;
     NameIndex index;  // filled once the object is big
   };
-
-  // Whether one more array or object may open (the library's parser keeps its own stack, so
-  // the depth is only a limit on what a document may ask of the readers after it).
-  bool Deeper() {
-    if (_open.size() < static_cast<std::size_t>(kMaxJsonDepth)) return true;
-    _error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    return false;
-  }
 
   // Where the next value goes: the root, the end of the open array, or the member just named.
   Json* Slot(Json&& value) {
@@ -252,6 +247,10 @@ const char* JsonKindName(const Json& value) {
 }
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+  if (NestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    SetProblem(error, "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    return std::nullopt;
+  }
   DocumentBuilder builder;
   bool parsed = false;
   try {
