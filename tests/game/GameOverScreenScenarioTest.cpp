@@ -41,35 +41,41 @@ class GameOverScreenScenario : public GameFixture {
 };
 
 TEST_F(GameOverScreenScenario, ATapEndsTheNewBestCelebrationAndTheButtonsWorkAtOnce) {
-  LoseAGame(0);
-  GameOverPanel* screen = Screen();
-  ASSERT_NE(screen, nullptr);
-  RunSeconds(1.5f);
-  ASSERT_TRUE(screen->Celebrating());
-  const std::int64_t coins = Coins::Value();
-  ASSERT_FALSE(SaveValid());
+  // While the group fades in, while the trophies grow, and late in the fireworks.
+  for (float moment : {0.4f, 1.5f, 5.5f}) {
+    SCOPED_TRACE(moment);
+    LoseAGame(0);
+    GameOverPanel* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    RunSeconds(moment);
+    ASSERT_TRUE(screen->Celebrating());
+    const std::int64_t coins = Coins::Value();
+    ASSERT_FALSE(SaveValid());
 
-  // The first tap (where Home will be) ends the celebration and brings the result block up
-  // whole; it presses nothing.
-  ASSERT_TRUE(Tap("buttonHome"));
-  EXPECT_FALSE(screen->Celebrating());
-  EXPECT_FALSE(screen->FireworksOn());
-  EXPECT_FALSE(Transitioning());
-  engine::SceneObject* result = FindActive("finalScoreGroup");
-  ASSERT_NE(result, nullptr);
-  EXPECT_FLOAT_EQ(result->GetGroupOpacity()->Alpha(), 1.0f);
-  EXPECT_TRUE(engine::GroupOpacity::EffectiveInteractable(FindActive("buttonHome")));
+    // The first tap (where Home will be) ends the celebration and brings the result block up
+    // whole; it presses nothing.
+    ASSERT_TRUE(Tap("buttonHome"));
+    EXPECT_FALSE(screen->Celebrating());
+    EXPECT_FALSE(screen->FireworksOn());
+    EXPECT_FALSE(Transitioning());
+    engine::SceneObject* result = FindActive("finalScoreGroup");
+    ASSERT_NE(result, nullptr);
+    EXPECT_FLOAT_EQ(result->GetGroupOpacity()->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(FindActive("newBestScoreGroups")->GetGroupOpacity()->Alpha(), 0.0f);
+    EXPECT_TRUE(engine::GroupOpacity::EffectiveInteractable(FindActive("buttonHome")));
 
-  // The next tap goes home at once, without waiting out the celebration's 6 s.
-  ASSERT_TRUE(Tap("buttonHome"));
-  EXPECT_TRUE(Transitioning());
-  ASSERT_TRUE(RunUntil([this] { return !Transitioning(); }, 600));
-  RunSeconds(6.0f);
-  // Nothing paid or saved again by cutting the celebration short.
-  EXPECT_EQ(Coins::Value(), coins);
-  EXPECT_FALSE(SaveValid());
-  EXPECT_EQ(FindActive("GameOverPanel"), nullptr);
-  EXPECT_FALSE(screen->FireworksOn());
+    // The next tap goes home at once, without waiting out the celebration's 6 s; its timers
+    // are gone, so nothing of it comes back later.
+    ASSERT_TRUE(Tap("buttonHome"));
+    EXPECT_TRUE(Transitioning());
+    ASSERT_TRUE(RunUntil([this] { return !Transitioning(); }, 600));
+    RunSeconds(6.0f);
+    EXPECT_FALSE(screen->FireworksOn());
+    EXPECT_EQ(FindActive("GameOverPanel"), nullptr);
+    // Nothing paid or saved again by cutting the celebration short.
+    EXPECT_EQ(Coins::Value(), coins);
+    EXPECT_FALSE(SaveValid());
+  }
 }
 
 TEST_F(GameOverScreenScenario, HomeLeavesAnEmptyBoardBehindAndTheNextGameStartsClean) {
