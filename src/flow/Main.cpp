@@ -413,7 +413,7 @@ void Main::HandleBackKey() {
     _quitHandlersSubscribed = true;
     _quitPanel->ViewMain("Quit");
     // The tutorial is done only at its closing tap: quit before it and it starts over.
-    if (!Profile::CurrentSave().tutorialComplete) _quitPanel->SetDescription("The tutorial starts over next time.");
+    if (!Profile::CurrentSave().tutorialComplete) _quitPanel->SetDescription("The tutorial starts again.");
     _quitPanel->Show();
   }
 }

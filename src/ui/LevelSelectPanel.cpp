@@ -26,7 +26,8 @@ struct Entry {
   engine::Color color;
 };
 
-// The continue entry is a wide pill above the row of the four levels.
+// The continue entry is a wide pill above the row of the four levels (44 CSS px high at 360 wide:
+// it shows unselected, at its own size, whenever another level is picked over a saved game).
 constexpr Entry ENTRIES[LevelSelectPanel::BUTTON_COUNT] = {
     {"continue", "Continue", {0.0f, 180.0f}, {440.0f, ui::THUMB_BUTTON}, ui::colors::Sky},
     {"easy", "Easy", {-370.0f, -20.0f}, {200.0f, 180.0f}, ui::colors::Grass},

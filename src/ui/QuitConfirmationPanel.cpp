@@ -29,7 +29,7 @@ QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent
 
   panel->_mainGroup = ui::MakeStretched("mainGroup", card);
   panel->_labelDescription = ui::MakeLabel("labelDescription", panel->_mainGroup, {0.5f, 0.5f}, {0.0f, 70.0f},
-                                           {720.0f, 160.0f}, "Your progress is kept.", 44.0f, ui::colors::Slate, false);
+                                           {720.0f, 160.0f}, "Your progress is kept.", 44.0f, ui::colors::Slate);
 
   panel->_gameplayGroup = ui::MakeStretched("gameplayGroup", card);
   panel->_gameplayGroup->SetActive(false);

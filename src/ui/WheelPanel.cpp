@@ -101,14 +101,17 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   // The time to the next free spin on a dark pill of its own: whatever shows through the dim
   // under it (the menu's play button), it stays readable.
   panel->_timerPill =
-      ui::MakeImage("timerPill", fade, {0.5f, 0.5f}, {0.0f, -485.0f}, {820.0f, 96.0f}, "pill", ui::colors::Ink)->Object();
+      ui::MakeImage("timerPill", fade, {0.5f, 0.0f}, {0.0f, 270.0f}, {820.0f, 96.0f}, "pill", ui::colors::Ink)->Object();
   panel->_timerPill->SetActive(false);
   panel->_labelTimer = ui::MakeLabel("labelTimer", panel->_timerPill, {0.5f, 0.5f}, {}, {780.0f, 70.0f}, "", 44.0f,
                                      ui::colors::Paper);
   panel->_labelTimer->Object()->SetActive(false);
 
+  // Exactly over the menu's play button (bottom-anchored, 640 x 200 at 430 from the bottom), so
+  // on no screen shape does the dimmed play button peek out from behind it; the timer and the
+  // note stack under it, above the banner's strip.
   panel->_buttonSpin =
-      ui::MakeButton("buttonSpin", fade, {0.5f, 0.5f}, {0.0f, -720.0f}, {620.0f, 190.0f}, "", ui::colors::Grass);
+      ui::MakeButton("buttonSpin", fade, {0.5f, 0.0f}, {0.0f, 430.0f}, {640.0f, 200.0f}, "", ui::colors::Grass);
   panel->_labelSpinButton = ui::MakeLabel("labelSpinButton", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {},
                                           {560.0f, 160.0f}, "Press to spin", 64.0f, ui::colors::Paper);
   panel->_containerSpinCost =
@@ -122,7 +125,7 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
       ui::MakeObject("containerSpinAd", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {230.0f, 0.0f}, {110.0f, 110.0f});
   ui::MakeImage("videoIcon", panel->_containerSpinAd, {0.5f, 0.5f}, {}, {100.0f, 80.0f}, "video", ui::colors::Paper);
   panel->_containerSpinAd->SetActive(false);
-  panel->_labelSpinNote = ui::MakeLabel("labelSpinNote", fade, {0.5f, 0.5f}, {0.0f, -860.0f}, {900.0f, 64.0f}, "",
+  panel->_labelSpinNote = ui::MakeLabel("labelSpinNote", fade, {0.5f, 0.0f}, {0.0f, 186.0f}, {900.0f, 60.0f}, "",
                                         44.0f, ui::colors::Paper);
   panel->_labelSpinNote->Object()->SetActive(false);
 

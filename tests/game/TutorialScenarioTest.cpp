@@ -23,7 +23,7 @@ TEST_F(TutorialScenario, TheQuitQuestionDuringTheTutorialSaysItStartsOver) {
   engine::SceneObject* line = quit->FindDescendant("labelDescription");
   ASSERT_NE(line, nullptr);
   // The tutorial is done only at its closing tap: its progress is not kept.
-  EXPECT_EQ(line->GetComponent<engine::TextLabel>()->Text(), "The tutorial starts over next time.");
+  EXPECT_EQ(line->GetComponent<engine::TextLabel>()->Text(), "The tutorial starts again.");
 }
 
 TEST_F(TutorialScenario, FirstLaunchPlaysTheSixStepsAndEndsInAnEasyGame) {

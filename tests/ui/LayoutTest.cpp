@@ -698,7 +698,14 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
        "Drag and merge same number."},
       {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
        [&] { s.pause->Hide(); }, ""},
-      {"tutorial_quit", [&] { showTutorial(); s.quitConfirmation->ViewMain("Quit"); s.quitConfirmation->Show(); },
+      {"tutorial_quit",
+       [&] {
+         showTutorial();
+         s.quitConfirmation->ViewMain("Quit");
+         // As the back key asks it during the tutorial (done only at its closing tap).
+         s.quitConfirmation->SetDescription("The tutorial starts again.");
+         s.quitConfirmation->Show();
+       },
        [&] { return s.quitConfirmation->Object(); }, [&] { s.quitConfirmation->Hide(); }, ""},
       {"unlock_waiting", [&] { s.gameplay->SetWaitingHintVisible(true); unlock->Show(); unlock->Display("Bomb", "bomb"); },
        [&] { return unlock->Object(); }, [&] { unlock->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},

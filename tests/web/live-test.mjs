@@ -61,8 +61,9 @@ function operator() {
       const chunks = [];
       request.on('data', (c) => chunks.push(c));
       request.on('end', () => {
-        const rows = Buffer.concat(chunks).toString('utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l));
-        state.batches.push({ mode: request.headers['sec-fetch-mode'] || '', type: request.headers['content-type'] || '', rows });
+        const body = Buffer.concat(chunks);
+        const rows = body.toString('utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l));
+        state.batches.push({ mode: request.headers['sec-fetch-mode'] || '', type: request.headers['content-type'] || '', rows, bytes: body.length });
         response.writeHead(200, cors).end();
       });
       return;
@@ -160,7 +161,9 @@ async function main() {
     assert.ok(deviceId && rows.every((r) => r.device_id === deviceId.trim()), 'the device id, with consent');
     // What the beacon carried comes again (at least once): the same session and seq.
     const again = beacon.rows.filter((b) => rows.some((r) => r.session === b.session && r.seq === b.seq)).length;
-    console.log(`  a changed document at the next launch, ${rows.length} events by fetch (${again} of the beacon's again): passed`);
+    const bytes = fetched.reduce((sum, b) => sum + b.bytes, 0);
+    console.log(`  a changed document at the next launch, ${rows.length} events by fetch in ${bytes} bytes ` +
+      `(${again} of the beacon's again): passed`);
     await run.page.close();
 
     // 3. Unchanged: a 304, and the cache's values.
