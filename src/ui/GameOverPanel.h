@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/scene/PointerEvents.h"
 #include "ui/Panel.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ namespace game {
 
 class LevelSelectPanel;
 
-class GameOverPanel final : public Panel {
+class GameOverPanel final : public Panel, public engine::IPointerDownHandler {
  public:
   struct GameOverData {
     int currentScore = 0;
@@ -81,6 +82,12 @@ class GameOverPanel final : public Panel {
   // A level button was pressed: ModeSelect is raised with its level id.
   void LevelButtonClick(engine::Button& button);
   bool FireworksOn() const { return _fireworksOn; }
+  // The new-best celebration is playing (the result block and its buttons wait for it).
+  bool Celebrating() const { return _celebrating; }
+
+  // A press anywhere during the celebration ends it: the result block comes at once and its
+  // buttons take the next tap (the coins were paid and the save invalidated before the screen).
+  void OnPointerDown(const engine::PointerEventData& data) override;
 
  protected:
   void Update(float dt) override;
@@ -91,10 +98,13 @@ class GameOverPanel final : public Panel {
   void ShowCounts(const GameOverData& data, float fraction);
   void SetFireworks(bool on);
   void TryOfferMultiply();
+  void EndCelebration();
 
   // The multiply offer is decided once no full-screen ad covers the screen.
   bool _multiplyOfferPending = false;
   bool _fireworksOn = false;
+  bool _celebrating = false;
+  GameOverData _shown;
   float _fireworksTimer = 0.0f;
   float _countProgress = 0.0f;
   bool _initialised = false;

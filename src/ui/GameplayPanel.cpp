@@ -491,11 +491,18 @@ GameplayPanel::BoardFrame GameplayPanel::FrameBoard(engine::Vec2 canvasSize) {
   const float bandTop = canvasSize.y - TOP_BAR_HEIGHT - DISPLAY_ROW_HEIGHT - BOARD_GAP;
   const float k = std::min((column - 2.0f * BOARD_SIDE_MARGIN) / BOARD_WIDTH, (bandTop - bandBottom) / BOARD_HEIGHT);
   BoardFrame frame;
-  // Worth it only when the board gains a little (a 9:18 screen or taller).
-  if (k < STANDARD_PIXELS_PER_UNIT * 1.03f) return frame;
+  if (canvasSize.y <= engine::Canvas::REFERENCE_HEIGHT + 0.5f) return frame;  // 9:16, landscape
   frame.grown = true;
-  frame.pixelsPerUnit = k;
-  frame.centreY = (bandBottom + bandTop) * 0.5f;
+  // Worth growing only when the board gains a little (a 9:18 screen or taller).
+  if (k >= STANDARD_PIXELS_PER_UNIT * 1.03f) {
+    frame.pixelsPerUnit = k;
+    frame.centreY = (bandBottom + bandTop) * 0.5f;
+    frame.displaysAbove = true;
+    return frame;
+  }
+  frame.pixelsPerUnit = STANDARD_PIXELS_PER_UNIT;
+  frame.centreY = bandBottom + BOARD_HEIGHT * 0.5f * STANDARD_PIXELS_PER_UNIT;
+  frame.displaysAbove = bandBottom + BOARD_HEIGHT * STANDARD_PIXELS_PER_UNIT <= bandTop;
   return frame;
 }
 
@@ -506,7 +513,7 @@ void GameplayPanel::PlaceSideDisplays() {
   _placedForHeight = height;
   const BoardFrame frame = FrameBoard(root != nullptr ? root->Size() : engine::Vec2{1080.0f, 1920.0f});
   // Beside the board's upper rows, or in the row between the top bar and a grown board.
-  const float y = frame.grown ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
+  const float y = frame.displaysAbove ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
   const float x = COLUMN_HALF - SIDE_MARGIN_X;
   if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) {
     engine::RectTransform* rect = box->Object()->GetRectTransform();

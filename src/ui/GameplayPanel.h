@@ -103,13 +103,16 @@ class GameplayPanel final : public Panel {
 
   // Where the board goes between the screen's top and bottom bars on a canvas of this size (the
   // game's camera frames it so). On a 9:16 canvas, and on a landscape one, the board is 118
-  // canvas pixels a world unit with the gift box and the video button beside its upper rows; a
+  // canvas pixels a world unit with the gift box and the video button beside its upper rows. A
   // taller phone's canvas gives the board the width (chips are the game): it grows to fill the
-  // column, up to 24 px from its sides, and the two side displays move into a row above it.
+  // column, up to 24 px from its sides, and the two side displays move into a row above it. A
+  // canvas only a little taller than 9:16 keeps the board's size and sets it on the bottom bar,
+  // so the room is above it, for the hint slot (and the side displays, when it is enough).
   struct BoardFrame {
-    bool grown = false;          // false: the 9:16 framing, unchanged
-    float pixelsPerUnit = 0.0f;  // canvas pixels a world unit (grown only)
-    float centreY = 0.0f;        // the board's centre, canvas pixels from the bottom (grown only)
+    bool grown = false;          // false: the 9:16 framing, unchanged; true: the two below apply
+    float pixelsPerUnit = 0.0f;  // canvas pixels a world unit
+    float centreY = 0.0f;        // the board's centre, canvas pixels from the bottom
+    bool displaysAbove = false;  // the gift box and the video button in the row over the board
   };
   static BoardFrame FrameBoard(engine::Vec2 canvasSize);
   static constexpr float TOP_BAR_HEIGHT = 450.0f;
