@@ -17,8 +17,8 @@
 #include "platform/scene/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CoinsPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/widgets/CoinsPanel.h"
 
 namespace {
 

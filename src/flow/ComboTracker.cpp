@@ -10,8 +10,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "presentation/VisualEffects.h"
-#include "ui/CombinationValuePanel.h"
-#include "ui/ComboLevelPanel.h"
+#include "ui/game/CombinationValuePanel.h"
+#include "ui/game/ComboLevelPanel.h"
 
 namespace game {
 

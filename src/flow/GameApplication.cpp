@@ -1,4 +1,7 @@
 #include "flow/GameApplication.h"
+#include "ui/menu/MainPanel.h"
+#include "ui/dialogs/QuitConfirmationPanel.h"
+#include "ui/game/TableHighlightPanel.h"
 
 #include "abilities/TargetSelectMode.h"
 
@@ -14,7 +17,15 @@
 #include "flow/Transition.h"
 #include "flow/TutorialController.h"
 #include "flow/TutorialPanel.h"
-#include "flow/UiIncludes.h"
+#include "ui/game/GameplayPanel.h"
+#include "ui/game/GameScreens.h"
+#include "ui/game/GameOverPanel.h"
+#include "ui/rewards/FreeCoinsPanel.h"
+#include "ui/game/ContinueGamePanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/menu/WheelPanel.h"
+#include "ui/rewards/DailyRewardPanel.h"
+#include "flow/MainMenuWheel.h"
 #include "persistence/ProfileContext.h"
 #include "platform/EngineContext.h"
 #include "platform/audio/AudioClip.h"
@@ -46,8 +57,8 @@
 #include "presentation/SoundController.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/ParticleEmitter.h"
-#include "ui/SaveFailedNotice.h"
-#include "ui/UiBuild.h"
+#include "ui/dialogs/SaveFailedNotice.h"
+#include "ui/widgets/UiBuild.h"
 
 namespace game {
 

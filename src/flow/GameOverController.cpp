@@ -13,9 +13,9 @@
 #include "services/AdManager.h"
 #include "services/EventLogger.h"
 #include "services/RemoteConfig.h"
-#include "ui/ContinueGamePanel.h"
-#include "ui/FreeCoinsPanel.h"
-#include "ui/GameOverPanel.h"
+#include "ui/game/ContinueGamePanel.h"
+#include "ui/rewards/FreeCoinsPanel.h"
+#include "ui/game/GameOverPanel.h"
 
 namespace game {
 

@@ -16,16 +16,16 @@
 #include "platform/tween/TweenEngine.h"
 #include "presentation/SoundController.h"
 #include "rewards/RewardType.h"
-#include "ui/RewardUtils.h"
+#include "ui/rewards/RewardUtils.h"
 #include "services/AdManager.h"
 #include "services/AdShowResult.h"
 #include "services/RemoteConfig.h"
-#include "ui/AnimCoin.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CoinsPanel.h"
-#include "ui/FreeCoinsPanel.h"
-#include "ui/GainedRewardPanel.h"
-#include "ui/WheelPanel.h"
+#include "ui/rewards/AnimCoin.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/rewards/FreeCoinsPanel.h"
+#include "ui/rewards/GainedRewardPanel.h"
+#include "ui/menu/WheelPanel.h"
 
 namespace game {
 

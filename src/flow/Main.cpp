@@ -1,4 +1,18 @@
 #include "flow/Main.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/game/CongratulationsPanel.h"
+#include "ui/game/ContinueGamePanel.h"
+#include "ui/rewards/DailyRewardPanel.h"
+#include "ui/game/FeverMeterPanel.h"
+#include "ui/rewards/FreeCoinsPanel.h"
+#include "ui/game/GameOverPanel.h"
+#include "ui/menu/LoadingPanel.h"
+#include "flow/MainMenuWheel.h"
+#include "ui/menu/MainPanel.h"
+#include "ui/game/MilestoneCongratulationsPanel.h"
+#include "ui/game/PausePanel.h"
+#include "ui/game/TableHighlightPanel.h"
+#include "ui/menu/WheelPanel.h"
 
 #include <algorithm>
 
@@ -17,7 +31,10 @@
 #include "flow/TasksSequence.h"
 #include "turns/TimeManager.h"
 #include "turns/TurnController.h"
-#include "flow/UiIncludes.h"
+#include "ui/game/GameplayPanel.h"
+#include "ui/dialogs/QuitConfirmationPanel.h"
+#include "ui/game/AdBreakPanel.h"
+#include "ui/menu/DevPanel.h"
 #include "persistence/Coins.h"
 #include "persistence/Persistence.h"
 #include "persistence/Profile.h"
@@ -50,7 +67,7 @@
 #include "services/RetentionRecord.h"
 #include "saving/GameSaveManager.h"
 #include "platform/core/Development.h"
-#include "ui/SaveFailedNotice.h"
+#include "ui/dialogs/SaveFailedNotice.h"
 
 namespace game {
 

@@ -12,10 +12,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextLabel.h"
 #include "platform/time/Clock.h"
-#include "ui/RewardUtils.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CoinsPanel.h"
-#include "ui/WheelPanel.h"
+#include "ui/rewards/RewardUtils.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/menu/WheelPanel.h"
 
 namespace game {
 

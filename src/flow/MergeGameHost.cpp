@@ -15,14 +15,14 @@
 #include "platform/core/JsonWriter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "ui/CoinsPanel.h"
-#include "ui/ComboLevelPanel.h"
-#include "ui/GameplayAbilityPanel.h"
-#include "ui/LoadingPanel.h"
-#include "ui/PausePanel.h"
-#include "ui/Panel.h"
-#include "ui/RewardVideoPanel.h"
-#include "ui/SettingsPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/game/ComboLevelPanel.h"
+#include "ui/game/GameplayAbilityPanel.h"
+#include "ui/menu/LoadingPanel.h"
+#include "ui/game/PausePanel.h"
+#include "ui/widgets/Panel.h"
+#include "ui/rewards/RewardVideoPanel.h"
+#include "ui/menu/SettingsPanel.h"
 
 namespace game {
 

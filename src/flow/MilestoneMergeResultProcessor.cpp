@@ -6,13 +6,14 @@
 #include "board/Table.h"
 #include "board/Unique.h"
 #include "turns/TurnController.h"
-#include "flow/UiIncludes.h"
+#include "ui/game/GameplayPanel.h"
+#include "ui/game/MilestoneCongratulationsPanel.h"
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/tween/TweenEngine.h"
 #include "presentation/IconsBank.h"
 #include "presentation/SoundController.h"
-#include "ui/RewardUtils.h"
+#include "ui/rewards/RewardUtils.h"
 #include "services/EventLogger.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "board/Chip.h"
 #include "board/Table.h"
 #include "flow/TutorialPanel.h"
-#include "flow/UiIncludes.h"
+#include "ui/game/TableHighlightPanel.h"
 #include "persistence/Profile.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

@@ -5,7 +5,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/scene/PointerEvents.h"
-#include "ui/Panel.h"
+#include "ui/widgets/Panel.h"
 
 namespace engine {
 class Image;

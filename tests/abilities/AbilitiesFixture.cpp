@@ -11,8 +11,8 @@
 #include "platform/scene/SceneObject.h"
 #include "presentation/BoardScene.h"
 #include "support/BoardScene.h"
-#include "ui/GameplayAbilityPanel.h"
-#include "ui/StarButton.h"
+#include "ui/game/GameplayAbilityPanel.h"
+#include "ui/game/StarButton.h"
 
 namespace game::abilitiestest {
 

@@ -36,7 +36,7 @@
 #include "support/BoardInvariants.h"
 #include "support/ControllerPools.h"
 #include "support/TempFolder.h"
-#include "ui/GameplayAbilityButtons.h"
+#include "ui/game/GameplayAbilityButtons.h"
 
 namespace game::abilitiestest {
 

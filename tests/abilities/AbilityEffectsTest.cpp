@@ -9,8 +9,8 @@
 #include "platform/core/Log.h"
 #include "persistence/Profile.h"
 #include "platform/scene/SceneObject.h"
-#include "ui/GameplayAbilityPanel.h"
-#include "ui/StarButton.h"
+#include "ui/game/GameplayAbilityPanel.h"
+#include "ui/game/StarButton.h"
 
 namespace game::abilitiestest {
 namespace {

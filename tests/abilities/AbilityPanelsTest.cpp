@@ -8,9 +8,9 @@
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/SceneObject.h"
-#include "ui/AbilityUnlockPanel.h"
-#include "ui/GameplayAbilityPanel.h"
-#include "ui/StarButton.h"
+#include "ui/game/AbilityUnlockPanel.h"
+#include "ui/game/GameplayAbilityPanel.h"
+#include "ui/game/StarButton.h"
 #include "support/Widgets.h"
 
 namespace game::abilitiestest {

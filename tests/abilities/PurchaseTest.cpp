@@ -7,7 +7,7 @@
 #include "persistence/Profile.h"
 #include "platform/core/Log.h"
 #include "services/RemoteConfig.h"
-#include "ui/GameplayAbilityPanel.h"
+#include "ui/game/GameplayAbilityPanel.h"
 
 namespace game::abilitiestest {
 namespace {

@@ -7,7 +7,7 @@
 #include "flow/InGameRewards.h"
 #include "presentation/ChipsBank.h"
 #include "spawning/BaseGameplayController.h"
-#include "ui/WheelPanel.h"
+#include "ui/menu/WheelPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

@@ -12,9 +12,9 @@
 #include "platform/scene/GroupOpacity.h"
 #include "spawning/BaseGameplayController.h"
 #include "presentation/ChipsBank.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CoinsPanel.h"
-#include "ui/WheelPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/menu/WheelPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

@@ -16,10 +16,10 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/TextLabel.h"
 #include "services/AdManager.h"
-#include "ui/ClaimRewardPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
 #include "spawning/BaseGameplayController.h"
-#include "ui/FreeCoinsPanel.h"
-#include "ui/SaveFailedNotice.h"
+#include "ui/rewards/FreeCoinsPanel.h"
+#include "ui/dialogs/SaveFailedNotice.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "GameFixture.h"
-#include "ui/ComboLevelPanel.h"
-#include "ui/GainedRewardPanel.h"
-#include "ui/GameScreens.h"
-#include "ui/GameplayPanel.h"
+#include "ui/game/ComboLevelPanel.h"
+#include "ui/rewards/GainedRewardPanel.h"
+#include "ui/game/GameScreens.h"
+#include "ui/game/GameplayPanel.h"
 
 namespace game::gametest {
 

@@ -21,9 +21,9 @@
 #include "spawning/BaseGameplayController.h"
 #include "support/BoardInvariants.h"
 #include "support/ControllerPools.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/DailyRewardPanel.h"
-#include "ui/WheelPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/rewards/DailyRewardPanel.h"
+#include "ui/menu/WheelPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

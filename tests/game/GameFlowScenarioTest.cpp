@@ -10,9 +10,9 @@
 #include "platform/scene/Input.h"
 #include "platform/scene/TextLabel.h"
 #include "services/AdManager.h"
-#include "ui/GameScreens.h"
-#include "ui/MainPanel.h"
-#include "ui/QuitConfirmationPanel.h"
+#include "ui/game/GameScreens.h"
+#include "ui/menu/MainPanel.h"
+#include "ui/dialogs/QuitConfirmationPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

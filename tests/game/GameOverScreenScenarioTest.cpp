@@ -6,7 +6,7 @@
 #include "GameFixture.h"
 #include "persistence/Coins.h"
 #include "platform/scene/GroupOpacity.h"
-#include "ui/GameOverPanel.h"
+#include "ui/game/GameOverPanel.h"
 
 namespace game::gametest {
 

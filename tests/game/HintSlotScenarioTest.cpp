@@ -15,9 +15,9 @@
 #include "platform/scene/DrawList.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/TextLabel.h"
-#include "ui/GameplayAbilityButtons.h"
-#include "ui/GameplayMessagePanel.h"
-#include "ui/GameplayPanel.h"
+#include "ui/game/GameplayAbilityButtons.h"
+#include "ui/game/GameplayMessagePanel.h"
+#include "ui/game/GameplayPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

@@ -21,9 +21,9 @@
 #include "platform/core/Math.h"
 #include "platform/scene/TextLabel.h"
 #include "services/RemoteConfig.h"
-#include "ui/GameScreens.h"
-#include "ui/LevelSelectPanel.h"
-#include "ui/MainPanel.h"
+#include "ui/game/GameScreens.h"
+#include "ui/menu/LevelSelectPanel.h"
+#include "ui/menu/MainPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

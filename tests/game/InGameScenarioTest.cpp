@@ -16,11 +16,11 @@
 #include "platform/scene/TextLabel.h"
 #include "spawning/BaseGameplayController.h"
 #include "presentation/ChipsBank.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CongratulationsPanel.h"
-#include "ui/GameScreens.h"
-#include "ui/MilestoneCongratulationsPanel.h"
-#include "ui/QuitConfirmationPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/game/CongratulationsPanel.h"
+#include "ui/game/GameScreens.h"
+#include "ui/game/MilestoneCongratulationsPanel.h"
+#include "ui/dialogs/QuitConfirmationPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

@@ -11,12 +11,12 @@
 #include "platform/scene/Image.h"
 #include "rewards/DailyBonusController.h"
 #include "rewards/RewardType.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CoinsPanel.h"
-#include "ui/DailyRewardPanel.h"
-#include "ui/GameScreens.h"
-#include "ui/MainPanel.h"
-#include "ui/WheelPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/rewards/DailyRewardPanel.h"
+#include "ui/game/GameScreens.h"
+#include "ui/menu/MainPanel.h"
+#include "ui/menu/WheelPanel.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

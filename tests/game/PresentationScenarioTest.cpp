@@ -22,8 +22,8 @@
 #include "spawning/BaseGameplayController.h"
 #include "presentation/SoundController.h"
 #include "presentation/UniquesBank.h"
-#include "ui/GameOverPanel.h"
-#include "ui/Toggle.h"
+#include "ui/game/GameOverPanel.h"
+#include "ui/widgets/Toggle.h"
 #include "support/Widgets.h"
 
 namespace game::gametest {

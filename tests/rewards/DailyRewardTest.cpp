@@ -14,9 +14,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "rewards/DailyBonusController.h"
-#include "ui/CoinsPanel.h"
-#include "ui/DailyRewardPanel.h"
-#include "ui/DailyRewardParts.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/rewards/DailyRewardPanel.h"
+#include "ui/rewards/DailyRewardParts.h"
 #include "WheelFixture.h"
 #include "support/Widgets.h"
 

@@ -12,11 +12,11 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "rewards/RewardsFixture.h"
-#include "ui/ContinueGamePanel.h"
-#include "ui/FreeCoinsPanel.h"
-#include "ui/GameOverPanel.h"
-#include "ui/GameplayPanel.h"
-#include "ui/LevelSelectPanel.h"
+#include "ui/game/ContinueGamePanel.h"
+#include "ui/rewards/FreeCoinsPanel.h"
+#include "ui/game/GameOverPanel.h"
+#include "ui/game/GameplayPanel.h"
+#include "ui/menu/LevelSelectPanel.h"
 #include "support/Widgets.h"
 
 namespace game::rewardstest {

@@ -12,10 +12,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "rewards/RewardsFixture.h"
-#include "ui/CoinsPanel.h"
-#include "ui/ContinueGamePanel.h"
-#include "ui/GainedRewardPanel.h"
-#include "ui/GameOverPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/game/ContinueGamePanel.h"
+#include "ui/rewards/GainedRewardPanel.h"
+#include "ui/game/GameOverPanel.h"
 #include "support/Widgets.h"
 
 namespace game::rewardstest {

@@ -13,9 +13,9 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
-#include "ui/ClaimRewardPanel.h"
-#include "ui/CoinsPanel.h"
-#include "ui/WheelPanel.h"
+#include "ui/rewards/ClaimRewardPanel.h"
+#include "ui/widgets/CoinsPanel.h"
+#include "ui/menu/WheelPanel.h"
 #include "WheelFixture.h"
 #include "support/Widgets.h"
 

@@ -1,4 +1,4 @@
-#include "ui/WheelPanel.h"
+#include "ui/menu/WheelPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/scene/TextLabel.h"
 #include "rewards/RewardTables.h"
 #include "rewards/WheelPopulationData.h"
-#include "ui/TextImageEntry.h"
+#include "ui/widgets/TextImageEntry.h"
 #include "WheelFixture.h"
 #include "support/Widgets.h"
 

@@ -22,7 +22,7 @@
 #include "platform/scene/SceneObject.h"
 #include "sim/PanelAnswers.h"
 #include "sim/SimGame.h"
-#include "ui/Panel.h"
+#include "ui/widgets/Panel.h"
 #include "support/TempFolder.h"
 
 namespace game::sim {

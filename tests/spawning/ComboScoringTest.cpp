@@ -11,8 +11,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TextLabel.h"
 #include "presentation/VisualEffects.h"
-#include "ui/CombinationValuePanel.h"
-#include "ui/ComboLevelPanel.h"
+#include "ui/game/CombinationValuePanel.h"
+#include "ui/game/ComboLevelPanel.h"
 #include "support/Widgets.h"
 
 namespace game::testing {

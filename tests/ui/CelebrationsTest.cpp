@@ -7,8 +7,8 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/ParticleEmitter.h"
 #include "platform/scene/TextLabel.h"
-#include "ui/CongratulationsPanel.h"
-#include "ui/MilestoneCongratulationsPanel.h"
+#include "ui/game/CongratulationsPanel.h"
+#include "ui/game/MilestoneCongratulationsPanel.h"
 #include "ui/UiFixture.h"
 #include "support/Widgets.h"
 

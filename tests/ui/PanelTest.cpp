@@ -1,4 +1,4 @@
-#include "ui/Panel.h"
+#include "ui/widgets/Panel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/TextLabel.h"
 #include "ui/FrameFixture.h"
-#include "ui/Popup.h"
-#include "ui/PopupController.h"
-#include "ui/TextImageEntry.h"
-#include "ui/Toggle.h"
+#include "ui/dialogs/Popup.h"
+#include "ui/dialogs/PopupController.h"
+#include "ui/widgets/TextImageEntry.h"
+#include "ui/widgets/Toggle.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Screens filled with typical values, shared by the tests that draw and lay out every screen.
-#include "ui/MilestoneCongratulationsPanel.h"
+#include "ui/game/MilestoneCongratulationsPanel.h"
 
 namespace game::testutil {
 
