@@ -29,9 +29,6 @@ class TargetSelectMode final : public engine::Component {
 
   // True while the mode waits for a tap.
   bool inputEnabled = false;
-  // The darkening overlay (with a group opacity), shown while the mode is active.
-  engine::SceneObject* _abilityModeUI = nullptr;
-  Table* _table = nullptr;
   // A press of the primary pointer while waiting, in world units.
   engine::Event<TargetSelectMode*, engine::Vec3> Click;
 
@@ -60,6 +57,10 @@ class TargetSelectMode final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The darkening overlay (with a group opacity), shown while the mode is active.
+  engine::SceneObject* _abilityModeUI = nullptr;
+  Table* _table = nullptr;
+
   engine::Tween _fade;
   bool _pointerWasHeld = false;
   std::shared_ptr<const int> _lifetime = std::make_shared<const int>(0);

@@ -34,8 +34,6 @@ class VFXScissors final : public engine::Component {
   static constexpr float SHRINK_TIME = 0.3f;
   static constexpr float END_AT = SHRINK_AT + SHRINK_TIME;
 
-  engine::SceneObject* _leftPart = nullptr;
-  engine::SceneObject* _rightPart = nullptr;
   // How long the scissors ability waits for its effects; read by the ability from the template.
   float animationTime = DEFAULT_ANIMATION_TIME;
 
@@ -53,6 +51,9 @@ class VFXScissors final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _leftPart = nullptr;
+  engine::SceneObject* _rightPart = nullptr;
+
   engine::Sequence _sequence;
 };
 

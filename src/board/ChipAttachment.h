@@ -1,6 +1,7 @@
 #pragma once
 // The badges a chip can carry (a coin, a wheel spin) and the link from the chip to its badge.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -25,15 +26,24 @@ struct ChipAttachmentData {
 // The badge: a small object shown on the chip, a child of it.
 class ChipAttachment final : public engine::Component {
  public:
+  ChipAttachmentType AttachmentType() const { return _attachmentType; }
+  // Sets the type and applies the look of every matching entry (the last one wins).
+  void Init(ChipAttachmentType type);
+  // From the badge template: its two renderers and the look of each type.
+  void SetLook(engine::SpriteRenderer* background, engine::SpriteRenderer* main, std::vector<ChipAttachmentData> looks) {
+    _backgroundRenderer = background;
+    _mainRenderer = main;
+    _attachmentDatas = std::move(looks);
+  }
+
+  engine::SpriteRenderer* GetBackgroundRenderer() const { return _backgroundRenderer; }
+  engine::SpriteRenderer* GetMainRenderer() const { return _mainRenderer; }
+
+ private:
   engine::SpriteRenderer* _backgroundRenderer = nullptr;
   engine::SpriteRenderer* _mainRenderer = nullptr;
   std::vector<ChipAttachmentData> _attachmentDatas;  // filled by the badge template
 
-  ChipAttachmentType AttachmentType() const { return _attachmentType; }
-  // Sets the type and applies the look of every matching entry (the last one wins).
-  void Init(ChipAttachmentType type);
-
- private:
   ChipAttachmentType _attachmentType = ChipAttachmentType::Coin;
 };
 

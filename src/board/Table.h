@@ -101,7 +101,6 @@ class Table final : public engine::Component {
   static constexpr int CHIP_INDEX = 1;
   static constexpr int NODE_INDEX = 0;
   static constexpr int OVERLAP_INDEX = 2;
-  static constexpr float _extentMultiplier = 0.5f;
   static constexpr float DROPDOWN_TIME = 0.25f;
   static constexpr float LIFT_SCALE = 1.08f;  // a held chip is drawn this much larger
   static constexpr int LIFT_ORDER = 10;        // ... and this far up the board's drawing order
@@ -115,7 +114,6 @@ class Table final : public engine::Component {
   int currentActionsPerTurn = 5;
   int maxActionsPerTurn = 5;
   bool enableCornerSnap = false;
-  bool _playJellyAnimation = false;
   // The difficulty's current limit of groups, handed to connection spawning with each new row.
   std::function<int()> MaxGroupsCount;
 
@@ -158,6 +156,8 @@ class Table final : public engine::Component {
   // Once at start-up: the group manager, the merge-effect pool, the highlight.
   void Init();
   void SetGridElementProcessor(IGridElementProcessor* processor) { _gesc = processor; }
+  // Chips that land after a fall wobble (off by default).
+  void SetPlayJellyAnimation(bool play) { _playJellyAnimation = play; }
   // A fresh grid with a node in every cell and every cell accepting input.
   void SetupTable();
   // A fresh game's data, a fresh grid and the opening rows; then input is on.
@@ -266,6 +266,9 @@ class Table final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static constexpr float _extentMultiplier = 0.5f;
+  bool _playJellyAnimation = false;
+
   engine::Vec2 ClampSelectedElementsFromIntersection(engine::Vec2 rawOffset, engine::Vec2 targetPosition);
   engine::Vec2 CalculateOffset(engine::Vec2 offset, GridElementOffsetData& data);
   engine::Vec2 CalculateMidpointJump(engine::Vec2 offset, const GridElementOffsetData& data);

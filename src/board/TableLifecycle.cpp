@@ -217,6 +217,9 @@ void Table::ClearTable(std::function<void()> OnComplete) {
                 continue;
               }
               RawDespawnElement(element);
+              // Nothing that went back to a pool stays named by the grid: the board between
+              // games (after Home the main menu's dump) is empty, not the last game's chips.
+              if (sameGrid) _grid(x, y, layer) = nullptr;
             }
           }
         }

@@ -33,10 +33,6 @@ class Pumpkin final : public Unique {
  public:
   int level = 0;
   int maxLevel = 3;
-  std::string _growing = "pumpkin_growing";
-  std::string _grown = "pumpkin_grown";
-  std::string _laughting = "pumpkin_laughing";
-  engine::SceneObject* _smallPumpkin = nullptr;  // the growing fruit
 
   // Where the fully grown level comes from: the remote setting "VALUE_TO_GROW_PUMPKIN" as an
   // integer, installed by the remote configuration. Unset: the level stays at 3.
@@ -51,6 +47,19 @@ class Pumpkin final : public Unique {
   void SetLevel(int value);
   void RaiseLevelBy(int value);
   void PlayMergeAnimation();
+  // From the pumpkin template: the growing fruit.
+  void SetFruit(engine::SceneObject* fruit) { _smallPumpkin = fruit; }
+
+  engine::SceneObject* GetSmallPumpkin() const { return _smallPumpkin; }
+  const std::string& GetGrowing() const { return _growing; }
+  const std::string& GetGrown() const { return _grown; }
+  const std::string& GetLaughting() const { return _laughting; }
+
+ private:
+  std::string _growing = "pumpkin_growing";
+  std::string _grown = "pumpkin_grown";
+  std::string _laughting = "pumpkin_laughing";
+  engine::SceneObject* _smallPumpkin = nullptr;  // the growing fruit
 };
 
 }  // namespace game

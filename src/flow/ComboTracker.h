@@ -26,31 +26,21 @@ class ComboTracker final : public engine::Component {
  public:
   static constexpr int COMBINATION_VALUES_POOL_SIZE = 10;
 
-  // The interface parent of the feedback.
-  engine::SceneObject* _root = nullptr;
   // The floating value and the banner are made from these (built in code by default).
   std::function<CombinationValuePanel*(engine::SceneObject* parent)> combinationValueTemplate;
-  PoolOld<CombinationValuePanel> _combinationValuesPool;
   std::function<ComboLevelPanel*(engine::SceneObject* parent)> comboLevelTemplate;
-  ComboLevelPanel* _comboLevelPanelInstance = nullptr;
-  Table* _table = nullptr;
-  std::vector<int> _comboCountPerColumn;
   // The column's merge count, whenever it goes past 1.
   engine::Event<ComboTracker*, Table*, int> HighestComboStreakValueUpdate;
-  // A combo's burst on the board (a world emitter of its own, built at Init) and the camera's
-  // shake: the picture only, never the points; neither plays with "reduce motion" on.
-  engine::ParticleEmitter* _comboBurst = nullptr;
   static constexpr float SHAKE_STRENGTH = 0.05f;  // world units for a double combo, more above
   static constexpr float SHAKE_TIME = 0.28f;
-  // The points and the longest chain of the move so far, for the combo meter.
-  int _movePoints = 0;
-  int _moveChain = 0;
 
   ComboTracker();
   ~ComboTracker() override;
 
   // Once at start-up: the popups, the counters, the banner, and the board's merge events.
   void Init(Table* table);
+  // The interface parent of the floating values and the banner (before Init).
+  void SetRoot(engine::SceneObject* root) { _root = root; }
   // Lets a caller drive the banner's fever percentage through its own progress event.
   void SetTargetProgressProvider(engine::Event<float>& provider);
   void RemoveTargetProgressProvider(engine::Event<float>& provider);
@@ -60,10 +50,29 @@ class ComboTracker final : public engine::Component {
   // The move has settled: every column starts again at 0.
   void ResetCounters();
 
+  const PoolOld<CombinationValuePanel>& GetCombinationValuesPool() const { return _combinationValuesPool; }
+  ComboLevelPanel* GetComboLevelPanelInstance() const { return _comboLevelPanelInstance; }
+  const std::vector<int>& GetComboCountPerColumn() const { return _comboCountPerColumn; }
+  engine::ParticleEmitter* GetComboBurst() const { return _comboBurst; }
+
  protected:
   void OnDestroy() override;
 
  private:
+  // A combo's burst on the board (a world emitter of its own, built at Init) and the camera's
+  // shake: the picture only, never the points; neither plays with "reduce motion" on.
+  engine::ParticleEmitter* _comboBurst = nullptr;
+  // The points and the longest chain of the move so far, for the combo meter.
+  int _movePoints = 0;
+  int _moveChain = 0;
+
+  // The interface parent of the feedback.
+  engine::SceneObject* _root = nullptr;
+  PoolOld<CombinationValuePanel> _combinationValuesPool;
+  ComboLevelPanel* _comboLevelPanelInstance = nullptr;
+  Table* _table = nullptr;
+  std::vector<int> _comboCountPerColumn;
+
   void Unsubscribe();
   void PlayComboFeel(Chip* chip, int count);
 };

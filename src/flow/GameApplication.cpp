@@ -166,9 +166,9 @@ void AttachInterfaceSounds(engine::Scene& scene) {
     button->Object()->AddComponent<ClickSFX>()->SetClip(click);
   }
   for (GameOverPanel* panel : scene.FindAll<GameOverPanel>(true)) {
-    if (panel->_psFireworks == nullptr) continue;
-    auto* bang = panel->_psFireworks->Object()->AddComponent<OnParticleDeathSFX>();
-    bang->ps = panel->_psFireworks;
+    if (panel->GetPsFireworks() == nullptr) continue;
+    auto* bang = panel->GetPsFireworks()->Object()->AddComponent<OnParticleDeathSFX>();
+    bang->ps = panel->GetPsFireworks();
     if (SoundController::Clip clip = sound.FindEffect(FIREWORKS_SOUND)) bang->SetClips({clip});
   }
 }
@@ -222,7 +222,7 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   _comboTracker = comboObject->AddComponent<ComboTracker>();
 
   _screens = std::make_unique<GameScreens>(GameScreens::Build(canvas));
-  _comboTracker->_root = canvas;
+  _comboTracker->SetRoot(canvas);
 
   _tutorialPanel = TutorialPanel::Create(canvas);
   // Above the gameplay screen and its indicators, below the menus and dialogs.
@@ -263,63 +263,63 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   Transition::Create(nullptr);
 
   _tutorial = applicationObject->AddComponent<TutorialController>();
-  _tutorial->_tutorialPanel = _tutorialPanel;
-  _tutorial->_handRoot = tableObject->Parent() != nullptr ? tableObject->Parent() : nullptr;
+  _tutorial->SetViews(_tutorialPanel, tableObject->Parent() != nullptr ? tableObject->Parent() : nullptr);
   _links = applicationObject->AddComponent<DefaultModeLinks>();
   _main = applicationObject->AddComponent<Main>();
 
   _links->table = _table;
   _links->comboTracker = _comboTracker;
   _links->tutorialController = _tutorial;
-  _main->_loading = loading;
+  MainWiring wiring;
+  wiring.loading = loading;
   // The abilities' target picking, with its darkening overlay on the interface canvas.
-  _main->_targetSelectMode = TargetSelectMode::Create(canvas);
-  _main->_table = _table;
-  _main->_comboTracker = _comboTracker;
-  _main->defaultModeLinks = _links;
-  _main->_difficultyController = engine::Current<DifficultyController>::TryGet();
+  wiring.targetSelectMode = TargetSelectMode::Create(canvas);
+  wiring.table = _table;
+  wiring.comboTracker = _comboTracker;
+  wiring.defaultModeLinks = _links;
+  wiring.difficultyController = engine::Current<DifficultyController>::TryGet();
   GameScreens& s = *_screens;
-  _main->_mainPanel = _links->mainPanel = s.main;
-  _main->_gameplayPanel = _links->gameplayPanel = s.gameplay;
-  _main->_timePanel = _links->timePanel = s.time;
-  _main->_pausePanel = _links->pausePanel = s.pause;
-  _main->_tableHighlightPanel = _links->tableHighlightPanel = s.tableHighlight;
-  _main->_congratulationsPanel = _links->congratulationsPanel = s.congratulations;
-  _main->_milestoneCongratulationsPanel = _links->milestoneCongratulationsPanel = s.milestoneCongratulations;
-  _main->_feverMeterPanel = s.feverMeter;
-  _main->_adBreakPanel = s.adBreak;
-  _main->_devPanel = s.dev;
-  _main->_quitPanel = s.quitConfirmation;
-  _main->_loadingPanel = s.loading;
-  _main->_saveFailedNotice = saveFailedNotice;
+  wiring.mainPanel = _links->mainPanel = s.main;
+  wiring.gameplayPanel = _links->gameplayPanel = s.gameplay;
+  wiring.timePanel = _links->timePanel = s.time;
+  wiring.pausePanel = _links->pausePanel = s.pause;
+  wiring.tableHighlightPanel = _links->tableHighlightPanel = s.tableHighlight;
+  wiring.congratulationsPanel = _links->congratulationsPanel = s.congratulations;
+  wiring.milestoneCongratulationsPanel = _links->milestoneCongratulationsPanel = s.milestoneCongratulations;
+  wiring.feverMeterPanel = s.feverMeter;
+  wiring.adBreakPanel = s.adBreak;
+  wiring.devPanel = s.dev;
+  wiring.quitPanel = s.quitConfirmation;
+  wiring.loadingPanel = s.loading;
+  wiring.saveFailedNotice = saveFailedNotice;
   // The main menu's coin counter: where the menu's rewards fly their coins to.
-  if (s.main != nullptr) _main->_coinsPanel = s.main->_coinPanel;
-  _main->_gameOverPanel = _links->gameOverPanel = gameOverPanel;
-  _main->_continueGamePanel = _links->continueGamePanel = continueGamePanel;
-  _main->_freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
-  _main->_wheelPanel = _links->wheelPanel = wheelPanel;
-  _main->_claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
-  _main->_panelDailyReward = dailyRewardPanel;
+  if (s.main != nullptr) wiring.coinsPanel = s.main->GetCoinPanel();
+  wiring.gameOverPanel = _links->gameOverPanel = gameOverPanel;
+  wiring.continueGamePanel = _links->continueGamePanel = continueGamePanel;
+  wiring.freeCoinsPanel = _links->freeCoinsPanel = freeCoinsPanel;
+  wiring.wheelPanel = _links->wheelPanel = wheelPanel;
+  wiring.claimRewardPanel = _links->claimRewardPanel = claimRewardPanel;
+  wiring.dailyRewardPanel = dailyRewardPanel;
   // The wheel as the main menu offers it; start-up initialises it with the panels.
-  _main->_mainMenuWheel = applicationObject->AddComponent<MainMenuWheel>();
-  _main->services.ads = &_services->ads;
-  _main->services.consent = &_services->consent;
-  _main->services.attribution = &_services->attribution;
-  _main->services.analytics = &_services->analytics;
-  _main->services.push = &_services->push;
-  _main->services.remoteConfigFromServer = _services->remoteConfig.HasDocumentSource();
+  wiring.mainMenuWheel = applicationObject->AddComponent<MainMenuWheel>();
+  wiring.services.ads = &_services->ads;
+  wiring.services.consent = &_services->consent;
+  wiring.services.attribution = &_services->attribution;
+  wiring.services.analytics = &_services->analytics;
+  wiring.services.push = &_services->push;
+  wiring.services.remoteConfigFromServer = _services->remoteConfig.HasDocumentSource();
   if (_uploader != nullptr) {
     engine::AnalyticsUploader* uploader = _uploader.get();
-    _main->services.analyticsDeviceId = [uploader](const std::string& id) { uploader->SetDeviceId(id); };
+    wiring.services.analyticsDeviceId = [uploader](const std::string& id) { uploader->SetDeviceId(id); };
   }
   if (options.loadMusic) {
     if (auto path = context.Assets().Find("sounds/music/ost.wav")) {
-      _main->_ost = engine::AudioClip::LoadWav(path->string(), "ost");
+      wiring.ost = engine::AudioClip::LoadWav(path->string(), "ost");
     }
   }
   AttachInterfaceSounds(scene);
   TagThemedPanels(scene);
-  _main->Begin();
+  _main->Begin(wiring);
 }
 
 void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder) {

@@ -70,9 +70,39 @@ Main::~Main() = default;
 // ---------------------------------------------------------------------------------------------
 // Start
 
-void Main::Begin() {
+void Main::Begin(const MainWiring& wiring) {
   if (_begun) return;
   _begun = true;
+  _wiring = wiring;
+  _loading = wiring.loading;
+  _targetSelectMode = wiring.targetSelectMode;
+  _table = wiring.table;
+  _comboTracker = wiring.comboTracker;
+  defaultModeLinks = wiring.defaultModeLinks;
+  _difficultyController = wiring.difficultyController;
+  _mainPanel = wiring.mainPanel;
+  _gameplayPanel = wiring.gameplayPanel;
+  _timePanel = wiring.timePanel;
+  _pausePanel = wiring.pausePanel;
+  _tableHighlightPanel = wiring.tableHighlightPanel;
+  _congratulationsPanel = wiring.congratulationsPanel;
+  _milestoneCongratulationsPanel = wiring.milestoneCongratulationsPanel;
+  _feverMeterPanel = wiring.feverMeterPanel;
+  _adBreakPanel = wiring.adBreakPanel;
+  _devPanel = wiring.devPanel;
+  _quitPanel = wiring.quitPanel;
+  _loadingPanel = wiring.loadingPanel;
+  _saveFailedNotice = wiring.saveFailedNotice;
+  _coinsPanel = wiring.coinsPanel;
+  _gameOverPanel = wiring.gameOverPanel;
+  _continueGamePanel = wiring.continueGamePanel;
+  _freeCoinsPanel = wiring.freeCoinsPanel;
+  _wheelPanel = wiring.wheelPanel;
+  _claimRewardPanel = wiring.claimRewardPanel;
+  _panelDailyReward = wiring.dailyRewardPanel;
+  _mainMenuWheel = wiring.mainMenuWheel;
+  _ost = wiring.ost;
+  services = wiring.services;
   Settings::SetShowAds(true);
   if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) {
     runtime->SetTargetFrameRate(60);

@@ -63,6 +63,42 @@ struct MainServices {
   bool remoteConfigFromServer = false;
 };
 
+// What the application hands Main before it starts: the loading view, the board, the screens
+// and the services (all owned by the scene or the application).
+struct MainWiring {
+  Loading* loading = nullptr;
+  TargetSelectMode* targetSelectMode = nullptr;
+  Table* table = nullptr;
+  ComboTracker* comboTracker = nullptr;
+  DefaultModeLinks* defaultModeLinks = nullptr;
+  DifficultyController* difficultyController = nullptr;
+  MainPanel* mainPanel = nullptr;
+  GameplayPanel* gameplayPanel = nullptr;
+  TimePanel* timePanel = nullptr;
+  PausePanel* pausePanel = nullptr;
+  TableHighlightPanel* tableHighlightPanel = nullptr;
+  CongratulationsPanel* congratulationsPanel = nullptr;
+  MilestoneCongratulationsPanel* milestoneCongratulationsPanel = nullptr;
+  FeverMeterPanel* feverMeterPanel = nullptr;
+  AdBreakPanel* adBreakPanel = nullptr;
+  DevPanel* devPanel = nullptr;
+  QuitConfirmationPanel* quitPanel = nullptr;
+  LoadingPanel* loadingPanel = nullptr;
+  SaveFailedNotice* saveFailedNotice = nullptr;
+  // The main menu's coin counter: where the menu's rewards fly their coins to.
+  CoinsPanel* coinsPanel = nullptr;
+  GameOverPanel* gameOverPanel = nullptr;
+  ContinueGamePanel* continueGamePanel = nullptr;
+  FreeCoinsPanel* freeCoinsPanel = nullptr;
+  WheelPanel* wheelPanel = nullptr;
+  ClaimRewardPanel* claimRewardPanel = nullptr;
+  DailyRewardPanel* dailyRewardPanel = nullptr;
+  // The wheel of rewards as the main menu offers it (on the same object).
+  MainMenuWheel* mainMenuWheel = nullptr;
+  SoundController::Clip ost;
+  MainServices services;
+};
+
 class Main final : public engine::Component {
  public:
   // How long start-up waits for each service before it goes on without it (seconds of frame time).
@@ -76,6 +112,46 @@ class Main final : public engine::Component {
   static constexpr const char* RETENTION_FILE = "retention.json";
   static constexpr const char* APPLICATION_VERSION = "1.0.0";
 
+  // From the application's wiring.
+  MainServices services;
+
+  Main();
+  ~Main() override;
+
+  // The one-time start: takes the application's wiring, then starts up.
+  void Begin(const MainWiring& wiring);
+  // What the application handed over (for the hosts and tests).
+  const MainWiring& Wiring() const { return _wiring; }
+
+  void WaitForInput(bool value) { _isWaitingForClick = value; }
+  void ModeStateHook(const std::string& stateId);
+  BaseModeController* ActivateMode(const std::string& modeId);
+
+  // --- read-outs for the hosts and tests ---
+  bool IsGameBuilt() const { return _turnController != nullptr; }
+  BaseModeController* CurrentMode() const;
+  TurnController* GetTurnController() const { return _turnController.get(); }
+  int AdBreakCounter() const { return _mergeBeforeAdBreak; }
+  // The game stands still until the player touches the board.
+  bool IsWaitingForClick() const { return _isWaitingForClick; }
+  // The developer key F6: the high-contrast look and back to the default one; the choice is stored
+  // as the settings screen's switch stores it.
+  void ToggleTheme();
+  const std::string& CurrentTheme() const { return _theme; }
+  // The reference date of the retention checkpoints: the first launch's UTC time.
+  engine::DateTime RetentionReferenceDate() const { return _retentionReference; }
+  // Tasks that had to be given up on at start-up (their ids).
+  const std::vector<std::string>& TimedOutTasks() const { return _timedOutTasks; }
+
+  // The developer panel's choice: the next new game uses this configuration.
+  void ApplyDevConfig(const GameConfig& config);
+
+ protected:
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  MainWiring _wiring;
   Loading* _loading = nullptr;
   DailyRewardPanel* _panelDailyReward = nullptr;
   WheelPanel* _wheelPanel = nullptr;
@@ -122,41 +198,6 @@ class Main final : public engine::Component {
   // The wheel of rewards as the main menu offers it (on the same object, set by the application).
   MainMenuWheel* _mainMenuWheel = nullptr;
 
-  // Set by the application before Begin.
-  MainServices services;
-
-  Main();
-  ~Main() override;
-
-  // The one-time start (the application calls it once every reference is set).
-  void Begin();
-
-  void WaitForInput(bool value) { _isWaitingForClick = value; }
-  void ModeStateHook(const std::string& stateId);
-  BaseModeController* ActivateMode(const std::string& modeId);
-
-  // --- read-outs for the hosts and tests ---
-  bool IsGameBuilt() const { return _turnController != nullptr; }
-  BaseModeController* CurrentMode() const;
-  TurnController* GetTurnController() const { return _turnController.get(); }
-  int AdBreakCounter() const { return _mergeBeforeAdBreak; }
-  // The developer key F6: the high-contrast look and back to the default one; the choice is stored
-  // as the settings screen's switch stores it.
-  void ToggleTheme();
-  const std::string& CurrentTheme() const { return _theme; }
-  // The reference date of the retention checkpoints: the first launch's UTC time.
-  engine::DateTime RetentionReferenceDate() const { return _retentionReference; }
-  // Tasks that had to be given up on at start-up (their ids).
-  const std::vector<std::string>& TimedOutTasks() const { return _timedOutTasks; }
-
-  // The developer panel's choice: the next new game uses this configuration.
-  void ApplyDevConfig(const GameConfig& config);
-
- protected:
-  void Update(float dt) override;
-  void OnDestroy() override;
-
- private:
   void MigrateOldSettings();
   // Applies the default or the high-contrast theme; a theme that cannot be read leaves the look
   // as it is (the default one at start-up).

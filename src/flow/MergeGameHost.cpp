@@ -163,7 +163,7 @@ bool MergeGameHost::WriteDumpMember(std::string_view name, engine::JsonWriter& o
     return true;
   }
   if (name == "waitingForInput") {
-    out.Bool(main._isWaitingForClick);
+    out.Bool(main.IsWaitingForClick());
     return true;
   }
   if (name == "mode") {

@@ -28,16 +28,15 @@ class TutorialController final : public engine::Component {
   static constexpr float HAND_REST_TIME = 0.7f;
   static constexpr float HAND_LIFT = 1.0f;
 
-  TutorialPanel* _tutorialPanel = nullptr;
-  engine::SceneObject* _handRoot = nullptr;
-  engine::SceneObject* _handInstance = nullptr;
-  std::vector<std::function<void()>> _tutorialSteps;
-  int _tutorialStepIndex = 0;
-  engine::Sequence _seq;
   engine::Event<TutorialController&> TutorialComplete;
 
   // Starts the tutorial on the board with the prepared layout.
   void Activate(Table* table, TableHighlightPanel* highlightPanel, int targetNumber);
+  // At start-up: the tutorial's panel and the parent of its hand.
+  void SetViews(TutorialPanel* panel, engine::SceneObject* handRoot) {
+    _tutorialPanel = panel;
+    _handRoot = handRoot;
+  }
   // Its game has ended before the closing tap: the panel, the highlight, the hand and every
   // handler on the board go, and the tutorial stays incomplete. Nothing when not running.
   void Stop();
@@ -52,6 +51,13 @@ class TutorialController final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  TutorialPanel* _tutorialPanel = nullptr;
+  engine::SceneObject* _handRoot = nullptr;
+  engine::SceneObject* _handInstance = nullptr;
+  std::vector<std::function<void()>> _tutorialSteps;
+  int _tutorialStepIndex = 0;
+  engine::Sequence _seq;
+
   struct StepData {
     Vector2Int cell;
     const char* header;

@@ -17,10 +17,6 @@ namespace game {
 
 class TutorialPanel final : public Panel, public engine::IPointerClickHandler {
  public:
-  engine::SceneObject* _canouMergePanel = nullptr;
-  engine::TextLabel* _labelTryReachValue = nullptr;
-  // The full-screen catcher of taps (off while the steps run, so the board gets the touches).
-  engine::Image* _tapCatcher = nullptr;
   engine::Event<Panel&> Click;
 
   // Builds the overlay, inactive, under the interface canvas `parent`.
@@ -33,6 +29,12 @@ class TutorialPanel final : public Panel, public engine::IPointerClickHandler {
   bool TakesTaps() const;
 
   void OnPointerClick(const engine::PointerEventData& data) override;
+
+ private:
+  engine::SceneObject* _canouMergePanel = nullptr;
+  engine::TextLabel* _labelTryReachValue = nullptr;
+  // The full-screen catcher of taps (off while the steps run, so the board gets the touches).
+  engine::Image* _tapCatcher = nullptr;
 };
 
 }  // namespace game

@@ -46,9 +46,6 @@ struct SpecialChipEntry {
 
 class ChipsBank final : public IChipsBank {
  public:
-  std::vector<NumberChipEntry> _numberChips;
-  std::vector<SpecialChipEntry> _specialChips;
-
   // An empty bank; it becomes the current bank of the elements (IChipsBank) while it lives.
   ChipsBank();
   ~ChipsBank() override;
@@ -100,7 +97,12 @@ class ChipsBank final : public IChipsBank {
   // The entry colouring targetNumber, or null (the wrap-round rule of UpdateNumberChip).
   const NumberChipEntry* EntryForNumber(int targetNumber) const;
 
+  const std::vector<NumberChipEntry>& GetNumberChips() const { return _numberChips; }
+
  private:
+  std::vector<NumberChipEntry> _numberChips;
+  std::vector<SpecialChipEntry> _specialChips;
+
   std::string _id;
   engine::Color _nodeColor;
   engine::Color _boardColor;

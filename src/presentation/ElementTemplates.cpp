@@ -133,7 +133,7 @@ ElementTemplate<Pumpkin> MakePumpkinTemplate(const BankStyle& style) {
     engine::SceneObject* fruit = scene.CreateObject("smallPumpkin", object);
     AddRenderer(fruit, engine::SpriteShape::Circle, engine::Color::FromBytes(0x7C, 0xB3, 0x42), {0.5f, 0.5f},
                 CHIP_ORDER + 1);
-    pumpkin->_smallPumpkin = fruit;
+    pumpkin->SetFruit(fruit);
     (void)style;
     return pumpkin;
   };
@@ -149,9 +149,7 @@ BadgeTemplate MakeBadgeTemplate(const BankStyle& style) {
     engine::SceneObject* icon = scene.CreateObject("icon", object);
     auto* main = AddRenderer(icon, engine::SpriteShape::Circle, engine::Color::White(), {0.3f, 0.3f}, CHIP_ORDER + 3);
     auto* badge = object->AddComponent<ChipAttachment>();
-    badge->_backgroundRenderer = background;
-    badge->_mainRenderer = main;
-    badge->_attachmentDatas = style.badges;
+    badge->SetLook(background, main, style.badges);
     return badge;
   };
 }

@@ -21,13 +21,25 @@ namespace game {
 class Shine final : public engine::Component {
  public:
   static constexpr float TURN_TIME = 10.0f;
-  engine::SceneObject* _shine1 = nullptr;
-  engine::SceneObject* _shine2 = nullptr;
-  engine::SceneObject* _shine3 = nullptr;
+
+  // The three images (before the first frame).
+  void SetImages(engine::SceneObject* first, engine::SceneObject* second, engine::SceneObject* third) {
+    _shine1 = first;
+    _shine2 = second;
+    _shine3 = third;
+  }
+  engine::SceneObject* GetShine1() const { return _shine1; }
+  engine::SceneObject* GetShine2() const { return _shine2; }
+  engine::SceneObject* GetShine3() const { return _shine3; }
 
  protected:
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  engine::SceneObject* _shine1 = nullptr;
+  engine::SceneObject* _shine2 = nullptr;
+  engine::SceneObject* _shine3 = nullptr;
 };
 
 // A flip-book: sprites[0] at once, then the next one every `delay` seconds, round and round.
@@ -53,17 +65,20 @@ class SpriteSwap final : public engine::Component {
 // times the seconds since the game started.
 class TextureOffset final : public engine::Component {
  public:
-  engine::Vec2 _scrollSpeed;
   engine::SpriteRenderer* rend = nullptr;
 
   // The main texture's offset ("_MainTex"), for the backend that draws the renderer.
   engine::Vec2 MainTextureOffset() const { return _offset; }
+  // Texture units a second.
+  void SetScrollSpeed(engine::Vec2 speed) { _scrollSpeed = speed; }
 
  protected:
   void Start() override;
   void Update(float dt) override;
 
  private:
+  engine::Vec2 _scrollSpeed;
+
   float _time = 0.0f;
   engine::Vec2 _offset;
 };

@@ -105,6 +105,9 @@ struct GameMoment {
   double now = 0.0;        // game seconds
   bool settling = false;   // chips falling or merging
   bool interruptible = false;  // the pause button is there to be pressed (no dialog, ad or fade)
+  // The balance covers the level's price: a restart takes it again, and so does the new game
+  // after a trip to the menu (leaving through the pause screen ends the game).
+  bool newGamePaid = true;
 };
 
 class Bot {

@@ -45,6 +45,9 @@ class FickleBot final : public Bot {
     }
     if (!_leaveAt || moment.now < *_leaveAt || !moment.interruptible) return std::nullopt;
     _leaveAt.reset();
+    // Either way out throws the game away and the next one costs the level's price again: a
+    // player short of it keeps the game he has (the menu would refuse him the level).
+    if (!moment.newGamePaid) return std::nullopt;
     ++_leaves;
     return _kind;
   }

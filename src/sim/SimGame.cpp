@@ -178,6 +178,14 @@ class Player final {
       if (!_started || MenuReady()) {
         // (Back on the menu after a bot left its game: Play again.)
         if (MenuReady()) {
+          // Back after leaving a game: the next one is paid from the balance, and a level the
+          // menu would refuse is said at once rather than after the stuck timer's minutes.
+          if (DefaultModeController* mode = _app->Mode(); _started && mode != nullptr &&
+                                                          Coins::Value() < mode->gameStartSettings.startPrice) {
+            return Finish("stuck", fmt::format("back on the menu short of the {} level's price: it costs {}, the "
+                                               "balance is {}", _options.level, mode->gameStartSettings.startPrice,
+                                               Coins::Value()));
+          }
           GrantStartPrice();
           Tap("button_" + _options.level);
           if (Tap("MainPanel/buttonPlay") && !_started) {
@@ -275,7 +283,7 @@ class Player final {
                        "waiting {}; panels: {}", turn,
                        mode != nullptr && mode->isUpdatingGameplay, table.inputEnabled, table.RecursiveDropdownActive(),
                        table.SelectedElements().size(), table.QueueRecursiveDropdownPending(), table.EndOfTurnQueued(),
-                       Transitioning(), _app->GetMain()._isWaitingForClick, Screens());
+                       Transitioning(), _app->GetMain().IsWaitingForClick(), Screens());
   }
 
   bool AdScreenUp() { return _app->Services().ads.Screen().visible; }
@@ -354,7 +362,7 @@ class Player final {
     if (auto next = _context->ServiceJobs()->NextDue()) due = std::min(due, *next);
     Main& main = _app->GetMain();
     if (TurnController* turns = main.GetTurnController();
-        turns != nullptr && turns->isRunning && !turns->IsBlocked() && !main._isWaitingForClick && turns->CurrentTurn() &&
+        turns != nullptr && turns->isRunning && !turns->IsBlocked() && !main.IsWaitingForClick() && turns->CurrentTurn() &&
         turns->CurrentTurn()->timeMax > 0.0f) {
       due = std::min(due, now + (turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
     }
@@ -435,6 +443,7 @@ class Player final {
                            !Active("AdBreakPanel") && !Active("RateUsPanel") &&
                            !Active("ContinueGamePanel") && !AdScreenUp() && !Transitioning() &&
                            _context->Frames().GetInput().PendingCount() == 0;
+    moment.newGamePaid = Coins::Value() >= mode->gameStartSettings.startPrice;
     const std::optional<Leave> leave = _bot->Interrupt(moment, _random);
     if (!leave || !Tap("GameplayPanel/buttonPause")) return false;
     // The pause screen (after the pause's own ad, if one plays); its buttons take taps once it
@@ -496,7 +505,9 @@ class Player final {
 
   // A level that costs more than the balance holds would be refused on the menu and the game
   // would start the free one: the player is handed what is missing (the game says what the
-  // level costs), counted apart from the coins earned in play.
+  // level costs), counted apart from the coins earned in play. Once a game: he comes with the
+  // first price in his pocket, and every later start (a restart, a new game after the menu)
+  // is paid from what he holds, as a player's would be.
   void GrantStartPrice() {
     DefaultModeController* mode = _app->Mode();
     if (_granted || mode == nullptr) return;
@@ -613,7 +624,7 @@ class Player final {
     view.width = grid.Width();
     view.height = grid.Height();
     view.cells.resize(static_cast<std::size_t>(view.width * view.height));
-    view.frozen = _app->GetMain()._isWaitingForClick;
+    view.frozen = _app->GetMain().IsWaitingForClick();
     const auto& groups = const_cast<Table&>(table).GroupManager().groups;
     for (int x = 0; x < view.width; ++x) {
       for (int y = 0; y < view.height; ++y) {

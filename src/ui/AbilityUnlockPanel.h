@@ -30,14 +30,6 @@ class AbilityUnlockPanel final : public Panel {
   // The unlock sound (an effect of "sounds/sfx").
   static constexpr const char* DEFAULT_AUDIO_CLIP = "gained_reward_emit";
 
-  engine::SceneObject* _shineOuter1 = nullptr;
-  engine::SceneObject* _shineOuter2 = nullptr;
-  engine::SceneObject* _shineInner1 = nullptr;
-  engine::TextLabel* _labelAbilityName = nullptr;
-  engine::Image* _imageAbility = nullptr;
-  engine::Button* _buttonGotIt = nullptr;
-  std::string _audioClip = DEFAULT_AUDIO_CLIP;
-
   engine::Event<AbilityUnlockPanel*> GotItClick;
 
   // Builds the dialog "AbilityUnlockPanel", hidden, under `parent` (the interface canvas).
@@ -52,7 +44,17 @@ class AbilityUnlockPanel final : public Panel {
   engine::SceneObject* AbilityIcon() const;
   std::string AbilityName() const;
 
+  engine::Button* GetButtonGotIt() const { return _buttonGotIt; }
+
  private:
+  engine::SceneObject* _shineOuter1 = nullptr;
+  engine::SceneObject* _shineOuter2 = nullptr;
+  engine::SceneObject* _shineInner1 = nullptr;
+  engine::TextLabel* _labelAbilityName = nullptr;
+  engine::Image* _imageAbility = nullptr;
+  engine::Button* _buttonGotIt = nullptr;
+  std::string _audioClip = DEFAULT_AUDIO_CLIP;
+
   bool _initialised = false;
 };
 

@@ -12,9 +12,6 @@ class ActionsPanel final : public Panel {
  public:
   static constexpr int PIP_COUNT = 5;
 
-  // The pips are its children.
-  engine::SceneObject* _root = nullptr;
-
   // Builds the counter, active, under `parent` with `pips` pips.
   static ActionsPanel* Create(engine::SceneObject* parent, int pips = PIP_COUNT);
 
@@ -22,6 +19,10 @@ class ActionsPanel final : public Panel {
   void SetActionCountMax(int max);
   // Shown pip i is white when i < count, else grey.
   void SetActionCountCurrent(int count);
+
+ private:
+  // The pips are its children.
+  engine::SceneObject* _root = nullptr;
 };
 
 }  // namespace game

@@ -16,9 +16,6 @@ class AdBreakPanel final : public Panel {
  public:
   static constexpr float ANIMATION_TIME = 2.45f;
 
-  engine::RectTransform* _aRect = nullptr;
-  engine::RectTransform* _dRect = nullptr;
-  engine::RectTransform* _breakRect = nullptr;
   // Home positions (anchored), recorded by Show.
   engine::Vec2 aPos{};
   engine::Vec2 dPos{};
@@ -39,10 +36,18 @@ class AdBreakPanel final : public Panel {
   // The banner fades in while it rises (from 0.05 s into its move).
   static constexpr float BREAK_FADE_TIME = 0.25f;
 
+  engine::RectTransform* GetARect() const { return _aRect; }
+  engine::RectTransform* GetDRect() const { return _dRect; }
+  engine::RectTransform* GetBreakRect() const { return _breakRect; }
+
  protected:
   void OnDestroy() override;
 
  private:
+  engine::RectTransform* _aRect = nullptr;
+  engine::RectTransform* _dRect = nullptr;
+  engine::RectTransform* _breakRect = nullptr;
+
   void SetBreakAlpha(float alpha);
 };
 

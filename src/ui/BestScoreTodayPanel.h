@@ -18,11 +18,6 @@ class BestScoreTodayPanel final : public Panel {
  public:
   static constexpr float HIDE_AT = 3.8f;
 
-  engine::SceneObject* _trophy = nullptr;
-  engine::SceneObject* _text = nullptr;
-  engine::ParticleEmitter* _psExplode = nullptr;
-  // The sound of the burst (an effect name of the sound controller).
-  std::string _spawnSFX = "congratulations_1";
   // The running reveal.
   engine::Sequence seq;
 
@@ -34,10 +29,20 @@ class BestScoreTodayPanel final : public Panel {
   // The trophy overlay's horizontal offset (the shine's sweep: 2 to -2).
   float OverlayOffset() const { return _overlayOffset; }
 
+  engine::SceneObject* GetTrophy() const { return _trophy; }
+  engine::SceneObject* GetText() const { return _text; }
+  const std::string& GetSpawnSFX() const { return _spawnSFX; }
+
  protected:
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _trophy = nullptr;
+  engine::SceneObject* _text = nullptr;
+  engine::ParticleEmitter* _psExplode = nullptr;
+  // The sound of the burst (an effect name of the sound controller).
+  std::string _spawnSFX = "congratulations_1";
+
   void SetOverlayOffset(float x);
   float _overlayOffset = 2.0f;
   engine::SceneObject* _shine = nullptr;

@@ -5,6 +5,7 @@
 // remembers what it showed and listens to its buttons until it is done.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -44,23 +45,6 @@ class ClaimRewardPanel final : public Panel {
   static constexpr float COIN_COUNT_TIME = 1.0f;
   static constexpr float COIN_ANIMATION_END = 4.3f;
   static constexpr int COIN_IMAGES = 12;
-
-  engine::Button* _buttonClose = nullptr;
-  engine::TextLabel* _labelHeader = nullptr;
-  engine::TextLabel* _labelBody = nullptr;
-  engine::TextLabel* _labelBottom = nullptr;
-  engine::SceneObject* _containerRevealed = nullptr;
-  engine::SceneObject* _containerHidden = nullptr;
-  engine::SceneObject* _imageQuestionmark = nullptr;
-  engine::Image* _imageReward = nullptr;
-  engine::TextLabel* _labelValue = nullptr;
-  engine::TextLabel* _labelClaimText = nullptr;
-  engine::Button* _buttonClaim = nullptr;
-  engine::Button* _buttonMultiply = nullptr;
-  engine::TextLabel* _labelMultiplyValue = nullptr;
-  engine::SceneObject* _coinContainer = nullptr;
-  engine::ParticleEmitter* _revealPS = nullptr;
-  std::vector<RewardEntry> _rewardEntries;
 
   engine::Event<ClaimRewardPanel&> ClaimButtonClick;
   engine::Event<ClaimRewardPanel&> HideButtonClick;
@@ -103,10 +87,32 @@ class ClaimRewardPanel final : public Panel {
   // Nothing to show: onComplete on the next animation update.
   void PlayBonusAnimation(CoinsPanel* coinsPanel, std::function<void()> onComplete);
 
+  engine::TextLabel* GetLabelClaimText() const { return _labelClaimText; }
+  engine::TextLabel* GetLabelMultiplyValue() const { return _labelMultiplyValue; }
+  const std::vector<RewardEntry>& GetRewardEntries() const { return _rewardEntries; }
+  void SetRewardEntries(std::vector<RewardEntry> entries) { _rewardEntries = std::move(entries); }
+
  protected:
   void OnDestroy() override;
 
  private:
+  engine::Button* _buttonClose = nullptr;
+  engine::TextLabel* _labelHeader = nullptr;
+  engine::TextLabel* _labelBody = nullptr;
+  engine::TextLabel* _labelBottom = nullptr;
+  engine::SceneObject* _containerRevealed = nullptr;
+  engine::SceneObject* _containerHidden = nullptr;
+  engine::SceneObject* _imageQuestionmark = nullptr;
+  engine::Image* _imageReward = nullptr;
+  engine::TextLabel* _labelValue = nullptr;
+  engine::TextLabel* _labelClaimText = nullptr;
+  engine::Button* _buttonClaim = nullptr;
+  engine::Button* _buttonMultiply = nullptr;
+  engine::TextLabel* _labelMultiplyValue = nullptr;
+  engine::SceneObject* _coinContainer = nullptr;
+  engine::ParticleEmitter* _revealPS = nullptr;
+  std::vector<RewardEntry> _rewardEntries;
+
   void SetRewardIcon(RewardType rewardId);
   void SetHeader(const std::string& text);
   void SetClaimText(const std::string& text);

@@ -28,10 +28,6 @@ class CoinsPanel final : public engine::Component {
   // The counter's pill, in canvas pixels: what a screen places it by.
   static constexpr engine::Vec2 SIZE{320.0f, 110.0f};
 
-  engine::SceneObject* _coinIcon = nullptr;
-  engine::ParticleEmitter* _psIcon = nullptr;
-  engine::ParticleEmitter* _psLabel = nullptr;
-  engine::TextLabel* _valueLabel = nullptr;
   // The count-up in progress, if any.
   engine::Tween counterTween;
 
@@ -65,10 +61,17 @@ class CoinsPanel final : public engine::Component {
   // The number shown (for scripts and tests).
   int ShownValue() const { return _shown; }
 
+  engine::TextLabel* GetValueLabel() const { return _valueLabel; }
+
  protected:
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _coinIcon = nullptr;
+  engine::ParticleEmitter* _psIcon = nullptr;
+  engine::ParticleEmitter* _psLabel = nullptr;
+  engine::TextLabel* _valueLabel = nullptr;
+
   engine::SubscriptionId _balanceSubscription = 0;
   Coins* _followedCoins = nullptr;
   int _shown = 0;

@@ -14,8 +14,6 @@ class CombinationValuePanel final : public Panel {
  public:
   static constexpr float SHOW_TIME = 0.7f;
 
-  engine::TextLabel* _labelValue = nullptr;
-
   // Builds a hidden popup under `parent` (an interface object) and answers its component.
   static CombinationValuePanel* Create(engine::SceneObject* parent);
 
@@ -27,7 +25,11 @@ class CombinationValuePanel final : public Panel {
   // Hides at once.
   void Hide(PanelHandler onComplete = nullptr) override;
 
+  engine::TextLabel* GetLabelValue() const { return _labelValue; }
+
  private:
+  engine::TextLabel* _labelValue = nullptr;
+
   engine::GroupOpacity* _opacityGroup = nullptr;
 };
 

@@ -30,18 +30,8 @@ class ComboLevelPanel final : public engine::Component {
   static constexpr float FEVER_WAIT_TIME = 0.5f;
   static constexpr int LEVEL_COUNT = 16;
 
-  engine::SceneObject* _root = nullptr;
-  engine::TextLabel* _labelEmotion = nullptr;
-  engine::TextLabel* _labelCombo = nullptr;
-  engine::TextLabel* _labelMultiplier = nullptr;  // the meter's points
-  engine::Image* _meterFill = nullptr;
   // The chain that fills the meter.
   static constexpr int METER_FULL_CHAIN = 6;
-  engine::ParticleEmitter* _vfxMerge = nullptr;
-  std::vector<ComboLevelData> _comboLevelsData;
-  // Fade amount for the time left on the fade-out timer: 0 keeps the caption fully visible.
-  std::function<float(float timeLeft)> _fadeOutCurve = DefaultFadeOutCurve;
-  bool _canPlayPopinAnimation = true;
   // Only their number is used.
   static constexpr std::array<const char*, LEVEL_COUNT> emotions = {
       "Nice", "Awesome", "Astonishing", "Impressive", "Magnificent", "Wonderful", "Stunning", "Overwhelming",
@@ -80,6 +70,17 @@ class ComboLevelPanel final : public engine::Component {
   void Update(float dt) override;
 
  private:
+  engine::SceneObject* _root = nullptr;
+  engine::TextLabel* _labelEmotion = nullptr;
+  engine::TextLabel* _labelCombo = nullptr;
+  engine::TextLabel* _labelMultiplier = nullptr;  // the meter's points
+  engine::Image* _meterFill = nullptr;
+  engine::ParticleEmitter* _vfxMerge = nullptr;
+  std::vector<ComboLevelData> _comboLevelsData;
+  // Fade amount for the time left on the fade-out timer: 0 keeps the caption fully visible.
+  std::function<float(float timeLeft)> _fadeOutCurve = DefaultFadeOutCurve;
+  bool _canPlayPopinAnimation = true;
+
   float _fadeOutTimerCurrent = 0.0f;
   float _feverWaitTimerCurrent = 0.0f;
   int _comboLevel = 1;

@@ -21,13 +21,6 @@ class CongratulationsPanel final : public Panel {
   static constexpr float SHINE1_TURN_TIME = 9.0f;
   static constexpr float SHINE2_TURN_TIME = 16.0f;
 
-  engine::ParticleEmitter* _psConfetiGlobal = nullptr;
-  engine::SceneObject* _blockNumber = nullptr;
-  engine::SceneObject* _shine1 = nullptr;
-  engine::SceneObject* _shine2 = nullptr;
-  engine::TextLabel* _labelDescription = nullptr;
-  engine::TextLabel* _labelNumberValue = nullptr;
-  engine::Button* _buttonPlayOn = nullptr;
   // The pending continuation of "Play on".
   std::function<void()> Click;
 
@@ -39,8 +32,19 @@ class CongratulationsPanel final : public Panel {
   // "Play on" will call `onComplete` (it stays set after use).
   void WaitForButtonClick(std::function<void()> onComplete);
 
+  engine::ParticleEmitter* GetPsConfetiGlobal() const { return _psConfetiGlobal; }
+
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::ParticleEmitter* _psConfetiGlobal = nullptr;
+  engine::SceneObject* _blockNumber = nullptr;
+  engine::SceneObject* _shine1 = nullptr;
+  engine::SceneObject* _shine2 = nullptr;
+  engine::TextLabel* _labelDescription = nullptr;
+  engine::TextLabel* _labelNumberValue = nullptr;
+  engine::Button* _buttonPlayOn = nullptr;
 };
 
 }  // namespace game

@@ -19,13 +19,6 @@ class ContinueGamePanel final : public Panel {
   static constexpr float TICK_TIME = 1.0f;
   static constexpr float TICK_SCALE = 2.0f;
 
-  engine::TextLabel* _timeLabel = nullptr;
-  engine::Button* _watchAdButton = nullptr;
-  engine::Button* _payCoinsButton = nullptr;
-  engine::Button* _declineButton = nullptr;
-  int _currentTime = START_TIME;
-  engine::Tween _countdownSequence;
-
   engine::Event<ContinueGamePanel&> WatchAd;
   engine::Event<ContinueGamePanel&> PayCoinsAd;
   engine::Event<ContinueGamePanel&> DeclineAd;
@@ -45,6 +38,13 @@ class ContinueGamePanel final : public Panel {
   void OnDestroy() override;
 
  private:
+  engine::TextLabel* _timeLabel = nullptr;
+  engine::Button* _watchAdButton = nullptr;
+  engine::Button* _payCoinsButton = nullptr;
+  engine::Button* _declineButton = nullptr;
+  int _currentTime = START_TIME;
+  engine::Tween _countdownSequence;
+
   void ShowTime();
   void CountdownStep();
 

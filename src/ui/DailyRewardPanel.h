@@ -39,21 +39,6 @@ class DailyRewardPanel final : public Panel {
   static constexpr float BOX_STAGGER = 0.31f;
   static constexpr float FINAL_DAY_HIDE_DELAY = 3.5f;
 
-  engine::SceneObject* _containerGeneralRewards = nullptr;
-  engine::SceneObject* _containerHiddenRewards = nullptr;
-  engine::SceneObject* _containerCoinVFX = nullptr;
-  engine::SceneObject* _containerAbilityVFX = nullptr;
-  engine::ParticleEmitter* _psAbilityVFX = nullptr;
-  engine::Button* _buttonClose = nullptr;
-  engine::Button* _buttonClaim = nullptr;
-  engine::TextLabel* _labelFooter = nullptr;
-  std::vector<GeneralReward*> _generalRewards;
-  std::vector<HiddenReward*> _hiddenRewards;
-  CoinsPanel* _coinsPanel = nullptr;
-  // The balance the counter shows while a claim's coins are counted onto it.
-  int _shownBalance = 0;
-  bool _isAvailableCache = false;
-
   // Builds the panel, hidden, under `parent`.
   static DailyRewardPanel* Create(engine::SceneObject* parent);
 
@@ -74,11 +59,29 @@ class DailyRewardPanel final : public Panel {
   // Whether a claim (a card's or the boxes') is being played out.
   bool IsClaiming() const { return _claiming; }
 
+  const std::vector<GeneralReward*>& GetGeneralRewards() const { return _generalRewards; }
+  const std::vector<HiddenReward*>& GetHiddenRewards() const { return _hiddenRewards; }
+
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _containerGeneralRewards = nullptr;
+  engine::SceneObject* _containerHiddenRewards = nullptr;
+  engine::SceneObject* _containerCoinVFX = nullptr;
+  engine::SceneObject* _containerAbilityVFX = nullptr;
+  engine::ParticleEmitter* _psAbilityVFX = nullptr;
+  engine::Button* _buttonClose = nullptr;
+  engine::Button* _buttonClaim = nullptr;
+  engine::TextLabel* _labelFooter = nullptr;
+  std::vector<GeneralReward*> _generalRewards;
+  std::vector<HiddenReward*> _hiddenRewards;
+  CoinsPanel* _coinsPanel = nullptr;
+  // The balance the counter shows while a claim's coins are counted onto it.
+  int _shownBalance = 0;
+  bool _isAvailableCache = false;
+
   void OnCardSelect(GeneralReward& card);
   void OnBoxClick(HiddenReward& box);
   // Grants rewards[index..] one after another from `from`, then `onComplete`.

@@ -27,21 +27,6 @@ class GeneralReward final : public engine::Component {
 
   static constexpr float HIGHLIGHT_SCALE = 1.06f;
 
-  engine::TextLabel* _labelDay = nullptr;
-  engine::TextLabel* _labelSingleRewardValue = nullptr;
-  engine::TextLabel* _labelDoubleRewardCoinValue = nullptr;
-  engine::TextLabel* _labelDoubleRewardAbilityValue = nullptr;
-  engine::SceneObject* _singleRewardContainer = nullptr;
-  engine::SceneObject* _doubleRewardContainer = nullptr;
-  engine::SceneObject* _highlightContainer = nullptr;
-  engine::GroupOpacity* _checkmarkContainer = nullptr;
-  engine::Image* _background = nullptr;
-  engine::Image* _imageSingleReward = nullptr;
-  engine::Image* _imageDoubleRewardCoin = nullptr;
-  engine::Image* _imageDoubleRewardAbility = nullptr;
-  engine::Image* _imageCheckmark = nullptr;
-  engine::Button* _button = nullptr;
-
   GeneralRewardHandler Select;
 
   // Builds a card named `name` under `parent`, at `position` (canvas pixels).
@@ -61,10 +46,27 @@ class GeneralReward final : public engine::Component {
   bool IsHighlightVisible() const;
   bool IsCheckmarkVisible() const;
 
+  engine::Button* GetButton() const { return _button; }
+
  protected:
   void OnDestroy() override;
 
  private:
+  engine::TextLabel* _labelDay = nullptr;
+  engine::TextLabel* _labelSingleRewardValue = nullptr;
+  engine::TextLabel* _labelDoubleRewardCoinValue = nullptr;
+  engine::TextLabel* _labelDoubleRewardAbilityValue = nullptr;
+  engine::SceneObject* _singleRewardContainer = nullptr;
+  engine::SceneObject* _doubleRewardContainer = nullptr;
+  engine::SceneObject* _highlightContainer = nullptr;
+  engine::GroupOpacity* _checkmarkContainer = nullptr;
+  engine::Image* _background = nullptr;
+  engine::Image* _imageSingleReward = nullptr;
+  engine::Image* _imageDoubleRewardCoin = nullptr;
+  engine::Image* _imageDoubleRewardAbility = nullptr;
+  engine::Image* _imageCheckmark = nullptr;
+  engine::Button* _button = nullptr;
+
   void SetClaimedLook(bool claimed);
   bool _initialised = false;
 };
@@ -76,15 +78,6 @@ class HiddenReward final : public engine::Component {
   using HiddenRewardHandler = engine::Event<HiddenReward&>;
 
   static constexpr int EXPLOSION_PARTICLES = 15;
-
-  engine::SceneObject* _containerHidden = nullptr;
-  engine::SceneObject* _containerRevealed = nullptr;
-  engine::SceneObject* _highlightContainer = nullptr;
-  engine::Button* _buttonClaim = nullptr;
-  engine::Image* _imageVideo = nullptr;
-  engine::Image* _imageRevealed = nullptr;
-  engine::TextLabel* _labelRevealedValue = nullptr;
-  engine::ParticleEmitter* _explosionVFX = nullptr;
 
   HiddenRewardHandler RewardClick;
 
@@ -106,6 +99,15 @@ class HiddenReward final : public engine::Component {
   bool IsHighlightVisible() const;
 
  private:
+  engine::SceneObject* _containerHidden = nullptr;
+  engine::SceneObject* _containerRevealed = nullptr;
+  engine::SceneObject* _highlightContainer = nullptr;
+  engine::Button* _buttonClaim = nullptr;
+  engine::Image* _imageVideo = nullptr;
+  engine::Image* _imageRevealed = nullptr;
+  engine::TextLabel* _labelRevealedValue = nullptr;
+  engine::ParticleEmitter* _explosionVFX = nullptr;
+
   bool _initialised = false;
 };
 

@@ -26,10 +26,6 @@ class DevPanel final : public Panel {
   };
   using ApplyConfigHandler = std::function<void(const ChosenConfig&)>;
 
-  engine::Button* _buttonClose = nullptr;
-  // Buttons whose label text names a configuration resource.
-  std::vector<engine::Button*> _buttonsConfig;
-
   // Builds it hidden, with a button for every name in `configNames` (default: the .json files
   // under assets/configs, sorted).
   static DevPanel* Create(engine::SceneObject* parent, std::vector<std::string> configNames = {});
@@ -42,7 +38,13 @@ class DevPanel final : public Panel {
   // The .json names under assets/configs.
   static std::vector<std::string> AvailableConfigs();
 
+  const std::vector<engine::Button*>& GetButtonsConfig() const { return _buttonsConfig; }
+
  private:
+  engine::Button* _buttonClose = nullptr;
+  // Buttons whose label text names a configuration resource.
+  std::vector<engine::Button*> _buttonsConfig;
+
   void Choose(const std::string& name);
   ApplyConfigHandler _applyConfig;
 };

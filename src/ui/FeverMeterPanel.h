@@ -17,13 +17,6 @@ class FeverMeterPanel final : public Panel {
   static constexpr float BAR_WIDTH = 600.0f;
   static constexpr float BACKGROUND_SCALE = 0.4128179f;
 
-  engine::SceneObject* _feverBackgground = nullptr;
-  engine::SceneObject* _shine1 = nullptr;
-  engine::SceneObject* _shine2 = nullptr;
-  engine::TextLabel* _labelComboFever = nullptr;
-  engine::RectTransform* _fillLine = nullptr;
-  bool _comboLabelIsVisible = false;
-
   static FeverMeterPanel* Create(engine::SceneObject* parent);
 
   void Init();
@@ -34,10 +27,20 @@ class FeverMeterPanel final : public Panel {
 
   float LabelFadeoutTimeCurrent() const { return _labelFadeoutTimeCurrent; }
 
+  engine::RectTransform* GetFillLine() const { return _fillLine; }
+  engine::SceneObject* GetFeverBackgground() const { return _feverBackgground; }
+
  protected:
   void Update(float dt) override;
 
  private:
+  engine::SceneObject* _feverBackgground = nullptr;
+  engine::SceneObject* _shine1 = nullptr;
+  engine::SceneObject* _shine2 = nullptr;
+  engine::TextLabel* _labelComboFever = nullptr;
+  engine::RectTransform* _fillLine = nullptr;
+  bool _comboLabelIsVisible = false;
+
   float _labelFadeoutTimeCurrent = 0.0f;
 };
 

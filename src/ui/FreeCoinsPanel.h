@@ -19,13 +19,6 @@ class FreeCoinsPanel final : public Panel {
  public:
   using FreeCoinsPanelHandler = std::function<void(FreeCoinsPanel& sender)>;
 
-  engine::Button* _buttonFreeCoins = nullptr;
-  engine::Button* _buttonClose = nullptr;
-  // "+ {0}": the coins the video pays ("reward_video_coin_value"), set as the offer shows.
-  engine::TextLabel* _labelValue = nullptr;
-  // Seconds before the offer may show again (one for the whole application).
-  inline static float _showTimerCurrent = 0.0f;
-
   // Raised when the video has been watched to the end.
   engine::Event<FreeCoinsPanel&> RewardClaimed;
 
@@ -41,11 +34,21 @@ class FreeCoinsPanel final : public Panel {
 
   // Once at start-up: the timer starts, the free-coins button shows the video, close hides.
   void Init();
+  // Seconds before the offer may show again.
+  static float ShowTimer() { return _showTimerCurrent; }
+  static void SetShowTimer(float seconds) { _showTimerCurrent = seconds; }
 
   using Panel::Hide;
   void Show(PanelHandler onComplete = nullptr) override;
 
  private:
+  engine::Button* _buttonFreeCoins = nullptr;
+  engine::Button* _buttonClose = nullptr;
+  // "+ {0}": the coins the video pays ("reward_video_coin_value"), set as the offer shows.
+  engine::TextLabel* _labelValue = nullptr;
+  // Seconds before the offer may show again (one for the whole application).
+  inline static float _showTimerCurrent = 0.0f;
+
   bool _initialised = false;
 };
 

@@ -26,14 +26,7 @@ class GainedRewardPanel final : public Panel, public IGainedRewardView {
   static constexpr int PARTICLES = 60;
   static constexpr const char* UNLOCK_SOUND = "gained_reward_emit";
 
-  engine::SceneObject* _available = nullptr;
-  engine::SceneObject* _unavailable = nullptr;
-  engine::ParticleEmitter* _ps = nullptr;
-  engine::Button* _buttonClaim = nullptr;
   engine::SceneObject* box = nullptr;
-  engine::SceneObject* _shine1 = nullptr;
-  engine::SceneObject* _shine2 = nullptr;
-  engine::Image* _imageProgress = nullptr;
 
   engine::Event<GainedRewardPanel&> ClaimButtonClick;
 
@@ -57,6 +50,14 @@ class GainedRewardPanel final : public Panel, public IGainedRewardView {
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _available = nullptr;
+  engine::SceneObject* _unavailable = nullptr;
+  engine::ParticleEmitter* _ps = nullptr;
+  engine::Button* _buttonClaim = nullptr;
+  engine::SceneObject* _shine1 = nullptr;
+  engine::SceneObject* _shine2 = nullptr;
+  engine::Image* _imageProgress = nullptr;
+
   bool _initialised = false;
 };
 

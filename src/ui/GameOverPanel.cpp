@@ -118,12 +118,17 @@ void GameOverPanel::PopulateView(const GameOverData& data) {
   }
   if (_newBestScoreGroups != nullptr) _newBestScoreGroups->SetAlpha(0.0f);
   ShowCounts(data, 0.0f);
+  _shown = data;
+  _celebrating = false;
 
   if (!data.gainedNewHighScore || _newBestScoreGroups == nullptr) {
     ShowResult(data);
     return;
   }
-  // 5. The celebration first.
+  // 5. The celebration first. Meanwhile the invisible result block lets presses through to the
+  // panel, which ends the celebration on the first one.
+  _celebrating = true;
+  if (_finalScoreGroup != nullptr) _finalScoreGroup->SetBlocksRaycasts(false);
   for (engine::SceneObject* trophy : {_leftTrophy, _rightTrophy, _centerTrophy}) ui::SetScale(trophy, 0.0f);
   engine::Tweens::Fade(*_newBestScoreGroups, 1.0f, NEW_BEST_FADE_IN).OnComplete([this, data] {
     const std::array<std::pair<engine::SceneObject*, float>, 3> trophies = {
@@ -138,6 +143,7 @@ void GameOverPanel::PopulateView(const GameOverData& data) {
     engine::DelayedCall(FIREWORKS_DELAY, [this, data] {
       SetFireworks(true);
       engine::DelayedCall(NEW_BEST_HOLD, [this, data] {
+        _celebrating = false;
         if (_newBestScoreGroups != nullptr) engine::Tweens::Fade(*_newBestScoreGroups, 0.0f, NEW_BEST_FADE_OUT);
         ShowResult(data);
       }, this);
@@ -145,10 +151,31 @@ void GameOverPanel::PopulateView(const GameOverData& data) {
   });
 }
 
+void GameOverPanel::OnPointerDown(const engine::PointerEventData& /*data*/) {
+  if (_celebrating) EndCelebration();
+}
+
+void GameOverPanel::EndCelebration() {
+  _celebrating = false;
+  // Its fades, trophies (and their sounds) and the timers that would show the result later.
+  if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) {
+    tweens->Kill(this);
+    for (engine::SceneObject* object : {_newBestScoreGroups != nullptr ? _newBestScoreGroups->Object() : nullptr,
+                                        _leftTrophy, _rightTrophy, _centerTrophy}) {
+      if (object != nullptr) tweens->Kill(object);
+    }
+  }
+  SetFireworks(false);
+  if (_newBestScoreGroups != nullptr) _newBestScoreGroups->SetAlpha(0.0f);
+  if (_finalScoreGroup != nullptr) _finalScoreGroup->SetAlpha(1.0f);
+  ShowResult(_shown);
+}
+
 void GameOverPanel::ShowResult(const GameOverData& data) {
   if (_finalScoreGroup != nullptr) {
     engine::Tweens::Fade(*_finalScoreGroup, 1.0f, RESULT_FADE_IN);
     _finalScoreGroup->SetInteractable(true);
+    _finalScoreGroup->SetBlocksRaycasts(true);
   }
   _countProgress = 0.0f;
   engine::TweenTo<float>(

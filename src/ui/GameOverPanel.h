@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "platform/scene/PointerEvents.h"
 #include "ui/Panel.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ namespace game {
 
 class LevelSelectPanel;
 
-class GameOverPanel final : public Panel {
+class GameOverPanel final : public Panel, public engine::IPointerDownHandler {
  public:
   struct GameOverData {
     int currentScore = 0;
@@ -45,6 +46,39 @@ class GameOverPanel final : public Panel {
   static constexpr const char* TROPHY_SOUND = "congratulations_1";
   static constexpr int EASY_LEVEL_INDEX = 1;
 
+  engine::Event<GameOverPanel&> PlayButtonPress;
+  engine::Event<GameOverPanel&> HomeButtonPress;
+  engine::Event<const std::string&> ModeSelect;
+
+  // Builds the screen, hidden, under `parent`.
+  static GameOverPanel* Create(engine::SceneObject* parent);
+
+  // The level buttons raise ModeSelect with their level id; home and play raise their events.
+  void Init();
+  // The price of the next game: shown only above 0, as "-{0}".
+  void SetGameCost(int value);
+  // Prepares the screen for a finished game and starts its animations.
+  void PopulateView(const GameOverData& data);
+
+  // A level button was pressed: ModeSelect is raised with its level id.
+  void LevelButtonClick(engine::Button& button);
+  bool FireworksOn() const { return _fireworksOn; }
+  // The new-best celebration is playing (the result block and its buttons wait for it).
+  bool Celebrating() const { return _celebrating; }
+
+  // A press anywhere during the celebration ends it: the result block comes at once and its
+  // buttons take the next tap (the coins were paid and the save invalidated before the screen).
+  void OnPointerDown(const engine::PointerEventData& data) override;
+
+  engine::ParticleEmitter* GetPsFireworks() const { return _psFireworks; }
+  engine::GroupOpacity* GetFinalScoreGroup() const { return _finalScoreGroup; }
+  LevelSelectPanel* GetLevelSelectPanel() const { return _levelSelectPanel; }
+
+ protected:
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
   // The level choice, like the main menu's: each button is named "button_" followed by its
   // level id.
   LevelSelectPanel* _levelSelectPanel = nullptr;
@@ -64,37 +98,17 @@ class GameOverPanel final : public Panel {
   engine::ParticleEmitter* _psFireworks = nullptr;
   std::string _trophySfx = TROPHY_SOUND;
 
-  engine::Event<GameOverPanel&> PlayButtonPress;
-  engine::Event<GameOverPanel&> HomeButtonPress;
-  engine::Event<const std::string&> ModeSelect;
-
-  // Builds the screen, hidden, under `parent`.
-  static GameOverPanel* Create(engine::SceneObject* parent);
-
-  // The level buttons raise ModeSelect with their level id; home and play raise their events.
-  void Init();
-  // The price of the next game: shown only above 0, as "-{0}".
-  void SetGameCost(int value);
-  // Prepares the screen for a finished game and starts its animations.
-  void PopulateView(const GameOverData& data);
-
-  // A level button was pressed: ModeSelect is raised with its level id.
-  void LevelButtonClick(engine::Button& button);
-  bool FireworksOn() const { return _fireworksOn; }
-
- protected:
-  void Update(float dt) override;
-  void OnDestroy() override;
-
- private:
   void ShowResult(const GameOverData& data);
   void ShowCounts(const GameOverData& data, float fraction);
   void SetFireworks(bool on);
   void TryOfferMultiply();
+  void EndCelebration();
 
   // The multiply offer is decided once no full-screen ad covers the screen.
   bool _multiplyOfferPending = false;
   bool _fireworksOn = false;
+  bool _celebrating = false;
+  GameOverData _shown;
   float _fireworksTimer = 0.0f;
   float _countProgress = 0.0f;
   bool _initialised = false;

@@ -25,19 +25,19 @@ namespace game {
 GameScreens GameScreens::Build(engine::SceneObject* canvas) {
   GameScreens screens;
   screens.gameplay = GameplayPanel::Create(canvas);
-  screens.time = screens.gameplay->_timePanel;
-  screens.actions = screens.gameplay->_actionsPanel;
-  screens.gameplayMessage = screens.gameplay->_gameplayMessagePanel;
-  screens.bestScoreToday = screens.gameplay->_bestScoreTodayPanel;
+  screens.time = screens.gameplay->GetTimePanel();
+  screens.actions = screens.gameplay->GetActionsPanel();
+  screens.gameplayMessage = screens.gameplay->GetGameplayMessagePanel();
+  screens.bestScoreToday = screens.gameplay->GetBestScoreTodayPanel();
   if (engine::SceneObject* fever = screens.gameplay->Object()->FindChild("FeverMeterPanel")) {
     screens.feverMeter = fever->GetComponent<FeverMeterPanel>();
   }
   screens.tableHighlight = TableHighlightPanel::Create(canvas);
   screens.tableHighlight->SetHintSlot(screens.gameplayMessage);
   screens.main = MainPanel::Create(canvas);
-  screens.levelSelect = screens.main->_levelSelectPanel;
-  screens.settings = screens.main->_settingsPanel;
-  screens.rateUs = screens.main->_rateUsPanel;
+  screens.levelSelect = screens.main->GetLevelSelectPanel();
+  screens.settings = screens.main->GetSettingsPanel();
+  screens.rateUs = screens.main->GetRateUsPanel();
   screens.pause = PausePanel::Create(canvas);
   screens.congratulations = CongratulationsPanel::Create(canvas);
   screens.milestoneCongratulations = MilestoneCongratulationsPanel::Create(canvas);

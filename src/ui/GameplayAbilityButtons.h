@@ -61,18 +61,6 @@ class GameplayAbilityButtons final : public engine::Component {
 
   enum class Kind { BonusTime, Scissors, Bomb };
 
-  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
-  StarButton* _buttonStar = nullptr;
-  GameplayAbilityPanel* _buttonBonusTime = nullptr;
-  GameplayAbilityPanel* _buttonScissors = nullptr;
-  GameplayAbilityPanel* _buttonBomb = nullptr;
-  // The effect that flies from the bonus-time button to the turn timer (code-built when unset).
-  EffectTemplate _vfxTimestopEffect;
-  // Where flights are made (the gameplay screen's root; this object when unset).
-  engine::SceneObject* _effectParent = nullptr;
-  Table* _table = nullptr;
-  std::function<void()> _pause;
-  std::function<void()> _unpause;
   std::function<void(bool)> WaitForInput;
   // The screen's pieces this corner uses: the short message over the board, the turn timer's
   // icon position and its hourglass burst.
@@ -126,11 +114,30 @@ class GameplayAbilityButtons final : public engine::Component {
   engine::SceneObject* AimPreview() const { return _aim == Aim::Bomb || _aim == Aim::Star ? _preview : nullptr; }
   bool IsPresentingUnlock() const { return _presenting; }
 
+  AbilityUnlockPanel* GetAbilityUnlockPanel() const { return _abilityUnlockPanel; }
+  StarButton* GetButtonStar() const { return _buttonStar; }
+  GameplayAbilityPanel* GetButtonBonusTime() const { return _buttonBonusTime; }
+  GameplayAbilityPanel* GetButtonScissors() const { return _buttonScissors; }
+  GameplayAbilityPanel* GetButtonBomb() const { return _buttonBomb; }
+
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
+  StarButton* _buttonStar = nullptr;
+  GameplayAbilityPanel* _buttonBonusTime = nullptr;
+  GameplayAbilityPanel* _buttonScissors = nullptr;
+  GameplayAbilityPanel* _buttonBomb = nullptr;
+  // The effect that flies from the bonus-time button to the turn timer (code-built when unset).
+  EffectTemplate _vfxTimestopEffect;
+  // Where flights are made (the gameplay screen's root; this object when unset).
+  engine::SceneObject* _effectParent = nullptr;
+  Table* _table = nullptr;
+  std::function<void()> _pause;
+  std::function<void()> _unpause;
+
   enum class Aim { None, Scissors, Bomb, Star };
   void StartAim(Aim aim, const std::string& hint);
   void EndAim();

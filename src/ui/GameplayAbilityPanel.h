@@ -26,17 +26,6 @@ class GameplayAbilityPanel final : public engine::Component {
 
   static constexpr int EMIT_COUNT = 20;
 
-  engine::SceneObject* _bonusUseKnob = nullptr;
-  engine::TextLabel* _labelBonusUseValue = nullptr;
-  engine::SceneObject* _coinCostContainer = nullptr;
-  engine::TextLabel* _labelCoinCostValue = nullptr;
-  engine::SceneObject* _abilityContainer = nullptr;
-  engine::SceneObject* _lockedIcon = nullptr;
-  engine::SceneObject* _abilityIcon = nullptr;
-  engine::SceneObject* _abilityHighlight = nullptr;
-  engine::Button* _clickArea = nullptr;
-  engine::ParticleEmitter* _ps = nullptr;
-
   engine::Event<GameplayAbilityPanel*> Click;
 
   // Builds a button named `name` under `parent` at `position` (canvas pixels from the anchor),
@@ -70,7 +59,20 @@ class GameplayAbilityPanel final : public engine::Component {
   std::string FreeUsesText() const;
   std::string PriceText() const;
 
+  engine::Button* GetClickArea() const { return _clickArea; }
+
  private:
+  engine::SceneObject* _bonusUseKnob = nullptr;
+  engine::TextLabel* _labelBonusUseValue = nullptr;
+  engine::SceneObject* _coinCostContainer = nullptr;
+  engine::TextLabel* _labelCoinCostValue = nullptr;
+  engine::SceneObject* _abilityContainer = nullptr;
+  engine::SceneObject* _lockedIcon = nullptr;
+  engine::SceneObject* _abilityIcon = nullptr;
+  engine::SceneObject* _abilityHighlight = nullptr;
+  engine::Button* _clickArea = nullptr;
+  engine::ParticleEmitter* _ps = nullptr;
+
   engine::Image* _iconImage = nullptr;
   engine::SubscriptionId _clickSubscription = 0;
   int _freeUses = 0;

@@ -39,10 +39,6 @@ class GameplayMessagePanel final : public Panel {
   // What is shown, from the least to the most urgent.
   enum class Channel { Waiting = 0, Tutorial = 1, Aim = 2, Notice = 3 };
 
-  engine::TextLabel* _labelValue = nullptr;
-  // The pill with the text (the object is active while there is a message and nothing covers
-  // the game).
-  engine::SceneObject* _body = nullptr;
   // The running hide timer of the notice.
   engine::Tween seq;
 
@@ -75,6 +71,11 @@ class GameplayMessagePanel final : public Panel {
   void OnDestroy() override;
 
  private:
+  engine::TextLabel* _labelValue = nullptr;
+  // The pill with the text (the object is active while there is a message and nothing covers
+  // the game).
+  engine::SceneObject* _body = nullptr;
+
   void Refresh();
 
   std::array<std::string, 4> _messages;

@@ -143,11 +143,11 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
                               {1.0f, 1.0f, 1.0f, 0.92f}));
   GameplayAbilityButtons* corner = GameplayAbilityButtons::Create(object, parent);
   panel->_abilityButtons = corner;
-  panel->_abilityUnlockPanel = corner->_abilityUnlockPanel;
-  panel->_buttonStar = corner->_buttonStar;
-  panel->_buttonBonusTime = corner->_buttonBonusTime;
-  panel->_buttonScissors = corner->_buttonScissors;
-  panel->_buttonBomb = corner->_buttonBomb;
+  panel->_abilityUnlockPanel = corner->GetAbilityUnlockPanel();
+  panel->_buttonStar = corner->GetButtonStar();
+  panel->_buttonBonusTime = corner->GetButtonBonusTime();
+  panel->_buttonScissors = corner->GetButtonScissors();
+  panel->_buttonBomb = corner->GetButtonBomb();
   corner->ShowMessage = [panel](const std::string& text, float seconds) {
     if (panel->_gameplayMessagePanel != nullptr) panel->_gameplayMessagePanel->ViewText(text, seconds);
   };
@@ -189,8 +189,8 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
       panel);
   panel->_bestScoreTodayPanel = BestScoreTodayPanel::Create(object);
   // The trophy's caption is said in the hint slot (one message at a time, never over the board).
-  if (panel->_bestScoreTodayPanel->_text != nullptr) {
-    panel->_bestScoreTodayPanel->_text->GetComponent<engine::TextLabel>()->SetEnabled(false);
+  if (panel->_bestScoreTodayPanel->GetText() != nullptr) {
+    panel->_bestScoreTodayPanel->GetText()->GetComponent<engine::TextLabel>()->SetEnabled(false);
   }
   return panel;
 }
@@ -313,7 +313,7 @@ void GameplayPanel::SetCoinsValue(int value) {
 }
 
 engine::TextLabel* GameplayPanel::CoinsLabel() const {
-  return _coinsPanel != nullptr ? _coinsPanel->_valueLabel : nullptr;
+  return _coinsPanel != nullptr ? _coinsPanel->GetValueLabel() : nullptr;
 }
 
 void GameplayPanel::SetStarFillValue(float value) {
@@ -491,11 +491,18 @@ GameplayPanel::BoardFrame GameplayPanel::FrameBoard(engine::Vec2 canvasSize) {
   const float bandTop = canvasSize.y - TOP_BAR_HEIGHT - DISPLAY_ROW_HEIGHT - BOARD_GAP;
   const float k = std::min((column - 2.0f * BOARD_SIDE_MARGIN) / BOARD_WIDTH, (bandTop - bandBottom) / BOARD_HEIGHT);
   BoardFrame frame;
-  // Worth it only when the board gains a little (a 9:18 screen or taller).
-  if (k < STANDARD_PIXELS_PER_UNIT * 1.03f) return frame;
+  if (canvasSize.y <= engine::Canvas::REFERENCE_HEIGHT + 0.5f) return frame;  // 9:16, landscape
   frame.grown = true;
-  frame.pixelsPerUnit = k;
-  frame.centreY = (bandBottom + bandTop) * 0.5f;
+  // Worth growing only when the board gains a little (a 9:18 screen or taller).
+  if (k >= STANDARD_PIXELS_PER_UNIT * 1.03f) {
+    frame.pixelsPerUnit = k;
+    frame.centreY = (bandBottom + bandTop) * 0.5f;
+    frame.displaysAbove = true;
+    return frame;
+  }
+  frame.pixelsPerUnit = STANDARD_PIXELS_PER_UNIT;
+  frame.centreY = bandBottom + BOARD_HEIGHT * 0.5f * STANDARD_PIXELS_PER_UNIT;
+  frame.displaysAbove = bandBottom + BOARD_HEIGHT * STANDARD_PIXELS_PER_UNIT <= bandTop;
   return frame;
 }
 
@@ -506,7 +513,7 @@ void GameplayPanel::PlaceSideDisplays() {
   _placedForHeight = height;
   const BoardFrame frame = FrameBoard(root != nullptr ? root->Size() : engine::Vec2{1080.0f, 1920.0f});
   // Beside the board's upper rows, or in the row between the top bar and a grown board.
-  const float y = frame.grown ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
+  const float y = frame.displaysAbove ? -(TOP_BAR_HEIGHT + DISPLAY_ROW_HEIGHT * 0.5f) : -620.0f;
   const float x = COLUMN_HALF - SIDE_MARGIN_X;
   if (auto* box = dynamic_cast<GainedRewardPanel*>(_gainedRewardPanel)) {
     engine::RectTransform* rect = box->Object()->GetRectTransform();

@@ -58,44 +58,10 @@ class GameplayPanel final : public Panel {
   static constexpr float STAR_FLIGHT_END = 1.2f;
   static constexpr float GOAL_FLIGHT_TIME = 1.5f;
 
-  engine::SceneObject* _blockReachMilestone = nullptr;
-  engine::SceneObject* _blockReachGoal = nullptr;
-  engine::TextLabel* _labelMilestoneValue = nullptr;
-  engine::Image* _imageTargetIcon = nullptr;
-  ActionsPanel* _actionsPanel = nullptr;
-  // The gained-reward box and the reward-video button (built by Create; a test may put its own).
-  IGainedRewardView* _gainedRewardPanel = nullptr;
-  BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
-  GameplayMessagePanel* _gameplayMessagePanel = nullptr;
-  TimePanel* _timePanel = nullptr;
-  IRewardVideoView* _panelRewardVideo = nullptr;
-  engine::TextLabel* _labelScore = nullptr;
-  engine::TextLabel* _labelBestScore = nullptr;
-  engine::TextLabel* _labelTodaysBestScoreValue = nullptr;
-  engine::TextLabel* _labelTimesGoalReached = nullptr;
-  CoinsPanel* _coinsPanel = nullptr;
-  engine::Button* _buttonPause = nullptr;
-  // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
-  GameplayAbilityButtons* _abilityButtons = nullptr;
-  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
-  StarButton* _buttonStar = nullptr;
-  GameplayAbilityPanel* _buttonBonusTime = nullptr;
-  GameplayAbilityPanel* _buttonScissors = nullptr;
-  GameplayAbilityPanel* _buttonBomb = nullptr;
-  Table* _table = nullptr;
-  std::function<void()> _pause;
-  std::function<void()> _unpause;
   std::function<void(bool)> WaitForInput;
 
   engine::Event<GameplayPanel&> PauseButtonClick;
   engine::Event<GameplayPanel&> ClaimGainedReward;
-  // The claim flows (built by Create) and the claim window they show (null: the first one in
-  // the scene when a flow starts).
-  GameplayRewardFlows* _flows = nullptr;
-  ClaimRewardPanel* _panelClaimReward = nullptr;
-
-  // True until the box and the video button are up (and again after a tap found no video).
-  bool _lookingForVideo = true;
 
   // Builds the screen, hidden, under `parent` (the interface canvas), with its indicators and its
   // ability corner; the ability unlock dialog goes under `parent` too.
@@ -103,13 +69,16 @@ class GameplayPanel final : public Panel {
 
   // Where the board goes between the screen's top and bottom bars on a canvas of this size (the
   // game's camera frames it so). On a 9:16 canvas, and on a landscape one, the board is 118
-  // canvas pixels a world unit with the gift box and the video button beside its upper rows; a
+  // canvas pixels a world unit with the gift box and the video button beside its upper rows. A
   // taller phone's canvas gives the board the width (chips are the game): it grows to fill the
-  // column, up to 24 px from its sides, and the two side displays move into a row above it.
+  // column, up to 24 px from its sides, and the two side displays move into a row above it. A
+  // canvas only a little taller than 9:16 keeps the board's size and sets it on the bottom bar,
+  // so the room is above it, for the hint slot (and the side displays, when it is enough).
   struct BoardFrame {
-    bool grown = false;          // false: the 9:16 framing, unchanged
-    float pixelsPerUnit = 0.0f;  // canvas pixels a world unit (grown only)
-    float centreY = 0.0f;        // the board's centre, canvas pixels from the bottom (grown only)
+    bool grown = false;          // false: the 9:16 framing, unchanged; true: the two below apply
+    float pixelsPerUnit = 0.0f;  // canvas pixels a world unit
+    float centreY = 0.0f;        // the board's centre, canvas pixels from the bottom
+    bool displaysAbove = false;  // the gift box and the video button in the row over the board
   };
   static BoardFrame FrameBoard(engine::Vec2 canvasSize);
   static constexpr float TOP_BAR_HEIGHT = 450.0f;
@@ -175,16 +144,73 @@ class GameplayPanel final : public Panel {
   // Seconds until the next reward video (120 s after the last finished one).
   double RewardVideoTimeLeft() const;
   engine::TextLabel* CoinsLabel() const;
+  // A test's own gained-reward box and reward-video button in place of the built ones.
+  void SetRewardViews(IGainedRewardView* gained, IRewardVideoView* video) {
+    _gainedRewardPanel = gained;
+    _panelRewardVideo = video;
+  }
+  // Whether the screen is waiting for a reward video to load (a test may start the wait again).
+  void SetLookingForVideo(bool looking) { _lookingForVideo = looking; }
   // The upper edge of the board's frame in canvas pixels from the bottom; negative without a board.
   float BoardTopOnCanvas() const;
   // The frame drawn around the board's cells, in world units beyond the top row's cells.
   static constexpr float BOARD_FRAME = 0.17f;
+
+  TimePanel* GetTimePanel() const { return _timePanel; }
+  ActionsPanel* GetActionsPanel() const { return _actionsPanel; }
+  GameplayMessagePanel* GetGameplayMessagePanel() const { return _gameplayMessagePanel; }
+  BestScoreTodayPanel* GetBestScoreTodayPanel() const { return _bestScoreTodayPanel; }
+  bool GetLookingForVideo() const { return _lookingForVideo; }
+  StarButton* GetButtonStar() const { return _buttonStar; }
+  GameplayAbilityButtons* GetAbilityButtons() const { return _abilityButtons; }
+  GameplayAbilityPanel* GetButtonBonusTime() const { return _buttonBonusTime; }
+  AbilityUnlockPanel* GetAbilityUnlockPanel() const { return _abilityUnlockPanel; }
+  GameplayAbilityPanel* GetButtonScissors() const { return _buttonScissors; }
+  GameplayAbilityPanel* GetButtonBomb() const { return _buttonBomb; }
+  IGainedRewardView* GetGainedRewardPanel() const { return _gainedRewardPanel; }
+  IRewardVideoView* GetPanelRewardVideo() const { return _panelRewardVideo; }
+  GameplayRewardFlows* GetFlows() const { return _flows; }
+  CoinsPanel* GetCoinsPanel() const { return _coinsPanel; }
 
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  engine::SceneObject* _blockReachMilestone = nullptr;
+  engine::SceneObject* _blockReachGoal = nullptr;
+  engine::TextLabel* _labelMilestoneValue = nullptr;
+  engine::Image* _imageTargetIcon = nullptr;
+  ActionsPanel* _actionsPanel = nullptr;
+  // The gained-reward box and the reward-video button (built by Create; a test may put its own).
+  IGainedRewardView* _gainedRewardPanel = nullptr;
+  BestScoreTodayPanel* _bestScoreTodayPanel = nullptr;
+  GameplayMessagePanel* _gameplayMessagePanel = nullptr;
+  TimePanel* _timePanel = nullptr;
+  IRewardVideoView* _panelRewardVideo = nullptr;
+  engine::TextLabel* _labelScore = nullptr;
+  engine::TextLabel* _labelBestScore = nullptr;
+  engine::TextLabel* _labelTodaysBestScoreValue = nullptr;
+  engine::TextLabel* _labelTimesGoalReached = nullptr;
+  CoinsPanel* _coinsPanel = nullptr;
+  engine::Button* _buttonPause = nullptr;
+  // The ability corner and its pieces (built by Create; the dialog goes on the canvas).
+  GameplayAbilityButtons* _abilityButtons = nullptr;
+  AbilityUnlockPanel* _abilityUnlockPanel = nullptr;
+  StarButton* _buttonStar = nullptr;
+  GameplayAbilityPanel* _buttonBonusTime = nullptr;
+  GameplayAbilityPanel* _buttonScissors = nullptr;
+  GameplayAbilityPanel* _buttonBomb = nullptr;
+  Table* _table = nullptr;
+  std::function<void()> _pause;
+  std::function<void()> _unpause;
+  // The claim flows (built by Create) and the claim window they show (null: the first one in
+  // the scene when a flow starts).
+  GameplayRewardFlows* _flows = nullptr;
+  ClaimRewardPanel* _panelClaimReward = nullptr;
+  // True until the box and the video button are up (and again after a tap found no video).
+  bool _lookingForVideo = true;
+
   // The claim flows: the gained-reward box's tap ("hidden" or "multiplier" by the remote value
   // "gained_reward_claim_window_type") and the reward-video button's tap, run by the flows.
   void HiddenGainedRewardFlow();

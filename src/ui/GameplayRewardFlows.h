@@ -29,9 +29,6 @@ class GameplayRewardFlows final : public engine::Component {
   static constexpr int MULTIPLIER_COINS_MIN = 20;
   static constexpr int MULTIPLIER_COINS_MAX_EXCLUSIVE = 40;
 
-  Table* _table = nullptr;
-  ClaimRewardPanel* _panelClaimReward = nullptr;
-  CoinsPanel* _coinsPanel = nullptr;
   std::function<void(bool)> WaitForInput;
 
   // The gained reward has been handed out: the hidden flow's reward was revealed, or the
@@ -64,6 +61,10 @@ class GameplayRewardFlows final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  Table* _table = nullptr;
+  ClaimRewardPanel* _panelClaimReward = nullptr;
+  CoinsPanel* _coinsPanel = nullptr;
+
   // The claim window's coin flight for coins already credited (balanceBefore: the balance
   // before they were), then the window closes.
   void ShowClaimedCoins(int balanceBefore, int value);

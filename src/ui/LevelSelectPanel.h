@@ -24,11 +24,6 @@ class LevelSelectPanel final : public Panel {
   static constexpr float SELECTED_SCALE = 1.12f;
   static constexpr int BUTTON_COUNT = 5;
 
-  engine::Button* _buttonContinue = nullptr;
-  engine::Button* _button5 = nullptr;         // easy
-  engine::Button* _button10 = nullptr;        // medium
-  engine::Button* _button15 = nullptr;        // hard
-  engine::Button* _buttonInfinity = nullptr;
   // Raised with the tapped entry.
   engine::Event<engine::Button&> ButtonClick;
 
@@ -55,12 +50,21 @@ class LevelSelectPanel final : public Panel {
   // A tap on an entry the balance does not cover shows, for a moment, how many coins are missing.
   void ShowMissingCoins(int missing);
   static constexpr float MISSING_COINS_TIME = 2.0f;
-  engine::TextLabel* _labelMissingCoins = nullptr;
+
+  engine::Button* GetButtonInfinity() const { return _buttonInfinity; }
+  engine::Button* GetButton15() const { return _button15; }
 
  protected:
   void OnDestroy() override;
 
  private:
+  engine::Button* _buttonContinue = nullptr;
+  engine::Button* _button5 = nullptr;         // easy
+  engine::Button* _button10 = nullptr;        // medium
+  engine::Button* _button15 = nullptr;        // hard
+  engine::Button* _buttonInfinity = nullptr;
+  engine::TextLabel* _labelMissingCoins = nullptr;
+
   engine::Button* _selected = nullptr;
   Coins* _coins = nullptr;
   engine::SubscriptionId _coinsSubscription = 0;

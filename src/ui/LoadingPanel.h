@@ -17,9 +17,6 @@ class LoadingPanel final : public Panel {
  public:
   static constexpr float SPIN_TIME = 2.0f;
 
-  engine::TextLabel* _labelSubtext = nullptr;
-  engine::Image* _loadingImage = nullptr;
-
   // Builds it hidden; the spinner turns from the start.
   static LoadingPanel* Create(engine::SceneObject* parent);
   // The one in the current scene, found on first use and remembered (null when there is none).
@@ -29,6 +26,10 @@ class LoadingPanel final : public Panel {
 
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::TextLabel* _labelSubtext = nullptr;
+  engine::Image* _loadingImage = nullptr;
 };
 
 }  // namespace game

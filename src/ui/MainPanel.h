@@ -30,29 +30,6 @@ class MainPanel final : public Panel {
   static constexpr double FREE_SPIN_HOURS = 3.0;
   static constexpr float CORNER_ICON_POP_TIME = 0.3f;
 
-  engine::Image* _cornerIconImage = nullptr;
-  engine::SceneObject* _dailySpinLabelBG = nullptr;
-  engine::TextLabel* _labelFreeSpinTimer = nullptr;
-  engine::SceneObject* _dailyBonusLabelBG = nullptr;
-  engine::TextLabel* _labelDailBonusTimer = nullptr;
-  engine::Button* _buttonWheel = nullptr;
-  engine::Button* _buttonDailyBonus = nullptr;
-  engine::Button* _buttonDev = nullptr;
-  engine::Button* _buttonPlay = nullptr;
-  engine::Button* _settingsButton = nullptr;
-  engine::Button* _buttonFeedback = nullptr;
-  RateUsPanel* _rateUsPanel = nullptr;
-  LevelSelectPanel* _levelSelectPanel = nullptr;
-  SettingsPanel* _settingsPanel = nullptr;
-  std::string _playButtonSprite = "button_play";
-  std::string _continueButtonSprite = "button_continue";
-  engine::SceneObject* _gameCostPanel = nullptr;
-  engine::TextLabel* _gameCostValue = nullptr;
-  CoinsPanel* _coinPanel = nullptr;
-  // One background per mode: 0 easy, 1 medium, 2 hard, 3 infinity.
-  std::vector<engine::SceneObject*> _backgrounds;
-  engine::Image* _eventBanner = nullptr;
-
   engine::Event<Panel&> PlayButtonPress;
   engine::Event<Panel&> WheelButtonPress;
   engine::Event<Panel&> DailyButtonPress;
@@ -92,12 +69,43 @@ class MainPanel final : public Panel {
   std::string PlayButtonText() const;
   // Free-spin countdown text for this much time since the last spin: "hh:mm:ss" of the rest.
   static std::string FreeSpinCountdownText(double secondsSinceSpin);
+  // The menu's dialogs and its coin counter (built by Create).
+  SettingsPanel* GetSettingsPanel() const { return _settingsPanel; }
 
+  CoinsPanel* GetCoinPanel() const { return _coinPanel; }
+  LevelSelectPanel* GetLevelSelectPanel() const { return _levelSelectPanel; }
+  const std::string& GetContinueButtonSprite() const { return _continueButtonSprite; }
+  const std::string& GetPlayButtonSprite() const { return _playButtonSprite; }
+  const std::vector<engine::SceneObject*>& GetBackgrounds() const { return _backgrounds; }
+  RateUsPanel* GetRateUsPanel() const { return _rateUsPanel; }
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  engine::Image* _cornerIconImage = nullptr;
+  engine::SceneObject* _dailySpinLabelBG = nullptr;
+  engine::TextLabel* _labelFreeSpinTimer = nullptr;
+  engine::SceneObject* _dailyBonusLabelBG = nullptr;
+  engine::TextLabel* _labelDailBonusTimer = nullptr;
+  engine::Button* _buttonWheel = nullptr;
+  engine::Button* _buttonDailyBonus = nullptr;
+  engine::Button* _buttonDev = nullptr;
+  engine::Button* _buttonPlay = nullptr;
+  engine::Button* _settingsButton = nullptr;
+  engine::Button* _buttonFeedback = nullptr;
+  RateUsPanel* _rateUsPanel = nullptr;
+  LevelSelectPanel* _levelSelectPanel = nullptr;
+  SettingsPanel* _settingsPanel = nullptr;
+  std::string _playButtonSprite = "button_play";
+  std::string _continueButtonSprite = "button_continue";
+  engine::SceneObject* _gameCostPanel = nullptr;
+  engine::TextLabel* _gameCostValue = nullptr;
+  CoinsPanel* _coinPanel = nullptr;
+  // One background per mode: 0 easy, 1 medium, 2 hard, 3 infinity.
+  std::vector<engine::SceneObject*> _backgrounds;
+  engine::Image* _eventBanner = nullptr;
+
   engine::TextLabel* _labelPlay = nullptr;
   engine::SubscriptionId _selectSubscription = 0;
 };

@@ -21,20 +21,6 @@ class MilestoneCongratulationsPanel final : public Panel {
   static constexpr float POP_TIME = 1.0f;
   static constexpr int CONFETTI_COUNT = 50;
 
-  engine::ParticleEmitter* _psConfetiGlobal = nullptr;
-  engine::SceneObject* _shine0 = nullptr;
-  engine::SceneObject* _shine1 = nullptr;
-  engine::SceneObject* _shine2 = nullptr;
-  engine::SceneObject* _imageReachedGoal = nullptr;
-  engine::SceneObject* _imageRewardIcon = nullptr;
-  engine::SceneObject* _imageNextGoal = nullptr;
-  engine::SceneObject* _nextRewardBlock = nullptr;
-  engine::TextLabel* _labelRewardValue = nullptr;
-  engine::TextLabel* _labelMainButton = nullptr;
-  engine::TextLabel* _labelReachedValue = nullptr;
-  engine::TextLabel* _labelNextGoalValue = nullptr;
-  engine::TextLabel* _labelFooter = nullptr;
-  engine::Button* _buttonMain = nullptr;
   engine::Event<Panel&> MainButtonClick;
 
   static MilestoneCongratulationsPanel* Create(engine::SceneObject* parent);
@@ -58,8 +44,30 @@ class MilestoneCongratulationsPanel final : public Panel {
   // The reward icon's image.
   engine::Image* RewardIconImage() const;
 
+  engine::TextLabel* GetLabelNextGoalValue() const { return _labelNextGoalValue; }
+  engine::TextLabel* GetLabelReachedValue() const { return _labelReachedValue; }
+  engine::SceneObject* GetNextRewardBlock() const { return _nextRewardBlock; }
+  engine::SceneObject* GetImageRewardIcon() const { return _imageRewardIcon; }
+  engine::ParticleEmitter* GetPsConfetiGlobal() const { return _psConfetiGlobal; }
+
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::ParticleEmitter* _psConfetiGlobal = nullptr;
+  engine::SceneObject* _shine0 = nullptr;
+  engine::SceneObject* _shine1 = nullptr;
+  engine::SceneObject* _shine2 = nullptr;
+  engine::SceneObject* _imageReachedGoal = nullptr;
+  engine::SceneObject* _imageRewardIcon = nullptr;
+  engine::SceneObject* _imageNextGoal = nullptr;
+  engine::SceneObject* _nextRewardBlock = nullptr;
+  engine::TextLabel* _labelRewardValue = nullptr;
+  engine::TextLabel* _labelMainButton = nullptr;
+  engine::TextLabel* _labelReachedValue = nullptr;
+  engine::TextLabel* _labelNextGoalValue = nullptr;
+  engine::TextLabel* _labelFooter = nullptr;
+  engine::Button* _buttonMain = nullptr;
 };
 
 }  // namespace game

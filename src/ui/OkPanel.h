@@ -15,8 +15,6 @@ class OkPanel final : public Panel {
  public:
   static constexpr float POPUP_TIME = 0.7f;
 
-  engine::SceneObject* _popup = nullptr;
-  engine::Button* _buttonOk = nullptr;
   engine::Event<Panel&> OkButtonClick;
 
   // Builds it hidden; its OK button is wired at once.
@@ -28,6 +26,9 @@ class OkPanel final : public Panel {
   void SetText(const std::string& text);
 
  private:
+  engine::SceneObject* _popup = nullptr;
+  engine::Button* _buttonOk = nullptr;
+
   engine::TextLabel* _labelText = nullptr;
 };
 

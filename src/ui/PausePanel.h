@@ -21,12 +21,6 @@ class PausePanel final : public engine::Component {
   // Its own sorting: over the game's raised layers, under the quit question.
   static constexpr int SORTING_ORDER = 940;
 
-  engine::Button* _closeButton = nullptr;
-  Toggle* _bgmToggle = nullptr;
-  Toggle* _sfxToggle = nullptr;
-  engine::Button* _restartButton = nullptr;
-  engine::Button* _mainButton = nullptr;
-
   engine::Event<PausePanel&> CloseButtonClick;
   engine::Event<PausePanel&> RestartButtonClick;
   engine::Event<PausePanel&> EndButtonClick;
@@ -43,8 +37,18 @@ class PausePanel final : public engine::Component {
   void Hide(std::function<void()> onComplete = nullptr);
   void RefreshToggles();
 
+  Toggle* GetBgmToggle() const { return _bgmToggle; }
+  Toggle* GetSfxToggle() const { return _sfxToggle; }
+
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::Button* _closeButton = nullptr;
+  Toggle* _bgmToggle = nullptr;
+  Toggle* _sfxToggle = nullptr;
+  engine::Button* _restartButton = nullptr;
+  engine::Button* _mainButton = nullptr;
 };
 
 }  // namespace game

@@ -23,27 +23,28 @@ QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent
   canvas->SetSortingOrder(QUIT_SORTING_ORDER);
   auto* panel = object->AddComponent<QuitConfirmationPanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
-  engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 760.0f});
+  // The card is as tall as the question, its one line of text or counts, and the buttons.
+  engine::SceneObject* card = ui::MakeCard("card", object, {0.0f, 0.0f}, {860.0f, 640.0f});
   panel->_labelHeader =
       ui::MakeLabel("labelHeader", card, {0.5f, 1.0f}, {0.0f, -110.0f}, {760.0f, 110.0f}, "Are you sure?", 68.0f);
 
   panel->_mainGroup = ui::MakeStretched("mainGroup", card);
-  panel->_labelDescription = ui::MakeLabel("labelDescription", panel->_mainGroup, {0.5f, 0.5f}, {0.0f, 70.0f},
+  panel->_labelDescription = ui::MakeLabel("labelDescription", panel->_mainGroup, {0.5f, 0.5f}, {0.0f, 20.0f},
                                            {720.0f, 160.0f}, "Your progress is kept.", 44.0f, ui::colors::Slate);
 
   panel->_gameplayGroup = ui::MakeStretched("gameplayGroup", card);
   panel->_gameplayGroup->SetActive(false);
   panel->_labelGameplayDescription =
-      ui::MakeLabel("labelGameplayDescription", panel->_gameplayGroup, {0.5f, 0.5f}, {0.0f, 200.0f}, {760.0f, 100.0f},
+      ui::MakeLabel("labelGameplayDescription", panel->_gameplayGroup, {0.5f, 0.5f}, {0.0f, 140.0f}, {760.0f, 100.0f},
                     "", 44.0f, ui::colors::Slate, false);
-  ui::MakeImage("coinIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {-250.0f, 70.0f}, {90.0f, 90.0f}, "coin",
+  ui::MakeImage("coinIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {-250.0f, 10.0f}, {90.0f, 90.0f}, "coin",
                 ui::colors::Sun);
-  panel->_labelCoinValue = ui::MakeLabel("labelCoinValue", panel->_gameplayGroup, {0.5f, 0.5f}, {-120.0f, 70.0f},
+  panel->_labelCoinValue = ui::MakeLabel("labelCoinValue", panel->_gameplayGroup, {0.5f, 0.5f}, {-120.0f, 10.0f},
                                          {160.0f, 90.0f}, "0", 56.0f);
-  engine::Image* chip = ui::MakeImage("chipIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {90.0f, 70.0f},
+  engine::Image* chip = ui::MakeImage("chipIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {90.0f, 10.0f},
                                       {90.0f, 90.0f}, "chip", ui::colors::Grape);
   ui::MakeLabel("label", chip->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "20", 44.0f, ui::colors::Paper);
-  panel->_label20Value = ui::MakeLabel("label20Value", panel->_gameplayGroup, {0.5f, 0.5f}, {220.0f, 70.0f},
+  panel->_label20Value = ui::MakeLabel("label20Value", panel->_gameplayGroup, {0.5f, 0.5f}, {220.0f, 10.0f},
                                        {160.0f, 90.0f}, "0", 56.0f);
 
   panel->_confirmButton = ui::MakeButton("confirmButton", card, {0.5f, 0.0f}, {-185.0f, 130.0f}, {330.0f, 140.0f},

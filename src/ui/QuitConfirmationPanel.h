@@ -17,18 +17,6 @@ namespace game {
 
 class QuitConfirmationPanel final : public Panel {
  public:
-  engine::SceneObject* _mainGroup = nullptr;
-  engine::SceneObject* _gameplayGroup = nullptr;
-  engine::TextLabel* _labelHeader = nullptr;
-  engine::TextLabel* _labelCoinValue = nullptr;
-  engine::TextLabel* _label20Value = nullptr;
-  engine::TextLabel* _labelDescription = nullptr;
-  engine::Button* _confirmButton = nullptr;
-  engine::TextLabel* _labelButtonConfirm = nullptr;
-  engine::Button* _declineButton = nullptr;
-  engine::TextLabel* _labelButtonDecline = nullptr;
-  engine::TextLabel* _labelGameplayDescription = nullptr;
-
   engine::Event<Panel&> ConfirmClick;
   engine::Event<Panel&> DeclineClick;
   // True from Show until Hide.
@@ -52,6 +40,22 @@ class QuitConfirmationPanel final : public Panel {
   void Show(PanelHandler onComplete = nullptr) override;
   using Panel::Hide;
   void Hide(PanelHandler onComplete = nullptr) override;
+
+  engine::TextLabel* GetLabelButtonConfirm() const { return _labelButtonConfirm; }
+  engine::TextLabel* GetLabelButtonDecline() const { return _labelButtonDecline; }
+
+ private:
+  engine::SceneObject* _mainGroup = nullptr;
+  engine::SceneObject* _gameplayGroup = nullptr;
+  engine::TextLabel* _labelHeader = nullptr;
+  engine::TextLabel* _labelCoinValue = nullptr;
+  engine::TextLabel* _label20Value = nullptr;
+  engine::TextLabel* _labelDescription = nullptr;
+  engine::Button* _confirmButton = nullptr;
+  engine::TextLabel* _labelButtonConfirm = nullptr;
+  engine::Button* _declineButton = nullptr;
+  engine::TextLabel* _labelButtonDecline = nullptr;
+  engine::TextLabel* _labelGameplayDescription = nullptr;
 };
 
 }  // namespace game

@@ -24,10 +24,6 @@ class RewardVideoPanel final : public engine::Component, public IRewardVideoView
  public:
   using RewardVideoPanelHandler = std::function<void(RewardVideoPanel& sender)>;
 
-  engine::TextLabel* _labelTimer = nullptr;
-  engine::Button* _iconRewardAvailable = nullptr;
-  engine::SceneObject* _iconRewardUnavailable = nullptr;
-
   engine::Event<RewardVideoPanel&> RewardButtonClick;
 
   // Builds the button (active, not available) under `parent` at `position` (canvas pixels).
@@ -45,6 +41,10 @@ class RewardVideoPanel final : public engine::Component, public IRewardVideoView
   static std::string FormatTimespan(engine::TimeSpan span);
 
  private:
+  engine::TextLabel* _labelTimer = nullptr;
+  engine::Button* _iconRewardAvailable = nullptr;
+  engine::SceneObject* _iconRewardUnavailable = nullptr;
+
   // The square a press lands in, in the panel's own units (the panel is drawn at 0.58).
   static constexpr float HIT_SIZE = 240.0f;
   engine::SceneObject* _timerPill = nullptr;

@@ -20,7 +20,6 @@ class SaveFailedNotice final : public Panel {
   static constexpr float SHOW_TIME = 4.0f;
   static constexpr const char* TEXT = "Your progress could not be saved. Is the disk full? The game keeps trying.";
 
-  engine::TextLabel* _labelValue = nullptr;
   engine::Tween seq;
 
   static SaveFailedNotice* Create(engine::SceneObject* parent);
@@ -30,6 +29,9 @@ class SaveFailedNotice final : public Panel {
 
  protected:
   void OnDestroy() override;
+
+ private:
+  engine::TextLabel* _labelValue = nullptr;
 };
 
 }  // namespace game

@@ -15,16 +15,6 @@ class SettingsPanel final : public engine::Component {
  public:
   static constexpr float ANIM_TIME = 0.2f;
 
-  Toggle* _soundToggle = nullptr;
-  Toggle* _musicToggle = nullptr;
-  // On: the high-contrast look. A tap stores the choice and the game takes the look at once.
-  Toggle* _themeToggle = nullptr;
-  // On: no screen shakes or bursts (the browser's own "reduce motion" counts too).
-  Toggle* _motionToggle = nullptr;
-  engine::Button* _buttonFeedback = nullptr;
-  engine::Button* _rateUsButton = nullptr;
-  engine::Button* _closeButton = nullptr;
-
   // Builds the screen, hidden, under `parent`.
   static SettingsPanel* Create(engine::SceneObject* parent);
 
@@ -37,8 +27,21 @@ class SettingsPanel final : public engine::Component {
   // Brings the toggles up to the current settings.
   void RefreshToggles();
 
+  Toggle* GetMusicToggle() const { return _musicToggle; }
+
  protected:
   void OnDestroy() override;
+
+ private:
+  Toggle* _soundToggle = nullptr;
+  Toggle* _musicToggle = nullptr;
+  // On: the high-contrast look. A tap stores the choice and the game takes the look at once.
+  Toggle* _themeToggle = nullptr;
+  // On: no screen shakes or bursts (the browser's own "reduce motion" counts too).
+  Toggle* _motionToggle = nullptr;
+  engine::Button* _buttonFeedback = nullptr;
+  engine::Button* _rateUsButton = nullptr;
+  engine::Button* _closeButton = nullptr;
 };
 
 }  // namespace game

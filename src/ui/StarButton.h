@@ -33,17 +33,6 @@ class StarButton final : public engine::Component {
   static constexpr float FILL_SEQUENCE_TIME = GROW_TIME + FILL_WAIT + FILL_TIME + SHRINK_WAIT + SHRINK_TIME;
   static constexpr float ATTENTION_CYCLE = 4.0f;
 
-  engine::Image* _circleImage = nullptr;
-  engine::Image* _circleImageFull = nullptr;
-  engine::Image* _imageLine = nullptr;
-  engine::Image* _shineOutwardsImage = nullptr;
-  engine::Image* _innerStarImage = nullptr;
-  engine::SceneObject* _starChargesKnob = nullptr;
-  engine::TextLabel* _chargesValueLabel = nullptr;
-  engine::ParticleEmitter* _ps = nullptr;
-  engine::Sequence _attentionSeq;
-  int _currentCharges = 0;
-
   engine::Event<StarButton*> Click;
 
   // Builds the button named "buttonStar" under `parent`, with no charges and an empty ring.
@@ -68,6 +57,17 @@ class StarButton final : public engine::Component {
   void OnDestroy() override;
 
  private:
+  engine::Image* _circleImage = nullptr;
+  engine::Image* _circleImageFull = nullptr;
+  engine::Image* _imageLine = nullptr;
+  engine::Image* _shineOutwardsImage = nullptr;
+  engine::Image* _innerStarImage = nullptr;
+  engine::SceneObject* _starChargesKnob = nullptr;
+  engine::TextLabel* _chargesValueLabel = nullptr;
+  engine::ParticleEmitter* _ps = nullptr;
+  engine::Sequence _attentionSeq;
+  int _currentCharges = 0;
+
   void StartAttention();
   void StopAttention();
 

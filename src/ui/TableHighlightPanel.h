@@ -18,12 +18,6 @@ class TableHighlightPanel final : public Panel {
  public:
   static constexpr float HIDE_TIME = 0.5f;
 
-  engine::TextLabel* _labelHeader = nullptr;
-  Table* _table = nullptr;
-  // The gameplay screen's hint slot: the header is said there, above the board, while the
-  // overlay is up (without one the header is drawn on the overlay itself).
-  GameplayMessagePanel* _hintSlot = nullptr;
-
   static TableHighlightPanel* Create(engine::SceneObject* parent);
 
   void Init(Table* table) { _table = table; }
@@ -34,6 +28,13 @@ class TableHighlightPanel final : public Panel {
   // Fades out over 0.5 s, deactivates, `onComplete`; no HideAnimationEnd.
   using Panel::Hide;
   void Hide(PanelHandler onComplete = nullptr) override;
+
+ private:
+  engine::TextLabel* _labelHeader = nullptr;
+  Table* _table = nullptr;
+  // The gameplay screen's hint slot: the header is said there, above the board, while the
+  // overlay is up (without one the header is drawn on the overlay itself).
+  GameplayMessagePanel* _hintSlot = nullptr;
 };
 
 }  // namespace game

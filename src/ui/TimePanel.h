@@ -22,14 +22,6 @@ class TimePanel final : public Panel, public ITickable {
   static constexpr float HIGHLIGHT_FILL_TIME = 0.9f;
   static constexpr int HOURGLASS_PARTICLES = 20;
 
-  engine::RectTransform* _timerRect = nullptr;
-  engine::RectTransform* _highlightPS = nullptr;
-  engine::ParticleEmitter* _timerPS = nullptr;
-  engine::Image* _progressImage = nullptr;
-  engine::Image* _bonusProgressImage = nullptr;
-  engine::Image* _feverProgressImage = nullptr;
-  engine::Image* _highlightImage = nullptr;
-  engine::SceneObject* _feverEmitter = nullptr;
   float targetFeverValue = 0.0f;
   float currentFillValue = 0.0f;
   // Raised in the tick in which the highlight bar fills up.
@@ -59,6 +51,19 @@ class TimePanel final : public Panel, public ITickable {
   engine::Vec3 TimerIconPosition() const;
   // x = the highlight image's width x its fill, y = the image's anchored y.
   engine::Vec3 HighlightFillPosition() const;
+
+  engine::RectTransform* GetHighlightPS() const { return _highlightPS; }
+  engine::RectTransform* GetTimerRect() const { return _timerRect; }
+
+ private:
+  engine::RectTransform* _timerRect = nullptr;
+  engine::RectTransform* _highlightPS = nullptr;
+  engine::ParticleEmitter* _timerPS = nullptr;
+  engine::Image* _progressImage = nullptr;
+  engine::Image* _bonusProgressImage = nullptr;
+  engine::Image* _feverProgressImage = nullptr;
+  engine::Image* _highlightImage = nullptr;
+  engine::SceneObject* _feverEmitter = nullptr;
 };
 
 }  // namespace game

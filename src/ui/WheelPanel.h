@@ -10,6 +10,7 @@
 // it, "lightsRoot" with "light0".., and the pointer).
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -53,27 +54,6 @@ class WheelPanel final : public Panel {
   static constexpr int RUNNING_LIGHTS_TAIL = 3;
   static constexpr float WIN_LIGHTS_STEP = 0.1f;
   static constexpr double FREE_SPIN_HOURS = 3.0;
-
-  engine::GroupOpacity* _fadeGroup = nullptr;
-  engine::GroupOpacity* _wheelGroup = nullptr;
-  engine::Button* _buttonClose = nullptr;
-  engine::SceneObject* _panelHeaderAd = nullptr;
-  engine::SceneObject* _panelHeaderSpins = nullptr;
-  engine::TextLabel* _labelSpins = nullptr;
-  engine::Image* _rotatingSprite = nullptr;
-  engine::TextLabel* _labelTimer = nullptr;
-  engine::Button* _buttonSpin = nullptr;
-  engine::TextLabel* _labelSpinButton = nullptr;
-  engine::SceneObject* _containerSpinCost = nullptr;
-  engine::SceneObject* _containerSpinAd = nullptr;
-  engine::TextLabel* _labelSpinCost = nullptr;
-  engine::SceneObject* _entriesRoot = nullptr;
-  engine::SceneObject* _lightsRoot = nullptr;
-  std::vector<SpriteEntry> _spritesDataset;
-  std::string _12sectors = "wheel_12_sectors";
-  std::string _4sectors = "wheel_6_sectors";
-  std::vector<TextImageEntry*> _sectorInstances;
-  std::vector<engine::SceneObject*> _dividers;
 
   engine::Event<Panel&> SpinStart;
   engine::Event<Panel&> SpinButtonPress;
@@ -132,11 +112,40 @@ class WheelPanel final : public Panel {
   // Turns the wheel to an angle (its image and its labels together).
   void SetWheelRotation(float degrees);
 
+  const std::vector<TextImageEntry*>& GetSectorInstances() const { return _sectorInstances; }
+  const std::string& Get12sectors() const { return _12sectors; }
+  const std::string& Get4sectors() const { return _4sectors; }
+  const std::vector<SpriteEntry>& GetSpritesDataset() const { return _spritesDataset; }
+  void SetSpritesDataset(std::vector<SpriteEntry> sprites) { _spritesDataset = std::move(sprites); }
+  engine::GroupOpacity* GetWheelGroup() const { return _wheelGroup; }
+  engine::GroupOpacity* GetFadeGroup() const { return _fadeGroup; }
+
  protected:
   void Update(float dt) override;
   void OnDestroy() override;
 
  private:
+  engine::GroupOpacity* _fadeGroup = nullptr;
+  engine::GroupOpacity* _wheelGroup = nullptr;
+  engine::Button* _buttonClose = nullptr;
+  engine::SceneObject* _panelHeaderAd = nullptr;
+  engine::SceneObject* _panelHeaderSpins = nullptr;
+  engine::TextLabel* _labelSpins = nullptr;
+  engine::Image* _rotatingSprite = nullptr;
+  engine::TextLabel* _labelTimer = nullptr;
+  engine::Button* _buttonSpin = nullptr;
+  engine::TextLabel* _labelSpinButton = nullptr;
+  engine::SceneObject* _containerSpinCost = nullptr;
+  engine::SceneObject* _containerSpinAd = nullptr;
+  engine::TextLabel* _labelSpinCost = nullptr;
+  engine::SceneObject* _entriesRoot = nullptr;
+  engine::SceneObject* _lightsRoot = nullptr;
+  std::vector<SpriteEntry> _spritesDataset;
+  std::string _12sectors = "wheel_12_sectors";
+  std::string _4sectors = "wheel_6_sectors";
+  std::vector<TextImageEntry*> _sectorInstances;
+  std::vector<engine::SceneObject*> _dividers;
+
   engine::SceneObject* _timerPill = nullptr;
   enum class Lights { Idle, Running, Win };
   void Spin();

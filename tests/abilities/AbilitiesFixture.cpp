@@ -163,10 +163,10 @@ void AbilitiesFixture::TapCell(int x, int y) { TapWorld(table->GridToWorldPositi
 
 void AbilitiesFixture::TapButton(GameplayAbilityButtons::Kind kind) {
   GameplayAbilityPanel* button = buttons->Button(kind);
-  TapScreen(camera->ScreenPointOf(*button->_clickArea->Object()));
+  TapScreen(camera->ScreenPointOf(*button->GetClickArea()->Object()));
 }
 
-void AbilitiesFixture::TapStar() { TapScreen(camera->ScreenPointOf(*buttons->_buttonStar->Object())); }
+void AbilitiesFixture::TapStar() { TapScreen(camera->ScreenPointOf(*buttons->GetButtonStar()->Object())); }
 
 void AbilitiesFixture::Frames(int count) { context.RunFrames(count); }
 

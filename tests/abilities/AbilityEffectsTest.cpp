@@ -291,7 +291,7 @@ TEST_F(CrossExplosionTest, TheExplosionSpreadsOneCellEvery015Seconds) {
   EXPECT_EQ(resolves, 1);
   EXPECT_TRUE(table->inputEnabled);
   EXPECT_EQ(table->currentTableData->availableStars, 0);
-  EXPECT_FALSE(buttons->_buttonStar->IsInteractable());
+  EXPECT_FALSE(buttons->GetButtonStar()->IsInteractable());
   ExpectBoardSound();
   EXPECT_EQ(ChipCount(), 7 * 10 - 7 - 9);
 }

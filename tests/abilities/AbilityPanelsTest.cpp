@@ -11,6 +11,7 @@
 #include "ui/AbilityUnlockPanel.h"
 #include "ui/GameplayAbilityPanel.h"
 #include "ui/StarButton.h"
+#include "support/Widgets.h"
 
 namespace game::abilitiestest {
 namespace {
@@ -19,20 +20,20 @@ using Kind = GameplayAbilityButtons::Kind;
 
 class AbilityPanelsTest : public AbilitiesFixture {
  protected:
-  void TapGotIt() { TapScreen(camera->ScreenPointOf(*buttons->_abilityUnlockPanel->_buttonGotIt->Object())); }
-  bool DialogShown() const { return buttons->_abilityUnlockPanel->Object()->ActiveSelf(); }
+  void TapGotIt() { TapScreen(camera->ScreenPointOf(*buttons->GetAbilityUnlockPanel()->GetButtonGotIt()->Object())); }
+  bool DialogShown() const { return buttons->GetAbilityUnlockPanel()->Object()->ActiveSelf(); }
 };
 
 TEST_F(AbilityPanelsTest, AButtonShowsItsFreeUsesOrItsPrice) {
   GameplayAbilityPanel* button = buttons->Button(Kind::Bomb);
   // Locked: the padlock, and neither price nor free uses.
   EXPECT_TRUE(button->LockedShown());
-  EXPECT_FALSE(button->_abilityContainer->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*button, "abilityContainer")->ActiveSelf());
   EXPECT_FALSE(button->PriceShown());
   EXPECT_FALSE(button->FreeUsesShown());
   button->SetLocked(false);
   EXPECT_FALSE(button->LockedShown());
-  EXPECT_TRUE(button->_abilityContainer->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*button, "abilityContainer")->ActiveSelf());
   EXPECT_EQ(button->PriceText(), "80");
 
   button->SetFreeUses(0);
@@ -47,18 +48,18 @@ TEST_F(AbilityPanelsTest, AButtonShowsItsFreeUsesOrItsPrice) {
   EXPECT_FALSE(button->FreeUsesShown());
 
   // The profile's free uses drive the badge, with a burst.
-  const auto before = button->_ps->EmittedTotal();
+  const auto before = testsupport::Widget<engine::ParticleEmitter>(*button, "ps")->EmittedTotal();
   Profile::SetBombFreeUses(5);
   EXPECT_EQ(button->FreeUsesText(), "5");
-  EXPECT_EQ(button->_ps->EmittedTotal(), before + 20);
+  EXPECT_EQ(testsupport::Widget<engine::ParticleEmitter>(*button, "ps")->EmittedTotal(), before + 20);
 }
 
 TEST_F(AbilityPanelsTest, TheStarButtonFollowsItsCharges) {
-  StarButton* star = buttons->_buttonStar;
+  StarButton* star = buttons->GetButtonStar();
   star->SetStarsCharges(0);
   EXPECT_FALSE(star->IsInteractable());
   EXPECT_FALSE(star->AttentionRunning());
-  EXPECT_FALSE(star->_starChargesKnob->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*star, "starChargesKnob")->ActiveSelf());
   TapStar();
   EXPECT_FALSE(targetMode->inputEnabled);
 
@@ -96,7 +97,7 @@ TEST_F(AbilityPanelsTest, NewGamesUnlockOneAbilityEachInOrder) {
     EXPECT_EQ(Profile::BonusTimeLocked(), false);
     EXPECT_EQ(Profile::ScissorsLocked(), i < 1);
     EXPECT_EQ(Profile::BombLocked(), i < 2);
-    EXPECT_EQ(buttons->_abilityUnlockPanel->AbilityName(), titles[i]);
+    EXPECT_EQ(buttons->GetAbilityUnlockPanel()->AbilityName(), titles[i]);
     RunSeconds(0.5f);
     TapGotIt();
     RunSeconds(2.0f);
@@ -140,7 +141,7 @@ TEST_F(AbilityPanelsTest, TheUnlockPresentationHoldsTheTurnTimerUntilTheIconIsHo
 
   RunSeconds(5.0f);  // the dialog waits for the player
   EXPECT_EQ(unpauses, 0);
-  const auto bursts = button->_ps->EmittedTotal();
+  const auto bursts = testsupport::Widget<engine::ParticleEmitter>(*button, "ps")->EmittedTotal();
   TapGotIt();
   RunSeconds(1.5f);  // hidden after 0.1 s, then 1.5 s home
   EXPECT_EQ(unpauses, 0);
@@ -149,13 +150,13 @@ TEST_F(AbilityPanelsTest, TheUnlockPresentationHoldsTheTurnTimerUntilTheIconIsHo
   EXPECT_EQ(unpauses, 1);
   EXPECT_EQ(button->FreeUsesText(), "2");
   EXPECT_TRUE(button->FreeUsesShown());
-  EXPECT_EQ(button->_ps->EmittedTotal(), bursts + 20);
+  EXPECT_EQ(testsupport::Widget<engine::ParticleEmitter>(*button, "ps")->EmittedTotal(), bursts + 20);
   EXPECT_NEAR(button->AbilityIcon()->LocalPosition().x, 0.0f, 1e-3f);
   EXPECT_NEAR(button->AbilityIcon()->LocalScale().x, 1.0f, 1e-4f);
 
   // Then the bomb's presentation.
   EXPECT_EQ(pauses, 2);
-  EXPECT_EQ(buttons->_abilityUnlockPanel->AbilityName(), "Bomb");
+  EXPECT_EQ(buttons->GetAbilityUnlockPanel()->AbilityName(), "Bomb");
   TapGotIt();
   RunSeconds(2.0f);
   EXPECT_EQ(unpauses, 2);

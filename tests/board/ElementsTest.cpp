@@ -75,28 +75,28 @@ TEST_F(Elements, PumpkinGrowsUpToItsMaximumAndStopsThere) {
   engine::SceneObject* obj = runtime.GetScene().CreateObject("Pumpkin");
   obj->AddComponent<engine::SpriteRenderer>();
   auto* pumpkin = obj->AddComponent<Pumpkin>();
-  pumpkin->_smallPumpkin = runtime.GetScene().CreateObject("small", obj);
+  pumpkin->SetFruit(runtime.GetScene().CreateObject("small", obj));
   pumpkin->Init(table);
   EXPECT_EQ(pumpkin->maxLevel, 3);
   EXPECT_EQ(pumpkin->TypeId(), "pumpkin");
 
   pumpkin->SetLevel(1);
-  EXPECT_TRUE(pumpkin->_smallPumpkin->ActiveSelf());
-  EXPECT_FLOAT_EQ(pumpkin->_smallPumpkin->LocalScale().x, 1.0f / 3.0f * 0.9f + 0.1f);
-  EXPECT_EQ(pumpkin->GetSprite(), pumpkin->_growing);
+  EXPECT_TRUE(pumpkin->GetSmallPumpkin()->ActiveSelf());
+  EXPECT_FLOAT_EQ(pumpkin->GetSmallPumpkin()->LocalScale().x, 1.0f / 3.0f * 0.9f + 0.1f);
+  EXPECT_EQ(pumpkin->GetSprite(), pumpkin->GetGrowing());
 
   pumpkin->RaiseLevelBy(5);
   EXPECT_EQ(pumpkin->level, 3);
   EXPECT_TRUE(pumpkin->IsMaxLevel());
-  EXPECT_FALSE(pumpkin->_smallPumpkin->ActiveSelf());
-  EXPECT_EQ(pumpkin->GetSprite(), pumpkin->_grown);
+  EXPECT_FALSE(pumpkin->GetSmallPumpkin()->ActiveSelf());
+  EXPECT_EQ(pumpkin->GetSprite(), pumpkin->GetGrown());
   Frame(40);
   EXPECT_EQ(obj->LocalScale(), Vec3(1, 1, 1));  // the last step lands on (a, a, 1) with a = 1
 
   pumpkin->RaiseLevelBy(1);
   EXPECT_EQ(pumpkin->level, 3);
   pumpkin->PlayMergeAnimation();
-  EXPECT_EQ(pumpkin->GetSprite(), pumpkin->_laughting);
+  EXPECT_EQ(pumpkin->GetSprite(), pumpkin->GetLaughting());
 
   Pumpkin::MaxLevelSetting = [] { return 5; };
   auto* other = runtime.GetScene().CreateObject("Pumpkin2")->AddComponent<Pumpkin>();
@@ -110,16 +110,16 @@ TEST_F(Elements, BadgeTakesTheLookOfTheLastMatchingEntryAndLeavesWithItsLinker) 
   const std::size_t childrenBefore = chip->Object()->ChildCount();
   engine::SceneObject* badgeObject = runtime.GetScene().CreateObject("badge", chip->Object());
   auto* badge = badgeObject->AddComponent<ChipAttachment>();
-  badge->_backgroundRenderer = badgeObject->AddComponent<engine::SpriteRenderer>();
-  badge->_mainRenderer = runtime.GetScene().CreateObject("icon", badgeObject)->AddComponent<engine::SpriteRenderer>();
-  badge->_attachmentDatas = {{ChipAttachmentType::Coin, Color(1, 1, 0), "coin"},
-                             {ChipAttachmentType::WheelSpin, Color(0, 0, 1), "wheel"},
-                             {ChipAttachmentType::Coin, Color(1, 0.5f, 0), "coin_big", Color(1, 0.8f, 0.2f)}};
+  badge->SetLook(badgeObject->AddComponent<engine::SpriteRenderer>(),
+                 runtime.GetScene().CreateObject("icon", badgeObject)->AddComponent<engine::SpriteRenderer>(),
+                 {{ChipAttachmentType::Coin, Color(1, 1, 0), "coin"},
+                  {ChipAttachmentType::WheelSpin, Color(0, 0, 1), "wheel"},
+                  {ChipAttachmentType::Coin, Color(1, 0.5f, 0), "coin_big", Color(1, 0.8f, 0.2f)}});
   badge->Init(ChipAttachmentType::Coin);
   EXPECT_EQ(badge->AttachmentType(), ChipAttachmentType::Coin);
-  EXPECT_EQ(badge->_backgroundRenderer->GetColor(), Color(1, 0.5f, 0));
-  EXPECT_EQ(badge->_mainRenderer->Sprite(), "coin_big");
-  EXPECT_EQ(badge->_mainRenderer->GetColor(), Color(1, 0.8f, 0.2f));
+  EXPECT_EQ(badge->GetBackgroundRenderer()->GetColor(), Color(1, 0.5f, 0));
+  EXPECT_EQ(badge->GetMainRenderer()->Sprite(), "coin_big");
+  EXPECT_EQ(badge->GetMainRenderer()->GetColor(), Color(1, 0.8f, 0.2f));
 
   auto* linker = chip->Object()->AddComponent<ChipAttachmentLinker>();
   linker->Link(badge);

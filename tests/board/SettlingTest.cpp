@@ -313,7 +313,7 @@ TEST_F(Settling, MergeEffectsComeFromThePoolAndGoBackAfterThreeSeconds) {
 
 TEST_F(Settling, FallingElementsSquashWhenJellyIsOn) {
   KeepAPair();
-  table->_playJellyAnimation = true;
+  table->SetPlayJellyAnimation(true);
   Chip* chip = PutChip(3, 2, 7);
   table->DropdownAndMerge();
   Frame(6);  // 0.1 s: half-way into the first squash

@@ -15,6 +15,7 @@
 #include "ui/ClaimRewardPanel.h"
 #include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -46,7 +47,7 @@ class BoardWheelScenario : public GameFixture {
   }
   // Until the wheel has grown into the middle and its buttons take taps.
   bool WheelReady() {
-    return RunUntil([this] { return wheel->_buttonSpin->Interactable() && wheel->_fadeGroup->Alpha() == 1.0f; }, 300);
+    return RunUntil([this] { return testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable() && wheel->GetFadeGroup()->Alpha() == 1.0f; }, 300);
   }
   bool Played(const std::string& clip) {
     for (const std::string& name : Audio().PlayedClips()) {
@@ -59,7 +60,7 @@ class BoardWheelScenario : public GameFixture {
   // The claim window's own claim button (the gained-reward box has one of the same name).
   void TapClaim() {
     auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
+    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
     Frame(3);
   }
 
@@ -70,20 +71,20 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   StartGame();
   GrabAWheel();
   EXPECT_TRUE(Played("collect_wheel"));
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   // The gameplay layout: six sectors under the video header, no spin counter, no countdown.
   ASSERT_TRUE(wheel->PopulationData().has_value());
   EXPECT_EQ(wheel->PopulationData()->entries.size(), 6u);
   EXPECT_TRUE(Up("panelHeaderAd"));
   EXPECT_FALSE(Up("panelHeaderSpins"));
   EXPECT_FALSE(Up("labelTimer"));
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheel, "labelSpinButton")->Text(), "TAP TO STOP");
   EXPECT_GT(wheel->CurrentSpinSpeed(), 0.0f);
   // It starts small at the chip and ends at full size, and only then takes taps.
-  EXPECT_LT(wheel->_wheelGroup->Object()->LocalScale().x, 0.3f);
-  EXPECT_FALSE(wheel->_buttonSpin->Interactable());
+  EXPECT_LT(wheel->GetWheelGroup()->Object()->LocalScale().x, 0.3f);
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable());
   ASSERT_TRUE(WheelReady());
-  EXPECT_FLOAT_EQ(wheel->_wheelGroup->Object()->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(wheel->GetWheelGroup()->Object()->LocalScale().x, 1.0f);
 
   // The spin button plays the video; watched to the end, the wheel spins without its buttons.
   const int spins = Profile::WheelSpins();
@@ -96,7 +97,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   wheel->SetWheelRotation(0.0f);
   ASSERT_TRUE(RunUntil([this] { return Up("ClaimRewardPanel") && !wheel->IsSpinInProgress(); }, 300));
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-  EXPECT_EQ(claim->_labelValue->Text(), "+ 1");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claim, "labelValue")->Text(), "+ 1");
   // Won during a game, bonus time is unlocked at once (long before turn 6), and the reward is
   // in the profile before the claim.
   EXPECT_FALSE(Profile::BonusTimeLocked());
@@ -111,7 +112,7 @@ TEST_F(BoardWheelScenario, AWheelMergedGrowsOutOfTheChipAVideoPaysTheSpinAndTheR
   EXPECT_FALSE(claim->Object()->ActiveInHierarchy());
   EXPECT_FALSE(Mode()->inGameRewards->IsWheelOpen());
   // The game stays frozen until the player touches a chip.
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
 }
 
 TEST_F(BoardWheelScenario, WonCoinsFlyToTheCounterAndAreCreditedOnce) {

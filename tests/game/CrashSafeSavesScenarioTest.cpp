@@ -20,6 +20,7 @@
 #include "spawning/BaseGameplayController.h"
 #include "ui/FreeCoinsPanel.h"
 #include "ui/SaveFailedNotice.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -198,7 +199,7 @@ TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWin
          ASSERT_TRUE(Tap("iconRewardAvailable"));
          RunSeconds(0.4f);
          auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-         TapObject(claim->_buttonClaim->Object());  // "Watch"
+         TapObject(testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object());  // "Watch"
        }},
       {"free coins",
        [this] {
@@ -207,7 +208,7 @@ TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWin
          offer->Object()->SetActive(true);
          offer->Show();
          RunSeconds(0.5f);
-         TapObject(offer->_buttonFreeCoins->Object());
+         TapObject(testsupport::Widget<engine::Button>(*offer, "buttonFreeCoins")->Object());
        }},
   };
   for (const Case& c : cases) {
@@ -222,7 +223,7 @@ TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWin
     ASSERT_TRUE(PlayAndWait());
     c.watch();
     auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-    ASSERT_TRUE(RunUntil([claim] { return claim->_labelValue->Text() == "+ 25" && claim->_labelClaimText->Text() == "Claim"; }, 600));
+    ASSERT_TRUE(RunUntil([claim] { return testsupport::Widget<engine::TextLabel>(*claim, "labelValue")->Text() == "+ 25" && claim->GetLabelClaimText()->Text() == "Claim"; }, 600));
     EXPECT_EQ(Coins::Value(), 125);
     Close();
     EXPECT_EQ(SavedCoins(), 125) << "the watched video's coins are not in the file";

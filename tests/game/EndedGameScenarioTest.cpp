@@ -24,6 +24,7 @@
 #include "ui/ClaimRewardPanel.h"
 #include "ui/DailyRewardPanel.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -319,8 +320,8 @@ TEST_P(EmptyGainedRewardBox, PaysNothing) {
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   for (int second = 0; second < 8; ++second) {
-    if (claim->_buttonClaim->Object()->ActiveInHierarchy()) {
-      context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*claim->_buttonClaim->Object()));
+    if (testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()->ActiveInHierarchy()) {
+      context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
     }
     RunSeconds(1.0f);
   }
@@ -359,8 +360,8 @@ TEST_F(EndedGameScenario, AWheelRewardIsKeptWhenTheGameClosesOnItsClaimWindow) {
   Player(100, "\"wheelSpins\": 0, \"dailyWheelSpinDate\": \"2026-05-31T00:00:00Z\"");
   Launch();
   ASSERT_TRUE(StartUp());
-  WheelPanel* wheel = GetMain()._wheelPanel;
-  ClaimRewardPanel* claim = GetMain()._claimRewardPanel;
+  WheelPanel* wheel = GetMain().Wiring().wheelPanel;
+  ClaimRewardPanel* claim = GetMain().Wiring().claimRewardPanel;
   ASSERT_TRUE(Tap("buttonWheel"));
   ASSERT_TRUE(RunUntil([&] { return wheel->Object()->ActiveInHierarchy(); }, 120));
   RunSeconds(1.0f);
@@ -427,7 +428,7 @@ TEST_P(AdBreakIntervalText, ThatIsNotANumberTurnsAdBreaksOff) {
   EXPECT_EQ(GetMain().AdBreakCounter(), 0);
   for (int turn = 2; turn <= 4; ++turn) {
     Turns()->ForceNextTurn();
-    EXPECT_FALSE(GetMain()._isWaitingForClick) << turn;
+    EXPECT_FALSE(GetMain().IsWaitingForClick()) << turn;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/GameScreens.h"
 #include "ui/MainPanel.h"
 #include "ui/QuitConfirmationPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -66,7 +67,7 @@ TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTou
   EXPECT_EQ(GetTable().currentTableData->score, score);
   EXPECT_EQ(Turns()->CurrentTurn()->id, savedTurn);
   // Frozen: the mode is not ticked, so neither the play clock nor the turn moves.
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   const float played = Mode()->secondsPlayed;
   RunSeconds(2.0f);
   EXPECT_EQ(Mode()->secondsPlayed, played);
@@ -76,7 +77,7 @@ TEST_F(GameFlowScenario, SecondLaunchContinuesTheSavedBoardFrozenUntilAChipIsTou
   ASSERT_LT(x, 6);
   Press(static_cast<float>(x), 0);
   Release();
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
   RunSeconds(1.0f);
   EXPECT_GT(Mode()->secondsPlayed, played);
   EXPECT_EQ(CountEvents("game_load"), 1);
@@ -88,11 +89,11 @@ TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysS
   Launch();
   ASSERT_TRUE(StartUp());
   // One "Continue" on the menu: the play button's.
-  EXPECT_EQ(GetMain()._mainPanel->PlayButtonText(), "Continue");
+  EXPECT_EQ(GetMain().Wiring().mainPanel->PlayButtonText(), "Continue");
   EXPECT_EQ(FindActive("button_continue"), nullptr);
   // Another level: the play button plays it, and the selector's entry leads back to the saved game.
   ChooseLevel("easy");
-  EXPECT_EQ(GetMain()._mainPanel->PlayButtonText(), "Play");
+  EXPECT_EQ(GetMain().Wiring().mainPanel->PlayButtonText(), "Play");
   ASSERT_NE(FindActive("button_continue"), nullptr);
 
   // Play asks first, with what would be lost; Back keeps the saved game as it was.
@@ -100,8 +101,8 @@ TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysS
   ASSERT_TRUE(RunUntil([this] { return FindActive("QuitConfirmationPanel") != nullptr; }, 60));
   RunSeconds(0.5f);
   QuitConfirmationPanel* quit = app->Screens()->quitConfirmation;
-  EXPECT_EQ(quit->_labelGameplayDescription->Text(), "This game ends here, score 209:");
-  EXPECT_EQ(quit->_labelButtonConfirm->Text(), "New game");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*quit, "labelGameplayDescription")->Text(), "This game ends here, score 209:");
+  EXPECT_EQ(quit->GetLabelButtonConfirm()->Text(), "New game");
   ASSERT_TRUE(Tap("declineButton"));
   RunSeconds(3.5f);
   EXPECT_FALSE(Mode()->isUpdatingGameplay);
@@ -112,7 +113,7 @@ TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysS
   // Back to the saved game through the selector: one "Continue" again, and it plays the save.
   ASSERT_TRUE(Tap("button_continue"));
   EXPECT_EQ(FindActive("button_continue"), nullptr);
-  EXPECT_EQ(GetMain()._mainPanel->PlayButtonText(), "Continue");
+  EXPECT_EQ(GetMain().Wiring().mainPanel->PlayButtonText(), "Continue");
   ChooseLevel("easy");
 
   // Asked again and confirmed: a new game takes the save's place.
@@ -353,15 +354,15 @@ TEST_F(GameFlowScenario, TodaysBestFreezesOncePerGame) {
   ASSERT_TRUE(PastTheOpeningAd());
   Table& table = GetTable();
   table.OnScoreUpdate(TableScoreUpdateData(0, 300));
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
   EXPECT_EQ(Profile::BestScore(), 300);
   table.OnScoreUpdate(TableScoreUpdateData(300, 301));
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   EXPECT_EQ(Profile::BestScore(), 301);
   EXPECT_FALSE(table.currentTableData->canShowTodaysBestScore);
   GetMain().WaitForInput(false);
   table.OnScoreUpdate(TableScoreUpdateData(301, 400));
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
   EXPECT_EQ(ReadJson("profile_save.json").value()["bestScore"].get<int>(), 400);
   EXPECT_EQ(ReadJson("profile_save.json").value()["highScore"].get<int>(), 400);
   EXPECT_TRUE(table.currentTableData->gainedNewHighScore);
@@ -381,7 +382,7 @@ TEST_F(GameFlowScenario, AdBreaksComeEveryIntervalTurnsOfAGameFromTheMenu) {
     ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded("BLOCKS_MERGE"); }));
     GetMain().WaitForInput(false);
     Turns()->ForceNextTurn();
-    if (!GetMain()._isWaitingForClick) continue;
+    if (!GetMain().IsWaitingForClick()) continue;
     breaks.push_back(turn);
     // Let the ad break (and its ad) play out before the next turn.
     RunSeconds(3.0f);
@@ -399,7 +400,7 @@ TEST_F(GameFlowScenario, NoAdBreakWithAdsSwitchedOffOrAZeroInterval) {
   ASSERT_TRUE(PastTheOpeningAd());
   for (int turn = 2; turn <= 6; ++turn) {
     Turns()->ForceNextTurn();
-    EXPECT_FALSE(GetMain()._isWaitingForClick) << turn;
+    EXPECT_FALSE(GetMain().IsWaitingForClick()) << turn;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "ui/GameplayAbilityButtons.h"
 #include "ui/GameplayMessagePanel.h"
 #include "ui/GameplayPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 namespace {
@@ -32,7 +33,7 @@ class HintSlotScenarioTest : public GameFixture {
   GameplayMessagePanel& Slot() {
     engine::SceneObject* screen = FindActive("GameplayPanel");
     EXPECT_NE(screen, nullptr);
-    return *screen->GetComponent<GameplayPanel>()->_gameplayMessagePanel;
+    return *screen->GetComponent<GameplayPanel>()->GetGameplayMessagePanel();
   }
 
   engine::Rect ScreenRect(const engine::SceneObject& object) {
@@ -51,7 +52,7 @@ class HintSlotScenarioTest : public GameFixture {
       app->GetCamera().SetScreenSize({shape.width, shape.height});
       Frame(2);
       ASSERT_TRUE(Slot().IsShown());
-      const engine::Rect pill = ScreenRect(*Slot()._body);
+      const engine::Rect pill = ScreenRect(*testsupport::FindWidget(Slot(), "pill"));
       const float rowSevenTop = Cell(2.5f, 7.5f).y;
       EXPECT_LT(pill.y + pill.height, rowSevenTop) << "the slot reaches into row 7";
       const engine::Rect score = ScreenRect(*FindActive("labelBestScoreBlock"));

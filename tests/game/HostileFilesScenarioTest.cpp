@@ -24,6 +24,7 @@
 #include "ui/GameScreens.h"
 #include "ui/LevelSelectPanel.h"
 #include "ui/MainPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -161,7 +162,7 @@ TEST_F(HostileFilesScenario, ALevelPriceAboveTheBalanceIsRefusedAndNothingIsChar
   ASSERT_NE(levels, nullptr);
   Coins::SetValue(777);  // a coin change, as any would: the entries follow the balance
   // The entry cannot be tapped, as the other levels the player cannot pay for.
-  EXPECT_FALSE(levels->_buttonInfinity->Interactable());
+  EXPECT_FALSE(levels->GetButtonInfinity()->Interactable());
   EXPECT_TRUE(Tap("button_infinity"));
   EXPECT_NE(Mode()->gameStartSettings.startMode.value_or(""), "infinity");
 
@@ -269,8 +270,8 @@ TEST_F(HostileFilesScenario, ADailyBonusDaysAwayShowsItsDays) {
   ASSERT_NE(app->Screens(), nullptr);
   MainPanel* menu = app->Screens()->main;
   Frame(2);
-  ASSERT_TRUE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
-  const std::string text = menu->_labelDailBonusTimer->Text();
+  ASSERT_TRUE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveInHierarchy());
+  const std::string text = testsupport::Widget<engine::TextLabel>(*menu, "labelDailBonusTimer")->Text();
   EXPECT_TRUE(std::regex_match(text, std::regex(R"(5d 00:00:00|4d 23:59:\d\d)"))) << text;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/GameScreens.h"
 #include "ui/MilestoneCongratulationsPanel.h"
 #include "ui/QuitConfirmationPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -44,14 +45,14 @@ class InGameScenario : public GameFixture {
     ASSERT_TRUE(RunUntil([this] { return FindActive("QuitConfirmationPanel") != nullptr; }, 60)) << "no question";
     RunSeconds(0.3f);
     QuitConfirmationPanel* quit = app->Screens()->quitConfirmation;
-    EXPECT_TRUE(quit->_gameplayGroup->ActiveSelf());
-    EXPECT_FALSE(quit->_mainGroup->ActiveSelf());
+    EXPECT_TRUE(testsupport::FindWidget(*quit, "gameplayGroup")->ActiveSelf());
+    EXPECT_FALSE(testsupport::FindWidget(*quit, "mainGroup")->ActiveSelf());
     const TableData& data = *GetTable().currentTableData;
-    EXPECT_EQ(LabelText(quit->_labelGameplayDescription), fmt::format("This game ends here, score {0}:", data.score));
-    EXPECT_EQ(LabelText(quit->_labelCoinValue), std::to_string(data.earnedCoins));
-    EXPECT_EQ(LabelText(quit->_label20Value), std::to_string(data.times20reached));
-    EXPECT_EQ(LabelText(quit->_labelButtonConfirm), confirm);
-    EXPECT_EQ(LabelText(quit->_labelButtonDecline), decline);
+    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelGameplayDescription")), fmt::format("This game ends here, score {0}:", data.score));
+    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelCoinValue")), std::to_string(data.earnedCoins));
+    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "label20Value")), std::to_string(data.times20reached));
+    EXPECT_EQ(LabelText(quit->GetLabelButtonConfirm()), confirm);
+    EXPECT_EQ(LabelText(quit->GetLabelButtonDecline()), decline);
     EXPECT_TRUE(Mode()->isUpdatingGameplay) << "the game ended before the answer";
   }
   void PressKey(engine::Key key) {
@@ -66,15 +67,15 @@ TEST_F(InGameScenario, BackTwiceShowsThenHidesTheQuitQuestionAndTheGameStaysFroz
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
   Frame(3);
   EXPECT_TRUE(quit->isShowing);
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
-  EXPECT_EQ(LabelText(quit->_labelButtonConfirm), "Quit");
-  EXPECT_EQ(LabelText(quit->_labelDescription), "Your progress is kept.");
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
+  EXPECT_EQ(LabelText(quit->GetLabelButtonConfirm()), "Quit");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelDescription")), "Your progress is kept.");
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
   Frame(3);
   RunSeconds(0.5f);
   EXPECT_FALSE(quit->isShowing);
   EXPECT_FALSE(quit->Object()->ActiveInHierarchy());
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   EXPECT_FALSE(context->Frames().QuitRequested());
   // Confirming quits.
   context->Frames().GetInput().QueueKeyPress(engine::Key::Back);
@@ -90,13 +91,13 @@ TEST_F(InGameScenario, LosingFocusFreezesUntilAChipIsTouched) {
   Frame();
   context->Frames().GetInput().QueueFocus(true);
   Frame();
-  EXPECT_TRUE(GetMain()._isWaitingForClick);
+  EXPECT_TRUE(GetMain().IsWaitingForClick());
   const float played = Mode()->secondsPlayed;
   RunSeconds(1.0f);
   EXPECT_EQ(Mode()->secondsPlayed, played);
   Press(0, 0);
   Release();
-  EXPECT_FALSE(GetMain()._isWaitingForClick);
+  EXPECT_FALSE(GetMain().IsWaitingForClick());
 }
 
 TEST_F(InGameScenario, PauseHoldsTheClockAndEndGameGoesBackToTheMenu) {
@@ -242,14 +243,14 @@ TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
-  EXPECT_EQ(LabelText(claim->_labelHeader), "Free reward") << "an offer: nothing earned yet";
-  EXPECT_EQ(LabelText(claim->_labelBody), "View ad to get reward!");
-  EXPECT_EQ(LabelText(claim->_labelValue), "+ 25");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelHeader")), "Free reward") << "an offer: nothing earned yet";
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelBody")), "View ad to get reward!");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelValue")), "+ 25");
   // The video watched: the coins are the player's before the window shows them.
   const int before = Coins::Value();
   ASSERT_TRUE(Tap("buttonClaim"));
   ASSERT_TRUE(WaitForAds());
-  ASSERT_TRUE(RunUntil([&] { return LabelText(claim->_labelBody) == "Claim your reward!"; }, 600));
+  ASSERT_TRUE(RunUntil([&] { return LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelBody")) == "Claim your reward!"; }, 600));
   EXPECT_EQ(Coins::Value(), before + 25);
   EXPECT_EQ(ReadJson("profile_save.json").value()["coins"].get<int>(), before + 25);
   // Claim: the window goes with the tap, and the coins fly on to the counter.
@@ -277,7 +278,7 @@ TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFlies
   EXPECT_TRUE(table.currentTableData->reached15AtLeastOnce);
   EXPECT_TRUE(Turns()->IsBlocked());
   EXPECT_TRUE(panel->Object()->ActiveInHierarchy());
-  EXPECT_EQ(LabelText(panel->_labelNumberValue), "15");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelNumberValue")), "15");
   EXPECT_EQ(released, 0);
   ASSERT_TRUE(panel->Click);
   panel->Click();
@@ -293,7 +294,7 @@ TEST_F(InGameScenario, TheFirstFifteenAndTheGoalAreCelebratedAndTheGoalChipFlies
   table.currentTableData->times20reached = 1;
   Mode()->mergeResultProcessor->OverlapMergeProcessIntervetion(table, goal, release);
   EXPECT_TRUE(Turns()->IsBlocked());
-  EXPECT_EQ(LabelText(panel->_labelNumberValue), "20");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelNumberValue")), "20");
   panel->Click();
   EXPECT_FALSE(Turns()->IsBlocked());  // the first goal's clock runs again as the chip flies
   EXPECT_EQ(table.Grid()(1, 0, Table::CHIP_INDEX), nullptr);
@@ -333,8 +334,8 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
   processor->OverlapMergeProcessIntervetion(table, Put(1, 0, 5), release);
   EXPECT_TRUE(Turns()->IsBlocked());
   RunSeconds(2.0f);
-  EXPECT_EQ(LabelText(panel->_labelMainButton), "Continue");
-  EXPECT_EQ(LabelText(panel->_labelNextGoalValue), "10");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelMainButton")), "Continue");
+  EXPECT_EQ(LabelText(panel->GetLabelNextGoalValue()), "10");
   EXPECT_EQ(processor->currentTargetNumberDataIndex, 1);
   EXPECT_EQ(table.currentTableData->targetMilestoneIndex, 1);
   EXPECT_EQ(released, 1);
@@ -345,8 +346,8 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
   const int coins = Coins::Value();
   processor->OverlapMergeProcessIntervetion(table, Put(2, 0, 10), release);
   RunSeconds(4.5f);
-  EXPECT_EQ(LabelText(panel->_labelMainButton), "Claim");
-  EXPECT_EQ(LabelText(panel->_labelRewardValue), "50");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelMainButton")), "Claim");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelRewardValue")), "50");
   EXPECT_EQ(Coins::Value(), coins);
   panel->MainButtonClick.Invoke(*panel);
   EXPECT_EQ(Coins::Value(), coins + 50);
@@ -354,7 +355,7 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
 
   processor->OverlapMergeProcessIntervetion(table, Put(3, 0, 99), release);
   RunSeconds(2.0f);
-  EXPECT_EQ(LabelText(panel->_labelFooter), "Continue to advance high score!");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelFooter")), "Continue to advance high score!");
   GridElement* block = table.Grid()(3, 0, Table::CHIP_INDEX);
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(block->IsInfinity());

@@ -17,6 +17,7 @@
 #include "ui/GameScreens.h"
 #include "ui/MainPanel.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -64,21 +65,21 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_NE(app->Screens(), nullptr);
-  WheelPanel* wheel = GetMain()._wheelPanel;
-  ClaimRewardPanel* claim = GetMain()._claimRewardPanel;
+  WheelPanel* wheel = GetMain().Wiring().wheelPanel;
+  ClaimRewardPanel* claim = GetMain().Wiring().claimRewardPanel;
   ASSERT_NE(wheel, nullptr);
   ASSERT_NE(claim, nullptr);
   // The menu's own coin counter is the one the menu's rewards fly to.
-  ASSERT_NE(GetMain()._coinsPanel, nullptr);
-  EXPECT_EQ(GetMain()._coinsPanel, app->Screens()->main->_coinPanel);
+  ASSERT_NE(GetMain().Wiring().coinsPanel, nullptr);
+  EXPECT_EQ(GetMain().Wiring().coinsPanel, app->Screens()->main->GetCoinPanel());
 
   ASSERT_TRUE(Tap("buttonWheel"));
   ASSERT_TRUE(RunUntil([&] { return Shown(wheel); }, 120));
   RunSeconds(1.0f);
   EXPECT_EQ(Profile::WheelSpins(), 1);
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "TAP TO STOP");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheel, "labelSpinButton")->Text(), "TAP TO STOP");
   // Opening again does not add a second spin for the same period.
-  GetMain()._mainMenuWheel->UpdateWheelPanelState();
+  GetMain().Wiring().mainMenuWheel->UpdateWheelPanelState();
   EXPECT_EQ(Profile::WheelSpins(), 1);
 
   auto won = std::make_shared<Won>();
@@ -92,9 +93,9 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   auto greyed = [](engine::Button* button) {
     return button->GetComponent<engine::Image>()->GetColor() == WheelPanel::DISABLED_FACE;
   };
-  EXPECT_FALSE(wheel->_buttonSpin->IsInteractable());
-  EXPECT_TRUE(greyed(wheel->_buttonSpin));
-  EXPECT_TRUE(greyed(wheel->_buttonClose));
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->IsInteractable());
+  EXPECT_TRUE(greyed(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")));
+  EXPECT_TRUE(greyed(testsupport::Widget<engine::Button>(*wheel, "buttonClose")));
   // The spin leaves the profile with the reward it wins, when the wheel stops.
   EXPECT_EQ(Profile::WheelSpins(), 1);
   ASSERT_TRUE(RunUntil([&] { return won->ended && Shown(claim); }, 60 * 20));
@@ -106,12 +107,12 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   // The claim window lies over the wheel: a tap where the spin button is reaches the window, not
   // the wheel (with no spins left that tap would buy three for 100 coins).
   const int coinsWon = Coins::Value();
-  TapObject(wheel->_buttonSpin->Object());
+  TapObject(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Object());
   EXPECT_EQ(Coins::Value(), coinsWon);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 
-  EXPECT_FALSE(greyed(wheel->_buttonSpin)) << "the wheel has stopped: its buttons take taps again";
-  TapObject(claim->_buttonClaim->Object());
+  EXPECT_FALSE(greyed(testsupport::Widget<engine::Button>(*wheel, "buttonSpin"))) << "the wheel has stopped: its buttons take taps again";
+  TapObject(testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object());
   // The window goes with the tap (its fade), not after the coins' flight.
   Frame(9);
   EXPECT_FALSE(Shown(claim));
@@ -122,14 +123,14 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   RunSeconds(4.5f);
   if (won->type == RewardType::Coins) {
     EXPECT_EQ(Coins::Value(), coinsBefore + won->value);
-    EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + won->value);
+    EXPECT_EQ(GetMain().Wiring().coinsPanel->ShownValue(), coinsBefore + won->value);
   } else {
     EXPECT_EQ(FreeUses(won->type), usesBefore[static_cast<int>(won->type) - 1] + won->value);
     EXPECT_EQ(Coins::Value(), coinsBefore);
   }
   // The wheel stays up, ready for the next spin (bought: no spins are left).
   EXPECT_TRUE(Shown(wheel));
-  EXPECT_EQ(wheel->_labelSpinButton->Text(), "Buy 3 spins");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheel, "labelSpinButton")->Text(), "Buy 3 spins");
   // What was won is in the player's file.
   engine::Json saved = SavedProfile();
   EXPECT_EQ(saved.value("wheelSpins", -1), 0);
@@ -141,13 +142,13 @@ TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesThePr
   Launch();
   ASSERT_TRUE(StartUp());
   ASSERT_NE(app->Screens(), nullptr);
-  DailyRewardPanel* daily = GetMain()._panelDailyReward;
+  DailyRewardPanel* daily = GetMain().Wiring().dailyRewardPanel;
   MainPanel* menu = app->Screens()->main;
   ASSERT_NE(daily, nullptr);
   // Nothing claimed yet: the bonus is there and the menu shows no countdown for it.
   ASSERT_TRUE(DailyBonusController::IsDailyBonusAvailable());
   Frame(2);
-  EXPECT_FALSE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
+  EXPECT_FALSE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveInHierarchy());
 
   ASSERT_TRUE(Tap("buttonDailyBonus"));
   ASSERT_TRUE(RunUntil([&] { return Shown(daily); }, 120));
@@ -159,7 +160,7 @@ TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesThePr
 
   // Day one is 20 coins, counted into the balance and the menu's counter.
   EXPECT_EQ(Coins::Value(), coinsBefore + 20);
-  EXPECT_EQ(GetMain()._coinsPanel->ShownValue(), coinsBefore + 20);
+  EXPECT_EQ(GetMain().Wiring().coinsPanel->ShownValue(), coinsBefore + 20);
   EXPECT_EQ(DailyBonusController::CurrentIndex(), 1);
   EXPECT_FALSE(DailyBonusController::IsDailyBonusAvailable());
   engine::Json saved = SavedProfile();
@@ -167,7 +168,7 @@ TEST_F(MenuRewardsScenario, DailyButtonShowsTheDailyRewardsAndAClaimReachesThePr
   EXPECT_EQ(saved.value("coins", -1), coinsBefore + 20);
   // The menu now counts down to tomorrow's bonus.
   Frame(2);
-  EXPECT_TRUE(menu->_dailyBonusLabelBG->ActiveInHierarchy());
+  EXPECT_TRUE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveInHierarchy());
 
   // Opened again the same day, today's card is ticked and a second tap grants nothing.
   ASSERT_TRUE(Tap("buttonDailyBonus"));

@@ -24,6 +24,7 @@
 #include "presentation/UniquesBank.h"
 #include "ui/GameOverPanel.h"
 #include "ui/Toggle.h"
+#include "support/Widgets.h"
 
 namespace game::gametest {
 
@@ -66,7 +67,7 @@ TEST_F(PresentationScenario, EveryButtonClicksAndTheGameOverFireworksBangWithEac
   // The fireworks of a new best score: a bang for each burst, none between them.
   auto* over = context->GetScene().FindFirst<GameOverPanel>(true);
   ASSERT_NE(over, nullptr);
-  auto* bang = over->_psFireworks->Object()->GetComponent<OnParticleDeathSFX>();
+  auto* bang = testsupport::Widget<engine::ParticleEmitter>(*over, "psFireworks")->Object()->GetComponent<OnParticleDeathSFX>();
   ASSERT_NE(bang, nullptr);
   over->Object()->SetActive(true);
   Audio().ClearPlayed();
@@ -226,10 +227,10 @@ TEST_F(PresentationScenario, APumpkinGrowsToTheRemoteNumberOfTurns) {
   pumpkin->SetLevel(1);
   pumpkin->RaiseLevelBy(3);
   EXPECT_EQ(pumpkin->level, 4);
-  EXPECT_TRUE(pumpkin->_smallPumpkin->ActiveSelf());
+  EXPECT_TRUE(pumpkin->GetSmallPumpkin()->ActiveSelf());
   pumpkin->RaiseLevelBy(3);
   EXPECT_TRUE(pumpkin->IsMaxLevel());
-  EXPECT_FALSE(pumpkin->_smallPumpkin->ActiveSelf());
+  EXPECT_FALSE(pumpkin->GetSmallPumpkin()->ActiveSelf());
   // The infinity block is the bank's other kind.
   ASSERT_TRUE(engine::Current<UniquesBank>::Get().Find("infinity"));
   EXPECT_TRUE(engine::Current<UniquesBank>::Get().Find("infinity")()->IsInfinity());

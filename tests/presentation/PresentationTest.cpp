@@ -100,14 +100,13 @@ TEST(ShineTest, TurnsOnceEveryTenSecondsInOppositeDirections) {
   Frames frames;
   engine::SceneObject* object = frames.Scene().CreateObject("shine");
   auto* shine = object->AddComponent<Shine>();
-  shine->_shine1 = frames.Scene().CreateObject("a", object);
-  shine->_shine2 = frames.Scene().CreateObject("b", object);
-  shine->_shine3 = frames.Scene().CreateObject("c", object);
+  shine->SetImages(frames.Scene().CreateObject("a", object), frames.Scene().CreateObject("b", object),
+                   frames.Scene().CreateObject("c", object));
   frames.Run(2.5f);
-  EXPECT_NEAR(shine->_shine1->LocalRotation(), 90.0f, 1.0f);
-  EXPECT_NEAR(shine->_shine2->LocalRotation(), -90.0f, 1.0f);
+  EXPECT_NEAR(shine->GetShine1()->LocalRotation(), 90.0f, 1.0f);
+  EXPECT_NEAR(shine->GetShine2()->LocalRotation(), -90.0f, 1.0f);
   frames.Run(10.0f);  // keeps going past the first turn
-  EXPECT_NEAR(shine->_shine3->LocalRotation(), 450.0f, 1.0f);
+  EXPECT_NEAR(shine->GetShine3()->LocalRotation(), 450.0f, 1.0f);
 }
 
 TEST(TextureOffsetTest, TheRenderersMainTextureScrollsWithTheGamesTime) {
@@ -115,7 +114,7 @@ TEST(TextureOffsetTest, TheRenderersMainTextureScrollsWithTheGamesTime) {
   engine::SceneObject* object = frames.Scene().CreateObject("water");
   auto* renderer = object->AddComponent<engine::SpriteRenderer>();
   auto* scroll = object->AddComponent<TextureOffset>();
-  scroll->_scrollSpeed = {0.5f, -0.25f};
+  scroll->SetScrollSpeed({0.5f, -0.25f});
   frames.Run(2.0f);
   EXPECT_EQ(scroll->rend, renderer);
   EXPECT_NEAR(renderer->MainTextureOffset().x, 1.0f, 0.02f);

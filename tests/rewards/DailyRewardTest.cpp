@@ -18,6 +18,7 @@
 #include "ui/DailyRewardPanel.h"
 #include "ui/DailyRewardParts.h"
 #include "WheelFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -114,11 +115,11 @@ class DailyRewardPanelTest : public DailyBonusTest {
     panel->Show();
     RunSeconds(0.4f);
   }
-  GeneralReward* Card(int i) { return panel->_generalRewards.at(i); }
-  HiddenReward* Box(int i) { return panel->_hiddenRewards.at(i); }
-  bool TapCard(int i) { return Card(i)->_button->Press(); }
-  bool TapBox(int i) { return Box(i)->_buttonClaim->Press(); }
-  std::string Footer() { return panel->_labelFooter->Text(); }
+  GeneralReward* Card(int i) { return panel->GetGeneralRewards().at(i); }
+  HiddenReward* Box(int i) { return panel->GetHiddenRewards().at(i); }
+  bool TapCard(int i) { return Card(i)->GetButton()->Press(); }
+  bool TapBox(int i) { return testsupport::Widget<engine::Button>(*Box(i), "buttonClaim")->Press(); }
+  std::string Footer() { return testsupport::Widget<engine::TextLabel>(*panel, "labelFooter")->Text(); }
   bool Shown() { return panel->Object()->ActiveSelf(); }
   void RunUntilHidden() { RunUntil([&] { return !Shown(); }, 10.0f); }
 
@@ -127,24 +128,24 @@ class DailyRewardPanelTest : public DailyBonusTest {
 };
 
 TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMidnight) {
-  ASSERT_EQ(panel->_generalRewards.size(), 6u);
-  ASSERT_EQ(panel->_hiddenRewards.size(), 3u);
+  ASSERT_EQ(panel->GetGeneralRewards().size(), 6u);
+  ASSERT_EQ(panel->GetHiddenRewards().size(), 3u);
   Open();
   EXPECT_EQ(Footer(), "Tap bonus to claim it");
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(Card(i)->IsHighlightVisible(), i == 0) << i;
     EXPECT_FALSE(Card(i)->IsCheckmarkVisible()) << i;
-    EXPECT_EQ(Card(i)->_labelDay->Text(), "Day " + std::to_string(i + 1));
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(i), "labelDay")->Text(), "Day " + std::to_string(i + 1));
   }
   EXPECT_FLOAT_EQ(Card(0)->Object()->LocalScale().x, GeneralReward::HIGHLIGHT_SCALE);
-  EXPECT_EQ(Card(0)->_labelSingleRewardValue->Text(), "20");
-  EXPECT_EQ(Card(0)->_imageSingleReward->Sprite(), "icon_coins_pile");  // coin icon 1
-  EXPECT_TRUE(Card(2)->_doubleRewardContainer->ActiveSelf());
-  EXPECT_FALSE(Card(2)->_singleRewardContainer->ActiveSelf());
-  EXPECT_EQ(Card(2)->_labelDoubleRewardCoinValue->Text(), "40");
-  EXPECT_EQ(Card(2)->_labelDoubleRewardAbilityValue->Text(), "1");
-  EXPECT_EQ(Card(2)->_imageDoubleRewardAbility->Sprite(), "icon_reward_bonus_time");
-  EXPECT_EQ(Card(5)->_imageDoubleRewardAbility->Sprite(), "icon_reward_scissors");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(0), "labelSingleRewardValue")->Text(), "20");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(0), "imageSingleReward")->Sprite(), "icon_coins_pile");  // coin icon 1
+  EXPECT_TRUE(testsupport::FindWidget(*Card(2), "doubleRewardContainer")->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*Card(2), "singleRewardContainer")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(2), "labelDoubleRewardCoinValue")->Text(), "40");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(2), "labelDoubleRewardAbilityValue")->Text(), "1");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(2), "imageDoubleRewardAbility")->Sprite(), "icon_reward_bonus_time");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(5), "imageDoubleRewardAbility")->Sprite(), "icon_reward_scissors");
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Box(i)->IsHighlightVisible());
 
   // Another day's card or a box does nothing.
@@ -157,7 +158,7 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   EXPECT_TRUE(TapCard(0));
   const double tapped = Now();
   EXPECT_TRUE(panel->IsClaiming());
-  EXPECT_FALSE(panel->_buttonClose->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Object()->ActiveSelf());
   EXPECT_EQ(Profile::DailyRewardIndex(), 1);
   EXPECT_EQ(Profile::DailyRewardClaimDate(), DateTime(2026, 6, 1, DateTimeKind::Local));
   EXPECT_TRUE(TapCard(0)) << "a second tap during the claim";
@@ -175,7 +176,7 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   EXPECT_EQ(Coins::Value(), 20);
   EXPECT_TRUE(Card(0)->IsCheckmarkVisible());
   EXPECT_FALSE(Card(0)->IsHighlightVisible());
-  EXPECT_TRUE(panel->_buttonClose->Object()->ActiveSelf());
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Object()->ActiveSelf());
 
   // 14:00 local: ten hours to the next bonus.
   Open();
@@ -215,10 +216,10 @@ TEST_F(DailyRewardPanelTest, DayThreeGivesItsCoinsFirstThenTheAbilityWithoutUnlo
   EXPECT_EQ(Coins::Value(), 45);
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
   RunSeconds(DailyRewardPanel::COIN_FLIGHT_TIME - 0.1f);
-  EXPECT_EQ(panel->_psAbilityVFX->EmittedTotal(), 0u);
+  EXPECT_EQ(testsupport::Widget<engine::ParticleEmitter>(*panel, "psAbilityVFX")->EmittedTotal(), 0u);
   RunSeconds(0.2f);
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 1);
-  EXPECT_GE(panel->_psAbilityVFX->EmittedTotal(), 40u);
+  EXPECT_GE(testsupport::Widget<engine::ParticleEmitter>(*panel, "psAbilityVFX")->EmittedTotal(), 40u);
   RunUntilHidden();
   EXPECT_NEAR(Now() - tapped,
               DailyRewardPanel::COIN_FLIGHT_TIME + DailyRewardPanel::ABILITY_FLIGHT_TIME + 0.8 + Panel::HIDE_FADE_TIME,
@@ -273,16 +274,16 @@ TEST_F(DailyRewardPanelTest, TheFinalDaysBoxesOpenOnlyWhenItIsDue) {
   EXPECT_EQ(Profile::DailyRewardIndex(), 0);
   EXPECT_EQ(Coins::Value(), 247) << "the boxes' rewards are the player's at the tap";
   EXPECT_EQ(Profile::BombFreeUses(), 3);
-  EXPECT_FALSE(panel->_buttonClose->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Object()->ActiveSelf());
   RunSeconds(0.35f);
   EXPECT_TRUE(Box(0)->IsRevealed());
   EXPECT_FALSE(Box(1)->IsRevealed()) << "one after another";
   RunSeconds(0.7f);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Box(i)->IsRevealed()) << i;
-  EXPECT_EQ(Box(0)->_labelRevealedValue->Text(), "240");
-  EXPECT_EQ(Box(1)->_labelRevealedValue->Text(), "3");
-  EXPECT_EQ(Box(2)->_labelRevealedValue->Text(), "4");
-  EXPECT_EQ(Box(1)->_imageRevealed->Sprite(), "icon_reward_bomb");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Box(0), "labelRevealedValue")->Text(), "240");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Box(1), "labelRevealedValue")->Text(), "3");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Box(2), "labelRevealedValue")->Text(), "4");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*Box(1), "imageRevealed")->Sprite(), "icon_reward_bomb");
   EXPECT_EQ(Profile::BombFreeUses(), 3);
   EXPECT_EQ(Profile::ScissorsFreeUses(), 4);
   EXPECT_LT(coinsPanel->ShownValue(), 247) << "the coins are still being counted";
@@ -299,7 +300,7 @@ TEST_F(DailyRewardPanelTest, TheFinalDaysBoxesOpenOnlyWhenItIsDue) {
     EXPECT_FALSE(Box(i)->IsHighlightVisible()) << i;
     EXPECT_FALSE(Card(i)->IsCheckmarkVisible()) << i;
   }
-  EXPECT_TRUE(panel->_buttonClose->Object()->ActiveSelf());
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Object()->ActiveSelf());
   EXPECT_EQ(Coins::Value(), 247);
   EXPECT_EQ(Profile::BombFreeUses(), 3);
   EXPECT_TRUE(Profile::BombLocked());
@@ -329,7 +330,7 @@ TEST_F(DailyRewardPanelTest, EightDaysInARowGoRoundTheWholeCycle) {
     }
     RunSeconds(0.5f);
     EXPECT_FALSE(panel->IsClaiming());
-    ASSERT_TRUE(panel->_buttonClose->Press());
+    ASSERT_TRUE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Press());
     RunUntilHidden();
     clock->Advance(TimeSpan(1, 0, 0, 0));
   }

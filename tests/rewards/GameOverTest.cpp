@@ -17,6 +17,7 @@
 #include "ui/GameOverPanel.h"
 #include "ui/GameplayPanel.h"
 #include "ui/LevelSelectPanel.h"
+#include "support/Widgets.h"
 
 namespace game::rewardstest {
 namespace {
@@ -74,9 +75,9 @@ TEST_F(GameOverTest, TheOfferDependsOnTheVideoAndTheBalance) {
     EXPECT_EQ(Shown(continuePanel), c.offer);
     EXPECT_EQ(OnGameOverScreen(), !c.offer);
     if (c.offer) {
-      EXPECT_EQ(continuePanel->_watchAdButton->Object()->ActiveSelf(), c.watchButton);
-      EXPECT_EQ(continuePanel->_payCoinsButton->Object()->ActiveSelf(), c.coinsButton);
-      Tap(continuePanel->_declineButton);
+      EXPECT_EQ(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton")->Object()->ActiveSelf(), c.watchButton);
+      EXPECT_EQ(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton")->Object()->ActiveSelf(), c.coinsButton);
+      Tap(testsupport::Widget<engine::Button>(*continuePanel, "declineButton"));
       RunSeconds(0.2f);
       EXPECT_FALSE(Shown(continuePanel));
       EXPECT_TRUE(OnGameOverScreen());
@@ -92,10 +93,10 @@ TEST_F(GameOverTest, AFinishedVideoBlowsUpThreeRowsAndRestartsTheTurn) {
   Lose();
   WaitForOffer();
   ASSERT_TRUE(Shown(continuePanel));
-  EXPECT_TRUE(continuePanel->_watchAdButton->Object()->ActiveSelf());
-  EXPECT_FALSE(continuePanel->_payCoinsButton->Object()->ActiveSelf());
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton")->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton")->Object()->ActiveSelf());
 
-  Tap(continuePanel->_watchAdButton);
+  Tap(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton"));
   // The watched video's blast: the board locked while the bottom rows shake.
   ASSERT_TRUE(RunUntilDone([&] { return !Shown(continuePanel) && !table->inputEnabled; }));
   EXPECT_FALSE(mode.canWatchAdToContinue);
@@ -135,7 +136,7 @@ TEST_F(GameOverCancelTest, ACancelledVideoEndsTheGame) {
   Lose();
   WaitForOffer();
   const int chips = ChipCount();
-  Tap(continuePanel->_watchAdButton);
+  Tap(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton"));
   ASSERT_TRUE(RunUntilDone([&] { return OnGameOverScreen(); }));
   EXPECT_EQ(ChipCount(), chips);  // no blast
   EXPECT_FALSE(Shown(continuePanel));
@@ -158,8 +159,8 @@ TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {
     if (expected == 150) Lose(); else LoseAgain();
     RunSeconds(0.4f);
     ASSERT_TRUE(Shown(continuePanel));
-    EXPECT_FALSE(continuePanel->_watchAdButton->Object()->ActiveSelf());
-    Tap(continuePanel->_payCoinsButton);
+    EXPECT_FALSE(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton")->Object()->ActiveSelf());
+    Tap(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton"));
     EXPECT_EQ(Coins::Value(), expected);
     RunSeconds(1.1f);
     ASSERT_TRUE(Settle());
@@ -183,9 +184,9 @@ TEST_F(GameOverTest, ABalanceBelowThePriceAtTheTapBuysNothing) {
   Coins::SetValue(100);
   Lose();
   WaitForOffer();
-  ASSERT_TRUE(Shown(continuePanel->_payCoinsButton));
+  ASSERT_TRUE(Shown(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton")));
   Coins::SetValue(60);  // spent elsewhere while the offer was open
-  Tap(continuePanel->_payCoinsButton);
+  Tap(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton"));
   RunSeconds(0.2f);
   EXPECT_EQ(Coins::Value(), 60);
   EXPECT_EQ(ChipCount(), 16);  // no blast
@@ -197,10 +198,10 @@ TEST_F(GameOverTest, TheCountdownDeclinesByItself) {
   Lose();
   RunSeconds(ContinueGamePanel::SHOW_FADE_TIME + 0.02f);
   ASSERT_TRUE(Shown(continuePanel));
-  std::vector<std::string> seen{continuePanel->_timeLabel->Text()};
+  std::vector<std::string> seen{testsupport::Widget<engine::TextLabel>(*continuePanel, "timeLabel")->Text()};
   for (int second = 0; second < 10; ++second) {
     RunSeconds(1.0f);
-    seen.push_back(continuePanel->_timeLabel->Text());
+    seen.push_back(testsupport::Widget<engine::TextLabel>(*continuePanel, "timeLabel")->Text());
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
   RunSeconds(0.2f);
@@ -220,20 +221,20 @@ TEST_F(GameOverTest, TheScreenCountsUpTheCoinsAndAVideoAddsFourTimesMore) {
   Lose();
   EXPECT_EQ(Coins::Value(), 17);
   EXPECT_TRUE(OnGameOverScreen());
-  EXPECT_EQ(gameOverPanel->_labelEarnedCoins->Text(), "0");
-  EXPECT_EQ(gameOverPanel->_labelBestScore->Text(), "BEST\t 0");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelEarnedCoins")->Text(), "0");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelBestScore")->Text(), "BEST\t 0");
   EXPECT_EQ(Profile::HighScore(), 1000);
   RunSeconds(0.5f);
-  EXPECT_EQ(gameOverPanel->_labelEarnedCoins->Text(), "4");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelEarnedCoins")->Text(), "4");
   RunSeconds(0.6f);
-  EXPECT_EQ(gameOverPanel->_labelEarnedCoins->Text(), "7");
-  EXPECT_EQ(gameOverPanel->_labelCurrentScore->Text(), "1000");
-  EXPECT_FLOAT_EQ(gameOverPanel->_finalScoreGroup->Alpha(), 1.0f);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelEarnedCoins")->Text(), "7");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelCurrentScore")->Text(), "1000");
+  EXPECT_FLOAT_EQ(gameOverPanel->GetFinalScoreGroup()->Alpha(), 1.0f);
   // Offered once the game-over interstitial has closed.
-  ASSERT_TRUE(RunUntilDone([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
 
-  Tap(gameOverPanel->_buttonMultiplyReward);
-  ASSERT_TRUE(RunUntilDone([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
+  Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward"));
+  ASSERT_TRUE(RunUntilDone([&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
   EXPECT_EQ(Coins::Value(), 17 + 28);
 }
 
@@ -244,8 +245,8 @@ TEST_F(GameOverTest, NoEarnedCoinsNoMultiplyButton) {
   Lose();
   RunSeconds(1.2f);
   EXPECT_TRUE(OnGameOverScreen());
-  EXPECT_FALSE(Shown(gameOverPanel->_buttonMultiplyReward));
-  EXPECT_EQ(gameOverPanel->_labelEarnedCoins->Text(), "0");
+  EXPECT_FALSE(Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")));
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelEarnedCoins")->Text(), "0");
 }
 
 TEST_F(GameOverTest, ANewBestScoreIsCelebratedBeforeTheResult) {
@@ -258,13 +259,13 @@ TEST_F(GameOverTest, ANewBestScoreIsCelebratedBeforeTheResult) {
   RunSeconds(0.1f);
   EXPECT_TRUE(gameOverPanel->FireworksOn());
   RunSeconds(1.9f);  // 3.05 s: the last trophy has grown
-  EXPECT_NEAR(gameOverPanel->_centerTrophy->LocalScale().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(testsupport::FindWidget(*gameOverPanel, "centerTrophy")->LocalScale().x, 1.0f, 1e-4f);
   RunSeconds(3.0f);  // 6.05 s
-  EXPECT_FLOAT_EQ(gameOverPanel->_finalScoreGroup->Alpha(), 0.0f);
-  EXPECT_FALSE(gameOverPanel->_finalScoreGroup->Interactable());
+  EXPECT_FLOAT_EQ(gameOverPanel->GetFinalScoreGroup()->Alpha(), 0.0f);
+  EXPECT_FALSE(gameOverPanel->GetFinalScoreGroup()->Interactable());
   RunSeconds(0.1f);
-  EXPECT_GT(gameOverPanel->_finalScoreGroup->Alpha(), 0.0f);
-  EXPECT_TRUE(gameOverPanel->_finalScoreGroup->Interactable());
+  EXPECT_GT(gameOverPanel->GetFinalScoreGroup()->Alpha(), 0.0f);
+  EXPECT_TRUE(gameOverPanel->GetFinalScoreGroup()->Interactable());
 }
 
 TEST_F(GameOverTest, PlayAgainClearsTheBoardAndStartsTheChosenLevel) {
@@ -276,10 +277,10 @@ TEST_F(GameOverTest, PlayAgainClearsTheBoardAndStartsTheChosenLevel) {
   EXPECT_EQ(modes, std::vector<std::string>{"easy"});
   Coins::SetValue(10000);  // hard is offered to those who can pay for it
   RunFrames(1);
-  Tap(gameOverPanel->_levelSelectPanel->_button15);
+  Tap(gameOverPanel->GetLevelSelectPanel()->GetButton15());
   EXPECT_EQ(modes.back(), "hard");
   RunSeconds(1.2f);
-  Tap(gameOverPanel->_buttonPlay);
+  Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonPlay"));
   RunSeconds(0.2f);
   EXPECT_FALSE(OnGameOverScreen());
   EXPECT_FALSE(mode.GameRunning());  // the board's chips shrink away first
@@ -294,15 +295,15 @@ TEST_F(GameOverTest, HomeShowsTheMenuAndTheFreeCoinsOfferOnceItIsDue) {
   ASSERT_TRUE(RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
   mode.canWatchAdToContinue = false;
   Coins::SetValue(0);
-  FreeCoinsPanel::_showTimerCurrent = 0.0f;
+  FreeCoinsPanel::SetShowTimer(0.0f);
   Lose();
   RunSeconds(1.2f);
-  Tap(gameOverPanel->_buttonHome);
+  Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonHome"));
   ASSERT_TRUE(RunUntilDone([&] { return Shown(freeCoinsPanel); }, 10.0f));
   EXPECT_FALSE(OnGameOverScreen());
   EXPECT_FALSE(table->Object()->ActiveSelf());
   EXPECT_FALSE(gameplayPanel->Object()->ActiveSelf());
-  EXPECT_FLOAT_EQ(FreeCoinsPanel::_showTimerCurrent, 600.0f);
+  EXPECT_FLOAT_EQ(FreeCoinsPanel::ShowTimer(), 600.0f);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/ContinueGamePanel.h"
 #include "ui/GainedRewardPanel.h"
 #include "ui/GameOverPanel.h"
+#include "support/Widgets.h"
 
 namespace game::rewardstest {
 namespace {
@@ -33,7 +34,7 @@ class InGameRewardsTest : public RewardsFixture {
     bank->LinkCoin(right, ChipAttachmentType::Coin);
     Drag(x, 0, x + 1, 0);
   }
-  std::uint64_t UnlockBursts() const { return gainedPanel->_ps->EmittedTotal() / GainedRewardPanel::PARTICLES; }
+  std::uint64_t UnlockBursts() const { return testsupport::Widget<engine::ParticleEmitter>(*gainedPanel, "ps")->EmittedTotal() / GainedRewardPanel::PARTICLES; }
 };
 
 TEST_F(InGameRewardsTest, GrabbedCoinsFlyToTheCounterAndEachAddsOneMore) {
@@ -92,7 +93,7 @@ TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   FillColumnAndLose();
   RunSeconds(0.4f);
   ASSERT_TRUE(Shown(continuePanel));
-  Tap(continuePanel->_payCoinsButton);
+  Tap(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton"));
   EXPECT_EQ(Coins::Value(), 54);
   RunSeconds(1.1f);
   ASSERT_TRUE(Settle());
@@ -109,9 +110,9 @@ TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   ASSERT_TRUE(Shown(gameOverPanel));
   EXPECT_EQ(Coins::Value(), 56);
   RunSeconds(1.2f);  // the screen's count-up; its buttons take taps once it is over
-  ASSERT_TRUE(RunUntilDone([&] { return Shown(gameOverPanel->_buttonMultiplyReward); }));
-  Tap(gameOverPanel->_buttonMultiplyReward);
-  ASSERT_TRUE(RunUntilDone([&] { return !Shown(gameOverPanel->_buttonMultiplyReward); }));
+  ASSERT_TRUE(RunUntilDone([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
+  Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward"));
+  ASSERT_TRUE(RunUntilDone([&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
   EXPECT_EQ(Coins::Value(), 64);
   RunSeconds(1.0f);
   EXPECT_EQ(Coins::Value(), 64);

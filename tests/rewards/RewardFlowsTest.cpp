@@ -18,6 +18,7 @@
 #include "ui/GameplayPanel.h"
 #include "ui/GameplayRewardFlows.h"
 #include "ui/RewardVideoPanel.h"
+#include "support/Widgets.h"
 
 namespace game::rewardstest {
 namespace {
@@ -31,41 +32,41 @@ using ClaimWindowTest = RewardsFixture;
 TEST_F(ClaimWindowTest, Views) {
   claimPanel->Object()->SetActive(true);
   claimPanel->ViewDefault(RewardType::Bomb, 3);
-  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 3");
-  EXPECT_EQ(Text(claimPanel->_labelHeader), "CONGRATULATIONS");
-  EXPECT_EQ(Text(claimPanel->_labelBody), "Claim your reward!");
-  EXPECT_EQ(Text(claimPanel->_labelClaimText), "Claim");
-  EXPECT_EQ(claimPanel->_imageReward->Sprite(), "icon_bomb");
-  EXPECT_FALSE(Shown(claimPanel->_buttonClose));
-  EXPECT_FALSE(Shown(claimPanel->_buttonMultiply));
-  EXPECT_TRUE(Shown(claimPanel->_containerRevealed));
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 3");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "CONGRATULATIONS");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "Claim your reward!");
+  EXPECT_EQ(Text(claimPanel->GetLabelClaimText()), "Claim");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*claimPanel, "imageReward")->Sprite(), "icon_bomb");
+  EXPECT_FALSE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClose")));
+  EXPECT_FALSE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonMultiply")));
+  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "containerRevealed")));
 
   claimPanel->ViewMultiplyable(RewardType::Coins, 30, 2);
-  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 30");
-  EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x2");
-  EXPECT_EQ(Text(claimPanel->_labelBody), "Watch video to DOUBLE reward!");
-  EXPECT_TRUE(Shown(claimPanel->_buttonMultiply));
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 30");
+  EXPECT_EQ(Text(claimPanel->GetLabelMultiplyValue()), "x2");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "Watch video to DOUBLE reward!");
+  EXPECT_TRUE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonMultiply")));
 
   claimPanel->ViewHidden();
-  EXPECT_TRUE(Shown(claimPanel->_buttonClose));
-  EXPECT_TRUE(Shown(claimPanel->_containerHidden));
-  EXPECT_FALSE(Shown(claimPanel->_containerRevealed));
-  EXPECT_EQ(Text(claimPanel->_labelHeader), "Mystery reward") << "an offer: nothing earned yet";
-  EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to reveal reward");
-  EXPECT_EQ(Text(claimPanel->_labelClaimText), "Watch");
-  EXPECT_EQ(Text(claimPanel->_labelBottom),
+  EXPECT_TRUE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClose")));
+  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "containerHidden")));
+  EXPECT_FALSE(Shown(testsupport::FindWidget(*claimPanel, "containerRevealed")));
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "Mystery reward") << "an offer: nothing earned yet";
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to reveal reward");
+  EXPECT_EQ(Text(claimPanel->GetLabelClaimText()), "Watch");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBottom")),
             "There is a 25% chance to get one of the 3 boosters or up to 25 coins!");
 
   claimPanel->ViewRevealed(RewardType::Scissors, 1);
-  EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to get reward!");
-  EXPECT_EQ(Text(claimPanel->_labelBottom), "");
-  EXPECT_EQ(claimPanel->_imageReward->Sprite(), "icon_scissors");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to get reward!");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBottom")), "");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*claimPanel, "imageReward")->Sprite(), "icon_scissors");
 
   // A kind without an icon keeps the last one.
-  claimPanel->_rewardEntries.clear();
+  claimPanel->SetRewardEntries({});
   claimPanel->ViewCustom(RewardType::Coins, 5, "Congratulations!", "Claim your reward", "Claim");
-  EXPECT_EQ(claimPanel->_imageReward->Sprite(), "icon_scissors");
-  EXPECT_EQ(Text(claimPanel->_labelHeader), "Congratulations!");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*claimPanel, "imageReward")->Sprite(), "icon_scissors");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "Congratulations!");
 }
 
 TEST_F(ClaimWindowTest, TheCounterCountsUpOnItsOwn) {
@@ -96,7 +97,7 @@ TEST_F(ClaimWindowTest, TheCoinFlightShowsCreditedCoinsCountingUpAndCreditsNothi
   EXPECT_EQ(coinsPanel->ShownValue(), 100);
   RunSeconds(2.05f);
   EXPECT_EQ(coinsPanel->ShownValue(), 100);  // the count starts at 2.1 s
-  EXPECT_TRUE(Shown(claimPanel->_coinContainer));
+  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel->GetScene(), "claimCoinFlight")));
   std::vector<int> shown;
   while (!done) {
     RunSeconds(0.1f);
@@ -106,7 +107,7 @@ TEST_F(ClaimWindowTest, TheCoinFlightShowsCreditedCoinsCountingUpAndCreditsNothi
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
   EXPECT_EQ(shown.back(), 125);
   EXPECT_EQ(Coins::Value(), 125);
-  EXPECT_FALSE(Shown(claimPanel->_coinContainer));
+  EXPECT_FALSE(Shown(testsupport::FindWidget(*claimPanel->GetScene(), "claimCoinFlight")));
 
   // Coins that arrive from elsewhere during a flight are kept.
   done = false;
@@ -134,7 +135,7 @@ TEST_P(MultiplierFlowTest, EachVideoRaisesTheRewardUpToThreeTimes) {
   table->currentTableData->gainRewardProgress = 1.0f;
   gainedPanel->SetAvailable(true);
   gainedPanel->SetVisible(true);
-  Tap(gainedPanel->_buttonClaim);
+  Tap(testsupport::Widget<engine::Button>(*gainedPanel, "buttonClaim"));
   RunSeconds(0.4f);
   ASSERT_TRUE(Shown(claimPanel));
   // Every ability is locked in a fresh profile: the reward is coins, 20..39.
@@ -142,22 +143,22 @@ TEST_P(MultiplierFlowTest, EachVideoRaisesTheRewardUpToThreeTimes) {
   const int base = flows->BaseValue();
   EXPECT_GE(base, 20);
   EXPECT_LE(base, 39);
-  EXPECT_EQ(Text(claimPanel->_labelValue), "+ " + std::to_string(base));
-  EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x2");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ " + std::to_string(base));
+  EXPECT_EQ(Text(claimPanel->GetLabelMultiplyValue()), "x2");
 
   const char* bodies[] = {"Watch video to TRIPLE reward!", "Maximum reward!"};
   for (int i = 0; i < videos; ++i) {
-    Tap(claimPanel->_buttonMultiply);
+    Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonMultiply"));
     // A cancelled video counts as well.
     ASSERT_TRUE(RunUntilDone([&] { return flows->Multiplier() == i + 2; }));
-    EXPECT_EQ(Text(claimPanel->_labelValue), "+ " + std::to_string((i + 2) * base));
-    EXPECT_EQ(Text(claimPanel->_labelBody), bodies[i]);
-    EXPECT_EQ(Text(claimPanel->_labelMultiplyValue), "x" + std::to_string(i + 3));
+    EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ " + std::to_string((i + 2) * base));
+    EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), bodies[i]);
+    EXPECT_EQ(Text(claimPanel->GetLabelMultiplyValue()), "x" + std::to_string(i + 3));
     RunFrames(2);
   }
-  EXPECT_EQ(Shown(claimPanel->_buttonMultiply), GetParam() < 3);
+  EXPECT_EQ(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonMultiply")), GetParam() < 3);
 
-  Tap(claimPanel->_buttonClaim);
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
   EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
   EXPECT_FALSE(gainedPanel->IsAvailable());
   RunSeconds(4.5f);
@@ -180,22 +181,22 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   table->currentTableData->gainRewardProgress = 1.0f;
   gainedPanel->SetAvailable(true);
   gainedPanel->SetVisible(true);
-  Tap(gainedPanel->_buttonClaim);
+  Tap(testsupport::Widget<engine::Button>(*gainedPanel, "buttonClaim"));
   RunSeconds(0.4f);
   ASSERT_TRUE(Shown(claimPanel));
-  EXPECT_TRUE(Shown(claimPanel->_containerHidden));
-  EXPECT_EQ(Text(claimPanel->_labelClaimText), "Watch");
+  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "containerHidden")));
+  EXPECT_EQ(Text(claimPanel->GetLabelClaimText()), "Watch");
   EXPECT_EQ(waits, std::vector<bool>{true});
 
   const int coinsBefore = Coins::Value();
   const int usesBefore = Profile::BonusTimeFreeUses();
-  Tap(claimPanel->_buttonClaim);
-  ASSERT_TRUE(RunUntilDone([&] { return Text(claimPanel->_labelHeader) == "Congratulations!"; }));
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
+  ASSERT_TRUE(RunUntilDone([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")) == "Congratulations!"; }));
   EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
-  EXPECT_FALSE(Shown(claimPanel->_buttonClaim));
+  EXPECT_FALSE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")));
   RunSeconds(1.7f);  // the reveal
-  EXPECT_TRUE(Shown(claimPanel->_buttonClaim));
-  EXPECT_TRUE(Shown(claimPanel->_containerRevealed));
+  EXPECT_TRUE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")));
+  EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "containerRevealed")));
   EXPECT_FALSE(gainedPanel->IsAvailable());  // emptied when the reward was revealed
 
   // Granted as the video ended; the claim only closes the window.
@@ -208,7 +209,7 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   }
   const int coinsRevealed = Coins::Value();
   const int usesRevealed = Profile::BonusTimeFreeUses();
-  Tap(claimPanel->_buttonClaim);
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
   RunSeconds(4.5f);
   EXPECT_EQ(Coins::Value(), coinsRevealed);
   EXPECT_EQ(Profile::BonusTimeFreeUses(), usesRevealed);
@@ -246,24 +247,24 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
   ASSERT_TRUE(Shown(gainedPanel));
   ASSERT_TRUE(rewardVideoPanel->IsAvailable());  // a fresh profile: due at once
   Coins::SetValue(0);
-  Tap(rewardVideoPanel->_iconRewardAvailable);
+  Tap(testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable"));
   RunSeconds(0.4f);
   ASSERT_TRUE(Shown(claimPanel));
-  EXPECT_EQ(Text(claimPanel->_labelBody), "View ad to get reward!");
-  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 25");
-  Tap(claimPanel->_buttonClaim);
-  ASSERT_TRUE(RunUntilDone([&] { return Text(claimPanel->_labelBody) == "Claim your reward!"; }));
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to get reward!");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 25");
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
+  ASSERT_TRUE(RunUntilDone([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")) == "Claim your reward!"; }));
   EXPECT_EQ(Profile::GetTimestampOfLastRewardVideo(), clock.UtcNow());
   RunFrames(1);
   EXPECT_FALSE(rewardVideoPanel->IsAvailable());
-  Tap(claimPanel->_buttonClaim);
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
   RunSeconds(4.5f);
   EXPECT_EQ(Coins::Value(), 25);
   EXPECT_FALSE(Shown(claimPanel));
 
   clock.Advance(engine::TimeSpan::FromSeconds(30));
   RunFrames(1);
-  EXPECT_EQ(Text(rewardVideoPanel->_labelTimer), "01:30");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*rewardVideoPanel, "labelTimer")), "01:30");
   clock.Advance(engine::TimeSpan::FromSeconds(88));
   RunFrames(1);
   EXPECT_FALSE(rewardVideoPanel->IsAvailable());
@@ -276,9 +277,9 @@ TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
   ASSERT_TRUE(WaitForRewardedVideo());
   RunFrames(1);
   Coins::SetValue(0);
-  Tap(rewardVideoPanel->_iconRewardAvailable);
+  Tap(testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable"));
   RunSeconds(0.4f);
-  Tap(claimPanel->_buttonClose);
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClose"));
   RunSeconds(0.3f);
   EXPECT_FALSE(Shown(claimPanel));
   EXPECT_EQ(Coins::Value(), 0);
@@ -290,11 +291,11 @@ TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
   Coins::SetValue(5);
   freeCoinsPanel->Show();
   RunSeconds(0.4f);
-  Tap(freeCoinsPanel->_buttonFreeCoins);
+  Tap(testsupport::Widget<engine::Button>(*freeCoinsPanel, "buttonFreeCoins"));
   ASSERT_TRUE(RunUntilDone([&] { return Shown(claimPanel) && !Shown(freeCoinsPanel); }));
-  EXPECT_EQ(Text(claimPanel->_labelValue), "+ 25");
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 25");
   RunSeconds(0.4f);
-  Tap(claimPanel->_buttonClaim);
+  Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
   RunSeconds(4.5f);
   EXPECT_EQ(Coins::Value(), 30);
   EXPECT_FALSE(Shown(claimPanel));
@@ -312,14 +313,14 @@ TEST_F(RewardVideoTest, ATapWithoutAVideoStartsTheScreensCheckAgain) {
   ASSERT_TRUE(WaitForRewardedVideo());
   RunFrames(1);
   ASSERT_TRUE(Shown(rewardVideoPanel));
-  ASSERT_FALSE(gameplayPanel->_lookingForVideo);
+  ASSERT_FALSE(gameplayPanel->GetLookingForVideo());
   adManager->SetShowGameAds(false);
   table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
   gainedPanel->SetAvailable(true);
-  for (const engine::SceneObject* button : {rewardVideoPanel->_iconRewardAvailable->Object(), gainedPanel->_buttonClaim->Object()}) {
-    gameplayPanel->_lookingForVideo = false;
+  for (const engine::SceneObject* button : {testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable")->Object(), testsupport::Widget<engine::Button>(*gainedPanel, "buttonClaim")->Object()}) {
+    gameplayPanel->SetLookingForVideo(false);
     Tap(button);
-    EXPECT_TRUE(gameplayPanel->_lookingForVideo) << button->Path();
+    EXPECT_TRUE(gameplayPanel->GetLookingForVideo()) << button->Path();
     RunSeconds(0.5f);
     EXPECT_FALSE(Shown(claimPanel)) << button->Path();
   }

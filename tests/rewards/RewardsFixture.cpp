@@ -98,9 +98,9 @@ RewardsFixture::RewardsFixture(engine::AdBehaviour ads, const std::string& remot
       table, [] {}, [] {}, [this](bool wait) { waits.push_back(wait); }, table->UpdateMaxActionCount,
       table->UpdateCurrentActionCount);
   gameplayPanel->Show();
-  gainedPanel = dynamic_cast<GainedRewardPanel*>(gameplayPanel->_gainedRewardPanel);
-  rewardVideoPanel = dynamic_cast<RewardVideoPanel*>(gameplayPanel->_panelRewardVideo);
-  flows = gameplayPanel->_flows;
+  gainedPanel = dynamic_cast<GainedRewardPanel*>(gameplayPanel->GetGainedRewardPanel());
+  rewardVideoPanel = dynamic_cast<RewardVideoPanel*>(gameplayPanel->GetPanelRewardVideo());
+  flows = gameplayPanel->GetFlows();
 
   // The mode as the application links it; a returning player, so it opens on the menu's choice.
   Profile::CurrentSave().tutorialComplete = true;

@@ -17,6 +17,7 @@
 #include "ui/CoinsPanel.h"
 #include "ui/WheelPanel.h"
 #include "WheelFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -46,14 +47,14 @@ class WheelMainMenuTest : public wheeltest::WheelFixture {
     RunSeconds(0.4f);
   }
   void Close() {
-    ASSERT_TRUE(wheelPanel->_buttonClose->Press());
+    ASSERT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonClose")->Press());
     RunSeconds(0.2f);
     ASSERT_FALSE(wheelPanel->Object()->ActiveSelf());
   }
   // Presses spin and, once the wheel has slowed down to a halt, turns it to `angle` so the
   // reward is known; then runs until the claim window is up.
   void SpinTo(float angle) {
-    ASSERT_TRUE(wheelPanel->_buttonSpin->Press());
+    ASSERT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
     RunSeconds(WheelPanel::SPIN_UP_TIME);
     ASSERT_GT(wheelPanel->CurrentSpinSpeed(), 0.0f);
     RunUntil([&] { return wheelPanel->IsSpinInProgress() && wheelPanel->CurrentSpinSpeed() == 0.0f; });
@@ -61,8 +62,8 @@ class WheelMainMenuTest : public wheeltest::WheelFixture {
     RunUntil([&] { return claimPanel->Object()->ActiveSelf(); });
     RunSeconds(0.4f);
   }
-  std::string ButtonText() { return wheelPanel->_labelSpinButton->Text(); }
-  std::string Counter() { return wheelPanel->_labelSpins->Text(); }
+  std::string ButtonText() { return testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpinButton")->Text(); }
+  std::string Counter() { return testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpins")->Text(); }
 
   std::vector<RewardTypeValue> won;
   WheelPanel* wheelPanel = nullptr;
@@ -83,7 +84,7 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   EXPECT_EQ(Counter(), "1 spin");
   EXPECT_EQ(ButtonText(), "TAP TO STOP");
   EXPECT_EQ(wheelPanel->CurrentSpinSpeed(), WheelPanel::SPIN_SPEED_MAX) << "the wheel turns, inviting a spin";
-  EXPECT_FALSE(wheelPanel->_containerSpinCost->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*wheelPanel, "containerSpinCost")->ActiveSelf());
 
   SpinTo(0.0f);
   EXPECT_EQ(Profile::WheelSpins(), 0);
@@ -92,20 +93,20 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   const DateTime spunAt = Profile::DailyWheelSpinDate();
   EXPECT_EQ(spunAt.Kind(), engine::DateTimeKind::Utc);
   EXPECT_LE((UtcNow() - spunAt).TotalSeconds(), 1.0);
-  ASSERT_TRUE(claimPanel->_buttonClaim->Press());
+  ASSERT_TRUE(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")->Press());
   RunSeconds(0.5f);
   EXPECT_EQ(ButtonText(), "Buy 3 spins");
-  EXPECT_EQ(wheelPanel->_labelSpinButton->Alignment(), engine::TextAlignment::MiddleLeft);
-  EXPECT_TRUE(wheelPanel->_containerSpinCost->ActiveSelf());
-  EXPECT_EQ(wheelPanel->_labelSpinCost->Text(), "100");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpinButton")->Alignment(), engine::TextAlignment::MiddleLeft);
+  EXPECT_TRUE(testsupport::FindWidget(*wheelPanel, "containerSpinCost")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpinCost")->Text(), "100");
   Close();
 
   // One second short of three hours: nothing yet, and the countdown says so.
   clock->SetUtcNow(spunAt + TimeSpan(2, 59, 59));
   Open();
   EXPECT_EQ(Profile::WheelSpins(), 0);
-  EXPECT_TRUE(wheelPanel->_labelTimer->Object()->ActiveSelf());
-  EXPECT_EQ(wheelPanel->_labelTimer->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
+  EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Object()->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
   Close();
 
   clock->Advance(TimeSpan(0, 0, 1));
@@ -139,8 +140,8 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
   Open();
   EXPECT_EQ(ButtonText(), "Buy 3 spins");
   // A coin short: the button takes no tap, looks it and says what is missing.
-  EXPECT_FALSE(wheelPanel->_buttonSpin->Press());
-  EXPECT_EQ(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
+  EXPECT_EQ(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
   engine::SceneObject* note = wheelPanel->Object()->FindDescendant("labelSpinNote");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->GetComponent<engine::TextLabel>()->Text(), "1 more coin needed");
@@ -153,26 +154,26 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
 
   // The balance reaches the price while the wheel is open: the button follows it.
   Coins::SetValue(100);
-  EXPECT_NE(wheelPanel->_buttonSpin->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
+  EXPECT_NE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
   EXPECT_FALSE(note->ActiveSelf());
-  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
   EXPECT_EQ(Coins::Value(), 0);
   EXPECT_EQ(Profile::WheelSpins(), 3);
   EXPECT_EQ(Counter(), "3 spins");
   EXPECT_EQ(ButtonText(), "Press to spin");
-  EXPECT_FALSE(wheelPanel->_containerSpinCost->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*wheelPanel, "containerSpinCost")->ActiveSelf());
   RunSeconds(0.5f);
   EXPECT_FALSE(wheelPanel->IsSpinInProgress()) << "buying does not spin";
   EXPECT_EQ(coinsPanel->ShownValue(), 0);
 
   // The next press spins with a bought spin; the buttons wait for the result.
-  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
   EXPECT_TRUE(wheelPanel->IsSpinInProgress());
   // Shown spent; taken from the profile with its reward, when the wheel stops.
   EXPECT_EQ(Counter(), "2 spins");
   EXPECT_EQ(Profile::WheelSpins(), 3);
-  EXPECT_FALSE(wheelPanel->_buttonSpin->Press());
-  EXPECT_FALSE(wheelPanel->_buttonClose->Press());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonClose")->Press());
 }
 
 TEST_F(WheelMainMenuTest, TheWonRewardIsGrantedAsTheWheelStopsAndTheClaimShowsIt) {
@@ -202,15 +203,15 @@ TEST_F(WheelMainMenuTest, TheWonRewardIsGrantedAsTheWheelStopsAndTheClaimShowsIt
     SpinTo(c.angle);
     ASSERT_FALSE(won.empty());
     EXPECT_EQ(won.back(), RewardTypeValue(c.type, c.value));
-    EXPECT_EQ(claimPanel->_labelValue->Text(), "+ " + std::to_string(c.value));
-    EXPECT_EQ(claimPanel->_labelHeader->Text(), "CONGRATULATIONS");
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")->Text(), "+ " + std::to_string(c.value));
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")->Text(), "CONGRATULATIONS");
     // Granted as the wheel stopped, before any claim.
     RunSeconds(1.0f);
     EXPECT_EQ(Coins::Value(), coinsBefore + (c.type == RewardType::Coins ? c.value : 0));
     EXPECT_EQ(Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses(),
               bonus + scissors + bombs + (c.type == RewardType::Coins ? 0 : c.value));
 
-    ASSERT_TRUE(claimPanel->_buttonClaim->Press());
+    ASSERT_TRUE(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")->Press());
     RunSeconds(ClaimRewardPanel::COIN_ANIMATION_END + 0.5f);
     EXPECT_FALSE(claimPanel->Object()->ActiveSelf());
     EXPECT_EQ(Coins::Value(), coinsBefore + (c.type == RewardType::Coins ? c.value : 0));
@@ -219,7 +220,7 @@ TEST_F(WheelMainMenuTest, TheWonRewardIsGrantedAsTheWheelStopsAndTheClaimShowsIt
     EXPECT_EQ(Profile::BombFreeUses(), bombs + (c.type == RewardType::Bomb ? c.value : 0));
     EXPECT_EQ(coinsPanel->ShownValue(), Coins::Value());
     // The buttons take taps again, and a second tap on claim grants nothing more.
-    EXPECT_TRUE(wheelPanel->_buttonSpin->IsInteractable());
+    EXPECT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->IsInteractable());
     claimPanel->ClaimButtonClick.Invoke(*claimPanel);
     EXPECT_EQ(Coins::Value(), coinsBefore + (c.type == RewardType::Coins ? c.value : 0));
   }
@@ -236,13 +237,13 @@ TEST_F(WheelMainMenuTest, RealTapsSpinTheWheelAndClaimTheReward) {
   Open();
   engine::Camera* camera = Scene().MainCamera();
   ASSERT_NE(camera, nullptr);
-  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*wheelPanel->_buttonSpin->Object()));
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Object()));
   RunFrames(3);
   EXPECT_TRUE(wheelPanel->IsSpinInProgress());
   RunUntil([&] { return claimPanel->Object()->ActiveSelf(); });
   RunSeconds(0.5f);
   ASSERT_EQ(won.size(), 1u);
-  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*claimPanel->_buttonClaim->Object()));
+  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")->Object()));
   RunSeconds(ClaimRewardPanel::COIN_ANIMATION_END + 0.5f);
   EXPECT_FALSE(claimPanel->Object()->ActiveSelf());
   const int granted = Coins::Value() + Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses();
@@ -262,8 +263,8 @@ TEST_F(WheelMainMenuTest, ClosingTheWheelDropsItsHandlers) {
   wheelPanel->SpinButtonPress.Invoke(*wheelPanel);
   EXPECT_EQ(Coins::Value(), 500);
   Open();
-  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());  // buys three spins
-  EXPECT_TRUE(wheelPanel->_buttonSpin->Press());  // and spins one
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());  // buys three spins
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());  // and spins one
   EXPECT_EQ(Coins::Value(), 400);
   EXPECT_EQ(wheelPanel->SpinEnd.Count(), 2u);
   Scene().Destroy(flow->Object());

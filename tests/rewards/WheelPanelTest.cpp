@@ -18,6 +18,7 @@
 #include "rewards/WheelPopulationData.h"
 #include "ui/TextImageEntry.h"
 #include "WheelFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -140,37 +141,37 @@ TEST_F(WheelPanelTest, BuildsItsNamedObjectsAndTwelveHiddenSectorLabels) {
                            "wheelGroup/entriesRoot/sector11", "wheelGroup/lightsRoot/light0"}) {
     EXPECT_NE(panel->Object()->FindChild(path), nullptr) << path;
   }
-  ASSERT_EQ(panel->_sectorInstances.size(), 12u);
-  for (TextImageEntry* entry : panel->_sectorInstances) EXPECT_FALSE(entry->Object()->ActiveSelf());
+  ASSERT_EQ(panel->GetSectorInstances().size(), 12u);
+  for (TextImageEntry* entry : panel->GetSectorInstances()) EXPECT_FALSE(entry->Object()->ActiveSelf());
 }
 
 TEST_F(WheelPanelTest, PopulatingLaysTheSectorsCounterClockwiseAndPicksTheImageAndScale) {
   panel->SetWheelRotation(123.0f);
   panel->SetDailyState();
   EXPECT_EQ(panel->WheelRotation(), 0.0f);
-  EXPECT_EQ(panel->_rotatingSprite->Sprite(), panel->_12sectors);
-  const engine::Vec3 base = panel->_sectorInstances[0]->Object()->LocalPosition();
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*panel, "rotatingSprite")->Sprite(), panel->Get12sectors());
+  const engine::Vec3 base = panel->GetSectorInstances()[0]->Object()->LocalPosition();
   for (int i = 0; i < 12; ++i) {
-    engine::SceneObject* sector = panel->_sectorInstances[i]->Object();
+    engine::SceneObject* sector = panel->GetSectorInstances()[i]->Object();
     SCOPED_TRACE(i);
     EXPECT_TRUE(sector->ActiveSelf());
     EXPECT_FLOAT_EQ(sector->LocalRotation(), 30.0f * i);
     EXPECT_FLOAT_EQ(sector->LocalScale().x, 1.0f);
-    EXPECT_EQ(panel->_sectorInstances[i]->Label()->Text(), std::to_string(WheelPopulationData::Daily().entries[i].value));
+    EXPECT_EQ(panel->GetSectorInstances()[i]->Label()->Text(), std::to_string(WheelPopulationData::Daily().entries[i].value));
   }
   // Sector 3 stands a quarter turn counter-clockwise from sector 0 (left of the centre).
-  const engine::Vec3 quarter = panel->_sectorInstances[3]->Object()->LocalPosition();
+  const engine::Vec3 quarter = panel->GetSectorInstances()[3]->Object()->LocalPosition();
   EXPECT_NEAR(quarter.x, -base.y, 1e-3f);
   EXPECT_NEAR(quarter.y, base.x, 1e-3f);
-  EXPECT_EQ(panel->_sectorInstances[3]->SpriteImage()->Sprite(), "icon_reward_bomb");
+  EXPECT_EQ(panel->GetSectorInstances()[3]->SpriteImage()->Sprite(), "icon_reward_bomb");
   EXPECT_EQ(Text("fadeGroup/buttonSpin/labelSpinButton"), "Press to spin");
-  EXPECT_TRUE(panel->_panelHeaderSpins->ActiveSelf());
-  EXPECT_FALSE(panel->_panelHeaderAd->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*panel, "panelHeaderSpins")->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*panel, "panelHeaderAd")->ActiveSelf());
 
   panel->SetGameplayWheelSpinState();
-  EXPECT_EQ(panel->_rotatingSprite->Sprite(), panel->_4sectors);
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*panel, "rotatingSprite")->Sprite(), panel->Get4sectors());
   for (int i = 0; i < 12; ++i) {
-    engine::SceneObject* sector = panel->_sectorInstances[i]->Object();
+    engine::SceneObject* sector = panel->GetSectorInstances()[i]->Object();
     EXPECT_EQ(sector->ActiveSelf(), i < 6) << i;
     if (i < 6) {
       EXPECT_FLOAT_EQ(sector->LocalRotation(), 60.0f * i);
@@ -178,16 +179,16 @@ TEST_F(WheelPanelTest, PopulatingLaysTheSectorsCounterClockwiseAndPicksTheImageA
     }
   }
   EXPECT_EQ(Text("fadeGroup/buttonSpin/labelSpinButton"), "TAP TO STOP");
-  EXPECT_TRUE(panel->_panelHeaderAd->ActiveSelf());
-  EXPECT_FALSE(panel->_labelTimer->Object()->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*panel, "panelHeaderAd")->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
 
   // A kind without an icon shows none; another sector count keeps the image.
-  panel->_spritesDataset.clear();
+  panel->SetSpritesDataset({});
   panel->PopulateWheel(WheelPopulationData{{{R::Coins, 5}, {R::Bomb, 1}, {R::Coins, 7}}});
-  EXPECT_EQ(panel->_rotatingSprite->Sprite(), panel->_4sectors);
-  EXPECT_FALSE(panel->_sectorInstances[0]->SpriteImage()->Object()->ActiveSelf());
-  EXPECT_FLOAT_EQ(panel->_sectorInstances[2]->Object()->LocalRotation(), 240.0f);
-  EXPECT_FLOAT_EQ(panel->_sectorInstances[2]->Object()->LocalScale().x, 1.0f);
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*panel, "rotatingSprite")->Sprite(), panel->Get4sectors());
+  EXPECT_FALSE(panel->GetSectorInstances()[0]->SpriteImage()->Object()->ActiveSelf());
+  EXPECT_FLOAT_EQ(panel->GetSectorInstances()[2]->Object()->LocalRotation(), 240.0f);
+  EXPECT_FLOAT_EQ(panel->GetSectorInstances()[2]->Object()->LocalScale().x, 1.0f);
 }
 
 TEST_F(WheelPanelTest, SpinRunsUpHoldsSlowsDownWaitsAndPaysTheSectorUnderThePointer) {
@@ -270,7 +271,7 @@ TEST_F(WheelPanelTest, SpinningAtFullSpeedTicksAboutOncePerSector) {
   const float stopped = panel->WheelRotation();
   RunSeconds(0.5f);
   EXPECT_EQ(panel->WheelRotation(), stopped);
-  EXPECT_EQ(panel->_entriesRoot->LocalRotation(), panel->_rotatingSprite->Object()->LocalRotation());
+  EXPECT_EQ(testsupport::FindWidget(*panel, "entriesRoot")->LocalRotation(), testsupport::Widget<engine::Image>(*panel, "rotatingSprite")->Object()->LocalRotation());
 }
 
 TEST_F(WheelPanelTest, CountdownShowsTheTimeToTheThreeHourMarkAndHidesAfterIt) {
@@ -278,22 +279,22 @@ TEST_F(WheelPanelTest, CountdownShowsTheTimeToTheThreeHourMarkAndHidesAfterIt) {
   panel->Show();
   Profile::SetDailyWheelSpinDate(UtcNow() - TimeSpan(2, 0, 0));
   RunFrames(1);
-  EXPECT_TRUE(panel->_labelTimer->Object()->ActiveSelf());
-  EXPECT_EQ(panel->_labelTimer->Text(), "Next free spin in <color=#FFC433>01:00:00</color>");
+  EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>01:00:00</color>");
   clock->Advance(TimeSpan(0, 59, 59));
   RunFrames(1);
-  EXPECT_EQ(panel->_labelTimer->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
   clock->Advance(TimeSpan(0, 0, 2));
   RunFrames(1);
-  EXPECT_FALSE(panel->_labelTimer->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
   // A fresh profile (never spun) shows no countdown; the gameplay layout never does.
   Profile::SetDailyWheelSpinDate(DateTime::MinValue());
   RunFrames(1);
-  EXPECT_FALSE(panel->_labelTimer->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
   Profile::SetDailyWheelSpinDate(UtcNow());
   panel->SetGameplayWheelSpinState();
   RunFrames(1);
-  EXPECT_FALSE(panel->_labelTimer->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
 }
 
 TEST_F(WheelPanelTest, LightPatterns) {
@@ -343,14 +344,14 @@ TEST_F(WheelPanelTest, LightPatterns) {
 TEST_F(WheelPanelTest, GrowsOutOfTheBoardThenTheButtonsTakeTaps) {
   panel->SetGameplayWheelSpinState();
   panel->Show();
-  engine::SceneObject* wheel = panel->_wheelGroup->Object();
+  engine::SceneObject* wheel = panel->GetWheelGroup()->Object();
   const engine::Vec3 home = wheel->Position();
   const engine::Vec3 from = home + engine::Vec3{-2.0f, -3.0f, 0.0f};
   panel->ShowFromPosition(from);
   EXPECT_EQ(wheel->LocalScale().x, 0.0f);
   EXPECT_NEAR(wheel->Position().x, from.x, 1e-4f);
-  EXPECT_EQ(panel->_fadeGroup->Alpha(), 0.0f);
-  EXPECT_FALSE(panel->_buttonSpin->Press());
+  EXPECT_EQ(panel->GetFadeGroup()->Alpha(), 0.0f);
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonSpin")->Press());
 
   RunSeconds(0.1f + 0.005f);
   EXPECT_NEAR(wheel->LocalScale().x, 0.1f, 1e-3f);
@@ -359,13 +360,13 @@ TEST_F(WheelPanelTest, GrowsOutOfTheBoardThenTheButtonsTakeTaps) {
   EXPECT_NEAR(wheel->LocalScale().x, 1.0f, 1e-3f);
   EXPECT_NEAR(wheel->Position().x, home.x, 1e-3f);
   EXPECT_NEAR(wheel->Position().y, home.y, 1e-3f);
-  EXPECT_FALSE(panel->_buttonSpin->Press()) << "not before the backdrop has faded in";
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonSpin")->Press()) << "not before the backdrop has faded in";
 
   int presses = 0;
   panel->SpinButtonPress.Add([&](Panel&) { ++presses; });
   RunSeconds(0.5f + 2 * static_cast<float>(FRAME));
-  EXPECT_EQ(panel->_fadeGroup->Alpha(), 1.0f);
-  EXPECT_TRUE(panel->_buttonSpin->Press());
+  EXPECT_EQ(panel->GetFadeGroup()->Alpha(), 1.0f);
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*panel, "buttonSpin")->Press());
   EXPECT_EQ(presses, 1);
 }
 
@@ -373,33 +374,33 @@ TEST_F(WheelPanelTest, ButtonDecorationsCounterAndCloseButton) {
   panel->SetDailyState();
   panel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::CoinPrice);
   panel->SetSpinsPurchaseCost(100);
-  EXPECT_TRUE(panel->_containerSpinCost->ActiveSelf());
-  EXPECT_FALSE(panel->_containerSpinAd->ActiveSelf());
-  EXPECT_EQ(panel->_labelSpinCost->Text(), "100");
+  EXPECT_TRUE(testsupport::FindWidget(*panel, "containerSpinCost")->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*panel, "containerSpinAd")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpinCost")->Text(), "100");
   panel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::AdVideo);
-  EXPECT_FALSE(panel->_containerSpinCost->ActiveSelf());
-  EXPECT_TRUE(panel->_containerSpinAd->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*panel, "containerSpinCost")->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*panel, "containerSpinAd")->ActiveSelf());
   panel->SetSpinCounter(4);
-  EXPECT_EQ(panel->_labelSpins->Text(), "4 spins");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpins")->Text(), "4 spins");
   panel->SetSpinCounter(1);
-  EXPECT_EQ(panel->_labelSpins->Text(), "1 spin");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpins")->Text(), "1 spin");
   panel->SetSpinButtonText("Buy 3 spins", engine::TextAlignment::MiddleLeft);
-  EXPECT_EQ(panel->_labelSpinButton->Alignment(), engine::TextAlignment::MiddleLeft);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpinButton")->Alignment(), engine::TextAlignment::MiddleLeft);
 
   bool hidden = false;
   panel->HideAnimationEnd.Add([&](Panel&) { hidden = true; });
   panel->Show();
   RunSeconds(0.4f);
   panel->SetButtonsInteractable(false);
-  EXPECT_FALSE(panel->_buttonClose->Press());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Press());
   panel->SetButtonsInteractable(true);
-  EXPECT_TRUE(panel->_buttonClose->Press());
+  EXPECT_TRUE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Press());
   RunSeconds(0.2f);
   EXPECT_TRUE(hidden);
   EXPECT_FALSE(panel->Object()->ActiveSelf());
   panel->SetButtonsVisible(false);
-  EXPECT_FALSE(panel->_buttonSpin->Object()->ActiveSelf());
-  EXPECT_FALSE(panel->_buttonClose->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonSpin")->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonClose")->Object()->ActiveSelf());
 }
 
 }  // namespace

@@ -211,6 +211,24 @@ TEST(SimGame, TheFicklePlayerLeavesGamesMidMoveAndTheSoakHolds) {
   EXPECT_GE(left, 1) << "the fickle player never paused";
 }
 
+// On a paid level each of the fickle player's ways out ends the game, and the next one costs
+// the price again. These games (seeds 7, 8, 11) left medium early with the first price spent
+// and stood on the menu, refused, until the stuck timer. The price is handed over once; every
+// later game is paid from what the player holds, and a game he cannot pay for is not thrown away.
+TEST(SimGame, TheFicklePlayerOnAPaidLevelPaysForEachGameItStarts) {
+  SimOptions options;
+  options.bot = "fickle";
+  options.level = "medium";
+  for (std::uint64_t seed : {7u, 8u, 11u}) {
+    SCOPED_TRACE(seed);
+    const GameRecord record = Play(seed, options);
+    EXPECT_EQ(record.end, "game_over") << record.detail;
+    EXPECT_EQ(record.level, "medium");
+    EXPECT_EQ(record.coinsGranted, 20) << "only the first game's price is handed over";
+    EXPECT_LE(record.coinsSpent, record.coinsGranted + record.coinsEarned) << "nothing paid with coins never had";
+  }
+}
+
 // --- the command line -------------------------------------------------------------------
 
 class SimulatorCommand : public ::testing::Test {

@@ -15,7 +15,7 @@ namespace {
 using ChipsBankTest = SpawningFixture;
 
 TEST_F(ChipsBankTest, NumbersPastTheLastEntryWrapRound) {
-  ASSERT_EQ(bank->_numberChips.size(), 20u);
+  ASSERT_EQ(bank->GetNumberChips().size(), 20u);
   const std::pair<int, int> cases[] = {{1, 1}, {7, 7}, {20, 20}, {21, 1}, {22, 1}, {23, 2}, {41, 20}, {42, 1}, {0, 1}, {-1, 20}};
   for (const auto& [number, entry] : cases) {
     ASSERT_NE(bank->EntryForNumber(number), nullptr) << number;
@@ -60,7 +60,7 @@ TEST_F(ChipsBankTest, LinkCoinPutsABadgeOfThatTypeOnTheChip) {
   ASSERT_NE(linker->LinkedAttachment(), nullptr);
   EXPECT_EQ(linker->LinkedAttachment()->AttachmentType(), ChipAttachmentType::WheelSpin);
   EXPECT_EQ(linker->LinkedAttachment()->Object()->Parent(), chip->Object());
-  EXPECT_EQ(linker->LinkedAttachment()->_mainRenderer->Sprite(), "icon_wheel");
+  EXPECT_EQ(linker->LinkedAttachment()->GetMainRenderer()->Sprite(), "icon_wheel");
 }
 
 TEST_F(ChipsBankTest, AMissingBankIsLoggedAndTheActiveOneIsKept) {
@@ -68,7 +68,7 @@ TEST_F(ChipsBankTest, AMissingBankIsLoggedAndTheActiveOneIsKept) {
   ChipsBank::LoadSingletonInstance("no_such_bank");
   EXPECT_FALSE(log.Lines().empty());
   EXPECT_EQ(bank->Id(), "default");
-  EXPECT_EQ(bank->_numberChips.size(), 20u);
+  EXPECT_EQ(bank->GetNumberChips().size(), 20u);
 }
 
 TEST_F(ChipsBankTest, ApplyingAThemeSwapsTheBankAndReskinsEveryTarget) {

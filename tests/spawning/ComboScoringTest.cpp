@@ -13,6 +13,7 @@
 #include "presentation/VisualEffects.h"
 #include "ui/CombinationValuePanel.h"
 #include "ui/ComboLevelPanel.h"
+#include "support/Widgets.h"
 
 namespace game::testing {
 namespace {
@@ -25,7 +26,7 @@ class ComboScoringTest : public SpawningFixture {
     canvas->AddComponent<engine::Canvas>();
     engine::SceneObject* trackerObject = scene.CreateUIObject("ComboTracker", canvas);
     tracker = trackerObject->AddComponent<ComboTracker>();
-    tracker->_root = trackerObject;
+    tracker->SetRoot(trackerObject);
     tracker->Init(table);
     tracker->HighestComboStreakValueUpdate.Add([this](ComboTracker*, Table*, int value) { streaks.push_back(value); });
     table->ScoreUpdate.Add([this](TableScoreUpdateData d) { gains.push_back(d.newValue - d.previousValue); });
@@ -33,10 +34,10 @@ class ComboScoringTest : public SpawningFixture {
   // Popups currently showing their value.
   std::vector<std::string> ShownValues() {
     std::vector<std::string> shown;
-    for (const auto& entry : tracker->_combinationValuesPool.fetchedObjects) shown.push_back(entry.target->_labelValue->Text());
+    for (const auto& entry : tracker->GetCombinationValuesPool().fetchedObjects) shown.push_back(entry.target->GetLabelValue()->Text());
     return shown;
   }
-  std::string Caption() { return tracker->_comboLevelPanelInstance->_labelEmotion->Text(); }
+  std::string Caption() { return testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelEmotion")->Text(); }
 
   ComboTracker* tracker = nullptr;
   std::vector<int> streaks;
@@ -57,11 +58,11 @@ TEST_F(ComboScoringTest, ACascadeDownOneColumnMultipliesAndTheNextMoveStartsAgai
   EXPECT_EQ(gains, (std::vector<int>{5, 12, 21}));
   EXPECT_EQ(table->currentTableData->score, 38);
   EXPECT_EQ(streaks, (std::vector<int>{2, 3}));
-  EXPECT_EQ(tracker->_comboCountPerColumn, std::vector<int>(6, 0));  // the move has settled
+  EXPECT_EQ(tracker->GetComboCountPerColumn(), std::vector<int>(6, 0));  // the move has settled
   EXPECT_TRUE(BoardInvariantsHold(*table, pools.get()));
   // Every popup went back to its pool of ten.
-  EXPECT_EQ(tracker->_combinationValuesPool.fetchedObjects.size(), 0u);
-  EXPECT_EQ(tracker->_combinationValuesPool.TotalCount(), 10u);
+  EXPECT_EQ(tracker->GetCombinationValuesPool().fetchedObjects.size(), 0u);
+  EXPECT_EQ(tracker->GetCombinationValuesPool().TotalCount(), 10u);
 }
 
 // A cascade is felt: the meter under the caption fills with the chain and counts the move's
@@ -99,9 +100,9 @@ TEST_P(ComboFeelTest, ACascadeFillsTheMeterBurstsAndShakesUnlessMotionIsReduced)
     }
     ASSERT_TRUE(Settle());
     EXPECT_EQ(gains, (std::vector<int>{5, 12, 21})) << "the points do not depend on the look";
-    EXPECT_EQ(tracker->_comboLevelPanelInstance->_labelMultiplier->Text(), "+38");
-    EXPECT_NEAR(tracker->_comboLevelPanelInstance->MeterFill(), 3.0f / ComboLevelPanel::METER_FULL_CHAIN, 1e-4f);
-    EXPECT_EQ(tracker->_comboBurst->EmittedTotal() > 0, c.felt);
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelMultiplier")->Text(), "+38");
+    EXPECT_NEAR(tracker->GetComboLevelPanelInstance()->MeterFill(), 3.0f / ComboLevelPanel::METER_FULL_CHAIN, 1e-4f);
+    EXPECT_EQ(tracker->GetComboBurst()->EmittedTotal() > 0, c.felt);
     EXPECT_EQ(mostShake > 0.01f, c.felt) << mostShake;
     EXPECT_EQ(camera->ShakeOffset().Length(), 0.0f) << "still once the jolt is over";
     EXPECT_FALSE(shake->IsShaking());
@@ -121,11 +122,11 @@ TEST_F(ComboScoringTest, TheTrackerScoresPerColumnAndFeedsBackEachStep) {
   Chip* a = PutChip(0, 0, 5);
   Chip* b = PutChip(3, 0, 9);
   EXPECT_EQ(tracker->OnChipNumberMerge(a, 5, 6).Score(), 5);
-  EXPECT_EQ(tracker->_comboLevelPanelInstance->ComboLevel(), 0);  // a single merge resets the level
+  EXPECT_EQ(tracker->GetComboLevelPanelInstance()->ComboLevel(), 0);  // a single merge resets the level
   EXPECT_EQ(tracker->OnChipNumberMerge(a, 6, 7).Score(), 12);
   EXPECT_EQ(Caption(), "Combo x2!");
-  EXPECT_EQ(tracker->_comboLevelPanelInstance->_labelCombo->Text(), "Combo");
-  EXPECT_EQ(tracker->_comboLevelPanelInstance->FadeOutTimer(), ComboLevelPanel::FADE_OUT_TIME);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelCombo")->Text(), "Combo");
+  EXPECT_EQ(tracker->GetComboLevelPanelInstance()->FadeOutTimer(), ComboLevelPanel::FADE_OUT_TIME);
   EXPECT_EQ(tracker->OnChipNumberMerge(b, 9, 10).Score(), 9);  // another column: 1x
   const MergeScoreData third = tracker->OnChipNumberMerge(a, 7, 8);
   EXPECT_EQ(third.rawScore, 7);
@@ -150,13 +151,13 @@ TEST(ComboLevelPanelTest, CaptionsNamesAndTheLevelWrap) {
                                                {1, "Combo"}};
   for (const auto& [value, text] : names) {
     panel->ShowSimultenousComboValue(value);
-    EXPECT_EQ(panel->_labelCombo->Text(), text);
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelCombo")->Text(), text);
   }
   for (int i = 0; i < 14; ++i) panel->IncreaseComboLevel();
   EXPECT_EQ(panel->ComboLevel(), 15);
   panel->IncreaseComboLevel();
   EXPECT_EQ(panel->ComboLevel(), 0);
-  EXPECT_EQ(panel->_labelEmotion->Text(), "Combo x0!");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelEmotion")->Text(), "Combo x0!");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "ui/TableHighlightPanel.h"
 #include "ui/TimePanel.h"
 #include "ui/UiFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -97,17 +98,17 @@ TEST_F(GameScreensTest, TheMenuAndThePauseScreenRunTogetherThroughFrames) {
   screens.quitConfirmation->Init();
   screens.main->Show();
   RunSeconds(0.5f);
-  Tap(screens.main->_settingsButton);
+  Tap(testsupport::Widget<engine::Button>(*screens.main, "settingsButton"));
   RunSeconds(0.3f);
   EXPECT_TRUE(screens.settings->Object()->ActiveInHierarchy());
   // The settings screen lies over the menu: Play under it takes no tap.
   int plays = 0;
   screens.main->PlayButtonPress.Add([&](Panel&) { ++plays; });
-  Tap(screens.main->_buttonPlay);
+  Tap(testsupport::Widget<engine::Button>(*screens.main, "buttonPlay"));
   EXPECT_EQ(plays, 0);
-  Tap(screens.settings->_closeButton);
+  Tap(testsupport::Widget<engine::Button>(*screens.settings, "closeButton"));
   RunSeconds(0.3f);
-  Tap(screens.main->_buttonPlay);
+  Tap(testsupport::Widget<engine::Button>(*screens.main, "buttonPlay"));
   EXPECT_EQ(plays, 1);
 }
 

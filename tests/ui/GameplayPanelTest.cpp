@@ -24,6 +24,7 @@
 #include "ui/StarButton.h"
 #include "ui/TimePanel.h"
 #include "ui/UiFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -60,8 +61,7 @@ class GameplayPanelTest : public testutil::UiFixture {
  protected:
   void Build(bool init = true) {
     panel = GameplayPanel::Create(canvas);
-    panel->_gainedRewardPanel = &gained;
-    panel->_panelRewardVideo = &video;
+    panel->SetRewardViews(&gained, &video);
     if (init) {
       panel->Init(
           nullptr, [this] { ++pauses; }, [this] { ++unpauses; }, [this](bool wait) { waits.push_back(wait); }, maxActions,
@@ -89,10 +89,10 @@ TEST_F(GameplayPanelTest, PreparePanelAndTheValueSetters) {
   panel->SetStarsNumber(2);
   panel->PreparePanel(1200, 300, 2, 0);
   RunSeconds(1.0f);  // the ring empties with the star button's fill animation
-  EXPECT_EQ(panel->_labelBestScore->Text(), "1200");
-  EXPECT_EQ(panel->_labelTodaysBestScoreValue->Text(), "300");
-  EXPECT_EQ(panel->_labelTimesGoalReached->Text(), "x 2");
-  EXPECT_EQ(panel->_labelScore->Text(), "0");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelBestScore")->Text(), "1200");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTodaysBestScoreValue")->Text(), "300");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Text(), "x 2");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelScore")->Text(), "0");
   EXPECT_FLOAT_EQ(panel->StarFill(), 0.0f);
   EXPECT_EQ(panel->StarsNumber(), 0);
 
@@ -101,10 +101,10 @@ TEST_F(GameplayPanelTest, PreparePanelAndTheValueSetters) {
   panel->SetTodaysBestScore(4321);
   panel->SetTimesGoalReachedValue(11);
   panel->SetStarsNumber(3);
-  EXPECT_EQ(panel->_labelScore->Text(), "4321");
-  EXPECT_EQ(panel->_labelBestScore->Text(), "5000");
-  EXPECT_EQ(panel->_labelTodaysBestScoreValue->Text(), "4321");
-  EXPECT_EQ(panel->_labelTimesGoalReached->Text(), "x 11");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelScore")->Text(), "4321");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelBestScore")->Text(), "5000");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTodaysBestScoreValue")->Text(), "4321");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Text(), "x 11");
   EXPECT_EQ(panel->StarsNumber(), 3);
   EXPECT_EQ(Find("Canvas/GameplayPanel/abilityButtons/buttonStar/starChargesKnob/chargesValueLabel")
                 ->GetComponent<engine::TextLabel>()
@@ -115,13 +115,13 @@ TEST_F(GameplayPanelTest, PreparePanelAndTheValueSetters) {
   panel->SetReachMilestoneUIVisisble(true);
   panel->SetMilestoneLabelValue("35");
   panel->SetTargetImageIcon("chip_20");
-  EXPECT_FALSE(panel->_blockReachGoal->ActiveSelf());
-  EXPECT_TRUE(panel->_blockReachMilestone->ActiveSelf());
-  EXPECT_EQ(panel->_labelMilestoneValue->Text(), "35");
-  EXPECT_EQ(panel->_imageTargetIcon->Sprite(), "chip_20");
+  EXPECT_FALSE(testsupport::FindWidget(*panel, "blockReachGoal")->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*panel, "blockReachMilestone")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelMilestoneValue")->Text(), "35");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*panel, "imageTargetIcon")->Sprite(), "chip_20");
 
   panel->NewTodaysBestScoreReached();
-  EXPECT_TRUE(panel->_bestScoreTodayPanel->Object()->ActiveSelf());
+  EXPECT_TRUE(panel->GetBestScoreTodayPanel()->Object()->ActiveSelf());
 }
 
 TEST_F(GameplayPanelTest, InitWiresPauseStarActionCountsAndCoins) {
@@ -133,19 +133,19 @@ TEST_F(GameplayPanelTest, InitWiresPauseStarActionCountsAndCoins) {
     EXPECT_EQ(&p, panel);
     ++pauseClicks;
   });
-  Tap(panel->_buttonPause);
+  Tap(testsupport::Widget<engine::Button>(*panel, "buttonPause"));
   panel->SetAbilityImplementation([&] { ++starClicks; }, nullptr, nullptr, nullptr);
-  Tap(panel->_buttonStar);  // no charge: the star button takes no tap
+  Tap(panel->GetButtonStar());  // no charge: the star button takes no tap
   panel->SetStarsNumber(1);
-  Tap(panel->_buttonStar);
+  Tap(panel->GetButtonStar());
   panel->SetAbilityImplementation(nullptr, nullptr, nullptr, nullptr);
-  Tap(panel->_buttonStar);  // the mode has taken its abilities back
+  Tap(panel->GetButtonStar());  // the mode has taken its abilities back
   EXPECT_EQ(pauseClicks, 1);
   EXPECT_EQ(starClicks, 1);
 
   maxActions.Invoke(3);
   currentActions.Invoke(1);
-  engine::SceneObject* pips = panel->_actionsPanel->_root;
+  engine::SceneObject* pips = testsupport::FindWidget(*panel->GetActionsPanel(), "root");
   EXPECT_TRUE(pips->Child(2)->ActiveSelf());
   EXPECT_FALSE(pips->Child(3)->ActiveSelf());
   EXPECT_EQ(pips->Child(1)->GetComponent<engine::Image>()->GetColor(), (engine::Color{0.3f, 0.3f, 0.3f, 1.0f}));
@@ -162,24 +162,24 @@ TEST_F(GameplayPanelTest, TheScreenHasOneSetOfAbilityButtonsShowingFreeUsesPrice
   Profile::SetScissorsFreeUses(0);
   Profile::SetBombLocked(true);
   Build();
-  ASSERT_NE(panel->_abilityButtons, nullptr);
-  EXPECT_EQ(panel->_buttonBonusTime, panel->_abilityButtons->_buttonBonusTime);
-  EXPECT_EQ(panel->_buttonStar, panel->_abilityButtons->_buttonStar);
+  ASSERT_NE(panel->GetAbilityButtons(), nullptr);
+  EXPECT_EQ(panel->GetButtonBonusTime(), panel->GetAbilityButtons()->GetButtonBonusTime());
+  EXPECT_EQ(panel->GetButtonStar(), panel->GetAbilityButtons()->GetButtonStar());
   // As a script names them: one of each.
   for (const char* name : {"buttonStar", "buttonBonusTime", "buttonScissors", "buttonBomb"}) {
     EXPECT_EQ(engine::FindActiveObjects(Scene(), std::string("GameplayPanel/") + name).size(), 1u) << name;
   }
-  EXPECT_EQ(Find("Canvas/AbilityUnlockPanel"), panel->_abilityUnlockPanel->Object()) << "the dialog is on the canvas";
+  EXPECT_EQ(Find("Canvas/AbilityUnlockPanel"), panel->GetAbilityUnlockPanel()->Object()) << "the dialog is on the canvas";
 
-  EXPECT_EQ(panel->_buttonBonusTime->FreeUsesText(), "2");
-  EXPECT_TRUE(panel->_buttonScissors->PriceShown()) << "the price once the free uses are spent";
-  EXPECT_EQ(panel->_buttonScissors->PriceText(), "40");
-  EXPECT_TRUE(panel->_buttonBomb->LockedShown());
-  EXPECT_FALSE(panel->_buttonScissors->LockedShown());
+  EXPECT_EQ(panel->GetButtonBonusTime()->FreeUsesText(), "2");
+  EXPECT_TRUE(panel->GetButtonScissors()->PriceShown()) << "the price once the free uses are spent";
+  EXPECT_EQ(panel->GetButtonScissors()->PriceText(), "40");
+  EXPECT_TRUE(panel->GetButtonBomb()->LockedShown());
+  EXPECT_FALSE(panel->GetButtonScissors()->LockedShown());
 
   Profile::SetScissorsFreeUses(3);
-  EXPECT_EQ(panel->_buttonScissors->FreeUsesText(), "3");
-  EXPECT_EQ(Burst(panel->_buttonScissors->_ps), static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
+  EXPECT_EQ(panel->GetButtonScissors()->FreeUsesText(), "3");
+  EXPECT_EQ(Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonScissors(), "ps")), static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
 }
 
 TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheScreensPieces) {
@@ -201,32 +201,32 @@ TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheS
       });
 
   // A locked ability: the screen's message, nothing taken.
-  Tap(panel->_buttonBomb->_clickArea);
-  EXPECT_TRUE(panel->_gameplayMessagePanel->Object()->ActiveSelf());
-  EXPECT_EQ(panel->_gameplayMessagePanel->_labelValue->Text(), GameplayAbilityButtons::LOCKED_MESSAGE);
+  Tap(panel->GetButtonBomb()->GetClickArea());
+  EXPECT_TRUE(panel->GetGameplayMessagePanel()->Object()->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel->GetGameplayMessagePanel(), "labelValue")->Text(), GameplayAbilityButtons::LOCKED_MESSAGE);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Coins::Value(), 500);
 
   // Bonus time: a free use, then the flight to the turn timer's icon and its hourglass burst.
-  const std::size_t hourglass = Burst(panel->_timePanel->_timerPS);
-  Tap(panel->_buttonBonusTime->_clickArea);
+  const std::size_t hourglass = Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetTimePanel(), "timerPS"));
+  Tap(panel->GetButtonBonusTime()->GetClickArea());
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 0);
   EXPECT_EQ(Coins::Value(), 500);
   EXPECT_EQ(calls, std::vector<std::string>{"prepare bonus time"});
   engine::SceneObject* effect = panel->Object()->FindChild("vfxTimestopEffect");
   ASSERT_NE(effect, nullptr) << "the effect flies in the screen";
   RunSeconds(2.0f);
-  const engine::Vec3 icon = panel->_timePanel->TimerIconPosition();
+  const engine::Vec3 icon = panel->GetTimePanel()->TimerIconPosition();
   EXPECT_NEAR(effect->Position().x, icon.x, 0.05f);
   EXPECT_NEAR(effect->Position().y, icon.y, 0.05f);
   RunSeconds(0.2f);
   EXPECT_EQ(calls, (std::vector<std::string>{"prepare bonus time", "start bonus time"}));
-  EXPECT_GT(Burst(panel->_timePanel->_timerPS), hourglass);
+  EXPECT_GT(Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetTimePanel(), "timerPS")), hourglass);
   RunFrames(1);
   EXPECT_EQ(panel->Object()->FindChild("vfxTimestopEffect"), nullptr);
 
   // The second bonus time is paid with coins at the remote price.
-  Tap(panel->_buttonBonusTime->_clickArea);
+  Tap(panel->GetButtonBonusTime()->GetClickArea());
   EXPECT_EQ(Coins::Value(), 500 - RemoteConfig::CostOfBonusTimeAbility());
 }
 
@@ -237,18 +237,18 @@ TEST_F(GameplayPanelTest, ANewGameUnlocksAnAbilityWithThePresentationHoldingTheG
   EXPECT_FALSE(Profile::BonusTimeLocked());
   EXPECT_EQ(Profile::BonusTimeFreeUses(), 2);
   EXPECT_EQ(pauses, 1) << "the screen's pause action";
-  EXPECT_EQ(panel->_abilityUnlockPanel->AbilityName(), GameplayAbilityButtons::BONUS_TIME_TITLE);
+  EXPECT_EQ(panel->GetAbilityUnlockPanel()->AbilityName(), GameplayAbilityButtons::BONUS_TIME_TITLE);
   RunSeconds(0.5f);
-  Tap(panel->_abilityUnlockPanel->_buttonGotIt);
+  Tap(panel->GetAbilityUnlockPanel()->GetButtonGotIt());
   RunSeconds(2.0f);
   EXPECT_EQ(waits, std::vector<bool>{true}) << "the screen's waiting-for-input action";
   EXPECT_EQ(unpauses, 1);
-  EXPECT_EQ(panel->_buttonBonusTime->FreeUsesText(), "2");
+  EXPECT_EQ(panel->GetButtonBonusTime()->FreeUsesText(), "2");
 
   // By turn, as the mode asks.
   Profile::SetScissorsLocked(false);
   panel->PlayScissorsUnlockAnimation();
-  EXPECT_EQ(panel->_abilityUnlockPanel->AbilityName(), GameplayAbilityButtons::SCISSORS_TITLE);
+  EXPECT_EQ(panel->GetAbilityUnlockPanel()->AbilityName(), GameplayAbilityButtons::SCISSORS_TITLE);
   EXPECT_EQ(pauses, 2);
 }
 
@@ -262,12 +262,12 @@ TEST_F(GameplayPanelTest, StarFlightFillsTheStarButtonAtOnePointTwoSeconds) {
   EXPECT_EQ(effect->Layer(), "UI");
   EXPECT_NEAR(effect->Position().x, from.x, 1e-4);
   RunSeconds(0.85f);
-  const engine::Vec3 star = panel->_buttonStar->Object()->Position();
+  const engine::Vec3 star = panel->GetButtonStar()->Object()->Position();
   EXPECT_NEAR(effect->Position().x, star.x, 1e-3);
   EXPECT_NEAR(effect->Position().y, star.y, 1e-3);
   EXPECT_FLOAT_EQ(panel->StarFill(), 0.0f);
-  const std::size_t bursts = Burst(panel->_buttonStar->_ps);
-  RunUntil([&] { return Burst(panel->_buttonStar->_ps) > bursts; });
+  const std::size_t bursts = Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonStar(), "ps"));
+  RunUntil([&] { return Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonStar(), "ps")) > bursts; });
   EXPECT_NEAR(Now() - start, 1.2, FRAME + 1e-6);
   EXPECT_EQ(Sounds().back(), "merge_stars_finish");
   RunFrames(1);
@@ -291,7 +291,7 @@ TEST_F(GameplayPanelTest, GoalChipFliesIntoTheGoalLabelThenTheLabelShakes) {
   RunSeconds(0.25f);
   // It flies straight at the counter: every frame on the line from the board to the label and
   // nearer to the label than the last (never swinging back down over the ability bar first).
-  const engine::Vec3 label = panel->_labelTimesGoalReached->Object()->Position();
+  const engine::Vec3 label = testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->Position();
   const engine::Vec3 from = chipObject->Position();
   float lastDistance = engine::Vec2{label.x - from.x, label.y - from.y}.Length() + 1e-4f;
   for (int frame = 0; frame < 60; ++frame) {
@@ -310,10 +310,10 @@ TEST_F(GameplayPanelTest, GoalChipFliesIntoTheGoalLabelThenTheLabelShakes) {
   EXPECT_NEAR(chipObject->Position().y, label.y, 1e-3);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"collect_targetNumberStart", "quick_transition", "collect_targetNumber"}));
   RunSeconds(0.3f);
-  EXPECT_NE(panel->_labelTimesGoalReached->Object()->LocalRotation(), 0.0f) << "the label takes the hit";
+  EXPECT_NE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->LocalRotation(), 0.0f) << "the label takes the hit";
   RunSeconds(0.8f);
   EXPECT_EQ(chipObject->Layer(), "Default");
-  EXPECT_FLOAT_EQ(panel->_labelTimesGoalReached->Object()->LocalRotation(), 0.0f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->LocalRotation(), 0.0f);
 }
 
 TEST_F(GameplayPanelTest, RewardVideoButtonIsReadyFromOneSecondBeforeTwoMinutesAfterTheLastVideo) {
@@ -342,7 +342,7 @@ TEST_F(GameplayPanelTest, WithoutAVideoTheRewardDisplaysStayHiddenAndTheScreenKe
   EXPECT_EQ(video.visibleCalls, std::vector<bool>{false}) << "Init asks once";
   EXPECT_EQ(gained.visibleCalls, std::vector<bool>{false});
   RunSeconds(10.0f);
-  EXPECT_TRUE(panel->_lookingForVideo) << "no ad manager, no video: still looking";
+  EXPECT_TRUE(panel->GetLookingForVideo()) << "no ad manager, no video: still looking";
   EXPECT_EQ(video.visibleCalls.size(), 1u);
 }
 
@@ -359,7 +359,7 @@ TEST_F(GameplayPanelTest, GainedRewardCallsGoToTheBoxAndCompletionsRunWithoutOne
   EXPECT_EQ(gained.calls, (std::vector<std::string>{"progress 0.50", "unlock", "progress 0.00"}));
   EXPECT_EQ(done, 2);
 
-  panel->_gainedRewardPanel = nullptr;
+  panel->SetRewardViews(nullptr, panel->GetPanelRewardVideo());
   panel->SetGainedProgressValue(0.7f, [&] { ++done; });
   panel->PlayGainedRewardUnlockAnimation([&] { ++done; });
   panel->ResetGainedProgress();
@@ -372,9 +372,9 @@ TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheB
   Table* table = tableObject->AddComponent<Table>();
   panel->Init(table, nullptr, nullptr, nullptr, table->UpdateMaxActionCount, table->UpdateCurrentActionCount);
   table->UpdateMaxActionCount.Invoke(2);
-  EXPECT_FALSE(panel->_actionsPanel->_root->Child(2)->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*panel->GetActionsPanel(), "root")->Child(2)->ActiveSelf());
 
-  GameplayAbilityPanel* scissors = panel->_buttonScissors;
+  GameplayAbilityPanel* scissors = panel->GetButtonScissors();
   GroupManager& groups = table->GroupManager();
   groups.AddGroup(std::make_unique<ElementsGroup>([]() -> engine::SceneObject* { return nullptr; }));
   groups.GroupCountChange.Invoke(&groups);
@@ -391,7 +391,7 @@ TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheB
   Profile::SetScissorsLocked(false);
   Profile::SetScissorsFreeUses(1);
   panel->SetAbilityImplementation(nullptr, [] { return std::make_shared<Ability::UseData>(); }, nullptr, nullptr);
-  Tap(scissors->_clickArea);
+  Tap(scissors->GetClickArea());
   EXPECT_EQ(Profile::ScissorsFreeUses(), 1) << "no board, no groups to cut";
   Scene().Destroy(panel->Object());
   RunFrames(2);

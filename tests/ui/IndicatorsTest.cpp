@@ -15,6 +15,7 @@
 #include "ui/TableHighlightPanel.h"
 #include "ui/TimePanel.h"
 #include "ui/UiFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -25,10 +26,10 @@ TEST_F(IndicatorsTest, ActionPipsShowTheTurnsMovesAndGreyTheSpentOnes) {
   ActionsPanel* actions = ActionsPanel::Create(canvas, 5);
   actions->SetActionCountMax(3);
   std::vector<bool> shown;
-  for (std::size_t i = 0; i < 5; ++i) shown.push_back(actions->_root->Child(i)->ActiveSelf());
+  for (std::size_t i = 0; i < 5; ++i) shown.push_back(testsupport::FindWidget(*actions, "root")->Child(i)->ActiveSelf());
   EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
   actions->SetActionCountCurrent(1);
-  auto color = [&](std::size_t i) { return actions->_root->Child(i)->GetComponent<engine::Image>()->GetColor(); };
+  auto color = [&](std::size_t i) { return testsupport::FindWidget(*actions, "root")->Child(i)->GetComponent<engine::Image>()->GetColor(); };
   EXPECT_EQ(color(0), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(color(1), (engine::Color{0.3f, 0.3f, 0.3f, 1.0f}));
   EXPECT_EQ(color(2), (engine::Color{0.3f, 0.3f, 0.3f, 1.0f}));
@@ -91,23 +92,23 @@ TEST_F(IndicatorsTest, HighlightBarFillsInNineTenthsOfASecondAndReportsItOnce) {
   EXPECT_NEAR(reachedAt - start, 0.9, FRAME + 1e-6);
   EXPECT_FLOAT_EQ(time->HighlightImageFillValue(), 1.0f);
   const engine::Vec3 end = time->HighlightFillPosition();
-  EXPECT_FLOAT_EQ(end.x, time->_highlightImage->Object()->GetRectTransform()->Size().x);
-  EXPECT_EQ(time->_highlightPS->AnchoredPosition(), (engine::Vec2{end.x, end.y})) << "the effect sits at the bar's end";
+  EXPECT_FLOAT_EQ(end.x, testsupport::Widget<engine::Image>(*time, "highlightImage")->Object()->GetRectTransform()->Size().x);
+  EXPECT_EQ(time->GetHighlightPS()->AnchoredPosition(), (engine::Vec2{end.x, end.y})) << "the effect sits at the bar's end";
 }
 
 TEST_F(IndicatorsTest, TimerBarsAndHourglass) {
   TimePanel* time = TimePanel::Create(canvas);
   time->SetTimeProgress(0.25f);
   time->SetBonusProgress(0.5f);
-  EXPECT_FLOAT_EQ(time->_progressImage->FillAmount(), 0.25f);
-  EXPECT_FLOAT_EQ(time->_bonusProgressImage->FillAmount(), 0.5f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::Image>(*time, "progressImage")->FillAmount(), 0.25f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::Image>(*time, "bonusProgressImage")->FillAmount(), 0.5f);
   time->SetFeverProgress(0.1f);
-  EXPECT_TRUE(time->_feverEmitter->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*time, "feverEmitter")->ActiveSelf());
   time->SetFeverProgress(0.0f);
-  EXPECT_FALSE(time->_feverEmitter->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*time, "feverEmitter")->ActiveSelf());
   time->EmitFromHourglass();
-  EXPECT_EQ(time->_timerPS->EmittedTotal(), 20u);
-  EXPECT_EQ(time->TimerIconPosition(), time->_timerRect->Object()->Position());
+  EXPECT_EQ(testsupport::Widget<engine::ParticleEmitter>(*time, "timerPS")->EmittedTotal(), 20u);
+  EXPECT_EQ(time->TimerIconPosition(), time->GetTimerRect()->Object()->Position());
 }
 
 TEST_F(IndicatorsTest, FeverBarWidthIsClampedAndTheHeaderLeavesByItself) {
@@ -116,25 +117,25 @@ TEST_F(IndicatorsTest, FeverBarWidthIsClampedAndTheHeaderLeavesByItself) {
   fever->Show();
   for (const auto& [value, width] : std::vector<std::pair<float, float>>{{1.7f, 600.0f}, {-1.0f, 0.0f}, {0.5f, 300.0f}}) {
     fever->SetProgress(value);
-    EXPECT_FLOAT_EQ(fever->_fillLine->Size().x, width) << value;
+    EXPECT_FLOAT_EQ(fever->GetFillLine()->Size().x, width) << value;
   }
-  EXPECT_FALSE(fever->_labelComboFever->Object()->ActiveSelf());
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->ActiveSelf());
   fever->ShowHeader(true);
-  EXPECT_FLOAT_EQ(fever->_labelComboFever->Object()->LocalScale().x, 4.0f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->LocalScale().x, 4.0f);
   RunSeconds(0.35f);
-  EXPECT_FLOAT_EQ(fever->_labelComboFever->Object()->LocalScale().x, 1.0f);
-  EXPECT_FLOAT_EQ(fever->_labelComboFever->Alpha(), 1.0f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Alpha(), 1.0f);
   RunSeconds(3.5f);
-  EXPECT_TRUE(fever->_labelComboFever->Object()->ActiveSelf());
+  EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->ActiveSelf());
   RunSeconds(0.6f);
-  EXPECT_FALSE(fever->_labelComboFever->Object()->ActiveSelf()) << "4 s, then a 0.3 s exit";
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->ActiveSelf()) << "4 s, then a 0.3 s exit";
 
   fever->ShowBackground(true);
   RunSeconds(0.35f);
-  EXPECT_FLOAT_EQ(fever->_feverBackgground->LocalScale().x, FeverMeterPanel::BACKGROUND_SCALE);
+  EXPECT_FLOAT_EQ(fever->GetFeverBackgground()->LocalScale().x, FeverMeterPanel::BACKGROUND_SCALE);
   fever->ShowBackground(false);
   RunSeconds(0.35f);
-  EXPECT_FALSE(fever->_feverBackgground->ActiveSelf());
+  EXPECT_FALSE(fever->GetFeverBackgground()->ActiveSelf());
 }
 
 TEST_F(IndicatorsTest, TableHighlightShowsAtOnceAndFadesOutWithoutTheBaseEvents) {
@@ -147,7 +148,7 @@ TEST_F(IndicatorsTest, TableHighlightShowsAtOnceAndFadesOutWithoutTheBaseEvents)
   EXPECT_TRUE(shown);
   EXPECT_FLOAT_EQ(highlight->Group()->Alpha(), 1.0f);
   highlight->SetHeader("Merge the two 2s");
-  EXPECT_EQ(highlight->_labelHeader->Text(), "Merge the two 2s");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*highlight, "labelHeader")->Text(), "Merge the two 2s");
   double hiddenAt = -1.0;
   const double start = Now();
   highlight->Hide([&](Panel&) { hiddenAt = Now(); });
@@ -161,17 +162,17 @@ TEST_F(IndicatorsTest, BestScoreRevealPopsBurstsSweepsAndHidesItself) {
   BestScoreTodayPanel* best = BestScoreTodayPanel::Create(canvas);
   const double start = Now();
   best->Show();
-  EXPECT_FLOAT_EQ(best->_trophy->LocalScale().x, 0.0f);
-  EXPECT_FLOAT_EQ(best->_text->LocalScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(best->GetTrophy()->LocalScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(best->GetText()->LocalScale().x, 0.0f);
   RunSeconds(0.97f);
-  EXPECT_LT(best->_text->LocalScale().x, 1.0f);
-  EXPECT_EQ(best->_psExplode->EmittedTotal(), 0u);
+  EXPECT_LT(best->GetText()->LocalScale().x, 1.0f);
+  EXPECT_EQ(testsupport::Widget<engine::ParticleEmitter>(*best, "psExplode")->EmittedTotal(), 0u);
   RunSeconds(0.05f);
-  EXPECT_FLOAT_EQ(best->_text->LocalScale().x, 1.0f) << "the text is in by 1.0 s";
-  EXPECT_EQ(best->_psExplode->EmittedTotal(), 50u);
-  EXPECT_EQ(Sounds(), std::vector<std::string>{best->_spawnSFX});
+  EXPECT_FLOAT_EQ(best->GetText()->LocalScale().x, 1.0f) << "the text is in by 1.0 s";
+  EXPECT_EQ(testsupport::Widget<engine::ParticleEmitter>(*best, "psExplode")->EmittedTotal(), 50u);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{best->GetSpawnSFX()});
   RunSeconds(0.7f);  // 1.72 s
-  EXPECT_FLOAT_EQ(best->_trophy->LocalScale().x, 1.0f) << "the trophy is in by 1.7 s";
+  EXPECT_FLOAT_EQ(best->GetTrophy()->LocalScale().x, 1.0f) << "the trophy is in by 1.7 s";
   EXPECT_FLOAT_EQ(best->OverlayOffset(), 2.0f);
   RunSeconds(1.03f);  // 2.75 s: half the sweep's time, three quarters of its way (default ease)
   EXPECT_NEAR(best->OverlayOffset(), -1.0f, 0.1f);
@@ -179,7 +180,7 @@ TEST_F(IndicatorsTest, BestScoreRevealPopsBurstsSweepsAndHidesItself) {
   best->HideAnimationEnd.Add([&](Panel&) { hiddenAt = Now() - start; });
   RunSeconds(1.5f);
   EXPECT_FLOAT_EQ(best->OverlayOffset(), -2.0f);
-  EXPECT_FLOAT_EQ(best->_trophy->LocalScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(best->GetTrophy()->LocalScale().x, 0.0f);
   EXPECT_NEAR(hiddenAt, 4.1, 2 * FRAME);
   EXPECT_FALSE(best->Object()->ActiveSelf());
 
@@ -187,7 +188,7 @@ TEST_F(IndicatorsTest, BestScoreRevealPopsBurstsSweepsAndHidesItself) {
   best->Show();
   RunSeconds(2.0f);
   best->Show();
-  EXPECT_FLOAT_EQ(best->_trophy->LocalScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(best->GetTrophy()->LocalScale().x, 0.0f);
   RunSeconds(3.0f);
   EXPECT_TRUE(best->Object()->ActiveSelf()) << "the first reveal's hide no longer applies";
 }

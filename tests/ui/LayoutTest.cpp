@@ -69,6 +69,7 @@
 #include "ui/ScreenExamples.h"
 #include "ui/UiFixture.h"
 #include "ui/WheelPanel.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -520,8 +521,8 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
     const engine::Vec2 canvasPoint = canvas->GetComponent<engine::Canvas>()->WorldToCanvas(bottom);
     EXPECT_GE(canvasPoint.y, engine::AdScreenLayout::BANNER_HEIGHT) << PathOf(button->Object());
   }
-  s.gameplay->_gainedRewardPanel->SetVisible(true);
-  s.gameplay->_panelRewardVideo->SetVisible(true);
+  s.gameplay->GetGainedRewardPanel()->SetVisible(true);
+  s.gameplay->GetPanelRewardVideo()->SetVisible(true);
   CheckScreen("game_rewards", s.gameplay->Object());
   // Between two videos the button counts down to the next.
   Profile::SetGetTimestampOfLastRewardVideo(clock.UtcNow() - engine::TimeSpan::FromSeconds(25.0));
@@ -548,16 +549,16 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
       {GameplayAbilityButtons::BombAimHint(1), "aim_bomb"},
       {GameplayAbilityButtons::STAR_AIM_HINT, "aim_star"},
   };
-  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  GameplayMessagePanel* slot = s.gameplay->GetGameplayMessagePanel();
   s.gameplay->SetWaitingHintVisible(true);
-  s.gameplay->_buttonStar->SetStarsCharges(1);
+  s.gameplay->GetButtonStar()->SetStarsCharges(1);
   for (const auto& [hint, picture] : aims) {
-    s.gameplay->_abilityButtons->ShowAimHint(hint);
+    s.gameplay->GetAbilityButtons()->ShowAimHint(hint);
     RunSeconds(0.5f);
     EXPECT_EQ(slot->ShownText(), hint) << "the aim's hint goes in front of the waiting hint";
     CheckScreen(picture, s.gameplay->Object());
   }
-  s.gameplay->_abilityButtons->ShowAimHint("");
+  s.gameplay->GetAbilityButtons()->ShowAimHint("");
   EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
   CheckScreen("game_waiting", s.gameplay->Object());
   // Today's best: the trophy pops and its words take the slot from the waiting hint for a while.
@@ -569,7 +570,7 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   EXPECT_EQ(slot->ShownText(), GameplayPanel::WAITING_HINT);
   s.gameplay->SetWaitingHintVisible(false);
   EXPECT_FALSE(slot->IsShown());
-  s.gameplay->_buttonStar->SetStarsCharges(0);
+  s.gameplay->GetButtonStar()->SetStarsCharges(0);
 
   // The tutorial: while its steps run its overlay lets every touch through to the game; its
   // closing message then takes the whole screen.
@@ -624,7 +625,7 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   FreeCoinsPanel* freeCoins = FreeCoinsPanel::Create(canvas);
   freeCoins->Show();
   RunSeconds(0.5f);
-  EXPECT_EQ(freeCoins->_labelValue->Text(), "+ 25");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*freeCoins, "labelValue")->Text(), "+ 25");
   CheckScreen("free_coins", freeCoins->Object());
   freeCoins->Hide();
   RunSeconds(0.3f);
@@ -641,7 +642,7 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
   s.milestoneCongratulations->Hide();
   RunSeconds(0.3f);
 
-  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  AbilityUnlockPanel* unlock = s.gameplay->GetAbilityUnlockPanel();
   ASSERT_NE(unlock, nullptr);
   unlock->Init();
   unlock->Show();
@@ -675,9 +676,9 @@ TEST_F(LayoutTest, TheGameAndItsDialogs) {
 TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
   s.gameplay->Show();
   s.gameplay->PreparePanel(5420, 1280, 3, 1280);
-  GameplayMessagePanel* slot = s.gameplay->_gameplayMessagePanel;
+  GameplayMessagePanel* slot = s.gameplay->GetGameplayMessagePanel();
   TableHighlightPanel* tutorial = s.tableHighlight;
-  AbilityUnlockPanel* unlock = s.gameplay->_abilityUnlockPanel;
+  AbilityUnlockPanel* unlock = s.gameplay->GetAbilityUnlockPanel();
   unlock->Init();
   RunSeconds(0.4f);
 
@@ -748,20 +749,20 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
     return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   };
-  const engine::SceneObject& pause = *s.gameplay->_buttonPause->Object();
-  const engine::SceneObject* pill = s.gameplay->_coinsPanel->Object()->FindChild("background");
+  const engine::SceneObject& pause = *testsupport::Widget<engine::Button>(*s.gameplay, "buttonPause")->Object();
+  const engine::SceneObject* pill = s.gameplay->GetCoinsPanel()->Object()->FindChild("background");
   ASSERT_NE(pill, nullptr);
-  const engine::TextLabel& score = *s.gameplay->_labelScore;
+  const engine::TextLabel& score = *testsupport::Widget<engine::TextLabel>(*s.gameplay, "labelScore");
 
   const engine::SceneObject* gift = s.gameplay->Object()->FindChild("GainedRewardPanel");
   const engine::SceneObject* video = s.gameplay->Object()->FindChild("RewardVideoPanel");
   ASSERT_NE(gift, nullptr);
   ASSERT_NE(video, nullptr);
   // The hint slot shows, with the side displays.
-  s.gameplay->_gainedRewardPanel->SetVisible(true);
-  s.gameplay->_panelRewardVideo->SetVisible(true);
+  s.gameplay->GetGainedRewardPanel()->SetVisible(true);
+  s.gameplay->GetPanelRewardVideo()->SetVisible(true);
   s.gameplay->SetWaitingHintVisible(true);
-  const engine::SceneObject* slot = s.gameplay->_gameplayMessagePanel->_body;
+  const engine::SceneObject* slot = testsupport::FindWidget(*s.gameplay->GetGameplayMessagePanel(), "pill");
   struct Shape {
     Size size;
     float safeLeft, safeRight;
@@ -810,7 +811,7 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     ASSERT_TRUE(slot->ActiveInHierarchy());
     const engine::Rect hint = screenRect(*slot);
     EXPECT_LE(hint.y + hint.height, boardTop + 1.0f) << "the hint slot over row 7";
-    EXPECT_GE(hint.y, screenRect(*s.gameplay->_labelBestScore->Object()).y) << "the hint slot over the score";
+    EXPECT_GE(hint.y, screenRect(*testsupport::Widget<engine::TextLabel>(*s.gameplay, "labelBestScore")->Object()).y) << "the hint slot over the score";
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);

@@ -16,6 +16,7 @@
 #include "ui/RateUsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UiFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(MainMenuTest, StartsOnEasyWithPlayAndTapsSelectLevelsAndRaisePlay) {
   EXPECT_EQ(modes, std::vector<std::string>{"easy"}) << "Init selects easy as if tapped";
   EXPECT_EQ(menu->PlayButtonText(), "Play");
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
-  EXPECT_EQ(menu->_levelSelectPanel->Selected(), Level("easy"));
+  EXPECT_EQ(menu->GetLevelSelectPanel()->Selected(), Level("easy"));
   EXPECT_TRUE(Level("easy")->Object()->Child(0)->ActiveSelf()) << "the highlight is the first child";
   EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, LevelSelectPanel::SELECTED_SCALE);
   EXPECT_EQ(Events(), std::vector<std::string>{"main_menu_open"});
@@ -60,7 +61,7 @@ TEST_F(MainMenuTest, StartsOnEasyWithPlayAndTapsSelectLevelsAndRaisePlay) {
   EXPECT_FLOAT_EQ(Level("easy")->Object()->LocalScale().x, 1.0f);
   EXPECT_FLOAT_EQ(Level("infinity")->Object()->LocalScale().x, LevelSelectPanel::SELECTED_SCALE);
 
-  Tap(menu->_buttonPlay);
+  Tap(testsupport::Widget<engine::Button>(*menu, "buttonPlay"));
   EXPECT_EQ(plays, 1);
 }
 
@@ -71,7 +72,7 @@ TEST_F(MainMenuTest, ContinueIsOfferedAndSelectedThenTakenAwayAgain) {
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
   EXPECT_EQ(modes.back(), "continue");
   EXPECT_EQ(menu->PlayButtonText(), "Continue");
-  EXPECT_EQ(menu->_buttonPlay->GetComponent<engine::Image>()->Sprite(), menu->_continueButtonSprite);
+  EXPECT_EQ(testsupport::Widget<engine::Button>(*menu, "buttonPlay")->GetComponent<engine::Image>()->Sprite(), menu->GetContinueButtonSprite());
   // Another level picked: the entry is the way back.
   Tap(Level("infinity"));
   EXPECT_TRUE(Level("continue")->Object()->ActiveSelf());
@@ -85,7 +86,7 @@ TEST_F(MainMenuTest, ContinueIsOfferedAndSelectedThenTakenAwayAgain) {
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
   EXPECT_EQ(modes.back(), "easy");
   EXPECT_EQ(menu->PlayButtonText(), "Play");
-  EXPECT_EQ(menu->_buttonPlay->GetComponent<engine::Image>()->Sprite(), menu->_playButtonSprite);
+  EXPECT_EQ(testsupport::Widget<engine::Button>(*menu, "buttonPlay")->GetComponent<engine::Image>()->Sprite(), menu->GetPlayButtonSprite());
 }
 
 TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
@@ -124,12 +125,12 @@ TEST_F(MainMenuTest, ForceSelectActsAsATapAndIgnoresIndexesOutOfRange) {
   Build();
   const std::vector<std::string> expected = {"continue", "easy", "medium", "hard", "infinity"};
   for (int i = 0; i < 5; ++i) {
-    menu->_levelSelectPanel->ForceSelectButton(i);
+    menu->GetLevelSelectPanel()->ForceSelectButton(i);
     EXPECT_EQ(modes.back(), expected[i]);
   }
   const std::size_t count = modes.size();
-  menu->_levelSelectPanel->ForceSelectButton(5);
-  menu->_levelSelectPanel->ForceSelectButton(-1);
+  menu->GetLevelSelectPanel()->ForceSelectButton(5);
+  menu->GetLevelSelectPanel()->ForceSelectButton(-1);
   EXPECT_EQ(modes.size(), count);
 }
 
@@ -148,13 +149,13 @@ TEST_F(MainMenuTest, AButtonNamedOutsideTheFiveModesFails) {
 TEST_F(MainMenuTest, PriceTagBackgroundsAndCoins) {
   Build(75);
   menu->SetGameCost(0);
-  EXPECT_FALSE(menu->_gameCostPanel->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*menu, "gameCostPanel")->ActiveSelf());
   menu->SetGameCost(20);
-  EXPECT_TRUE(menu->_gameCostPanel->ActiveSelf());
-  EXPECT_EQ(menu->_gameCostValue->Text(), "-20");
+  EXPECT_TRUE(testsupport::FindWidget(*menu, "gameCostPanel")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*menu, "gameCostValue")->Text(), "-20");
 
   menu->ActivateBackground(2);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(menu->_backgrounds[i]->ActiveSelf(), i == 2) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(menu->GetBackgrounds()[i]->ActiveSelf(), i == 2) << i;
 
   auto* coins = Find("Canvas/MainPanel/coinPanel/valueLabel")->GetComponent<engine::TextLabel>();
   EXPECT_EQ(coins->Text(), "75");
@@ -170,11 +171,11 @@ TEST_F(MainMenuTest, FreeSpinCountdownRunsForThreeHoursAfterTheLastSpin) {
   Profile::SetDailyWheelSpinDate(clock.UtcNow() - engine::TimeSpan::FromSeconds(2 * 3600 + 59 * 60 + 30));
   Build();
   RunFrames(1);
-  EXPECT_TRUE(menu->_dailySpinLabelBG->ActiveSelf());
-  EXPECT_EQ(menu->_labelFreeSpinTimer->Text(), "00:00:30");
+  EXPECT_TRUE(testsupport::FindWidget(*menu, "dailySpinLabelBG")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*menu, "labelFreeSpinTimer")->Text(), "00:00:30");
   clock.Advance(engine::TimeSpan::FromSeconds(90));  // 3 h 1 min after the spin
   RunFrames(1);
-  EXPECT_FALSE(menu->_dailySpinLabelBG->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*menu, "dailySpinLabelBG")->ActiveSelf());
 }
 
 TEST_F(MainMenuTest, DailyBonusCountdownShowsOnlyWhileNoBonusIsWaiting) {
@@ -183,11 +184,11 @@ TEST_F(MainMenuTest, DailyBonusCountdownShowsOnlyWhileNoBonusIsWaiting) {
   menu->isDailyBonusAvailable = [&] { return available; };
   menu->timeUntilNextBonusText = [] { return std::string("05:00:00"); };
   RunFrames(1);
-  EXPECT_FALSE(menu->_dailyBonusLabelBG->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveSelf());
   available = false;
   RunFrames(1);
-  EXPECT_TRUE(menu->_dailyBonusLabelBG->ActiveSelf());
-  EXPECT_EQ(menu->_labelDailBonusTimer->Text(), "05:00:00");
+  EXPECT_TRUE(testsupport::FindWidget(*menu, "dailyBonusLabelBG")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*menu, "labelDailBonusTimer")->Text(), "05:00:00");
 }
 
 TEST_F(MainMenuTest, MenuButtonsRaiseTheirEventsAndFeedbackOpensTheSupportMail) {
@@ -199,11 +200,11 @@ TEST_F(MainMenuTest, MenuButtonsRaiseTheirEventsAndFeedbackOpensTheSupportMail) 
   menu->WheelButtonPress.Add([&](Panel&) { raised.push_back("wheel"); });
   menu->DailyButtonPress.Add([&](Panel&) { raised.push_back("daily"); });
   menu->DevButtonPress.Add([&](Panel&) { raised.push_back("dev"); });
-  Tap(menu->_buttonWheel);
-  Tap(menu->_buttonDailyBonus);
-  Tap(menu->_buttonDev);
+  Tap(testsupport::Widget<engine::Button>(*menu, "buttonWheel"));
+  Tap(testsupport::Widget<engine::Button>(*menu, "buttonDailyBonus"));
+  Tap(testsupport::Widget<engine::Button>(*menu, "buttonDev"));
   EXPECT_EQ(raised, (std::vector<std::string>{"wheel", "daily", "dev"}));
-  Tap(menu->_buttonFeedback);
+  Tap(testsupport::Widget<engine::Button>(*menu, "buttonFeedback"));
   ASSERT_EQ(urls.Opened().size(), 1u);
   EXPECT_EQ(urls.Opened()[0].rfind("mailto:support@example.com", 0), 0u) << urls.Opened()[0];
 }
@@ -217,7 +218,7 @@ class RatingTest : public MainMenuTest {
     save.ratingWasGiven = rated;
     Build();
   }
-  bool Offered() { return menu->_rateUsPanel->Object()->ActiveSelf(); }
+  bool Offered() { return menu->GetRateUsPanel()->Object()->ActiveSelf(); }
 };
 
 TEST_F(RatingTest, OfferedFromTheSecondLaunchAfterTheTutorialUntilRated) {
@@ -242,7 +243,7 @@ TEST_F(RatingTest, OfferedFromTheSecondLaunchAfterTheTutorialUntilRated) {
 TEST_F(RatingTest, ABelowFiveRatingIsLoggedRememberedAndCloses) {
   Launch(3, true, false);
   ASSERT_TRUE(Offered());
-  Tap(menu->_rateUsPanel->_doNotRate[2]);
+  Tap(menu->GetRateUsPanel()->GetDoNotRate()[2]);
   EXPECT_EQ(Events().back(), "rate_us_3");
   EXPECT_TRUE(Profile::CurrentSave().ratingWasGiven);
   RunSeconds(0.2f);
@@ -252,14 +253,14 @@ TEST_F(RatingTest, ABelowFiveRatingIsLoggedRememberedAndCloses) {
 
 TEST_F(RatingTest, FiveStarsOpenTheStorePageAndCloseLeavesItForNextTime) {
   Launch(3, true, false);
-  Tap(menu->_rateUsPanel->_buttonClose);
+  Tap(testsupport::Widget<engine::Button>(*menu->GetRateUsPanel(), "buttonClose"));
   RunSeconds(0.2f);
   EXPECT_FALSE(Offered());
   EXPECT_FALSE(Profile::CurrentSave().ratingWasGiven);
 
-  menu->_rateUsPanel->Show();
+  menu->GetRateUsPanel()->Show();
   RunSeconds(0.4f);
-  Tap(menu->_rateUsPanel->_5star);
+  Tap(menu->GetRateUsPanel()->Get5star());
   EXPECT_EQ(urls.Opened(), std::vector<std::string>{"https://example.com/store"});
   EXPECT_EQ(Events().back(), "rate_us_5");
   EXPECT_TRUE(Profile::CurrentSave().ratingWasGiven);

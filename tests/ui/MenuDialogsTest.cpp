@@ -19,6 +19,7 @@
 #include "ui/QuitConfirmationPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UiFixture.h"
+#include "support/Widgets.h"
 
 namespace game {
 namespace {
@@ -41,23 +42,23 @@ TEST_F(SwitchesTest, MusicSwitchedOffInSettingsShowsOffOnPauseAndOnThereSwitches
   SoundController::Instance().SetMusic_Enabled(true);
   settings->Show();
   RunSeconds(0.3f);
-  ASSERT_TRUE(settings->_musicToggle->IsOn());
-  Tap(settings->_musicToggle);
+  ASSERT_TRUE(settings->GetMusicToggle()->IsOn());
+  Tap(settings->GetMusicToggle());
   EXPECT_FALSE(SoundController::Instance().Music_Enabled());
   EXPECT_EQ(context.Settings().GetInt("music_enabled", -1), 0) << "written to the stored settings";
-  EXPECT_EQ(settings->_musicToggle->Object()->GetComponent<engine::Image>()->Sprite(),
-            settings->_musicToggle->OffSprite());
+  EXPECT_EQ(settings->GetMusicToggle()->Object()->GetComponent<engine::Image>()->Sprite(),
+            settings->GetMusicToggle()->OffSprite());
   settings->Hide();
   RunSeconds(0.3f);
 
   pause->Show();
   RunSeconds(0.3f);
-  EXPECT_FALSE(pause->_bgmToggle->IsOn()) << "brought up to date when shown";
-  EXPECT_TRUE(pause->_sfxToggle->IsOn());
-  Tap(pause->_bgmToggle);
+  EXPECT_FALSE(pause->GetBgmToggle()->IsOn()) << "brought up to date when shown";
+  EXPECT_TRUE(pause->GetSfxToggle()->IsOn());
+  Tap(pause->GetBgmToggle());
   EXPECT_TRUE(SoundController::Instance().Music_Enabled());
-  EXPECT_TRUE(pause->_bgmToggle->IsOn());
-  Tap(pause->_sfxToggle);
+  EXPECT_TRUE(pause->GetBgmToggle()->IsOn());
+  Tap(pause->GetSfxToggle());
   EXPECT_FALSE(SoundController::Instance().SFX_Enabled());
 }
 
@@ -73,7 +74,7 @@ TEST_F(SwitchesTest, SettingsZoomInAndOutOverAFifthOfASecondAndLogBoth) {
   EXPECT_FLOAT_EQ(object->LocalScale().x, 1.0f);
   EXPECT_FLOAT_EQ(object->GetGroupOpacity()->Alpha(), 1.0f);
 
-  Tap(settings->_closeButton);
+  Tap(testsupport::Widget<engine::Button>(*settings, "closeButton"));
   RunSeconds(0.1f);
   EXPECT_TRUE(object->ActiveSelf()) << "still zooming out";
   RunSeconds(0.15f);
@@ -84,8 +85,8 @@ TEST_F(SwitchesTest, SettingsZoomInAndOutOverAFifthOfASecondAndLogBoth) {
 TEST_F(SwitchesTest, SettingsLinksOpenMailAndStorePage) {
   settings->Show();
   RunSeconds(0.3f);
-  Tap(settings->_rateUsButton);
-  Tap(settings->_buttonFeedback);
+  Tap(testsupport::Widget<engine::Button>(*settings, "rateUsButton"));
+  Tap(testsupport::Widget<engine::Button>(*settings, "buttonFeedback"));
   ASSERT_EQ(urls.Opened().size(), 2u);
   EXPECT_EQ(urls.Opened()[0], "https://example.com/store");
   EXPECT_EQ(urls.Opened()[1].rfind("mailto:", 0), 0u);
@@ -98,9 +99,9 @@ TEST_F(SwitchesTest, PauseButtonsRaiseTheirEventsAndHideCallsBackWhenTheFadeEnds
   pause->EndButtonClick.Add([&](PausePanel&) { raised.push_back("end"); });
   pause->Show();
   RunSeconds(0.3f);
-  Tap(pause->_closeButton);
-  Tap(pause->_restartButton);
-  Tap(pause->_mainButton);
+  Tap(testsupport::Widget<engine::Button>(*pause, "closeButton"));
+  Tap(testsupport::Widget<engine::Button>(*pause, "restartButton"));
+  Tap(testsupport::Widget<engine::Button>(*pause, "mainButton"));
   EXPECT_EQ(raised, (std::vector<std::string>{"close", "restart", "end"}));
 
   double hiddenAt = -1.0;
@@ -121,24 +122,24 @@ TEST_F(DialogsTest, QuitConfirmationTracksShowingAndRaisesItsTwoEvents) {
   quit->ConfirmClick.Add([&](Panel& p) { EXPECT_EQ(&p, quit); raised.push_back("confirm"); });
   quit->DeclineClick.Add([&](Panel&) { raised.push_back("decline"); });
   quit->ViewMain("Quit");
-  EXPECT_EQ(quit->_labelButtonConfirm->Text(), "Quit");
-  EXPECT_TRUE(quit->_mainGroup->ActiveSelf());
-  EXPECT_FALSE(quit->_gameplayGroup->ActiveSelf());
+  EXPECT_EQ(quit->GetLabelButtonConfirm()->Text(), "Quit");
+  EXPECT_TRUE(testsupport::FindWidget(*quit, "mainGroup")->ActiveSelf());
+  EXPECT_FALSE(testsupport::FindWidget(*quit, "gameplayGroup")->ActiveSelf());
   quit->Show();
   EXPECT_TRUE(quit->isShowing);
   RunSeconds(0.35f);
-  Tap(quit->_declineButton);
-  Tap(quit->_confirmButton);
+  Tap(testsupport::Widget<engine::Button>(*quit, "declineButton"));
+  Tap(testsupport::Widget<engine::Button>(*quit, "confirmButton"));
   EXPECT_EQ(raised, (std::vector<std::string>{"decline", "confirm"}));
   quit->Hide();
   EXPECT_FALSE(quit->isShowing);
 
   quit->ViewGameplay(120, 3, "End");
-  EXPECT_FALSE(quit->_mainGroup->ActiveSelf());
-  EXPECT_TRUE(quit->_gameplayGroup->ActiveSelf());
-  EXPECT_EQ(quit->_labelCoinValue->Text(), "120");
-  EXPECT_EQ(quit->_label20Value->Text(), "3");
-  EXPECT_EQ(quit->_labelButtonConfirm->Text(), "End");
+  EXPECT_FALSE(testsupport::FindWidget(*quit, "mainGroup")->ActiveSelf());
+  EXPECT_TRUE(testsupport::FindWidget(*quit, "gameplayGroup")->ActiveSelf());
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*quit, "labelCoinValue")->Text(), "120");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*quit, "label20Value")->Text(), "3");
+  EXPECT_EQ(quit->GetLabelButtonConfirm()->Text(), "End");
 }
 
 TEST_F(DialogsTest, OkPanelPopsItsCardInWithoutTheBaseFadeAndRaisesOk) {
@@ -151,12 +152,12 @@ TEST_F(DialogsTest, OkPanelPopsItsCardInWithoutTheBaseFadeAndRaisesOk) {
   ok->Show([&](Panel&) { completedAt = Now(); });
   EXPECT_TRUE(ok->Object()->ActiveSelf());
   EXPECT_FLOAT_EQ(ok->Group()->Alpha(), 1.0f);
-  EXPECT_FLOAT_EQ(ok->_popup->LocalScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(testsupport::FindWidget(*ok, "popup")->LocalScale().x, 0.0f);
   RunSeconds(0.8f);
   EXPECT_NEAR(completedAt, 0.7, FRAME + 1e-6);
-  EXPECT_FLOAT_EQ(ok->_popup->LocalScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(testsupport::FindWidget(*ok, "popup")->LocalScale().x, 1.0f);
   EXPECT_EQ(shownEvents, 0);
-  Tap(ok->_buttonOk);
+  Tap(testsupport::Widget<engine::Button>(*ok, "buttonOk"));
   EXPECT_EQ(oks, 1);
 }
 
@@ -165,8 +166,8 @@ TEST_F(DialogsTest, LoadingPanelIsFoundOnceAndItsSpinnerTurns) {
   LoadingPanel* loading = LoadingPanel::Create(canvas);
   EXPECT_EQ(LoadingPanel::Singleton(), loading);
   loading->SetSubtext("Loading..");
-  EXPECT_EQ(loading->_labelSubtext->Text(), "Loading..");
-  engine::SceneObject* spinner = loading->_loadingImage->Object();
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*loading, "labelSubtext")->Text(), "Loading..");
+  engine::SceneObject* spinner = testsupport::Widget<engine::Image>(*loading, "loadingImage")->Object();
   RunSeconds(1.0f);
   EXPECT_NEAR(spinner->LocalRotation(), 180.0f, 3.0f) << "in-out: half way at half time";
   RunSeconds(2.0f);
@@ -178,14 +179,14 @@ TEST_F(DialogsTest, LoadingPanelIsFoundOnceAndItsSpinnerTurns) {
 
 TEST_F(DialogsTest, AdBreakDropsItsPartsHomeAndFinishesOnceAfter245Seconds) {
   AdBreakPanel* adBreak = AdBreakPanel::Create(canvas);
-  const engine::Vec2 aHome = adBreak->_aRect->AnchoredPosition();
-  const engine::Vec2 dHome = adBreak->_dRect->AnchoredPosition();
-  const engine::Vec2 breakHome = adBreak->_breakRect->AnchoredPosition();
+  const engine::Vec2 aHome = adBreak->GetARect()->AnchoredPosition();
+  const engine::Vec2 dHome = adBreak->GetDRect()->AnchoredPosition();
+  const engine::Vec2 breakHome = adBreak->GetBreakRect()->AnchoredPosition();
   adBreak->Show();
   EXPECT_EQ(adBreak->aPos, aHome);
-  EXPECT_EQ(adBreak->_aRect->AnchoredPosition(), (engine::Vec2{aHome.x, aHome.y + 1000.0f}));
-  EXPECT_EQ(adBreak->_dRect->AnchoredPosition(), (engine::Vec2{dHome.y, dHome.y + 1000.0f}));
-  EXPECT_EQ(adBreak->_breakRect->AnchoredPosition(), (engine::Vec2{0.0f, breakHome.y - 1000.0f}));
+  EXPECT_EQ(adBreak->GetARect()->AnchoredPosition(), (engine::Vec2{aHome.x, aHome.y + 1000.0f}));
+  EXPECT_EQ(adBreak->GetDRect()->AnchoredPosition(), (engine::Vec2{dHome.y, dHome.y + 1000.0f}));
+  EXPECT_EQ(adBreak->GetBreakRect()->AnchoredPosition(), (engine::Vec2{0.0f, breakHome.y - 1000.0f}));
   RunSeconds(0.4f);
 
   int finished = 0;
@@ -196,15 +197,15 @@ TEST_F(DialogsTest, AdBreakDropsItsPartsHomeAndFinishesOnceAfter245Seconds) {
     finishedAt = Now() - start;
   });
   RunSeconds(0.5f);
-  EXPECT_NEAR(adBreak->_breakRect->AnchoredPosition().y, breakHome.y - 1000.0f, 1e-3) << "the banner waits until 0.75 s";
+  EXPECT_NEAR(adBreak->GetBreakRect()->AnchoredPosition().y, breakHome.y - 1000.0f, 1e-3) << "the banner waits until 0.75 s";
   RunSeconds(3.0f);
   EXPECT_EQ(finished, 1);
   EXPECT_NEAR(finishedAt, 2.45, FRAME + 1e-6);
-  EXPECT_EQ(adBreak->_aRect->AnchoredPosition(), aHome);
-  EXPECT_EQ(adBreak->_dRect->AnchoredPosition(), dHome);
-  EXPECT_EQ(adBreak->_breakRect->AnchoredPosition(), breakHome);
-  EXPECT_FLOAT_EQ(adBreak->_aRect->Object()->LocalScale().x, 1.0f);
-  EXPECT_NEAR(adBreak->_dRect->Object()->LocalRotation(), 0.0f, 1e-3);
+  EXPECT_EQ(adBreak->GetARect()->AnchoredPosition(), aHome);
+  EXPECT_EQ(adBreak->GetDRect()->AnchoredPosition(), dHome);
+  EXPECT_EQ(adBreak->GetBreakRect()->AnchoredPosition(), breakHome);
+  EXPECT_FLOAT_EQ(adBreak->GetARect()->Object()->LocalScale().x, 1.0f);
+  EXPECT_NEAR(adBreak->GetDRect()->Object()->LocalRotation(), 0.0f, 1e-3);
 }
 
 TEST_F(DialogsTest, DevPanelAppliesAConfigurationAndRemembersItInTheProfile) {
@@ -214,7 +215,7 @@ TEST_F(DialogsTest, DevPanelAppliesAConfigurationAndRemembersItInTheProfile) {
   Profile::CurrentSave().localConfig = "other";
   dev->Show();
   RunSeconds(0.4f);
-  Tap(dev->_buttonsConfig[0]);
+  Tap(dev->GetButtonsConfig()[0]);
   ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(applied[0].id, "default");
   EXPECT_EQ(applied[0].resourceName, "default");
@@ -222,12 +223,12 @@ TEST_F(DialogsTest, DevPanelAppliesAConfigurationAndRemembersItInTheProfile) {
   EXPECT_EQ(Profile::CurrentSave().localConfig, "default");
 
   engine::LogCapture log;
-  Tap(dev->_buttonsConfig[1]);
+  Tap(dev->GetButtonsConfig()[1]);
   EXPECT_EQ(applied.size(), 1u) << "a missing configuration applies nothing";
   EXPECT_FALSE(log.Texts(engine::LogLevel::Error).empty());
   EXPECT_EQ(Profile::CurrentSave().localConfig, "default");
 
-  Tap(dev->_buttonClose);
+  Tap(testsupport::Widget<engine::Button>(*dev, "buttonClose"));
   RunSeconds(0.2f);
   EXPECT_FALSE(dev->Object()->ActiveSelf());
 }

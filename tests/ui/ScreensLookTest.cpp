@@ -101,14 +101,14 @@ TEST_F(ScreensLookTest, EveryScreenDrawsWithArtForAllItsSprites) {
   Draw("gameplay");
   if (!shots.empty()) {
     // The reward displays belong to the reward screens; pictured only for a look.
-    s.gameplay->_gainedRewardPanel->SetVisible(true);
-    s.gameplay->_panelRewardVideo->SetVisible(true);
+    s.gameplay->GetGainedRewardPanel()->SetVisible(true);
+    s.gameplay->GetPanelRewardVideo()->SetVisible(true);
     Draw("gameplay_rewards");
-    s.gameplay->_gainedRewardPanel->SetVisible(false);
-    s.gameplay->_panelRewardVideo->SetVisible(false);
+    s.gameplay->GetGainedRewardPanel()->SetVisible(false);
+    s.gameplay->GetPanelRewardVideo()->SetVisible(false);
     log.Clear();
   }
-  s.gameplay->_gameplayMessagePanel->ViewText("Unlocks after next <b>Play</b>");
+  s.gameplay->GetGameplayMessagePanel()->ViewText("Unlocks after next <b>Play</b>");
   RunSeconds(0.4f);
   Draw("gameplay_message");
   s.gameplay->NewTodaysBestScoreReached();

@@ -32,10 +32,11 @@ bool AncestorsMatch(const SceneObject* object, const std::vector<std::string_vie
   return true;
 }
 
-void Collect(SceneObject* object, const std::vector<std::string_view>& parts, std::vector<SceneObject*>& found) {
-  if (object->IsDestroyed() || !object->ActiveInHierarchy()) return;
+void Collect(SceneObject* object, const std::vector<std::string_view>& parts, std::vector<SceneObject*>& found,
+             bool activeOnly = true) {
+  if (object->IsDestroyed() || (activeOnly && !object->ActiveInHierarchy())) return;
   if (object->Name() == parts.back() && AncestorsMatch(object, parts, parts.size() - 1)) found.push_back(object);
-  for (SceneObject* child : object->Children()) Collect(child, parts, found);
+  for (SceneObject* child : object->Children()) Collect(child, parts, found, activeOnly);
 }
 
 }  // namespace
@@ -45,6 +46,18 @@ std::vector<SceneObject*> FindActiveObjects(Scene& scene, std::string_view path)
   if (path.empty()) return found;
   const auto parts = SplitPath(path);
   for (SceneObject* root : scene.Roots()) Collect(root, parts, found);
+  return found;
+}
+
+std::vector<SceneObject*> FindObjects(Scene& scene, std::string_view path, SceneObject* root) {
+  std::vector<SceneObject*> found;
+  if (path.empty()) return found;
+  const auto parts = SplitPath(path);
+  if (root != nullptr) {
+    for (SceneObject* child : root->Children()) Collect(child, parts, found, false);
+  } else {
+    for (SceneObject* top : scene.Roots()) Collect(top, parts, found, false);
+  }
   return found;
 }
 

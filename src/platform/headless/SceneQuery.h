@@ -13,6 +13,9 @@ class SceneObject;
 // Active objects named like the last part of `path` ("buttonPlay", or "MainPanel/buttonPlay":
 // each part inside an object named like the part before it, at any depth), in hierarchy order.
 std::vector<SceneObject*> FindActiveObjects(Scene& scene, std::string_view path);
+// The same naming, inactive objects too (a hidden screen's widgets), under `root` or (null) the
+// whole scene.
+std::vector<SceneObject*> FindObjects(Scene& scene, std::string_view path, SceneObject* root = nullptr);
 
 // Of several objects, the one drawn on top (its own drawing or its children's, as the frame's
 // draw order has it); objects that draw nothing count as under everything, the later one on top.

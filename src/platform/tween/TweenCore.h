@@ -243,6 +243,10 @@ class TweenCore final {
 
   void Flush();
 
+ private:
+  // The engine that owns the core reads its live list and counters and seeds its shakes.
+  friend class TweenEngine;
+
   std::weak_ptr<TweenCore> _self;
   std::vector<std::unique_ptr<TweenNode[]>> _chunks;
   std::uint32_t _size = 0;
