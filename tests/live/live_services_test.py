@@ -103,31 +103,33 @@ class EventStore:
 
 class HoldingFront:
     """Between the game and the store: passes each batch on to the store, and once `hold` is set,
-    keeps the store's answer from the game (the store has the rows, the game has no 2xx) and
-    tells the test, which then kills the game."""
+    keeps the store's answer from the game. `held` is set as soon as such a batch has been read
+    (the game is then waiting for the answer and the test kills it), `stored` once the store has
+    its rows (the store has the batch, the game never heard)."""
 
     def __init__(self, store_port):
         self.store_port = store_port
         self.hold = False
         self.held = threading.Event()
-        self.batches = 0
+        self.stored = threading.Event()
         front = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_POST(self):
                 body = self.rfile.read(int(self.headers["Content-Length"]))
+                holding = front.hold
+                if holding:
+                    front.held.set()
                 target = f"http://127.0.0.1:{front.store_port}{self.path}"
                 request = urllib.request.Request(target, data=body, method="POST")
                 for name in ("Content-Type", "Content-Encoding"):
                     if self.headers.get(name):
                         request.add_header(name, self.headers[name])
-                with urllib.request.urlopen(request, timeout=30) as answer:
+                with urllib.request.urlopen(request, timeout=120) as answer:
                     status, text = answer.status, answer.read()
-                front.batches += 1
-                if front.hold:
-                    front.held.set()
-                    threading.Event().wait(30)  # the game is killed meanwhile
-                    return
+                if holding:
+                    front.stored.set()
+                    return  # no answer: the game is killed meanwhile
                 self.send_response(status)
                 self.send_header("Content-Length", str(len(text)))
                 self.end_headers()
@@ -233,17 +235,27 @@ class EventStoreTest(unittest.TestCase):
         self.addCleanup(front.close)
         front.hold = True
         url = self.store.insert_url(port=front.port)
+        # The first batch the game sends is held, whenever it goes: during the play when the
+        # machine is slow enough for the send interval to pass, else the last attempt as the game
+        # quits (which comes after the log's queued lines are written). The game is killed while
+        # it waits for the answer.
         game = subprocess.Popen(game_command(os.path.join(HERE, "tutorial.txt"), data, 5, "2026-06-05T12:00:00Z"),
                                 cwd=work, env=game_env(MERGE_ANALYTICS_URL=url),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.assertTrue(front.held.wait(60), "the game sent no batch")
-        game.send_signal(signal.SIGKILL)  # the store has the batch, the game never heard
-        game.wait(timeout=30)
+        self.addCleanup(lambda: game.poll() is not None or game.kill())
+        self.assertTrue(front.held.wait(120), "the game sent no batch")
+        game.send_signal(signal.SIGKILL)
+        self.assertEqual(game.wait(timeout=60), -signal.SIGKILL, "killed while it waited for the answer")
+        self.assertTrue(front.stored.wait(120), "the store took the batch in flight")
         first = local_events(data)
         self.assertGreater(len(self.stored({e["session"] for e in first}, final=False)), 0)
 
+        # The next launch, whatever the killed one had saved by then: it only has to send the queue.
         front.hold = False
-        play(os.path.join(HERE, "next-day.txt"), data, 6, "2026-06-06T12:00:00Z", work, MERGE_ANALYTICS_URL=url)
+        again = os.path.join(work, "again.txt")
+        with open(again, "w") as out:
+            out.write("wait 3\n")
+        play(again, data, 6, "2026-06-06T12:00:00Z", work, MERGE_ANALYTICS_URL=url)
         events, rows = self.assertAllArrivedOnce(data)
         duplicated = len(self.stored({e["session"] for e in events}, final=False)) - len(rows)
         self.assertGreater(duplicated, 0, "the batch in flight is sent again")

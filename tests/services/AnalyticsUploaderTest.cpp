@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Current.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AnalyticsUploader.h"
@@ -208,6 +210,33 @@ TEST(AnalyticsUploader, DamagedLinesDoNotStopTheQueue) {
   EXPECT_EQ(rows[1]["session"], "");
   EXPECT_EQ(rows[2]["event_time"], "2026-06-01 12:00:01");
   EXPECT_EQ(uploader.SendBatch(2.0), std::optional<std::size_t>(0));
+}
+
+// Quitting right after the last events were logged: their lines are still queued on the file
+// writer, and the last attempt must send them, not a log that does not have them yet (a short
+// session would send nothing before the next launch). The writer here writes only when asked
+// to (its end-of-frame mode), so the lines are certainly still waiting when the uploader stops.
+TEST(AnalyticsUploader, TheLastAttemptSendsTheEventsStillQueuedOnTheWriter) {
+  testsupport::TempFolder folder;
+  engine::FileWriterOptions writerOptions;
+  writerOptions.mode = engine::FileWriterOptions::Mode::EndOfFrame;
+  engine::FileWriter writer(writerOptions);
+  engine::CurrentBinding<engine::FileWriter> bound(writer);
+  engine::LocalAnalyticsService analytics(folder.Path(), [] { return std::string("2026-06-01T12:00:00Z"); });
+  analytics.SetCollectionEnabled(true);
+  TinyStore store;
+  engine::AnalyticsUploadOptions options;
+  options.url = store.Url();
+  {
+    engine::AnalyticsUploader uploader(analytics, options);
+    uploader.Start();
+    for (int i = 0; i < 3; ++i) analytics.LogEvent("round_start", {{"number", std::to_string(i)}});
+    ASSERT_TRUE(SeqsInLog(folder.Path()).empty()) << "the lines are meant to be still queued";
+  }
+  std::vector<std::uint64_t> sent;
+  for (const auto& row : store.Rows()) sent.push_back(row["seq"].get<std::uint64_t>());
+  EXPECT_EQ(sent, (std::vector<std::uint64_t>{0, 1, 2}));
+  EXPECT_TRUE(engine::FileExists(folder.Path() / "analytics.sent.json")) << "and the cursor moved";
 }
 
 // The browser's uploader, driven by the page: its batches go through the page's fetch (here a

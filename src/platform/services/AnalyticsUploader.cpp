@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileWriter.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/services/HttpClient.h"
@@ -92,6 +93,12 @@ AnalyticsUploader::~AnalyticsUploader() {
   // Driven by the host, nothing can wait here for an answer: the page's beacon took the last
   // events, or the next launch sends them.
   if (_options.hostDriven) lastFailed = true;
+  // The session's last events may still be queued on the file writer (the log's lines are
+  // appended there, behind the quitting saves): written first, or the last attempt reads a log
+  // without them and a short session sends nothing at all before the next launch.
+  if (!lastFailed) {
+    if (FileWriter* writer = Current<FileWriter>::TryGet()) writer->Flush();
+  }
   // One last short attempt, so a session's last events do not wait for the next launch; not
   // while the store is failing (the next launch sends them).
   const auto deadline = std::chrono::steady_clock::now() +
