@@ -1,5 +1,9 @@
 #include "flow/MergeGameHost.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "board/Chip.h"
 #include "board/ChipAttachment.h"
 #include "board/Table.h"
@@ -13,6 +17,9 @@
 #include "persistence/Coins.h"
 #include "board/GameSave.h"
 #include "platform/core/JsonWriter.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Graphic.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/widgets/CoinsPanel.h"
@@ -21,6 +28,7 @@
 #include "ui/menu/LoadingPanel.h"
 #include "ui/game/PausePanel.h"
 #include "ui/widgets/Panel.h"
+#include "ui/widgets/Toggle.h"
 #include "ui/rewards/RewardVideoPanel.h"
 #include "ui/menu/SettingsPanel.h"
 
@@ -138,6 +146,71 @@ void WritePanels(engine::JsonWriter& out, engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+// The area a press on a control lands in, in the main camera's screen pixels: its own graphic
+// and those below it that take hits (none: the control takes no press).
+std::optional<engine::Rect> HitArea(engine::SceneObject& control, const engine::Camera& camera) {
+  std::optional<engine::Rect> area;
+  std::vector<engine::SceneObject*> pending{&control};
+  while (!pending.empty()) {
+    engine::SceneObject* object = pending.back();
+    pending.pop_back();
+    if (!object->ActiveInHierarchy()) continue;
+    for (engine::Component* d : object->Drawables()) {
+      const auto* graphic = dynamic_cast<const engine::Graphic*>(d);
+      if (graphic == nullptr || !d->Enabled() || !graphic->RaycastTarget()) continue;
+      const engine::Rect r = graphic->LocalRect();
+      const engine::Vec2 a = camera.WorldToScreen(object->TransformPoint({r.x, r.y, 0.0f}));
+      const engine::Vec2 b = camera.WorldToScreen(object->TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
+      const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+      const float x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+      if (!area) {
+        area = engine::Rect{x0, y0, x1 - x0, y1 - y0};
+      } else {
+        const float ax0 = std::min(area->x, x0), ay0 = std::min(area->y, y0);
+        const float ax1 = std::max(area->x + area->width, x1), ay1 = std::max(area->y + area->height, y1);
+        area = engine::Rect{ax0, ay0, ax1 - ax0, ay1 - ay0};
+      }
+    }
+    for (engine::SceneObject* child : object->Children()) pending.push_back(child);
+  }
+  return area;
+}
+
+// Every control a finger can press now (active, interactable buttons and enabled toggles), with
+// the screen rectangle its press lands in: `name` is its root's name and its own (root/object).
+void WriteTargets(engine::JsonWriter& out, engine::Scene* scene) {
+  const engine::Camera* camera = scene != nullptr ? scene->MainCamera() : nullptr;
+  if (camera == nullptr) {
+    out.Null();
+    return;
+  }
+  std::vector<engine::SceneObject*> controls;
+  for (engine::Button* button : scene->FindAll<engine::Button>(false)) {
+    if (button->Object()->ActiveInHierarchy() && button->IsInteractable()) controls.push_back(button->Object());
+  }
+  for (Toggle* toggle : scene->FindAll<Toggle>(false)) {
+    if (toggle->Object()->ActiveInHierarchy() && toggle->Enabled()) controls.push_back(toggle->Object());
+  }
+  out.BeginArray();
+  for (engine::SceneObject* object : controls) {
+    const auto area = HitArea(*object, *camera);
+    if (!area) continue;
+    const engine::SceneObject* root = object;
+    while (root->Parent() != nullptr) root = root->Parent();
+    out.BeginObject();
+    out.Key("name").String(root != object ? root->Name() + "/" + object->Name() : object->Name());
+    out.Key("rect").BeginArray();
+    out.Float(area->x).Float(area->y).Float(area->width).Float(area->height);
+    out.EndArray();
+    out.EndObject();
+  }
+  out.EndArray();
+}
+
+}  // namespace
+
 void MergeGameHost::WriteExtraDumpMembers(engine::JsonWriter& out) {
   // Either view takes every touch while it is up: a script waits for both to be false before
   // it plays the board or the menus.
@@ -149,6 +222,8 @@ void MergeGameHost::WriteExtraDumpMembers(engine::JsonWriter& out) {
   out.Key("startup").Bool(scene != nullptr && up(scene->FindFirst<Loading>(true)));
   out.Key("ad").Bool(scene != nullptr && up(scene->FindFirst<LoadingPanel>(true)));
   out.EndObject();
+  out.Key("targets");
+  WriteTargets(out, scene);
 }
 
 bool MergeGameHost::WriteDumpMember(std::string_view name, engine::JsonWriter& out) {

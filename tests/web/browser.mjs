@@ -107,9 +107,10 @@ export async function persistentPhone(userDataDir) {
   return { context, page, cdp };
 }
 
-export async function phone(browser) {
+// `viewport` in CSS pixels (a 390 x 844 phone unless told).
+export async function phone(browser, viewport = { width: 390, height: 844 }) {
   const context = await browser.newContext({
-    viewport: { width: 390, height: 844 },
+    viewport,
     deviceScaleFactor: 3,
     isMobile: true,
     hasTouch: true,
@@ -194,3 +195,14 @@ export async function tapObject(page, cdp, name) {
   if (!at) throw new Error(`nothing named ${name} to tap`);
   await touchTap(page, cdp, at);
 }
+
+// The tutorial's six moves, each with what it makes.
+export const TUTORIAL = [
+  { path: [[0, 0], [0, 1], [1, 1], [2, 1], [2, 0]], at: [2, 0], number: 3 },
+  { path: [[5, 1], [4, 1], [3, 1], [3, 0]], at: [3, 0], number: 4 },
+  { path: [[5, 0], [5, 1], [4, 1], [3, 1], [2, 1], [2, 0]], at: [2, 0], number: 4 },
+  { path: [[3, 0], [2, 0]], at: [2, 0], number: 5 },
+  { path: [[1, 0], [2, 0]], at: [2, 0], number: 6 },
+  // The sixth ends the turn: a row pushes the new 7 up from (4, 0).
+  { path: [[2, 0], [3, 0], [4, 0]], at: null, number: 7 },
+];

@@ -15,8 +15,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { OUT, SITE, SOURCE, launch, numberAt, open, phone, serve, tapObject, touchDrag, touchTap, until }
-  from './browser.mjs';
+import { OUT, SITE, SOURCE, TUTORIAL, launch, numberAt, open, phone, serve, tapObject, touchDrag, touchTap,
+  until } from './browser.mjs';
 import { compareWithGolden } from './golden.mjs';
 
 // A fixed seed and clock, and no banners, so the pictures repeat.
@@ -31,17 +31,6 @@ const readJson = async (page, name) => {
   const text = await page.evaluate((n) => window.mergeGame.file(n), name);
   return text === null ? null : JSON.parse(text);
 };
-
-// The tutorial's six moves, each with what it makes.
-const TUTORIAL = [
-  { path: [[0, 0], [0, 1], [1, 1], [2, 1], [2, 0]], at: [2, 0], number: 3 },
-  { path: [[5, 1], [4, 1], [3, 1], [3, 0]], at: [3, 0], number: 4 },
-  { path: [[5, 0], [5, 1], [4, 1], [3, 1], [2, 1], [2, 0]], at: [2, 0], number: 4 },
-  { path: [[3, 0], [2, 0]], at: [2, 0], number: 5 },
-  { path: [[1, 0], [2, 0]], at: [2, 0], number: 6 },
-  // The sixth ends the turn: a row pushes the new 7 up from (4, 0).
-  { path: [[2, 0], [3, 0], [4, 0]], at: null, number: 7 },
-];
 
 async function reload(page) {
   await page.evaluate(() => window.mergeGame.flush());
