@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make test-web`: the built site in Debian's headless Chromium as a phone (tests/web/phone-test.mjs,
 # and what a phone keeps: saves, offline start, installability, tests/web/keep-test.mjs; the live
-# services through the page's fetch and beacon against a local operator server, tests/web/live-test.mjs).
+# services through the page's fetch and beacon against a local operator server, tests/web/live-test.mjs;
+# every control at least 44 x 44 CSS pixels on a 360 x 800 phone's first screens, tests/web/targets-test.mjs).
 #   scripts/test-web.sh             the test
 #   scripts/test-web.sh --figures   download size, first frame, CPU per frame and memory figures
 set -euo pipefail
@@ -19,5 +20,6 @@ if [ "${1:-}" = "--figures" ]; then
   exit
 fi
 timeout 600 node tests/web/phone-test.mjs
+timeout 600 node tests/web/targets-test.mjs
 timeout 600 node tests/web/keep-test.mjs
 timeout 600 node tests/web/live-test.mjs
