@@ -9,11 +9,11 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libsodium-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
-# --test: what the tests need besides (a display server, image tools); --clang: the second compiler;
+# --test: what the tests need besides (a display server, image tools, clang-format for the style check); --clang: the second compiler;
 # --fuzz: clang with its libFuzzer and sanitizer runtimes.
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(xvfb xauth imagemagick clickhouse-server openssl curl strace) ;;
+    --test) packages+=(xvfb xauth imagemagick clickhouse-server openssl curl strace clang-format) ;;
     --clang) packages+=(clang) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

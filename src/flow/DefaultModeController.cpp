@@ -60,6 +60,31 @@ int RemoteOr(int (*getter)(), int fallback) {
 
 std::optional<GameSave> LoadSave() { return GameSaveManager::Load(); }
 
+// The start settings of a new game of a level (its price read now); false for an unknown id.
+bool SetLevelSettings(const std::string& level, GameStartSettingsData& s) {
+  if (level == "easy") {
+    s.startPrice = 0;
+    s.averageNumber = 5;
+    s.difficulty = Difficulty::VeryEasy;
+  } else if (level == "medium") {
+    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfMediumMode, 20);
+    s.averageNumber = 10;
+    s.difficulty = Difficulty::Medium;
+  } else if (level == "hard") {
+    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfHardMode, 40);
+    s.averageNumber = 15;
+    s.difficulty = Difficulty::Hard;
+  } else if (level == "infinity") {
+    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfInfinityMode, 0);
+    s.averageNumber = 6;
+    s.difficulty = Difficulty::VeryEasy;
+  } else {
+    return false;
+  }
+  s.startMode = level;
+  return true;
+}
+
 }  // namespace
 
 DefaultModeController::DefaultModeController() = default;
@@ -282,27 +307,7 @@ void DefaultModeController::SelectMode(const std::string& value) {
     s.averageNumber = 5;
     std::optional<GameSave> save = LoadSave();
     s.startMode = save ? save->mode : std::nullopt;
-  } else if (value == "easy") {
-    s.startPrice = 0;
-    s.averageNumber = 5;
-    s.difficulty = Difficulty::VeryEasy;
-    s.startMode = "easy";
-  } else if (value == "medium") {
-    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfMediumMode, 20);
-    s.averageNumber = 10;
-    s.difficulty = Difficulty::Medium;
-    s.startMode = "medium";
-  } else if (value == "hard") {
-    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfHardMode, 40);
-    s.averageNumber = 15;
-    s.difficulty = Difficulty::Hard;
-    s.startMode = "hard";
-  } else if (value == "infinity") {
-    s.startPrice = RemoteOr(&RemoteConfig::GetCostOfInfinityMode, 0);
-    s.averageNumber = 6;
-    s.difficulty = Difficulty::VeryEasy;
-    s.startMode = "infinity";
-  } else {
+  } else if (!SetLevelSettings(value, s)) {
     throw engine::NotImplementedError("unexpected value '" + value + "'");
   }
   if (mainPanel != nullptr) mainPanel->SetGameCost(s.startPrice);
@@ -504,8 +509,13 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
 void DefaultModeController::LoadGame(const GameSave& savedGame) {
   GameSave save = savedGame;
   BringSavedGameIntoRange(save);
-  // A restart of the continued game starts its (known) level.
-  gameStartSettings.startMode = save.mode;
+  // Continuing cost nothing, but a restart or a play-again of the continued game is a new game
+  // of its level: it gets that level's settings and pays that level's price, as one started with
+  // Play does. The choice stays "continue", so the menu shown after this game asks the save again.
+  if (!SetLevelSettings(save.mode.value_or("easy"), gameStartSettings)) {
+    gameStartSettings.startMode = save.mode;
+  }
+  if (gameOverPanel != nullptr) gameOverPanel->SetGameCost(gameStartSettings.startPrice);
   secondsPlayed = save.secondsPlayed;
   std::shared_ptr<TableData> data = save.data ? save.data : std::make_shared<TableData>();
   SetupGameConfig(save.mode.value_or("easy"));

@@ -7,6 +7,7 @@
 #include "persistence/Coins.h"
 #include "persistence/Profile.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/TextLabel.h"
 #include "services/AdManager.h"
@@ -182,6 +183,55 @@ TEST_F(GameFlowScenario, HardOpensWithFourRowsAndARestartChargesAgain) {
   EXPECT_EQ(ChipCount(), 24);
   // A restart is no game started from the menu: no state hook, no second "game_start" hook reset.
   EXPECT_EQ(CountEvents("game_start"), 2);
+}
+
+// A continued game costs nothing, but a restart of it starts a new game of the saved level: it
+// pays that level's price as a restart of a game started with Play does, or is refused.
+class ContinuedGameRestart : public GameFlowScenario {
+ protected:
+  // A saved medium game continued from the menu, then Restart on its pause screen, confirmed.
+  void ContinueMediumAndRestart(int coins) {
+    ReturningPlayer(coins);
+    engine::Json saved = SavedGame({{0, 0, 3}, {1, 0, 4}, {2, 0, 5}});
+    saved["mode"] = "medium";
+    saved["data"]["mode"] = "medium";
+    saved["data"]["averageNumber"] = 10;
+    WriteFile("table_save.json", saved.dump(2));
+    Launch();
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(PlayAndWait());
+    EXPECT_EQ(Coins::Value(), coins) << "continuing is free";
+    EXPECT_EQ(GetTable().currentTableData->mode.value_or(""), "medium");
+    GetMain().WaitForInput(false);
+    ASSERT_TRUE(Tap("buttonPause"));
+    RunSeconds(0.5f);
+    ASSERT_TRUE(WaitForAds());
+    ASSERT_TRUE(Tap("restartButton"));
+    ASSERT_TRUE(ConfirmDiscard());
+    RunSeconds(3.0f);
+  }
+};
+
+TEST_F(ContinuedGameRestart, PaysTheSavedLevelsPriceAndStartsThatLevel) {
+  ContinueMediumAndRestart(100);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Coins::Value(), 80);
+  EXPECT_EQ(ReadJson("profile_save.json").value_or(engine::Json()).value("coins", -1), 80);
+  EXPECT_TRUE(Mode()->isUpdatingGameplay);
+  EXPECT_EQ(GetTable().currentTableData->mode.value_or(""), "medium");
+  EXPECT_EQ(GetTable().currentTableData->averageNumber, 10);
+  EXPECT_EQ(Mode()->gameStartSettings.difficulty, Difficulty::Medium);
+  EXPECT_EQ(Turns()->CurrentTurn()->id, 1);
+}
+
+TEST_F(ContinuedGameRestart, IsRefusedAsAPlayIsWhenTheBalanceIsShort) {
+  engine::LogCapture log;
+  ContinueMediumAndRestart(10);
+  EXPECT_EQ(Coins::Value(), 10);
+  EXPECT_EQ(ReadJson("profile_save.json").value_or(engine::Json()).value("coins", -1), 10);
+  EXPECT_FALSE(Mode()->isUpdatingGameplay);
+  EXPECT_NE(FindActive("MainPanel"), nullptr);
+  EXPECT_TRUE(log.ContainsSubstring("Not enough coins for the medium level: it costs 20, the balance is 10"));
 }
 
 TEST_F(GameFlowScenario, AbilitiesUnlockAtTurnsSixThirteenAndTwentyOneOnePerTurn) {

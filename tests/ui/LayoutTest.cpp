@@ -826,6 +826,61 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   camera->SetSafeArea(0.0f, 0.0f);
 }
 
+// The menu's corner controls (coins, mail and settings, the wheel and gift buttons, the wheel's
+// close button) keep to the interface's 1080-wide column: in a landscape window they sit beside
+// the menu's content, not at the window's far edges.
+TEST_F(LayoutTest, TheMenuControlsKeepToTheColumnOnEveryShape) {
+  s.main->Show();
+  wheel->SetDailyState();
+  wheel->Show();
+  RunSeconds(1.5f);
+  engine::Camera* camera = Scene().MainCamera();
+  const auto screenRect = [camera](const engine::SceneObject& object) {
+    const engine::Rect r = object.GetRectTransform()->LocalRect();
+    const engine::Vec2 a = camera->WorldToScreen(object.TransformPoint({r.x, r.y, 0.0f}));
+    const engine::Vec2 b = camera->WorldToScreen(object.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}));
+    return engine::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  };
+  std::vector<const engine::SceneObject*> controls;
+  for (const char* name : {"coinPanel", "settingsButton", "buttonFeedback", "buttonWheel", "buttonDailyBonus"}) {
+    controls.push_back(testsupport::FindWidget(*s.main, name));
+  }
+  controls.push_back(testsupport::FindWidget(*wheel, "buttonClose"));
+  for (const engine::SceneObject* control : controls) ASSERT_NE(control, nullptr);
+  std::vector<Size> shapes(std::begin(SIZES), std::end(SIZES));
+  shapes.push_back({1280, 720});
+  shapes.push_back({2732, 2048});
+  for (const Size& size : shapes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    camera->SetScreenSize({float(size.width), float(size.height)});
+    RunFrames(2);
+    const engine::Rect band = camera->CanvasRect();
+    const float columnLeft = band.Center().x - 540.0f * camera->CanvasScale();
+    const float columnRight = band.Center().x + 540.0f * camera->CanvasScale();
+    for (const engine::SceneObject* control : controls) {
+      const engine::Rect r = screenRect(*control);
+      EXPECT_GT(r.x - columnLeft, 4.0f) << control->Name();
+      EXPECT_GT(columnRight - (r.x + r.width), 4.0f) << control->Name();
+    }
+    // The top bar's two ends keep the same margin from the column's sides.
+    const engine::Rect coins = screenRect(*controls[0]), settings = screenRect(*controls[1]);
+    EXPECT_NEAR(coins.x - columnLeft, columnRight - (settings.x + settings.width), 40.0f * camera->CanvasScale());
+    if (!shots.empty() && size.width > size.height) {
+      std::string error;
+      auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
+      ASSERT_TRUE(target) << error;
+      const auto folder = std::filesystem::path(shots) / (std::to_string(size.width) + "x" + std::to_string(size.height));
+      std::filesystem::create_directories(folder);
+      EXPECT_EQ(target->Screenshot((folder / "menu_wheel.png").string(), context.Frames().GetDrawList()), "");
+      wheel->Object()->SetActive(false);
+      RunFrames(2);
+      EXPECT_EQ(target->Screenshot((folder / "menu.png").string(), context.Frames().GetDrawList()), "");
+      wheel->Object()->SetActive(true);
+      RunFrames(2);
+    }
+  }
+}
+
 // Every sprite id the screens name (on every image and sprite renderer they build, shown or not)
 // and every id the shipped documents name (chip banks, themes, the icon bank) has art of its own,
 // so nothing is drawn as the stand-in tile.

@@ -12,6 +12,7 @@
 #include "platform/core/Current.h"
 #include "platform/core/Errors.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneObject.h"
@@ -32,6 +33,11 @@ namespace game {
 namespace {
 
 constexpr std::size_t MODE_PREFIX_LENGTH = 7;  // "button_"
+
+// The corner controls are placed from the middle of the interface's 1080-wide column, not from
+// the screen's edges: upright that is the same place, and in a landscape window (a wider canvas)
+// they stay beside the menu's content instead of at the far edges.
+constexpr float COLUMN_HALF = engine::Canvas::REFERENCE_WIDTH * 0.5f;
 
 // The menu's backdrop for each level: 0 easy, 1 medium, 2 hard, 3 infinity.
 constexpr engine::Color BACKGROUND_COLORS[] = {
@@ -97,19 +103,19 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
 
   // Top bar: coins on the left, settings and feedback on the right.
   panel->_coinPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinPanel");
-  panel->_coinPanel->Object()->GetRectTransform()->Place({0.0f, 1.0f}, {190.0f, -90.0f}, CoinsPanel::SIZE);
+  panel->_coinPanel->Object()->GetRectTransform()->Place({0.5f, 1.0f}, {-COLUMN_HALF + 190.0f, -90.0f}, CoinsPanel::SIZE);
   panel->_settingsButton =
-      MakeIconButton("settingsButton", object, {1.0f, 1.0f}, {-100.0f, -95.0f}, "circle", ui::colors::Slate, "cog");
+      MakeIconButton("settingsButton", object, {0.5f, 1.0f}, {COLUMN_HALF - 100.0f, -95.0f}, "circle", ui::colors::Slate, "cog");
   panel->_settingsButton->Object()->GetRectTransform()->SetSize({ui::THUMB_BUTTON, ui::THUMB_BUTTON});
   panel->_buttonFeedback =
-      MakeIconButton("buttonFeedback", object, {1.0f, 1.0f}, {-250.0f, -95.0f}, "circle", ui::colors::Sky, "mail");
+      MakeIconButton("buttonFeedback", object, {0.5f, 1.0f}, {COLUMN_HALF - 250.0f, -95.0f}, "circle", ui::colors::Sky, "mail");
   panel->_buttonFeedback->Object()->GetRectTransform()->SetSize({ui::THUMB_BUTTON, ui::THUMB_BUTTON});
   panel->_buttonDev =
-      MakeIconButton("buttonDev", object, {0.0f, 0.0f}, {70.0f, 70.0f}, "circle", ui::colors::Slate, "wrench");
+      MakeIconButton("buttonDev", object, {0.5f, 0.0f}, {-COLUMN_HALF + 70.0f, 70.0f}, "circle", ui::colors::Slate, "wrench");
   panel->_buttonDev->Object()->GetRectTransform()->SetSize({90.0f, 90.0f});
   panel->_buttonDev->Object()->SetActive(engine::DevelopmentSwitchOn());
 
-  panel->_cornerIconImage = ui::MakeImage("cornerIconImage", object, {0.0f, 1.0f}, {110.0f, -230.0f},
+  panel->_cornerIconImage = ui::MakeImage("cornerIconImage", object, {0.5f, 1.0f}, {-COLUMN_HALF + 110.0f, -230.0f},
                                           {140.0f, 140.0f}, "", ui::colors::Paper);
   panel->_cornerIconImage->Object()->SetActive(false);
   panel->_eventBanner = ui::MakeImage("eventBanner", object, {0.5f, 1.0f}, {0.0f, -660.0f}, {900.0f, 160.0f}, "",
@@ -118,11 +124,11 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
 
   // The wheel and the daily bonus on either side, with their countdowns.
   panel->_buttonWheel =
-      MakeIconButton("buttonWheel", object, {0.0f, 0.5f}, {150.0f, 380.0f}, "circle", ui::colors::Grape, "icon_wheel");
+      MakeIconButton("buttonWheel", object, {0.5f, 0.5f}, {-COLUMN_HALF + 150.0f, 380.0f}, "circle", ui::colors::Grape, "icon_wheel");
   panel->_labelFreeSpinTimer =
       MakeCountdown("dailySpinLabelBG", "labelFreeSpinTimer", panel->_buttonWheel, &panel->_dailySpinLabelBG);
   panel->_buttonDailyBonus =
-      MakeIconButton("buttonDailyBonus", object, {1.0f, 0.5f}, {-150.0f, 380.0f}, "badge", ui::colors::Coral, "gift");
+      MakeIconButton("buttonDailyBonus", object, {0.5f, 0.5f}, {COLUMN_HALF - 150.0f, 380.0f}, "badge", ui::colors::Coral, "gift");
   panel->_labelDailBonusTimer =
       MakeCountdown("dailyBonusLabelBG", "labelDailBonusTimer", panel->_buttonDailyBonus, &panel->_dailyBonusLabelBG);
   panel->_dailyBonusLabelBG->SetActive(false);

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RandomFactory.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Canvas.h"
 #include "platform/scene/GroupOpacity.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/RectTransform.h"
@@ -129,8 +130,10 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
                                         44.0f, ui::colors::Paper);
   panel->_labelSpinNote->Object()->SetActive(false);
 
-  // Top right corner of the screen.
-  panel->_buttonClose = ui::MakeCloseButton("buttonClose", fade, {1.0f, 1.0f}, {-90.0f, -90.0f});
+  // Top right corner of the interface's 1080-wide column (of the screen, upright): placed from its
+  // middle, so that in a landscape window it stays beside the wheel, not at the far edge.
+  panel->_buttonClose = ui::MakeCloseButton("buttonClose", fade, {0.5f, 1.0f},
+                                            {engine::Canvas::REFERENCE_WIDTH * 0.5f - 90.0f, -90.0f});
 
   // The wheel: it turns, its labels ride on it, the ring of lights and the pointer stay put.
   panel->_wheelGroup = ui::MakeObject("wheelGroup", root, {0.5f, 0.5f}, {0.0f, 60.0f}, {WHEEL_SIZE, WHEEL_SIZE})
