@@ -43,9 +43,7 @@ struct Board : testsupport::BoardScene<> {
     }
   }
 
-  engine::Vec2 Screen(int x, int y) const {
-    return camera->WorldToScreen(table->GridToWorldPosition(x, y));
-  }
+  engine::Vec2 Screen(int x, int y) const { return camera->WorldToScreen(table->GridToWorldPosition(x, y)); }
 
   // The whole frame loop, or (for the headless figure) the same steps without building the draw
   // list, which only a drawing backend needs.

@@ -179,7 +179,8 @@ BENCHMARK(BM_GameFrameByBoardFill)->DenseRange(0, 8, 2)->Unit(benchmark::kMicros
 void BM_MoveWorstFrame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(3);
   engine::FileWriterOptions writer;
-  writer.mode = state.range(0) != 0 ? engine::FileWriterOptions::Mode::Thread : engine::FileWriterOptions::Mode::EndOfFrame;
+  writer.mode =
+      state.range(0) != 0 ? engine::FileWriterOptions::Mode::Thread : engine::FileWriterOptions::Mode::EndOfFrame;
   std::unique_ptr<Game> game;
   int movesInGame = 0;
   std::vector<double> worst;
@@ -220,7 +221,8 @@ void BM_MoveWorstFrame(benchmark::State& state) {
     auto timed = [&] {
       const auto start = std::chrono::steady_clock::now();
       game->Frame();
-      worstMove = std::max(worstMove, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      worstMove = std::max(worstMove,
+                           std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     };
     engine::Input& input = game->context->Frames().GetInput();
     const int score = table.currentTableData->score;

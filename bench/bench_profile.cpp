@@ -23,9 +23,9 @@ class ProfileBench final {
   ProfileBench() {
     engine::Log::SetConsoleLevel(2);
     const char* base = std::getenv("MERGE_BENCH_DIR");
-    std::string pattern =
-        ((base != nullptr ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "merge-bench-XXXXXX")
-            .string();
+    std::string pattern = ((base != nullptr ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+                           "merge-bench-XXXXXX")
+                              .string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     _folder = pattern;
     _directory.emplace(_folder);

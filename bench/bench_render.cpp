@@ -97,12 +97,14 @@ struct BusyScene {
     label(place("title", dialog, {0.0f, 330.0f}, {800.0f, 100.0f}), "<b>Continue?</b>", 80.0f,
           Color::FromBytes(0x2B, 0x34, 0x45));
     label(place("text", dialog, {0.0f, 150.0f}, {760.0f, 220.0f}),
-          "Watch a short video or pay <color=#FFA000><b>90</b></color> coins to clear three rows and play on.",
-          44.0f, Color::FromBytes(0x7A, 0x86, 0x99));
-    Image* ring = image(place("ring", dialog, {0.0f, -60.0f}, {160.0f, 160.0f}), "ring", Color::FromBytes(0x29, 0x79, 0xFF));
+          "Watch a short video or pay <color=#FFA000><b>90</b></color> coins to clear three rows and play on.", 44.0f,
+          Color::FromBytes(0x7A, 0x86, 0x99));
+    Image* ring =
+        image(place("ring", dialog, {0.0f, -60.0f}, {160.0f, 160.0f}), "ring", Color::FromBytes(0x29, 0x79, 0xFF));
     ring->SetFillMethod(FillMethod::Radial360);
     ring->SetFillAmount(0.65f);
-    Image* bar = image(place("bar", dialog, {0.0f, -200.0f}, {700.0f, 36.0f}), "bar", Color::FromBytes(0xFF, 0xC1, 0x07));
+    Image* bar =
+        image(place("bar", dialog, {0.0f, -200.0f}, {700.0f, 36.0f}), "bar", Color::FromBytes(0xFF, 0xC1, 0x07));
     bar->SetFillMethod(FillMethod::Horizontal);
     bar->SetFillAmount(0.4f);
     for (int i = 0; i < 2; ++i) {
@@ -133,7 +135,12 @@ void BM_DrawBusyFrameSoftware(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(scene.runtime.GetDrawList().Size());
 }
 BENCHMARK(BM_DrawBusyFrameSoftware)
-    ->Args({360, 0})->Args({540, 0})->Args({540, 1})->Args({720, 0})->Args({1080, 0})->Args({1440, 0})
+    ->Args({360, 0})
+    ->Args({540, 0})
+    ->Args({540, 1})
+    ->Args({720, 0})
+    ->Args({1080, 0})
+    ->Args({1440, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // What the window spends to learn that a frame needs no drawing: the draw list's fingerprint.

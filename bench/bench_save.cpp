@@ -45,9 +45,9 @@ class SaveBench final {
   explicit SaveBench(int chips = 48, int groups = -1) : _random(5) {
     engine::Log::SetConsoleLevel(2);
     const char* base = std::getenv("MERGE_BENCH_DIR");
-    std::string pattern =
-        ((base != nullptr ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "merge-bench-XXXXXX")
-            .string();
+    std::string pattern = ((base != nullptr ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+                           "merge-bench-XXXXXX")
+                              .string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     _folder = pattern;
     _directory.emplace(_folder);
@@ -105,7 +105,8 @@ class SaveBench final {
 
  private:
   void Group(std::initializer_list<game::Vector2Int> cells) {
-    auto& group = table->GroupManager().AddGroup(std::make_unique<game::ElementsGroup>(_controller->ConnectionTemplate()));
+    auto& group =
+        table->GroupManager().AddGroup(std::make_unique<game::ElementsGroup>(_controller->ConnectionTemplate()));
     const game::Vector2Int* previous = nullptr;
     for (const game::Vector2Int& cell : cells) {
       if (previous != nullptr) {
@@ -161,7 +162,13 @@ void BM_SaveTextByChipsAndGroups(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveTextByChipsAndGroups)
-    ->Args({0, 0})->Args({12, 0})->Args({24, 0})->Args({48, 0})->Args({48, 4})->Args({48, 8})->Args({48, 16})
+    ->Args({0, 0})
+    ->Args({12, 0})
+    ->Args({24, 0})
+    ->Args({48, 0})
+    ->Args({48, 4})
+    ->Args({48, 8})
+    ->Args({48, 16})
     ->Unit(benchmark::kMicrosecond);
 
 // The save as the running game makes it: the text is made and handed to the writer thread, which

@@ -52,7 +52,8 @@ void BM_GreedyEasyGame(benchmark::State& state) {
   options.filesInMemory = state.range(0) != 0;
   for (auto _ : state) PlayOne(game++, options);
   state.SetItemsProcessed(state.iterations());
-  state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["games_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 // Arg 1: the data folder in memory, as the simulator plays; arg 0: on disk (in /dev/shm).
 BENCHMARK(BM_GreedyEasyGame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -54,7 +54,8 @@ void BM_FiguresOfAMillionGames(benchmark::State& state) {
   double held = 0.0;
   for (auto _ : state) {
     const double before = ResidentBytes();
-    game::sim::Figures figures(two ? std::vector<std::string>{"default", "other"} : std::vector<std::string>{"default"});
+    game::sim::Figures figures(two ? std::vector<std::string>{"default", "other"}
+                                   : std::vector<std::string>{"default"});
     engine::Random random(42);
     for (long game = 0; game < games; ++game) {
       figures.Add(Line(random, game, "default"));
@@ -68,6 +69,10 @@ void BM_FiguresOfAMillionGames(benchmark::State& state) {
   state.counters["process_MB"] = ResidentBytes() / (1024.0 * 1024.0);
   state.SetItemsProcessed(state.iterations() * (two ? 2 : 1) * games);
 }
-BENCHMARK(BM_FiguresOfAMillionGames)->Args({1000000, 1})->Args({1000000, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FiguresOfAMillionGames)
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

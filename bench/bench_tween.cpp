@@ -18,7 +18,9 @@ void BM_UpdateRunningTweens(benchmark::State& state) {
   std::vector<Vec3> positions(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Vec3* p = &positions[static_cast<std::size_t>(i)];
-    tweens.To<Vec3>(p, [p] { return *p; }, [p](Vec3 v) { *p = v; }, Vec3(1, 2, 0), 1.0f + i % 7)
+    tweens
+        .To<Vec3>(
+            p, [p] { return *p; }, [p](Vec3 v) { *p = v; }, Vec3(1, 2, 0), 1.0f + i % 7)
         .SetLoops(-1, engine::LoopType::Yoyo)
         .SetEase(i % 2 == 0 ? Ease::OutQuad : Ease::InOutSine);
   }
@@ -39,7 +41,9 @@ void BM_UpdateWithChurn(benchmark::State& state) {
   std::vector<float> values(static_cast<std::size_t>(count));
   std::function<void(int)> start = [&](int i) {
     float* v = &values[static_cast<std::size_t>(i)];
-    tweens.To<float>(v, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.05f + 0.01f * (i % 10))
+    tweens
+        .To<float>(
+            v, [v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.05f + 0.01f * (i % 10))
         .OnComplete([&start, i] { start(i); });
   };
   for (int i = 0; i < count; ++i) start(i);
@@ -59,9 +63,12 @@ void BM_UpdateSequences(benchmark::State& state) {
   for (int i = 0; i < count; ++i) {
     Vec3* s = &scales[static_cast<std::size_t>(i)];
     auto seq = tweens.NewSequence(s);
-    seq.Append(tweens.To<Vec3>(s, [s] { return *s; }, [s](Vec3 v) { *s = v; }, Vec3(1.5f, 0.5f, 1), 0.1f));
-    seq.Append(tweens.To<Vec3>(s, [s] { return *s; }, [s](Vec3 v) { *s = v; }, Vec3(0.5f, 1.5f, 1), 0.1f));
-    seq.Append(tweens.To<Vec3>(s, [s] { return *s; }, [s](Vec3 v) { *s = v; }, Vec3(1, 1, 1), 0.1f));
+    seq.Append(tweens.To<Vec3>(
+        s, [s] { return *s; }, [s](Vec3 v) { *s = v; }, Vec3(1.5f, 0.5f, 1), 0.1f));
+    seq.Append(tweens.To<Vec3>(
+        s, [s] { return *s; }, [s](Vec3 v) { *s = v; }, Vec3(0.5f, 1.5f, 1), 0.1f));
+    seq.Append(tweens.To<Vec3>(
+        s, [s] { return *s; }, [s](Vec3 v) { *s = v; }, Vec3(1, 1, 1), 0.1f));
     seq.AppendCallback([] {});
     seq.SetLoops(-1);
   }

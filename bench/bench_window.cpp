@@ -39,8 +39,7 @@ double ProcessSeconds() {
 
 void RunFor(WindowHost& loop, double seconds) {
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  while (Clock::now() < end && loop.Frame()) {
-  }
+  while (Clock::now() < end && loop.Frame()) {}
 }
 
 // A left click where the object shows, as the window's events.
@@ -128,7 +127,12 @@ void BM_WindowGameWaitingForAMove(benchmark::State& state) {
   std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_WindowGameWaitingForAMove)
-    ->Args({540, 1})->Args({540, 0})->Args({1080, 1})->Args({1080, 0})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({540, 1})
+    ->Args({540, 0})
+    ->Args({1080, 1})
+    ->Args({1080, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -42,7 +42,8 @@ inline const std::filesystem::path& Scratch() {
 
 inline void EmptyScratch() {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(Scratch(), ec)) std::filesystem::remove_all(entry.path(), ec);
+  for (const auto& entry : std::filesystem::directory_iterator(Scratch(), ec))
+    std::filesystem::remove_all(entry.path(), ec);
 }
 
 // Writes the input as `name` in the emptied scratch folder and returns its path.

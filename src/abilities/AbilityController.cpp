@@ -11,7 +11,8 @@ AbilityController::AbilityController(Table* table, TargetSelectMode* targetSelec
 
 AbilityController::~AbilityController() {
   // Only hand the slot back if nobody installed another controller since.
-  if (engine::Current<AbilityController>::TryGet() == this) engine::Current<AbilityController>::Exchange(_previousInstance);
+  if (engine::Current<AbilityController>::TryGet() == this)
+    engine::Current<AbilityController>::Exchange(_previousInstance);
 }
 
 void AbilityController::Tick(float deltaTime) { _bonusTime->Timestep(deltaTime); }

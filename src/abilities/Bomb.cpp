@@ -19,7 +19,8 @@ Bomb::Bomb(Table* table, TargetSelectMode* targetSelectMode, TurnController* tur
 }
 
 Bomb::~Bomb() {
-  if (_clickSubscription != 0 && !_targetSelectModeLifetime.expired()) _targetSelectMode->Click.Remove(_clickSubscription);
+  if (_clickSubscription != 0 && !_targetSelectModeLifetime.expired())
+    _targetSelectMode->Click.Remove(_clickSubscription);
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
 }
 

@@ -7,8 +7,7 @@
 
 namespace game {
 
-BonusTime::BonusTime(Table* table, TurnController* turnController)
-    : _table(table), _turnController(turnController) {
+BonusTime::BonusTime(Table* table, TurnController* turnController) : _table(table), _turnController(turnController) {
   (void)_table;
 }
 

@@ -16,7 +16,8 @@ CrossExplosion::CrossExplosion(Table* table, TargetSelectMode* targetSelectMode)
     : _table(table), _targetSelectMode(targetSelectMode) {}
 
 CrossExplosion::~CrossExplosion() {
-  if (_clickSubscription != 0 && !_targetSelectModeLifetime.expired()) _targetSelectMode->Click.Remove(_clickSubscription);
+  if (_clickSubscription != 0 && !_targetSelectModeLifetime.expired())
+    _targetSelectMode->Click.Remove(_clickSubscription);
   if (auto* tweens = engine::Current<engine::TweenEngine>::TryGet()) tweens->Kill(this);
 }
 

@@ -89,7 +89,8 @@ void Scissors::Activate(std::function<void()> onComplete) {
   }
 
   if (waitLength > 0.0f) {
-    engine::DelayedCall(waitLength, [this] { Finish(); }, this);
+    engine::DelayedCall(
+        waitLength, [this] { Finish(); }, this);
   } else {
     Finish();
   }

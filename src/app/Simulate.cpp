@@ -104,9 +104,18 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
       if (c.inputs.empty()) return "--summarize needs one or more JSONL files";
       continue;
     }
-    if (a == "--soak") { c.options.soak = true; continue; }
-    if (a == "--no-skip") { c.options.skipTime = false; continue; }
-    if (a == "--resume") { c.resume = true; continue; }
+    if (a == "--soak") {
+      c.options.soak = true;
+      continue;
+    }
+    if (a == "--no-skip") {
+      c.options.skipTime = false;
+      continue;
+    }
+    if (a == "--resume") {
+      c.resume = true;
+      continue;
+    }
     const auto v = value();
     if (!v) return fmt::format("{} needs a value", a);
     if (a == "--games") {
@@ -196,7 +205,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, SimComman
     if (!problem.empty()) return fmt::format("cannot write \"{}\": {}", **output, problem);
   }
   // The environment's ad mode, as for the other runs; the flag wins.
-  std::optional<engine::AdBehaviour> ads = adsFlag ? engine::ParseAdBehaviour(*adsFlag) : engine::AdBehaviourFromEnvironment();
+  std::optional<engine::AdBehaviour> ads =
+      adsFlag ? engine::ParseAdBehaviour(*adsFlag) : engine::AdBehaviourFromEnvironment();
   c.options.ads = ads.value_or(engine::AdBehaviour::Finish);
   return std::nullopt;
 }
@@ -329,21 +339,23 @@ class Sink {
 void PlayOnWorkers(const SimCommand& c, const std::vector<SimOptions>& configs, const std::vector<WorkItem>& items,
                    std::size_t first, Sink& sink, Progress& progress) {
   long done = 0;
-  const int jobs =
-      static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(c.jobs), items.size() - std::min(first, items.size())));
+  const int jobs = static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(c.jobs), items.size() - std::min(first, items.size())));
   if (jobs <= 1) {
     std::size_t upNext = first;
-    PlayItems(c, configs, items, [&upNext] { return upNext++; }, [&](std::size_t index, const GameRecord& r) {
-      sink.Add(index, r);
-      progress.Game(++done);
-    });
+    PlayItems(
+        c, configs, items, [&upNext] { return upNext++; },
+        [&](std::size_t index, const GameRecord& r) {
+          sink.Add(index, r);
+          progress.Game(++done);
+        });
     return;
   }
   std::fflush(nullptr);
   // The workers take the games one at a time from a counter they share, so one that drew short
   // games goes on with more instead of idling while another finishes a fixed share.
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                        -1, 0);
+  void* shared =
+      ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) {
     std::fprintf(stderr, "merge-game: cannot share the game counter with the workers\n");
     return;
@@ -362,16 +374,18 @@ void PlayOnWorkers(const SimCommand& c, const std::vector<SimOptions>& configs, 
     if (pid == 0) {
       ::close(pipeFds[0]);
       for (const Worker& w : workers) ::close(w.fd);
-      PlayItems(c, configs, items, [upNext] { return upNext->fetch_add(1); }, [&](std::size_t index, const GameRecord& r) {
-        const std::string line = std::to_string(index) + "\t" + r.ToJsonLine() + "\n";
-        std::size_t written = 0;
-        while (written < line.size()) {
-          const ssize_t n = ::write(pipeFds[1], line.data() + written, line.size() - written);
-          if (n < 0 && errno == EINTR) continue;
-          if (n <= 0) ::_exit(1);
-          written += static_cast<std::size_t>(n);
-        }
-      });
+      PlayItems(
+          c, configs, items, [upNext] { return upNext->fetch_add(1); },
+          [&](std::size_t index, const GameRecord& r) {
+            const std::string line = std::to_string(index) + "\t" + r.ToJsonLine() + "\n";
+            std::size_t written = 0;
+            while (written < line.size()) {
+              const ssize_t n = ::write(pipeFds[1], line.data() + written, line.size() - written);
+              if (n < 0 && errno == EINTR) continue;
+              if (n <= 0) ::_exit(1);
+              written += static_cast<std::size_t>(n);
+            }
+          });
       ::close(pipeFds[1]);
       std::exit(0);  // not _exit: the sanitizer build's leak check runs at exit
     }
@@ -428,8 +442,7 @@ void PlayOnWorkers(const SimCommand& c, const std::vector<SimOptions>& configs, 
   bool abnormal = false;
   for (const Worker& w : workers) {
     int status = 0;
-    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
     if (!g_interrupted && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
       std::fprintf(stderr, "merge-game: a simulator worker ended abnormally (status %d)\n", status);
       abnormal = true;
@@ -481,13 +494,15 @@ ChartLibrary LoadCharts() {
   ChartLibrary charts;
   std::string dir = MERGE_REPORT_LIBS_DIR;
   if (const char* chosen = std::getenv("MERGE_REPORT_LIBS"); chosen != nullptr && *chosen != '\0') dir = chosen;
-  for (const char* file : {"vega/build/vega.min.js", "vega-lite/build/vega-lite.min.js",
-                           "vega-embed/build/vega-embed.min.js"}) {
+  for (const char* file :
+       {"vega/build/vega.min.js", "vega-lite/build/vega-lite.min.js", "vega-embed/build/vega-embed.min.js"}) {
     std::ifstream in(std::filesystem::path(dir) / file, std::ios::binary);
     if (!in) {
       charts.scripts.clear();
-      charts.missing = fmt::format("the chart library is not installed ({}/{} is missing; "
-                                   "scripts/install-report-libs.sh installs it)", dir, file);
+      charts.missing = fmt::format(
+          "the chart library is not installed ({}/{} is missing; "
+          "scripts/install-report-libs.sh installs it)",
+          dir, file);
       return charts;
     }
     std::stringstream text;
@@ -516,7 +531,8 @@ int Finish(const SimCommand& c, Figures& figures, const RunRecord& run, double w
   if (!ok) return 1;
   if (c.options.soak && failures > 0) return 1;
   if (figures.Abnormal() > 0) {
-    std::fprintf(stderr, "merge-game: %ld of %ld games did not end in game over\n", figures.Abnormal(), figures.Games());
+    std::fprintf(stderr, "merge-game: %ld of %ld games did not end in game over\n", figures.Abnormal(),
+                 figures.Games());
     return EXIT_ABNORMAL_GAMES;
   }
   return 0;
@@ -591,7 +607,8 @@ int Summarize(const SimCommand& c) {
     }
   }
   if (duplicated) {
-    std::fputs("merge-game: the files hold the same games twice (or games of other runs); nothing summarized\n", stderr);
+    std::fputs("merge-game: the files hold the same games twice (or games of other runs); nothing summarized\n",
+               stderr);
     return 2;
   }
   for (const auto& [key, s] : seen) {
@@ -648,8 +665,10 @@ std::optional<std::string> CheckRemoteConfig(const std::string& name, const std:
   }
   for (const auto& entry : document.items()) {
     if (std::find(keys.begin(), keys.end(), entry.key()) == keys.end()) {
-      std::fprintf(stderr, "merge-game: warning: the remote configuration \"%s\" has the key \"%s\", which the game "
-                   "does not read\n", name.c_str(), entry.key().c_str());
+      std::fprintf(stderr,
+                   "merge-game: warning: the remote configuration \"%s\" has the key \"%s\", which the game "
+                   "does not read\n",
+                   name.c_str(), entry.key().c_str());
     }
   }
   return std::nullopt;
@@ -659,8 +678,8 @@ std::optional<std::string> CheckRemoteConfig(const std::string& name, const std:
 // line cut short by the stop is dropped. The count of lines kept, or why the file is not this
 // run's.
 std::variant<std::size_t, std::string> ReadPartialRun(const std::string& path, const std::vector<WorkItem>& items,
-                                                      const std::vector<SimOptions>& configs,
-                                                      std::uintmax_t* keptBytes, Figures& figures, std::FILE* csv) {
+                                                      const std::vector<SimOptions>& configs, std::uintmax_t* keptBytes,
+                                                      Figures& figures, std::FILE* csv) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::size_t{0};  // nothing yet: the run starts from its first game
   std::string line;
@@ -676,7 +695,8 @@ std::variant<std::size_t, std::string> ReadPartialRun(const std::string& path, c
     if (r->game != item.game || r->config != o.configName || r->level != o.level || r->bot != o.bot ||
         r->ads != engine::ToString(o.ads)) {
       return fmt::format("line {} of \"{}\" is game {} of {} ({}, {}), where this run plays game {} of {} ({}, {})",
-                         count + 1, path, r->game, r->config, r->level, r->bot, item.game, o.configName, o.level, o.bot);
+                         count + 1, path, r->game, r->config, r->level, r->bot, item.game, o.configName, o.level,
+                         o.bot);
     }
     figures.Add(*r);
     if (csv != nullptr) {
@@ -840,9 +860,9 @@ int RunSimulator(const std::vector<std::string>& args) {
   run.command = c.commandLine;
   run.build = MERGE_BUILD_ID;
   run.date = UtcNow();
-  run.seeds = c.shards > 1 ? fmt::format("{} + i for i in 0..{} with i mod {} = {}", c.seed, c.games - 1, c.shards,
-                                         c.shard - 1)
-                           : fmt::format("{} to {}", c.seed, c.seed + static_cast<std::uint64_t>(c.games) - 1);
+  run.seeds = c.shards > 1
+                  ? fmt::format("{} + i for i in 0..{} with i mod {} = {}", c.seed, c.games - 1, c.shards, c.shard - 1)
+                  : fmt::format("{} to {}", c.seed, c.seed + static_cast<std::uint64_t>(c.games) - 1);
   run.sweepKey = c.sweepKey;
   run.sweepValues = c.sweepValues;
   return Finish(c, figures, run, progress.Elapsed(), g_interrupted, ok, sink.failures);

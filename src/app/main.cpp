@@ -92,8 +92,7 @@ int RunWindow(const CommandLine& line, std::chrono::steady_clock::time_point sta
   int code = 0;
   {
     WindowHost host(context, *game, *window, std::move(script), start);
-    while (host.Frame()) {
-    }
+    while (host.Frame()) {}
     code = host.ExitCode();
     if (code != 0) std::fprintf(stderr, "merge-game: %s\n", host.ErrorText().c_str());
   }

@@ -15,10 +15,14 @@ namespace {
 
 const char* LayerName(int layer) {
   switch (layer) {
-    case Table::NODE_INDEX: return "node";
-    case Table::CHIP_INDEX: return "chip";
-    case Table::OVERLAP_INDEX: return "overlap";
-    default: return "?";
+    case Table::NODE_INDEX:
+      return "node";
+    case Table::CHIP_INDEX:
+      return "chip";
+    case Table::OVERLAP_INDEX:
+      return "overlap";
+    default:
+      return "?";
   }
 }
 
@@ -62,12 +66,14 @@ std::vector<std::string> FindBoardInvariantViolations(const Table& table, const 
         if (layer == Table::CHIP_INDEX) {
           const Vector2Int cell = table.WorldToGridPosition(e->Position());
           if (cell != Vector2Int(x, y)) {
-            problems.push_back(fmt::format("{} is stored at ({}, {}) but stands at {}", Describe(e), x, y, cell.ToString()));
+            problems.push_back(
+                fmt::format("{} is stored at ({}, {}) but stands at {}", Describe(e), x, y, cell.ToString()));
           } else if (options.requireCentred) {
             const engine::Vec3 centre = table.GridToWorldPosition(x, y);
             const engine::Vec3 p = e->Position();
             if (std::fabs(p.x - centre.x) > 1e-3f || std::fabs(p.y - centre.y) > 1e-3f) {
-              problems.push_back(fmt::format("{} at ({}, {}) is off its centre: ({:.4f}, {:.4f})", Describe(e), x, y, p.x, p.y));
+              problems.push_back(
+                  fmt::format("{} at ({}, {}) is off its centre: ({:.4f}, {:.4f})", Describe(e), x, y, p.x, p.y));
             }
           }
           if (e->IsChip() && e->AsChip()->number < 1) {

@@ -9,8 +9,8 @@ namespace {
 
 engine::Tween ScaleTo(engine::SceneObject* object, engine::Vec3 scale, float duration) {
   return engine::TweenTo<engine::Vec3>(
-      object, [object] { return object->LocalScale(); }, [object](engine::Vec3 s) { object->SetLocalScale(s); },
-      scale, duration);
+      object, [object] { return object->LocalScale(); }, [object](engine::Vec3 s) { object->SetLocalScale(s); }, scale,
+      duration);
 }
 
 // A heavy lift: slow off the mark, a touch past the cell near the end (about 5 %), then down

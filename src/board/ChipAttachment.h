@@ -30,7 +30,8 @@ class ChipAttachment final : public engine::Component {
   // Sets the type and applies the look of every matching entry (the last one wins).
   void Init(ChipAttachmentType type);
   // From the badge template: its two renderers and the look of each type.
-  void SetLook(engine::SpriteRenderer* background, engine::SpriteRenderer* main, std::vector<ChipAttachmentData> looks) {
+  void SetLook(engine::SpriteRenderer* background, engine::SpriteRenderer* main,
+               std::vector<ChipAttachmentData> looks) {
     _backgroundRenderer = background;
     _mainRenderer = main;
     _attachmentDatas = std::move(looks);

@@ -15,8 +15,7 @@ class EventWithResult final {
   using Handler = std::function<R(Args...)>;
 
   engine::SubscriptionId Add(Handler handler, const void* owner = nullptr) {
-    return _inner.Add(
-        [this, h = std::move(handler)](Args... args) { _last = h(args...); }, owner);
+    return _inner.Add([this, h = std::move(handler)](Args... args) { _last = h(args...); }, owner);
   }
   engine::SubscriptionId operator+=(Handler handler) { return Add(std::move(handler)); }
   void Remove(engine::SubscriptionId id) { _inner.Remove(id); }

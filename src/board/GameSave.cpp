@@ -241,8 +241,7 @@ bool KnownMode(const std::optional<std::string>& mode) {
 
 void BringSavedGameIntoRange(GameSave& save) {
   if (!KnownMode(save.mode)) {
-    engine::Log::WarningF("The saved game's mode {0} is unknown; it continues as \"easy\"",
-                          save.mode.value_or("null"));
+    engine::Log::WarningF("The saved game's mode {0} is unknown; it continues as \"easy\"", save.mode.value_or("null"));
     save.mode = "easy";
   }
   Clamp(save.currentTurn, 0, 1'000'000, "turn");

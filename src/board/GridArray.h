@@ -13,8 +13,7 @@ class Array2D {
  public:
   Array2D() = default;
   Array2D(int width, int height) : _width(width), _height(height), _cells(Size(width, height)) {}
-  Array2D(int width, int height, const T& fill)
-      : _width(width), _height(height), _cells(Size(width, height), fill) {}
+  Array2D(int width, int height, const T& fill) : _width(width), _height(height), _cells(Size(width, height), fill) {}
 
   int Width() const { return _width; }
   int Height() const { return _height; }
@@ -43,7 +42,9 @@ class Array3D {
  public:
   Array3D() = default;
   Array3D(int width, int height, int depth)
-      : _width(width), _height(height), _depth(depth),
+      : _width(width),
+        _height(height),
+        _depth(depth),
         _cells(static_cast<std::size_t>(width < 0 ? 0 : width) * (height < 0 ? 0 : height) * (depth < 0 ? 0 : depth)) {}
 
   int Width() const { return _width; }

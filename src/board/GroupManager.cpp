@@ -30,7 +30,8 @@ void DestroyConnector(engine::SceneObject* connector) {
 // ---------------------------------------------------------------------------------------------
 // ElementsGroup
 
-ElementsGroup::ElementsGroup(ConnectionTemplate connectionTemplate) : _connectionTemplate(std::move(connectionTemplate)) {
+ElementsGroup::ElementsGroup(ConnectionTemplate connectionTemplate)
+    : _connectionTemplate(std::move(connectionTemplate)) {
   if (!_connectionTemplate) throw engine::ArgumentNullError("connectionTemplate");
 }
 
@@ -78,7 +79,8 @@ void ElementsGroup::ForEachElement(const std::function<void(GridElement*)>& acti
 
 void ElementsGroup::RecalculateConnectorPosition() {
   for (const ConnectionEntry& c : connections) {
-    if (c.connector != nullptr && c.from != nullptr && c.to != nullptr) c.connector->SetPosition(Midpoint(c.from, c.to));
+    if (c.connector != nullptr && c.from != nullptr && c.to != nullptr)
+      c.connector->SetPosition(Midpoint(c.from, c.to));
   }
 }
 
@@ -120,7 +122,8 @@ bool GroupManager::ChipNumberIsUnique(const ElementsGroup& group, const GridElem
   if (element == nullptr || !element->IsChip()) return true;
   const int number = element->AsChip()->number;
   for (const GridElement* member : group.GetElements()) {
-    if (member != nullptr && member->IsChip() && merge_rule::NumbersMerge(member->AsChip()->number, number)) return false;
+    if (member != nullptr && member->IsChip() && merge_rule::NumbersMerge(member->AsChip()->number, number))
+      return false;
   }
   return true;
 }

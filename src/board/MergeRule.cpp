@@ -5,7 +5,8 @@
 namespace game::merge_rule {
 
 bool ChipsMerge(const GridElement* a, const GridElement* b) {
-  return a != nullptr && b != nullptr && a->IsChip() && b->IsChip() && NumbersMerge(a->AsChip()->number, b->AsChip()->number);
+  return a != nullptr && b != nullptr && a->IsChip() && b->IsChip() &&
+         NumbersMerge(a->AsChip()->number, b->AsChip()->number);
 }
 
 }  // namespace game::merge_rule

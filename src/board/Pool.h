@@ -24,8 +24,7 @@ class Pool {
   std::function<void(T*)> OnPush;
   std::function<void(T*)> OnFetch;
 
-  Pool(std::function<T*()> onCreate, std::function<void(T*)> onPush, std::function<void(T*)> onFetch,
-       int startingCount)
+  Pool(std::function<T*()> onCreate, std::function<void(T*)> onPush, std::function<void(T*)> onFetch, int startingCount)
       : OnCreate(std::move(onCreate)), OnPush(std::move(onPush)), OnFetch(std::move(onFetch)) {
     if (!OnCreate) throw engine::ArgumentNullError("OnCreate");
     if (!OnPush) throw engine::ArgumentNullError("OnPush");

@@ -93,7 +93,7 @@ class Table final : public engine::Component {
   bool inputEnabled = false;
   bool isDirty = false;  // this settling made more than its first pass
   bool mergeNumbersUnconditional = false;
-  engine::Event<engine::Vec3, float> StarFill;         // position of the base star, meter value
+  engine::Event<engine::Vec3, float> StarFill;  // position of the base star, meter value
   engine::Event<int> UpdateCurrentActionCount;
   engine::Event<int> UpdateMaxActionCount;
   int Width = 6;
@@ -103,7 +103,7 @@ class Table final : public engine::Component {
   static constexpr int OVERLAP_INDEX = 2;
   static constexpr float DROPDOWN_TIME = 0.25f;
   static constexpr float LIFT_SCALE = 1.08f;  // a held chip is drawn this much larger
-  static constexpr int LIFT_ORDER = 10;        // ... and this far up the board's drawing order
+  static constexpr int LIFT_ORDER = 10;       // ... and this far up the board's drawing order
   static constexpr float SPAWN_TIME = 0.4f;
   inline static int GRID_ELEMENT_ID_COUNTER = 0;
 
@@ -243,7 +243,8 @@ class Table final : public engine::Component {
   // Kept as the rules have it; nothing in the game calls it (coins on chips are paid by the
   // gameplay controller's merge pass).
   void GrabCoinAtPosition(engine::Vec3 pos, int coins);
-  void MergeOverlapsOnTable(MergeSource mergeSource, const std::function<void(OverlapsMergeDataResult&)>& OnMergeComplete);
+  void MergeOverlapsOnTable(MergeSource mergeSource,
+                            const std::function<void(OverlapsMergeDataResult&)>& OnMergeComplete);
 
   // --- rows (TableRows.cpp) ---
   // Pushes every chip up by rowsToSpawn and fills the new bottom rows from the processor.

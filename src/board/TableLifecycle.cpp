@@ -74,9 +74,12 @@ std::optional<std::string> BadgeName(const GridElement& element) {
   const ChipAttachment* badge = element.Object()->GetComponentInChildren<ChipAttachment>();
   if (badge == nullptr) return std::nullopt;
   switch (badge->AttachmentType()) {
-    case ChipAttachmentType::Coin: return "coin";
-    case ChipAttachmentType::WheelSpin: return "wheel";
-    case ChipAttachmentType::Bell: return "bell";
+    case ChipAttachmentType::Coin:
+      return "coin";
+    case ChipAttachmentType::WheelSpin:
+      return "wheel";
+    case ChipAttachmentType::Bell:
+      return "bell";
   }
   return std::nullopt;
 }
@@ -213,7 +216,8 @@ void Table::ClearTable(std::function<void()> OnComplete) {
             for (int layer : {NODE_INDEX, CHIP_INDEX, OVERLAP_INDEX}) {
               GridElement* element = (*cleared)(x, y, layer);
               if (element == nullptr) continue;
-              if (!sameGrid && (layer == NODE_INDEX || std::find(onBoard.begin(), onBoard.end(), element) != onBoard.end())) {
+              if (!sameGrid &&
+                  (layer == NODE_INDEX || std::find(onBoard.begin(), onBoard.end(), element) != onBoard.end())) {
                 continue;
               }
               RawDespawnElement(element);

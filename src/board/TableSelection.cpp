@@ -43,8 +43,7 @@ bool Table::TrySelect(GridElement* element) {
 }
 
 void Table::MoveSelected(Vec2 offset, Vec2 targetPosition) {
-  const int startColumn =
-      _selectedElements.empty() ? 0 : WorldToGridPosition(_selectedElements.front()->Position()).x;
+  const int startColumn = _selectedElements.empty() ? 0 : WorldToGridPosition(_selectedElements.front()->Position()).x;
 
   const Vec2 step = ClampSelectedElementsFromIntersection(offset, targetPosition);
 
@@ -114,9 +113,8 @@ Vec2 Table::ClampSelectedElementsFromIntersection(Vec2 rawOffset, Vec2 targetPos
   if (tryJump) {
     const Vec2 jump = CalculateMidpointJump(offset, data);
     _previousTargetPosition = targetPosition;
-    const bool onBoard = std::all_of(_selectedElements.begin(), _selectedElements.end(), [&](GridElement* e) {
-      return IsInBounds(e->Position().XY() + jump);
-    });
+    const bool onBoard = std::all_of(_selectedElements.begin(), _selectedElements.end(),
+                                     [&](GridElement* e) { return IsInBounds(e->Position().XY() + jump); });
     if (onBoard) return jump;
   }
   return offset;
@@ -273,7 +271,8 @@ namespace {
 // board's drawing order, so a held chip is drawn over its neighbours.
 void ShiftDrawingOrder(engine::SceneObject* object, int delta) {
   if (object == nullptr) return;
-  if (auto* sprite = object->GetComponent<engine::SpriteRenderer>()) sprite->SetSortingOrder(sprite->SortingOrder() + delta);
+  if (auto* sprite = object->GetComponent<engine::SpriteRenderer>())
+    sprite->SetSortingOrder(sprite->SortingOrder() + delta);
   if (auto* text = object->GetComponent<engine::TextLabel>()) text->SetSortingOrder(text->SortingOrder() + delta);
   for (engine::SceneObject* child : object->Children()) ShiftDrawingOrder(child, delta);
 }

@@ -144,7 +144,8 @@ bool DifficultyController::LoadFromFile(std::string_view json) {
   std::optional<std::vector<DifficultySetting>> settings = ParseSettings(json);
   if (!settings) {
     std::string quoted(json.substr(0, kQuotedTextLimit));
-    if (json.size() > kQuotedTextLimit) quoted += fmt::format("... ({0} more characters)", json.size() - kQuotedTextLimit);
+    if (json.size() > kQuotedTextLimit)
+      quoted += fmt::format("... ({0} more characters)", json.size() - kQuotedTextLimit);
     engine::Log::Error("Corrupted difficulty data:" + quoted);
     return false;
   }
@@ -222,9 +223,10 @@ void DifficultyController::Init(Table* table) {
     auto alive = std::make_shared<DifficultyController*>(this);
     _alive = alive;
     _table = table;
-    _scoreSubscription = table->ScoreUpdate.Add([weak = std::weak_ptr<DifficultyController*>(alive)](TableScoreUpdateData data) {
-      if (auto self = weak.lock()) (*self)->IncreaseCurrentScore(data.newValue);
-    });
+    _scoreSubscription =
+        table->ScoreUpdate.Add([weak = std::weak_ptr<DifficultyController*>(alive)](TableScoreUpdateData data) {
+          if (auto self = weak.lock()) (*self)->IncreaseCurrentScore(data.newValue);
+        });
   } else {
     engine::Log::Error("The difficulty controller has no board: the level will not follow the score");
   }
@@ -251,7 +253,8 @@ void DifficultyController::SetDifficulty(Difficulty difficulty) {
   }
   const int level = static_cast<int>(difficulty);
   std::size_t index = 0;
-  if (level >= 0 && level <= 4) index = std::min<std::size_t>(static_cast<std::size_t>(level), difficultySettings.size() - 1);
+  if (level >= 0 && level <= 4)
+    index = std::min<std::size_t>(static_cast<std::size_t>(level), difficultySettings.size() - 1);
   for (const KeyValue& pair : difficultySettings[index].values) {
     if (pair.key == Keys::CHANCE_TO_CREATE_GROUP) {
       _chanceToCreateGroup = ParseInt(pair.value).value_or(_chanceToCreateGroup);
@@ -322,6 +325,8 @@ int DifficultyController::MaxGroupsCount() { return Applied() ? Applied()->_maxG
 int DifficultyController::MaxConnectionsPerGroup() { return Applied() ? Applied()->_maxConnectionsPerGroup : 0; }
 float DifficultyController::TurnTime() { return Applied() ? Applied()->_turnTime : 0.0f; }
 
-void DifficultyController::SetTurnTime(float seconds) { engine::Current<DifficultyController>::Get()._turnTime = seconds; }
+void DifficultyController::SetTurnTime(float seconds) {
+  engine::Current<DifficultyController>::Get()._turnTime = seconds;
+}
 
 }  // namespace game

@@ -33,7 +33,8 @@ void ComboTracker::Init(Table* table) {
       COMBINATION_VALUES_POOL_SIZE);
   _table = table;
   if (_table != nullptr) {
-    _table->ChipNumberMerge.Add([this](Chip* chip, int previous, int next) { return OnChipNumberMerge(chip, previous, next); }, this);
+    _table->ChipNumberMerge.Add(
+        [this](Chip* chip, int previous, int next) { return OnChipNumberMerge(chip, previous, next); }, this);
     _table->RecursiveCheckFinish.Add([this](Table*) { ResetCounters(); }, this);
   }
   _comboCountPerColumn.assign(_table != nullptr ? std::max(_table->Width, 0) : 0, 0);

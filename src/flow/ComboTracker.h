@@ -13,7 +13,7 @@
 namespace engine {
 class ParticleEmitter;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -98,8 +98,8 @@ DefaultModeController::~DefaultModeController() {
 
 void DefaultModeController::Activate() {
   _activated = true;
-  gameplayController = std::make_unique<BaseGameplayController>(ChipsBank::Instance(), table, this,
-                                                                [](int) { return 1; });
+  gameplayController =
+      std::make_unique<BaseGameplayController>(ChipsBank::Instance(), table, this, [](int) { return 1; });
   if (turnController != nullptr) {
     turnController->TurnOutOfTime.Add([this](TurnController&) { OnTurnOutOfTime(); }, this);
     turnController->NewTurnStart.Add([this](TurnController&) { OnNewTurnStart(); }, this);
@@ -107,9 +107,11 @@ void DefaultModeController::Activate() {
   if (table != nullptr) {
     // The coin flight, the reward meter and the wheel found on the board are the in-game
     // rewards' (below); the mode draws the star meter itself.
-    table->StarFill.Add([this](engine::Vec3 position, float value) {
-      if (gameplayPanel != nullptr) gameplayPanel->SetStarFillWithEffect(position, value);
-    }, this);
+    table->StarFill.Add(
+        [this](engine::Vec3 position, float value) {
+          if (gameplayPanel != nullptr) gameplayPanel->SetStarFillWithEffect(position, value);
+        },
+        this);
     table->ScoreUpdate.Add([this](TableScoreUpdateData data) { OnScoreUpdate(data.newValue); }, this);
     table->RowSpawnFinish.Add([this](Table*) { OnRowSpawnFinish(); }, this);
     table->RecursiveCheckFinish.Add([this](Table*) { OnRecursiveCheckFinish(); }, this);
@@ -150,7 +152,9 @@ void DefaultModeController::Activate() {
     if (mainPanel != nullptr) mainPanel->SetContinueButtonHiddenAndDeselect();
   };
   host.invalidateSave = [] { return GameSaveManager::MakeLatestSaveInvalid(); };
-  host.resetDifficultyScore = [this] { if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0); };
+  host.resetDifficultyScore = [this] {
+    if (difficultyController != nullptr) difficultyController->IncreaseCurrentScore(0);
+  };
   host.clearTableAnimated = [this](std::function<void()> onCleared) {
     if (table != nullptr) {
       table->ClearTable(std::move(onCleared));
@@ -222,9 +226,11 @@ void DefaultModeController::SubscribePanels() {
   auto onPause = [this](auto&&...) { OnPauseButtonClick(); };
   if (gameplayPanel != nullptr) gameplayPanel->PauseButtonClick.Add(onPause, this);
   if (gameplayPanel != nullptr) {
-    gameplayPanel->ClaimGainedReward.Add([this](GameplayPanel&) {
-      if (inGameRewards) inGameRewards->OnClaimGainedReward();
-    }, this);
+    gameplayPanel->ClaimGainedReward.Add(
+        [this](GameplayPanel&) {
+          if (inGameRewards) inGameRewards->OnClaimGainedReward();
+        },
+        this);
   }
   // Without the ability controller the buttons get no actions, so they sell nothing.
   if (gameplayPanel != nullptr && abilityController != nullptr) {
@@ -444,7 +450,8 @@ void DefaultModeController::SetupMergeResultProcessor(int index) {
     if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(false);
   } else {
     if (gameplayPanel != nullptr) gameplayPanel->SetReachMilestoneUIVisisble(true);
-    if (gameplayPanel != nullptr) gameplayPanel->SetMilestoneLabelValue(std::to_string(processor->targetNumberDatas[index].numberToTrigger));
+    if (gameplayPanel != nullptr)
+      gameplayPanel->SetMilestoneLabelValue(std::to_string(processor->targetNumberDatas[index].numberToTrigger));
   }
 }
 
@@ -479,8 +486,8 @@ void DefaultModeController::StartNewGame(GameStartSettingsData& settings) {
   BeginGame();
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
-  if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0,
-                                            settings.startScore);
+  if (gameplayPanel != nullptr)
+    gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, settings.startScore);
   if (gameplayPanel != nullptr) gameplayPanel->SetCoinsValue(Coins::Value());
   if (gameplayPanel != nullptr) gameplayPanel->SetStarFillValue(0.0f);
   if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(0);
@@ -534,8 +541,9 @@ void DefaultModeController::LoadGame(const GameSave& savedGame) {
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
   if (gameplayPanel != nullptr) gameplayPanel->SetCoinsValue(Coins::Value());
-  if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(),
-                                            data->times20reached, data->score);
+  if (gameplayPanel != nullptr)
+    gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), data->times20reached,
+                                data->score);
   if (gameplayPanel != nullptr) gameplayPanel->SetStarFillValue(data->starCompleteValue);
   if (gameplayPanel != nullptr) gameplayPanel->SetStarsNumber(data->availableStars);
   const float progress = data->gainRewardProgress;
@@ -587,7 +595,8 @@ void DefaultModeController::StartTutorial() {
   _tutorialGame = true;
   SetObjectActive(mainPanel, false);
   SetObjectActive(gameplayPanel, true);
-  if (gameplayPanel != nullptr) gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0);
+  if (gameplayPanel != nullptr)
+    gameplayPanel->PreparePanel(Profile::HighScore(), ProfileUtils::GetActualTodaysBestScore(), 0, 0);
   if (table != nullptr) {
     SetObjectActive(table, true);
     table->enableDropdownOnXOffset = false;
@@ -809,11 +818,13 @@ void DefaultModeController::AskBeforeDiscarding(const TableData* data, const std
   dialog->ViewDiscardGame(data != nullptr ? data->score : 0, data != nullptr ? data->earnedCoins : 0,
                           data != nullptr ? data->times20reached : 0, confirmText, declineText);
   // One answer per question: both handlers go with the first tap (or the back key's decline).
-  dialog->ConfirmClick.Add([this, discard](Panel&) {
-    std::function<void()> run = discard;
-    CloseDiscardQuestion();
-    run();
-  }, &_discardQuestion);
+  dialog->ConfirmClick.Add(
+      [this, discard](Panel&) {
+        std::function<void()> run = discard;
+        CloseDiscardQuestion();
+        run();
+      },
+      &_discardQuestion);
   dialog->DeclineClick.Add([this](Panel&) { CloseDiscardQuestion(); }, &_discardQuestion);
   _discardAsked = true;
   dialog->Show();

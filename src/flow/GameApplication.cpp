@@ -5,7 +5,6 @@
 
 #include "abilities/TargetSelectMode.h"
 
-
 #include "board/Table.h"
 #include "flow/BaseModeController.h"
 #include "flow/ComboTracker.h"
@@ -200,7 +199,8 @@ GameApplication::GameApplication(engine::EngineContext& context, GameApplication
   // through this; the addresses are settings, checked before anything is opened.
   engine::IUrlOpener& opener = options.urlOpener != nullptr ? *options.urlOpener : _loggedLinks;
   _urlOpener = std::make_unique<engine::CurrentBinding<engine::IUrlOpener>>(opener);
-  _webUtils = std::make_unique<engine::ScopedCurrent<WebUtils>>(opener, WebUtilsSettings::FromEnvironment(Main::APPLICATION_VERSION));
+  _webUtils = std::make_unique<engine::ScopedCurrent<WebUtils>>(
+      opener, WebUtilsSettings::FromEnvironment(Main::APPLICATION_VERSION));
   _chipsBank = std::make_unique<engine::ScopedCurrent<ChipsBank>>();
   if (!_chipsBank->Value().Load("default")) engine::Log::Error("The default chip bank could not be loaded");
   _iconsBank = std::make_unique<engine::ScopedCurrent<IconsBank>>(IconsBank::Load());
@@ -352,8 +352,9 @@ void GameApplication::StartLiveServices(const std::filesystem::path& dataFolder)
     } else {
       _services->remoteConfig.SetAsyncDocumentSource(
           [fetcher](engine::LocalRemoteConfigService::DocumentCallback done) {
-            engine::HttpSendAsync(fetcher->Request(),
-                                  [fetcher, done](const engine::HttpResponse& response) { done(fetcher->Take(response)); });
+            engine::HttpSendAsync(fetcher->Request(), [fetcher, done](const engine::HttpResponse& response) {
+              done(fetcher->Take(response));
+            });
           });
     }
   }

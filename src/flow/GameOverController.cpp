@@ -35,8 +35,7 @@ GameOverController::~GameOverController() {
 int GameOverController::ContinueCost() { return RemoteConfig::GetContinueGameCoinCost(); }
 
 bool GameOverController::CanContinueWithVideo() const {
-  return CanWatchAdToContinue() &&
-         AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::CONTINUE_TO_PLAY);
+  return CanWatchAdToContinue() && AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::CONTINUE_TO_PLAY);
 }
 
 void GameOverController::Activate() {

@@ -95,8 +95,7 @@ void InGameRewards::OnCoinGrabbed(engine::Vec3 position, int numberOfCoins) {
 
   auto coins = std::make_shared<std::vector<engine::SceneObject*>>();
   for (int k = 0; k < n; ++k) {
-    engine::SceneObject* coin =
-        engine::Instantiate(prefab, position, 0.0f, _host.effectsParent);
+    engine::SceneObject* coin = engine::Instantiate(prefab, position, 0.0f, _host.effectsParent);
     if (coin == nullptr) continue;
     coins->push_back(coin);
     ++*_flyingCoins;
@@ -204,13 +203,15 @@ void InGameRewards::OnFreeCoinsClaimed() {
   claim->ViewDefault(RewardType::Coins, value);
   claim->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
-  claim->ClaimButtonClick.Add([this, alive, value, balanceBefore](ClaimRewardPanel& panel) {
-    if (alive.expired()) return;
-    panel.ClaimButtonClick.RemoveAll(this);
-    // The window closes on the tap; the coins fly on from where it stood.
-    panel.Hide();
-    panel.PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, nullptr);
-  }, this);
+  claim->ClaimButtonClick.Add(
+      [this, alive, value, balanceBefore](ClaimRewardPanel& panel) {
+        if (alive.expired()) return;
+        panel.ClaimButtonClick.RemoveAll(this);
+        // The window closes on the tap; the coins fly on from where it stood.
+        panel.Hide();
+        panel.PlayCoinAnimation(VisibleCoinsPanel(_host.coinsPanel), balanceBefore, value, nullptr);
+      },
+      this);
   claim->Show();
 }
 
@@ -230,19 +231,23 @@ void InGameRewards::OnWheelSpinGrabbed(GridElement* element) {
   _wheelOpen = true;
   _wheelAdPending = false;
   std::weak_ptr<bool> alive = _alive;
-  wheel->HideAnimationEnd.Add([this, alive](Panel&) {
-    if (!alive.expired()) CloseWheelFlow();
-  }, this);
-  wheel->SpinButtonPress.Add([this, alive](Panel&) {
-    if (!alive.expired()) OnWheelSpinButtonPress();
-  }, this);
+  wheel->HideAnimationEnd.Add(
+      [this, alive](Panel&) {
+        if (!alive.expired()) CloseWheelFlow();
+      },
+      this);
+  wheel->SpinButtonPress.Add(
+      [this, alive](Panel&) {
+        if (!alive.expired()) OnWheelSpinButtonPress();
+      },
+      this);
   wheel->SetGameplayWheelSpinState();
   wheel->SetCustomSpinButtonIcon(WheelPanel::SpinButtonUniqueElements::None);
   wheel->SetButtonsVisible(true);
   wheel->SetSpinning(true);
   wheel->Show();
-  const engine::Vec3 from = element != nullptr && element->Object() != nullptr ? element->Object()->Position()
-                                                                               : wheel->Object()->Position();
+  const engine::Vec3 from =
+      element != nullptr && element->Object() != nullptr ? element->Object()->Position() : wheel->Object()->Position();
   wheel->ShowFromPosition(from);
 }
 
@@ -266,9 +271,11 @@ void InGameRewards::OnWheelSpinButtonPress() {
     // closed mid-spin keeps it, for the main menu's wheel.
     Profile::SetWheelSpins(engine::SaturatingAdd(Profile::WheelSpins(), 1));
     shown->SpinEnd.RemoveAll(this);
-    shown->SpinEnd.Add([this, alive](RewardType type, int value) {
-      if (!alive.expired()) OnWheelSpinEnd(type, value);
-    }, this);
+    shown->SpinEnd.Add(
+        [this, alive](RewardType type, int value) {
+          if (!alive.expired()) OnWheelSpinEnd(type, value);
+        },
+        this);
     shown->SetButtonsVisible(false);
     shown->StartSpin();
   });
@@ -309,9 +316,11 @@ void InGameRewards::OnWheelSpinEnd(RewardType type, int value) {
   }
   claim->ClaimButtonClick.RemoveAll(this);
   std::weak_ptr<bool> alive = _alive;
-  claim->ClaimButtonClick.Add([this, alive, type, value, balanceBefore, unlocked](ClaimRewardPanel&) {
-    if (!alive.expired()) OnWheelClaim(type, value, balanceBefore, unlocked);
-  }, this);
+  claim->ClaimButtonClick.Add(
+      [this, alive, type, value, balanceBefore, unlocked](ClaimRewardPanel&) {
+        if (!alive.expired()) OnWheelClaim(type, value, balanceBefore, unlocked);
+      },
+      this);
   claim->Object()->SetActive(true);
   claim->ViewDefault(type, value);
   claim->Show();

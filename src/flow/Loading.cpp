@@ -20,11 +20,14 @@ void Loading::SetValue(float value) {
   engine::TweenEngine& tweens = engine::TweenEngine::Instance();
   tweens.Kill(bar);
   const float duration = std::fabs(value - bar->FillAmount()) / FILL_SPEED;
-  tweens.To<float>(bar, [bar] { return bar->FillAmount(); }, [bar](float f) { bar->SetFillAmount(f); }, value, duration)
+  tweens
+      .To<float>(
+          bar, [bar] { return bar->FillAmount(); }, [bar](float f) { bar->SetFillAmount(f); }, value, duration)
       .SetEase(engine::Ease::InOutSine)
       .OnComplete([this, bar] {
         if (bar->FillAmount() >= 1.0f) {
-          engine::DelayedCall(FINISH_DELAY, [this] { LoadingAnimationFinish.Invoke(); }, this);
+          engine::DelayedCall(
+              FINISH_DELAY, [this] { LoadingAnimationFinish.Invoke(); }, this);
         }
       });
 }

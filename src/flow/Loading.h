@@ -12,8 +12,8 @@ namespace game {
 
 class Loading final : public engine::Component {
  public:
-  static constexpr float FILL_SPEED = 0.9f;      // fill units per second
-  static constexpr float FINISH_DELAY = 0.5f;    // seconds after the bar is full
+  static constexpr float FILL_SPEED = 0.9f;    // fill units per second
+  static constexpr float FINISH_DELAY = 0.5f;  // seconds after the bar is full
 
   // Raised FINISH_DELAY after an animation has left the bar full.
   engine::Event<> LoadingAnimationFinish;

@@ -134,7 +134,8 @@ void Main::Begin(const MainWiring& wiring) {
   Profile::Save();
 
   TimeManager = std::make_unique<game::TimeManager>();
-  _timerSettings = std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
+  _timerSettings =
+      std::make_unique<engine::ScopedCurrent<Timer::GlobalSettings>>(Timer::GlobalSettings::For(*TimeManager));
   // The look the player chose last time, and a new choice at once, from the settings screen or
   // the developer key.
   ApplyChosenTheme(Settings::HighContrastTheme());
@@ -192,18 +193,22 @@ std::function<void(std::function<void()>)> Main::WithTimeout(const std::string& 
 
 void Main::StartServices() {
   _tasks = std::make_unique<TasksSequence>();
-  _tasks->TaskComplete.Add([this](TasksSequence& sequence) {
-    if (_loading != nullptr) _loading->SetValue(sequence.Progress());
-  }, this);
+  _tasks->TaskComplete.Add(
+      [this](TasksSequence& sequence) {
+        if (_loading != nullptr) _loading->SetValue(sequence.Progress());
+      },
+      this);
   _tasks->QueueFinish.Add([this](TasksSequence&) { OnQueueFinish(); }, this);
 
   if (_loading != nullptr) {
     _loading->Object()->SetActive(true);
     Loading* loading = _loading;
-    _loading->LoadingAnimationFinish.Add([this, loading] {
-      loading->LoadingAnimationFinish.RemoveAll(this);
-      loading->Object()->SetActive(false);
-    }, this);
+    _loading->LoadingAnimationFinish.Add(
+        [this, loading] {
+          loading->LoadingAnimationFinish.RemoveAll(this);
+          loading->Object()->SetActive(false);
+        },
+        this);
   }
 
   AdvertisementConfig config = AdvertisementConfig::LoadDefault();
@@ -218,36 +223,39 @@ void Main::StartServices() {
     // clock, answer or not, and its completion always comes.
     _tasks->Append("remote config", [](std::function<void()> finish) { RemoteConfig::WhenFetched(finish); });
   }
-  _tasks->Append("advertising", WithTimeout("advertising", ADVERTISING_TIMEOUT, [this, config, attribution](std::function<void()> finish) {
-    if (services.ads == nullptr || services.consent == nullptr) {
-      finish();
-      return;
-    }
-    AdManager* ads = Object()->AddComponent<AdManager>(*services.ads, *services.consent);
-    if (attribution != nullptr) ads->SetAttributionId(attribution->GetAttributionId());
-    ads->Init(config, [finish] { finish(); });
-  }));
-  _tasks->Append("attribution", WithTimeout("attribution", ATTRIBUTION_TIMEOUT, [attribution](std::function<void()> finish) {
-    if (attribution != nullptr) {
-      attribution->ReceiveConversionData.Add([](const std::string& data) {
-        if (auto* ads = engine::Current<AdManager>::TryGet()) ads->SetConversionData(data);
-      });
-    }
-    finish();
-  }));
+  _tasks->Append(
+      "advertising",
+      WithTimeout("advertising", ADVERTISING_TIMEOUT, [this, config, attribution](std::function<void()> finish) {
+        if (services.ads == nullptr || services.consent == nullptr) {
+          finish();
+          return;
+        }
+        AdManager* ads = Object()->AddComponent<AdManager>(*services.ads, *services.consent);
+        if (attribution != nullptr) ads->SetAttributionId(attribution->GetAttributionId());
+        ads->Init(config, [finish] { finish(); });
+      }));
+  _tasks->Append("attribution",
+                 WithTimeout("attribution", ATTRIBUTION_TIMEOUT, [attribution](std::function<void()> finish) {
+                   if (attribution != nullptr) {
+                     attribution->ReceiveConversionData.Add([](const std::string& data) {
+                       if (auto* ads = engine::Current<AdManager>::TryGet()) ads->SetConversionData(data);
+                     });
+                   }
+                   finish();
+                 }));
   _tasks->Append("analytics", WithTimeout("analytics", ANALYTICS_TIMEOUT, [this](std::function<void()> finish) {
-    if (services.analytics == nullptr || services.push == nullptr) {
-      finish();
-      return;
-    }
-    _pushMessagingManager =
-        std::make_unique<engine::ScopedCurrent<PushMessagingManager>>(*services.analytics, *services.push);
-    if (Profile::CurrentSave().appLaunchCount < 2) {
-      finish();
-      return;
-    }
-    _pushMessagingManager->Value().RequestPermissions([finish] { finish(); });
-  }));
+                   if (services.analytics == nullptr || services.push == nullptr) {
+                     finish();
+                     return;
+                   }
+                   _pushMessagingManager = std::make_unique<engine::ScopedCurrent<PushMessagingManager>>(
+                       *services.analytics, *services.push);
+                   if (Profile::CurrentSave().appLaunchCount < 2) {
+                     finish();
+                     return;
+                   }
+                   _pushMessagingManager->Value().RequestPermissions([finish] { finish(); });
+                 }));
   _tasks->Start();
 }
 
@@ -337,7 +345,9 @@ void Main::InitGame() {
     if (_panelDailyReward != nullptr) _panelDailyReward->UpdateView();
     if (_panelDailyReward != nullptr) _panelDailyReward->Show();
   };
-  auto openDev = [this](auto&&...) { if (_devPanel != nullptr) _devPanel->Show(); };
+  auto openDev = [this](auto&&...) {
+    if (_devPanel != nullptr) _devPanel->Show();
+  };
   if (_mainPanel != nullptr) _mainPanel->WheelButtonPress.Add(openWheel, this);
   if (_mainPanel != nullptr) _mainPanel->DailyButtonPress.Add(openDaily, this);
   if (_mainPanel != nullptr) _mainPanel->DevButtonPress.Add(openDev, this);
@@ -417,8 +427,8 @@ void Main::Update(float dt) {
 }
 
 void Main::CheckSavesWritten() {
-  const bool failing = Persistence::LastSaveFailed(Profile::FILE_PATH) ||
-                       Persistence::LastSaveFailed(GameSaveManager::TABLE_SAVE_FILE);
+  const bool failing =
+      Persistence::LastSaveFailed(Profile::FILE_PATH) || Persistence::LastSaveFailed(GameSaveManager::TABLE_SAVE_FILE);
   if (!failing) {
     _saveFailureTold = false;
     return;
@@ -570,7 +580,8 @@ void Main::CheckRetentionDay() {
   _retentionReference = engine::DateTime::UtcNow();
   recordedRetentionDays.clear();
   if (data != nullptr) ReadRetentionFile(*data);
-  const int day = RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
+  const int day =
+      RetentionEventsHelper::GetUnrecordedRetentionDay(retentionDays, recordedRetentionDays, _retentionReference);
   if (day > 0) {
     recordedRetentionDays.push_back(day);
     EventLogger::Log(EventLogger::RetentionEvent(day));
@@ -598,7 +609,8 @@ void Main::CheckRetentionDay() {
 
 void Main::OnDestroy() {
   if (engine::Current<Settings>::TryGet() != nullptr) Settings::HighContrastThemeToggle().RemoveAll(this);
-  if (auto* runtime = engine::Current<engine::Runtime>::TryGet()) runtime->GetInput().FocusChanged.Remove(_focusSubscription);
+  if (auto* runtime = engine::Current<engine::Runtime>::TryGet())
+    runtime->GetInput().FocusChanged.Remove(_focusSubscription);
   if (auto* ads = engine::Current<AdManager>::TryGet()) ads->ListOfActiveAdsChange.RemoveAll(this);
   if (CurrentMode() != nullptr) CurrentMode()->Deactivate();
   _taskTimers.clear();

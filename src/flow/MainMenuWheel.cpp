@@ -60,8 +60,7 @@ void MainMenuWheel::OnDestroy() {
 }
 
 bool MainMenuWheel::FreeSpinPeriodOver() {
-  const engine::TimeSpan elapsed =
-      engine::Clock::Instance().UtcNow() - Profile::DailyWheelSpinDate().ToUniversalTime();
+  const engine::TimeSpan elapsed = engine::Clock::Instance().UtcNow() - Profile::DailyWheelSpinDate().ToUniversalTime();
   // Whole hours, cut towards zero (a period dated in the future has not ended).
   return static_cast<long long>(elapsed.TotalHours()) > FREE_SPIN_HOURS - 1;
 }
@@ -89,7 +88,8 @@ void MainMenuWheel::UpdateWheelPanelState() {
     // while the wheel is open).
     const int missing = SPIN_PRICE - Coins::Value();
     _wheelPanel->SetSpinButtonEnabled(missing <= 0);
-    _wheelPanel->SetSpinNote(missing > 0 ? fmt::format("{0} more {1} needed", missing, missing == 1 ? "coin" : "coins") : std::string());
+    _wheelPanel->SetSpinNote(missing > 0 ? fmt::format("{0} more {1} needed", missing, missing == 1 ? "coin" : "coins")
+                                         : std::string());
     return;
   }
   _wheelPanel->SetSpinButtonEnabled(true);
@@ -115,7 +115,8 @@ void MainMenuWheel::OpenWheel() {
 
 void MainMenuWheel::Unsubscribe() {
   // The balance lives with the application; it may be gone before this flow.
-  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
+  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins)
+    Coins::ValueUpdate().Remove(_coinsSubscription);
   _coinsSubscription = 0;
   if (_wheelPanel == nullptr) return;
   _wheelPanel->HideAnimationEnd.RemoveAll(this);

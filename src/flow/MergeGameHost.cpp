@@ -89,9 +89,15 @@ void WriteBoard(engine::JsonWriter& out, Table& table) {
       out.Null();
     } else {
       switch (badge->AttachmentType()) {
-        case ChipAttachmentType::Coin: out.String("coin"); break;
-        case ChipAttachmentType::WheelSpin: out.String("wheel"); break;
-        case ChipAttachmentType::Bell: out.String("bell"); break;
+        case ChipAttachmentType::Coin:
+          out.String("coin");
+          break;
+        case ChipAttachmentType::WheelSpin:
+          out.String("wheel");
+          break;
+        case ChipAttachmentType::Bell:
+          out.String("bell");
+          break;
       }
     }
     int group = -1;

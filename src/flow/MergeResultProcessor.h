@@ -12,8 +12,7 @@ class GridElement;
 class MergeResultProcessor {
  public:
   virtual ~MergeResultProcessor() = default;
-  virtual void OverlapMergeProcessIntervetion(Table& source, GridElement* ge,
-                                              std::function<void()> OnRelease) = 0;
+  virtual void OverlapMergeProcessIntervetion(Table& source, GridElement* ge, std::function<void()> OnRelease) = 0;
   // The game it served has ended: what it started (a flight, a celebration, a hold on the turn
   // clock) stops at once, and no hand-over it still holds is ever released, so nothing of the
   // old game settles the next one. Called again, it does nothing.

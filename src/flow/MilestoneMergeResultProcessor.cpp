@@ -84,7 +84,8 @@ void MilestoneMergeResultProcessor::Celebrate(Table& source, Chip* chip, std::fu
     });
     sequence.AppendInterval(REWARD_SHOW_AFTER).AppendCallback([panel, m] {
       std::string sprite;
-      if (auto* icons = engine::Current<IconsBank>::TryGet()) sprite = icons->GetRewardSprite(m.rewardType).value_or("");
+      if (auto* icons = engine::Current<IconsBank>::TryGet())
+        sprite = icons->GetRewardSprite(m.rewardType).value_or("");
       if (panel != nullptr) panel->SetRewardImageAndValue(sprite, m.rewardValue);
       if (panel != nullptr) panel->SetRewardBlockVisible(true);
       PlaySfx("quick_transition");

@@ -33,11 +33,14 @@ std::vector<TargetNumberData> ParseTargetNumberDatas(const std::string& text) {
       TargetNumberData data;
       std::string problem;
       bool ok = true;
-      if (auto it = entry.find("numberToTrigger"); it != entry.end()) ok &= engine::JsonToValue(*it, data.numberToTrigger, &problem);
-      if (auto it = entry.find("giveReward"); it != entry.end()) ok &= engine::JsonToValue(*it, data.giveReward, &problem);
+      if (auto it = entry.find("numberToTrigger"); it != entry.end())
+        ok &= engine::JsonToValue(*it, data.numberToTrigger, &problem);
+      if (auto it = entry.find("giveReward"); it != entry.end())
+        ok &= engine::JsonToValue(*it, data.giveReward, &problem);
       int rewardType = 0;
       if (auto it = entry.find("rewardType"); it != entry.end()) ok &= engine::JsonToValue(*it, rewardType, &problem);
-      if (auto it = entry.find("rewardValue"); it != entry.end()) ok &= engine::JsonToValue(*it, data.rewardValue, &problem);
+      if (auto it = entry.find("rewardValue"); it != entry.end())
+        ok &= engine::JsonToValue(*it, data.rewardValue, &problem);
       if (!ok || rewardType < 0 || rewardType > 3) {
         engine::Log::ErrorF("Milestone entry {0} is broken ({1}); skipped", entry.dump(),
                             problem.empty() ? std::string("unknown reward type") : problem);

@@ -25,9 +25,7 @@ TasksSequence::TasksSequence(std::function<void()> onComplete) : OnComplete(std:
 
 TasksSequence::~TasksSequence() { *_alive = false; }
 
-void TasksSequence::Append(const char* id, TaskCallback action) {
-  incompleteTasks.emplace_back(id, std::move(action));
-}
+void TasksSequence::Append(const char* id, TaskCallback action) { incompleteTasks.emplace_back(id, std::move(action)); }
 
 void TasksSequence::Append(std::string id, TaskCallback action) {
   incompleteTasks.emplace_back(std::move(id), std::move(action));

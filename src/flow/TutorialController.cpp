@@ -43,12 +43,9 @@ void TutorialController::Activate(Table* table, TableHighlightPanel* highlightPa
   table->LoadCustomTableState(layout);
   if (highlightPanel != nullptr) highlightPanel->Show();
   _steps = {
-      {{0, 0}, DRAG_AND_MERGE, {2, 0}, true, true},
-      {{5, 1}, DRAG_TO_FREE_SPACE, {3, 0}, true, false},
-      {{5, 0}, DRAG_AND_MERGE, {2, 0}, true, true},
-      {{3, 0}, DRAG_AND_MERGE, {2, 0}, false, true},
-      {{1, 0}, DRAG_AND_MERGE, {2, 0}, false, true},
-      {{2, 0}, DRAG_AND_MERGE, {4, 0}, false, true},
+      {{0, 0}, DRAG_AND_MERGE, {2, 0}, true, true},  {{5, 1}, DRAG_TO_FREE_SPACE, {3, 0}, true, false},
+      {{5, 0}, DRAG_AND_MERGE, {2, 0}, true, true},  {{3, 0}, DRAG_AND_MERGE, {2, 0}, false, true},
+      {{1, 0}, DRAG_AND_MERGE, {2, 0}, false, true}, {{2, 0}, DRAG_AND_MERGE, {4, 0}, false, true},
   };
   _tutorialSteps.clear();
   for (std::size_t i = 0; i < _steps.size(); ++i) {
@@ -88,8 +85,8 @@ void TutorialController::BeginStep(const StepData& step) {
     const Vector2Int target = step.handTo;
     table->RecursiveCheckFinish.Add(
         [this, home, target](Table* source) {
-          const bool onBoard = _chipToDrag != nullptr &&
-                               source->Grid()(target.x, target.y, Table::CHIP_INDEX) == _chipToDrag;
+          const bool onBoard =
+              _chipToDrag != nullptr && source->Grid()(target.x, target.y, Table::CHIP_INDEX) == _chipToDrag;
           if (onBoard) {
             FinishStep();
           } else if (_chipToDrag != nullptr) {

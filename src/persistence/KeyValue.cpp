@@ -17,8 +17,7 @@ const char* Required(const char* text, const char* name) {
 
 KeyValue::KeyValue(std::string key, std::string value) : key(std::move(key)), value(std::move(value)) {}
 
-KeyValue::KeyValue(const char* key, const char* value)
-    : key(Required(key, "key")), value(Required(value, "value")) {}
+KeyValue::KeyValue(const char* key, const char* value) : key(Required(key, "key")), value(Required(value, "value")) {}
 
 void KeyValue::WriteJson(engine::JsonWriter& writer) const {
   writer.BeginObject().Key("key").String(key).Key("value").String(value).EndObject();

@@ -87,12 +87,30 @@ ProfileSave ProfileSave::ReadJson(engine::JsonObjectReader& reader) {
   // An object with none of the profile's members ({}, a member of another case, only padding)
   // is no profile: taken as it stands it would be a fresh player and its copy would soon be
   // overwritten with nothing. As a damaged file it is set aside and the copy restored.
-  static constexpr const char* kMembers[] = {
-      "saveVersion", "coins", "gamesPlayed", "tutorialComplete", "bonusTimeUseCount", "bonusTimeLocked",
-      "scissorsUseCount", "scissorsLocked", "bombUseCount", "bombLocked", "timestampOfLastRewardVideo",
-      "highScore", "bestScore", "bestScoreDate", "appLaunchCount", "ratingWasGiven", "wheelSpins",
-      "dailyWheelSpinClaimed", "dailyWheelSpinDate", "dailyRewardIndex", "dailyRewardClaimDate",
-      "activeSeasonalEventId", "christmas2020TutorialComplete", "localConfig"};
+  static constexpr const char* kMembers[] = {"saveVersion",
+                                             "coins",
+                                             "gamesPlayed",
+                                             "tutorialComplete",
+                                             "bonusTimeUseCount",
+                                             "bonusTimeLocked",
+                                             "scissorsUseCount",
+                                             "scissorsLocked",
+                                             "bombUseCount",
+                                             "bombLocked",
+                                             "timestampOfLastRewardVideo",
+                                             "highScore",
+                                             "bestScore",
+                                             "bestScoreDate",
+                                             "appLaunchCount",
+                                             "ratingWasGiven",
+                                             "wheelSpins",
+                                             "dailyWheelSpinClaimed",
+                                             "dailyWheelSpinDate",
+                                             "dailyRewardIndex",
+                                             "dailyRewardClaimDate",
+                                             "activeSeasonalEventId",
+                                             "christmas2020TutorialComplete",
+                                             "localConfig"};
   bool known = false;
   for (const char* name : kMembers) known = known || reader.Member(name) != nullptr;
   if (reader.IsObject() && !known) reader.AddProblem("*", "none of the profile's members is there");

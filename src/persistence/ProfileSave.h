@@ -32,8 +32,8 @@ struct ProfileSave final {
   bool ratingWasGiven = false;
   int wheelSpins = 0;
   bool dailyWheelSpinClaimed = false;
-  engine::DateTime dailyWheelSpinDate;  // UTC start of the current free-spin period
-  int dailyRewardIndex = 0;             // next daily reward, 0 to 6
+  engine::DateTime dailyWheelSpinDate;    // UTC start of the current free-spin period
+  int dailyRewardIndex = 0;               // next daily reward, 0 to 6
   engine::DateTime dailyRewardClaimDate;  // local midnight of the last claim
   std::string activeSeasonalEventId = "default";
   bool christmas2020TutorialComplete = false;  // kept in the file; nothing uses it

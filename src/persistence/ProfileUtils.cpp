@@ -14,9 +14,7 @@ ProfileUtils& ProfileUtils::Instance() {
   return utils;
 }
 
-void ProfileUtils::Update() {
-  totalBestScoreDays = (engine::DateTime::Today() - Profile::BestScoreDate()).TotalDays();
-}
+void ProfileUtils::Update() { totalBestScoreDays = (engine::DateTime::Today() - Profile::BestScoreDate()).TotalDays(); }
 
 void ProfileUtils::UpdateCurrentBestScoreDate() { Instance().Update(); }
 

@@ -15,11 +15,11 @@ namespace game {
 
 // Every key the game keeps in the engine's stored settings, with its value when absent.
 struct StoredSettingsKeys final {
-  static constexpr const char* SHOW_ADS = "show_ads";            // 1 = advertising on; default 1
-  static constexpr const char* SFX_ENABLED = "sfx_enabled";      // 1 = sound effects on; default 1
-  static constexpr const char* MUSIC_ENABLED = "music_enabled";  // 1 = music on; default 0
+  static constexpr const char* SHOW_ADS = "show_ads";                        // 1 = advertising on; default 1
+  static constexpr const char* SFX_ENABLED = "sfx_enabled";                  // 1 = sound effects on; default 1
+  static constexpr const char* MUSIC_ENABLED = "music_enabled";              // 1 = music on; default 0
   static constexpr const char* HIGH_CONTRAST_THEME = "high_contrast_theme";  // 1 = high contrast; default 0
-  static constexpr const char* REDUCED_MOTION = "reduced_motion";  // 1 = no shakes or bursts; default 0
+  static constexpr const char* REDUCED_MOTION = "reduced_motion";            // 1 = no shakes or bursts; default 0
   // Kept by earlier versions; moved into the profile at start-up, then deleted (default 0).
   static constexpr const char* COINS = "coins";
   static constexpr const char* BEST_SCORE = "best_score";

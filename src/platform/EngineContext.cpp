@@ -41,13 +41,14 @@ EngineContext::EngineContext(EngineOptions options) : _selfBinding(*this) {
   // was asked for before should be on disk; the wait is short, as the platform may end the app
   // right after anyway, and the writer goes on in the background past it.
   _focusSubscription = _runtime->GetInput().FocusChanged.Add([this](bool focused) {
-    if (!focused && !_writer->FlushFor(kFocusLossWait)) Log::Warning("Saves still on their way to the disk at focus loss");
+    if (!focused && !_writer->FlushFor(kFocusLossWait))
+      Log::Warning("Saves still on their way to the disk at focus loss");
   });
   // A destroyed object's tweens would write into freed memory: stop them with it.
-  _destroyedSubscription = _runtime->GetScene().ObjectDestroyed.Add(
-      [this](SceneObject* object) { _tweens->Kill(object); });
-  _componentDestroyedSubscription = _runtime->GetScene().ComponentDestroyed.Add(
-      [this](Component* component) { _tweens->Kill(component); });
+  _destroyedSubscription =
+      _runtime->GetScene().ObjectDestroyed.Add([this](SceneObject* object) { _tweens->Kill(object); });
+  _componentDestroyedSubscription =
+      _runtime->GetScene().ComponentDestroyed.Add([this](Component* component) { _tweens->Kill(component); });
 }
 
 EngineContext::~EngineContext() {

@@ -205,7 +205,8 @@ void ChipsBank::UpdateSpecialChip(GridElement* destinationChip, const std::strin
   if (destinationChip == nullptr) return;
   // Only stars carry special sprites.
   if (!destinationChip->IsStar()) {
-    engine::Log::WarningF("Special sprite {0} asked for a {1}, which has no star look", spriteId, destinationChip->Name());
+    engine::Log::WarningF("Special sprite {0} asked for a {1}, which has no star look", spriteId,
+                          destinationChip->Name());
     return;
   }
   destinationChip->SetRendererSprite(it->sprite);

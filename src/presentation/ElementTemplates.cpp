@@ -68,7 +68,8 @@ engine::TextLabel* AddLabel(engine::SceneObject* parent, engine::Color color, in
 ElementTemplate<Node> MakeNodeTemplate(const BankStyle& style) {
   return [style]() -> Node* {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Node");
-    auto* renderer = AddRenderer(object, engine::SpriteShape::RoundedRect, style.nodeColor, {NODE_SIZE, NODE_SIZE}, NODE_ORDER);
+    auto* renderer =
+        AddRenderer(object, engine::SpriteShape::RoundedRect, style.nodeColor, {NODE_SIZE, NODE_SIZE}, NODE_ORDER);
     // The board under the cell: the cells' pieces together make one board that frames the chips.
     engine::SceneObject* board = engine::Scene::Get().CreateObject("board", object);
     AddRenderer(board, engine::SpriteShape::Rect, style.boardColor, {CELL_PITCH, CELL_PITCH}, BOARD_ORDER);
@@ -82,7 +83,8 @@ ElementTemplate<Chip> MakeChipTemplate(const BankStyle& style) {
   return [style]() -> Chip* {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Chip");
     AddRim(object, engine::Color(0.0f, 0.0f, 0.0f, 0.32f));
-    auto* body = AddRenderer(object, engine::SpriteShape::RoundedRect, engine::Color::White(), {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
+    auto* body = AddRenderer(object, engine::SpriteShape::RoundedRect, engine::Color::White(), {CHIP_SIZE, CHIP_SIZE},
+                             CHIP_ORDER);
     body->SetSprite(style.chipSprite);
     object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
     auto* chip = object->AddComponent<Chip>();
@@ -111,7 +113,8 @@ ElementTemplate<Infinity> MakeInfinityTemplate(const BankStyle& style) {
   return [style]() -> Infinity* {
     engine::SceneObject* object = engine::Scene::Get().CreateObject("Infinity");
     AddRim(object, Darker(style.infinityFontColor, 0.8f));
-    auto* body = AddRenderer(object, engine::SpriteShape::RoundedRect, style.infinityColor, {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
+    auto* body =
+        AddRenderer(object, engine::SpriteShape::RoundedRect, style.infinityColor, {CHIP_SIZE, CHIP_SIZE}, CHIP_ORDER);
     object->AddComponent<engine::BoxCollider2D>(engine::Vec2{CHIP_SIZE, CHIP_SIZE});
     auto* block = object->AddComponent<Infinity>();
     block->SetSpriteRenderer(body);
@@ -145,7 +148,8 @@ BadgeTemplate MakeBadgeTemplate(const BankStyle& style) {
     engine::SceneObject* object = scene.CreateObject("Badge", parent);
     // Top-right corner of the chip, above its label.
     object->SetLocalPosition({0.32f, 0.32f, 0.0f});
-    auto* background = AddRenderer(object, engine::SpriteShape::Circle, engine::Color::White(), {0.4f, 0.4f}, CHIP_ORDER + 2);
+    auto* background =
+        AddRenderer(object, engine::SpriteShape::Circle, engine::Color::White(), {0.4f, 0.4f}, CHIP_ORDER + 2);
     engine::SceneObject* icon = scene.CreateObject("icon", object);
     auto* main = AddRenderer(icon, engine::SpriteShape::Circle, engine::Color::White(), {0.3f, 0.3f}, CHIP_ORDER + 3);
     auto* badge = object->AddComponent<ChipAttachment>();

@@ -91,7 +91,8 @@ std::optional<std::string> IconsBank::GetSpriteByKey(const std::string& key) con
 }
 
 std::optional<std::string> IconsBank::GetRewardSprite(RewardType id) const {
-  auto it = std::find_if(rewardSprites.begin(), rewardSprites.end(), [id](const RewardTypeSprite& s) { return s.id == id; });
+  auto it =
+      std::find_if(rewardSprites.begin(), rewardSprites.end(), [id](const RewardTypeSprite& s) { return s.id == id; });
   if (it == rewardSprites.end()) return std::nullopt;
   return it->sprite;
 }

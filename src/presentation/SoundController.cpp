@@ -119,7 +119,8 @@ void SoundController::PlayMergeSFX() {
 
 void SoundController::Vibrate(int milliseconds) {
   if (!_sfxEnabled) return;
-  if (engine::AudioSystem* audio = engine::Current<engine::AudioSystem>::TryGet()) audio->Device().Vibrate(milliseconds);
+  if (engine::AudioSystem* audio = engine::Current<engine::AudioSystem>::TryGet())
+    audio->Device().Vibrate(milliseconds);
 }
 
 void SoundController::PlayMusic(const Clip& clip) {

@@ -31,7 +31,8 @@ std::vector<Entry> ReadEntries(const Json& document, const char* name, const std
     }
     Entry entry;
     entry.id = item["id"].get<std::string>();
-    if (auto sprite = item.find("sprite"); sprite != item.end() && sprite->is_string()) entry.sprite = sprite->get<std::string>();
+    if (auto sprite = item.find("sprite"); sprite != item.end() && sprite->is_string())
+      entry.sprite = sprite->get<std::string>();
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -80,7 +81,8 @@ std::vector<std::pair<std::string, engine::SpriteArt>> ReadArt(const Json& docum
       if (color) {
         entry.tint = *color;
       } else {
-        engine::Log::ErrorF("Theme {0}: the colour of {1} is not #RRGGBB or #RRGGBBAA; white is used", theme, item.key());
+        engine::Log::ErrorF("Theme {0}: the colour of {1} is not #RRGGBB or #RRGGBBAA; white is used", theme,
+                            item.key());
       }
     }
     art.emplace_back(item.key(), entry);
@@ -94,7 +96,8 @@ std::optional<ThemeSettings> ThemeSettings::Load(const std::string& themeFilenam
   auto document = LoadAssetDocument("themes/" + themeFilename);
   if (!document) return std::nullopt;
   ThemeSettings theme;
-  if (auto it = document->find("chipBankId"); it != document->end() && it->is_string()) theme.chipBankId = it->get<std::string>();
+  if (auto it = document->find("chipBankId"); it != document->end() && it->is_string())
+    theme.chipBankId = it->get<std::string>();
   theme.spriteThemes = ReadEntries<SpriteData>(*document, "spriteThemes", themeFilename);
   theme.uiImageThemes = ReadEntries<UIImageData>(*document, "uiImageThemes", themeFilename);
   theme.art = ReadArt(*document, themeFilename);

@@ -4,10 +4,14 @@ namespace game {
 
 const char* RewardTypeName(RewardType type) {
   switch (type) {
-    case RewardType::Coins: return "Coins";
-    case RewardType::BonusTime: return "BonusTime";
-    case RewardType::Scissors: return "Scissors";
-    case RewardType::Bomb: return "Bomb";
+    case RewardType::Coins:
+      return "Coins";
+    case RewardType::BonusTime:
+      return "BonusTime";
+    case RewardType::Scissors:
+      return "Scissors";
+    case RewardType::Bomb:
+      return "Bomb";
   }
   return "Unknown";
 }

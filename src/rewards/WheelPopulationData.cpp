@@ -8,7 +8,9 @@
 
 namespace game {
 
-std::string WheelPopulationData::EntryData::ToString() const { return fmt::format("{0} {1}", value, RewardTypeName(id)); }
+std::string WheelPopulationData::EntryData::ToString() const {
+  return fmt::format("{0} {1}", value, RewardTypeName(id));
+}
 
 namespace {
 

@@ -116,7 +116,8 @@ bool GameSaveManager::MakeLatestSaveInvalid() {
     engine::Log::Error("The ended game could not be marked as ended in its save; the save was set aside");
     return true;
   }
-  engine::Log::Error("The ended game could not be marked as ended in its save, nor set aside: it can still be continued");
+  engine::Log::Error(
+      "The ended game could not be marked as ended in its save, nor set aside: it can still be continued");
   return false;
 }
 

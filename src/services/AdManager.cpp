@@ -22,13 +22,20 @@ using engine::Log;
 
 const char* ToString(AdShowResult result) {
   switch (result) {
-    case AdShowResult::WaitingToLoad: return "WaitingToLoad";
-    case AdShowResult::Loaded: return "Loaded";
-    case AdShowResult::Displaying: return "Displaying";
-    case AdShowResult::Hidden: return "Hidden";
-    case AdShowResult::Finished: return "Finished";
-    case AdShowResult::Canceled: return "Canceled";
-    case AdShowResult::Failed: return "Failed";
+    case AdShowResult::WaitingToLoad:
+      return "WaitingToLoad";
+    case AdShowResult::Loaded:
+      return "Loaded";
+    case AdShowResult::Displaying:
+      return "Displaying";
+    case AdShowResult::Hidden:
+      return "Hidden";
+    case AdShowResult::Finished:
+      return "Finished";
+    case AdShowResult::Canceled:
+      return "Canceled";
+    case AdShowResult::Failed:
+      return "Failed";
   }
   return "?";
 }
@@ -53,15 +60,13 @@ AdManager::ActiveAd::ActiveAd(std::string adType_, std::string placementId_, AdC
 }
 
 std::string AdManager::ActiveAd::ToString() const {
-  return fmt::format("adType:{0}, placementId:{1}, state:{2}, callback:{3}", adType, placementId,
-                     game::ToString(state), TrueFalse(static_cast<bool>(Callback)));
+  return fmt::format("adType:{0}, placementId:{1}, state:{2}, callback:{3}", adType, placementId, game::ToString(state),
+                     TrueFalse(static_cast<bool>(Callback)));
 }
 
 // --- Ad types ------------------------------------------------------------------------------
 
-bool AdManager::IsKnownAdType(const std::string& adType) {
-  return IsBannerType(adType) || IsFullScreenType(adType);
-}
+bool AdManager::IsKnownAdType(const std::string& adType) { return IsBannerType(adType) || IsFullScreenType(adType); }
 
 engine::AdKind AdManager::GetAdKind(const std::string& adType) {
   if (IsBannerType(adType)) return engine::AdKind::Banner;
@@ -80,12 +85,12 @@ engine::AdShowStyle AdManager::GetShowStyle(const std::string& adType) {
 
 // --- Life -----------------------------------------------------------------------------------
 
-AdManager::AdManager(engine::IAdsSdk& sdk, engine::IConsentManager& consent)
-    : _sdk(sdk), _consent(consent) {}
+AdManager::AdManager(engine::IAdsSdk& sdk, engine::IConsentManager& consent) : _sdk(sdk), _consent(consent) {}
 
 AdManager::~AdManager() {
   OnDestroy();
-  if (_installedAsCurrent && engine::Current<AdManager>::TryGet() == this) engine::Current<AdManager>::Exchange(nullptr);
+  if (_installedAsCurrent && engine::Current<AdManager>::TryGet() == this)
+    engine::Current<AdManager>::Exchange(nullptr);
   // After these return, no SDK thread is inside one of our listener methods or will enter one.
   _consent.ClearListeners();
   _consentForm.reset();
@@ -148,8 +153,7 @@ void AdManager::OnFailedToUpdateConsentInfo(const std::string& reason) {
   // Without consent information the SDK still starts, with the most careful declaration, so
   // that start-up (which waits for the SDK) goes on.
   PostToMainThread([this, reason] {
-    Log::Warning("adManager: consent information update failed: " + reason +
-                 "; starting with non-personalised ads");
+    Log::Warning("adManager: consent information update failed: " + reason + "; starting with non-personalised ads");
     InitializeSdk(std::nullopt);
   });
 }
@@ -325,8 +329,8 @@ void AdManager::LimitWait(const std::shared_ptr<ActiveAd>& ad) {
       [waiting] {
         std::shared_ptr<ActiveAd> entry = waiting.lock();
         if (entry == nullptr || entry->state != AdShowResult::WaitingToLoad) return;
-        Log::WarningF("adManager: no {0} ad loaded within {1} s; the {2} show goes on without one",
-                      entry->adType, static_cast<int>(LOAD_WAIT_SECONDS), entry->placementId);
+        Log::WarningF("adManager: no {0} ad loaded within {1} s; the {2} show goes on without one", entry->adType,
+                      static_cast<int>(LOAD_WAIT_SECONDS), entry->placementId);
         entry->state = AdShowResult::Failed;
       },
       ad.get());
@@ -508,10 +512,20 @@ std::optional<bool> ParseBool(const std::string& raw) {
 
 void AdManager::SetConversionData(const std::string& conversionData) {
   using Keys = engine::ConversionDataKeys;
-  static const char* const FIELDS[] = {
-      Keys::STATUS,   Keys::MEDIA_SOURCE, Keys::SITE_ID, Keys::KEYWORDS,    Keys::AGENCY,
-      Keys::IS_FIRST_LAUNCH, Keys::CAMPAIGN, Keys::CAMPAIGN_ID, Keys::ADSET, Keys::ADSET_ID,
-      Keys::AD_ID,    Keys::ORIGINAL_COST, Keys::RETARGETING_CONVERSION_TYPE, Keys::MESSAGE};
+  static const char* const FIELDS[] = {Keys::STATUS,
+                                       Keys::MEDIA_SOURCE,
+                                       Keys::SITE_ID,
+                                       Keys::KEYWORDS,
+                                       Keys::AGENCY,
+                                       Keys::IS_FIRST_LAUNCH,
+                                       Keys::CAMPAIGN,
+                                       Keys::CAMPAIGN_ID,
+                                       Keys::ADSET,
+                                       Keys::ADSET_ID,
+                                       Keys::AD_ID,
+                                       Keys::ORIGINAL_COST,
+                                       Keys::RETARGETING_CONVERSION_TYPE,
+                                       Keys::MESSAGE};
 
   const nlohmann::json data = nlohmann::json::parse(conversionData, nullptr, false);
   if (data.is_discarded() || !data.is_object()) {

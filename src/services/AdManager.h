@@ -134,7 +134,10 @@ class AdManager final : public engine::Component,
 
  protected:
   void Awake() override;
-  void Update(float dt) override { (void)dt; Update(); }
+  void Update(float dt) override {
+    (void)dt;
+    Update();
+  }
   void OnDestroy() override;
 
  private:

@@ -26,8 +26,10 @@ void ReadMember(const nlohmann::json& object, const char* name, T& target, const
   const auto it = object.find(name);
   if (it == object.end() || it->is_null()) return;
   bool fits;
-  if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
-  else fits = it->is_string();
+  if constexpr (std::is_same_v<T, bool>)
+    fits = it->is_boolean();
+  else
+    fits = it->is_string();
   if (!fits) {
     Log::ErrorF("advertConfig: {}{} has the wrong type and is ignored", where, name);
     return;

@@ -38,7 +38,10 @@ class AttributionManager final : public engine::Component, private engine::IConv
   engine::Event<const std::string&> ReceiveConversionData;
 
  protected:
-  void Update(float dt) override { (void)dt; Update(); }
+  void Update(float dt) override {
+    (void)dt;
+    Update();
+  }
 
  private:
   void OnConversionDataSuccess(const std::string& conversionData) override;

@@ -16,8 +16,7 @@ void EventLogger::Send(const std::string& eventName, const Parameters& parameter
 void EventLogger::Log(const std::string& eventName) { Send(eventName, {}); }
 void EventLogger::LogAdEvent(const std::string& eventName) { Send(eventName, {}); }
 
-void EventLogger::LogValue(const std::string& eventName, const std::string& paramName,
-                           const std::string& paramValue) {
+void EventLogger::LogValue(const std::string& eventName, const std::string& paramName, const std::string& paramValue) {
   Send(eventName, {{paramName, paramValue}});
 }
 
@@ -37,8 +36,7 @@ void EventLogger::LogNumberReach(int number, int minute) {
 }
 
 void EventLogger::LogInfinityReach(int infinityValue, int minute) {
-  Send(Events::ELEMENT_MERGE,
-       {{"infinity_merge", std::to_string(infinityValue)}, {"minute", std::to_string(minute)}});
+  Send(Events::ELEMENT_MERGE, {{"infinity_merge", std::to_string(infinityValue)}, {"minute", std::to_string(minute)}});
 }
 
 void EventLogger::LogMilestoneReach(int milestoneIndex, int minute) {

@@ -61,7 +61,7 @@ class EventLogger final {
     static constexpr const char* GAME_LOSE = "game_lose";
     static constexpr const char* GAME_OVER_MENU_OPEN = "game_over_menu_open";
     static constexpr const char* RATE_US_5 = "rate_us_5";
-    static constexpr const char* RATE_US_FORMAT = "rate_us_{0}";   // 1-based button position
+    static constexpr const char* RATE_US_FORMAT = "rate_us_{0}";    // 1-based button position
     static constexpr const char* RETENTION_PREFIX = "Retention_D";  // followed by the day
   };
   static std::string RateUsEvent(int position);

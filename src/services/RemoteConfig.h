@@ -62,8 +62,8 @@ class RemoteConfig final {
   static std::vector<engine::RemoteConfigDefault> BuildDefaults();
 
   // Conversions of the service's views.
-  static std::int32_t ToInt(double value);    // toward zero, saturating; NaN gives 0
-  static float ToFloat(double value);         // saturating at the float range; NaN gives 0
+  static std::int32_t ToInt(double value);                // toward zero, saturating; NaN gives 0
+  static float ToFloat(double value);                     // saturating at the float range; NaN gives 0
   static std::int32_t ParseInt(const std::string& text);  // decimal; 0 when it does not parse
 
   bool IsInitialized() const { return _initialized; }

@@ -23,8 +23,7 @@ int RetentionEventsHelper::GetCurrentRetentionDay(const std::vector<int>& checki
 }
 
 int RetentionEventsHelper::GetUnrecordedRetentionDay(const std::vector<int>& checkingDays,
-                                                     const std::vector<int>& recordedDays,
-                                                     engine::DateTime initDate) {
+                                                     const std::vector<int>& recordedDays, engine::DateTime initDate) {
   const int day = GetCurrentRetentionDay(checkingDays, initDate);
   const bool recorded = std::find(recordedDays.begin(), recordedDays.end(), day) != recordedDays.end();
   return recorded ? -1 : day;

@@ -35,8 +35,8 @@ std::string WebUtils::MyEscapeURL(const std::string& text) {
   static const char* const HEX = "0123456789ABCDEF";
   std::string escaped;
   for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.';
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     if (plain) {
       escaped += static_cast<char>(c);
     } else if (c == ' ') {
@@ -49,7 +49,10 @@ std::string WebUtils::MyEscapeURL(const std::string& text) {
   }
   std::string result;
   for (char c : escaped) {
-    if (c == '+') result += "%20"; else result += c;
+    if (c == '+')
+      result += "%20";
+    else
+      result += c;
   }
   return result;
 }
@@ -77,16 +80,18 @@ bool WebUtils::IsValidStoreAddress(const std::string& address) {
 }
 
 std::string WebUtils::ContactUsLink(const WebUtilsSettings& settings) {
-  return "mailto:" + settings.supportAddress + "?subject=" + MyEscapeURL("Contact Us") + "&body=" +
-         MyEscapeURL("app ver:" + settings.applicationVersion + "\n\n");
+  return "mailto:" + settings.supportAddress + "?subject=" + MyEscapeURL("Contact Us") +
+         "&body=" + MyEscapeURL("app ver:" + settings.applicationVersion + "\n\n");
 }
 
 void WebUtils::SendContactUs() {
   WebUtils* self = engine::Current<WebUtils>::TryGet();
   if (self == nullptr) return;
   if (!IsValidMailAddress(self->_settings.supportAddress)) {
-    Log::ErrorF("The support mail address \"{}\" (MERGE_SUPPORT_ADDRESS) is not set or not a plain mail address; "
-                "no mail is opened", Printable(self->_settings.supportAddress));
+    Log::ErrorF(
+        "The support mail address \"{}\" (MERGE_SUPPORT_ADDRESS) is not set or not a plain mail address; "
+        "no mail is opened",
+        Printable(self->_settings.supportAddress));
     return;
   }
   self->_opener.OpenUrl(ContactUsLink(self->_settings));
@@ -96,8 +101,10 @@ void WebUtils::OpenStorePage() {
   WebUtils* self = engine::Current<WebUtils>::TryGet();
   if (self == nullptr) return;
   if (!IsValidStoreAddress(self->_settings.storePageAddress)) {
-    Log::ErrorF("The store page address \"{}\" (MERGE_STORE_PAGE_ADDRESS) is not set or not an https: address; "
-                "nothing is opened", Printable(self->_settings.storePageAddress));
+    Log::ErrorF(
+        "The store page address \"{}\" (MERGE_STORE_PAGE_ADDRESS) is not set or not an https: address; "
+        "nothing is opened",
+        Printable(self->_settings.storePageAddress));
     return;
   }
   self->_opener.OpenUrl(self->_settings.storePageAddress);

@@ -9,8 +9,8 @@
 namespace game {
 
 struct WebUtilsSettings {
-  std::string supportAddress;     // e.g. support@example.com
-  std::string storePageAddress;   // an https:// address
+  std::string supportAddress;    // e.g. support@example.com
+  std::string storePageAddress;  // an https:// address
   std::string applicationVersion;
   // MERGE_SUPPORT_ADDRESS and MERGE_STORE_PAGE_ADDRESS from the environment.
   static WebUtilsSettings FromEnvironment(std::string applicationVersion);

@@ -47,10 +47,10 @@ struct Currents {
   GameplayServiceHooks* hooks = nullptr;
 
   static Currents Now() {
-    return {engine::Current<engine::Scene>::TryGet(),         engine::Current<engine::Input>::TryGet(),
-            engine::Current<engine::EventSystem>::TryGet(),   engine::Current<engine::Runtime>::TryGet(),
-            engine::Current<engine::TweenEngine>::TryGet(),   engine::Current<engine::RandomFactory>::TryGet(),
-            engine::Current<ChipsBank>::TryGet(),             engine::Current<IChipsBank>::TryGet(),
+    return {engine::Current<engine::Scene>::TryGet(),       engine::Current<engine::Input>::TryGet(),
+            engine::Current<engine::EventSystem>::TryGet(), engine::Current<engine::Runtime>::TryGet(),
+            engine::Current<engine::TweenEngine>::TryGet(), engine::Current<engine::RandomFactory>::TryGet(),
+            engine::Current<ChipsBank>::TryGet(),           engine::Current<IChipsBank>::TryGet(),
             engine::Current<GameplayServiceHooks>::TryGet()};
   }
   void Install() const {
@@ -70,7 +70,9 @@ struct Currents {
 // ids) again at its end.
 class InCopy {
  public:
-  explicit InCopy(const Currents& copy) : _game(Currents::Now()), _ids(Table::GRID_ELEMENT_ID_COUNTER) { copy.Install(); }
+  explicit InCopy(const Currents& copy) : _game(Currents::Now()), _ids(Table::GRID_ELEMENT_ID_COUNTER) {
+    copy.Install();
+  }
   ~InCopy() {
     _game.Install();
     Table::GRID_ELEMENT_ID_COUNTER = _ids;

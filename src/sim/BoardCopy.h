@@ -22,9 +22,9 @@ namespace game::sim {
 
 // What one drag did on the copy.
 struct Outcome {
-  bool moved = false;   // the board is other than before
-  int merges = 0;       // the drag's own and the cascade's
-  int madeSum = 0;      // the numbers the merges made, added up
+  bool moved = false;  // the board is other than before
+  int merges = 0;      // the drag's own and the cascade's
+  int madeSum = 0;     // the numbers the merges made, added up
   int highestMade = 0;
   bool settled = true;  // false when the copy had not settled after its frame limit
   BoardView after;

@@ -37,7 +37,7 @@ struct BoardView {
 
 // What the screen shows around the board.
 struct GameView {
-  double turnSeconds = 0.0;      // the turn's length; 0 for a turn that never runs out
+  double turnSeconds = 0.0;  // the turn's length; 0 for a turn that never runs out
   double turnSecondsLeft = 0.0;
   bool bonusTimeRunning = false;  // the turn's clock is stopped
   int coins = 0;
@@ -102,8 +102,8 @@ enum class Leave { Restart, ToMenu };
 
 // The running game as a bot sees it between its drags, every frame.
 struct GameMoment {
-  double now = 0.0;        // game seconds
-  bool settling = false;   // chips falling or merging
+  double now = 0.0;            // game seconds
+  bool settling = false;       // chips falling or merging
   bool interruptible = false;  // the pause button is there to be pressed (no dialog, ad or fade)
   // The balance covers the level's price: a restart takes it again, and so does the new game
   // after a trip to the menu (leaving through the pause screen ends the game).

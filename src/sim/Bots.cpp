@@ -39,7 +39,8 @@ void MovesOf(const BoardView& board, int x, int y, std::vector<CandidateMove>& m
   for (const auto& [dx, dy] : NEIGHBOURS) {
     const int tx = x + dx, ty = y + dy;
     if (!board.Inside(tx, ty)) continue;
-    if (Merges(chip, board.At(tx, ty))) moves.push_back({Move{x, y, {{tx, ty}}}, true, chip.grouped, star, chip.number, tx, ty});
+    if (Merges(chip, board.At(tx, ty)))
+      moves.push_back({Move{x, y, {{tx, ty}}}, true, chip.grouped, star, chip.number, tx, ty});
   }
   for (int dir : {-1, 1}) {
     Move move{x, y, {}};
@@ -250,7 +251,8 @@ class LookAheadBot final : public Bot {
     if (board.frozen) return Wait(board, 1, _settings);
     std::vector<CandidateMove> moves = AllMoves(board);
     Decision d;
-    d.thinkSeconds = ThinkSeconds(board, std::min<int>(static_cast<int>(moves.size()), FIRST_TRIES), _settings.thinkScale);
+    d.thinkSeconds =
+        ThinkSeconds(board, std::min<int>(static_cast<int>(moves.size()), FIRST_TRIES), _settings.thinkScale);
     // A player short of skill makes a move at random now and then.
     if (_settings.skill < 1.0 && random.Range(0, 1000) >= static_cast<int>(_settings.skill * 1000.0)) {
       if (!moves.empty()) {
@@ -317,9 +319,8 @@ class LookAheadBot final : public Bot {
       copy->StartFrom(-1);
       tried[i].value += 0.5 * bestNext;
     }
-    const auto best = std::max_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
-      return a.value < b.value;
-    });
+    const auto best =
+        std::max_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) { return a.value < b.value; });
     // The best drag even when it makes the board no better: moving chips about within a turn
     // costs nothing and finds merges the next look sees (waiting out the turn brings a row).
     d.action = Action::Drag(best->move->move);

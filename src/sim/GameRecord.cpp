@@ -98,13 +98,30 @@ std::string GameRecord::ToCsvRow() const {
   const long long ms = static_cast<long long>(gameSeconds * 1000.0 + 0.5);
   const std::string seconds = fmt::format("{}.{:03}", ms / 1000, ms % 1000);
   std::string row;
-  for (const std::string& field :
-       {std::to_string(game), std::to_string(seed), CsvText(config), CsvText(level), CsvText(bot), CsvText(ads),
-        std::to_string(score), std::to_string(turns), std::to_string(moves), seconds, std::to_string(highestNumber),
-        std::to_string(merges), std::to_string(combos), std::to_string(stars), std::to_string(abilitiesUsed),
-        std::to_string(abilitiesBought), std::to_string(continuesOffered), std::to_string(continuesTaken),
-        std::to_string(coinsEarned), std::to_string(coinsGranted), std::to_string(coinsSpent), std::to_string(adsShown),
-        CsvText(end), CsvText(detail)}) {
+  for (const std::string& field : {std::to_string(game),
+                                   std::to_string(seed),
+                                   CsvText(config),
+                                   CsvText(level),
+                                   CsvText(bot),
+                                   CsvText(ads),
+                                   std::to_string(score),
+                                   std::to_string(turns),
+                                   std::to_string(moves),
+                                   seconds,
+                                   std::to_string(highestNumber),
+                                   std::to_string(merges),
+                                   std::to_string(combos),
+                                   std::to_string(stars),
+                                   std::to_string(abilitiesUsed),
+                                   std::to_string(abilitiesBought),
+                                   std::to_string(continuesOffered),
+                                   std::to_string(continuesTaken),
+                                   std::to_string(coinsEarned),
+                                   std::to_string(coinsGranted),
+                                   std::to_string(coinsSpent),
+                                   std::to_string(adsShown),
+                                   CsvText(end),
+                                   CsvText(detail)}) {
     row += (row.empty() ? "" : ",") + field;
   }
   return row + "\n";

@@ -41,7 +41,7 @@ const std::vector<PanelAnswer>& PanelAnswers() {
       {"GainedRewardPanel", PanelRole::Screen, {}},  // the reward box of play: the bot's choice
       {"coinsPanel", PanelRole::Screen, {}},         // the coin counters
       {"coinPanel", PanelRole::Screen, {}},
-      {"gameCostPanel", PanelRole::Screen, {}},      // the price on Play
+      {"gameCostPanel", PanelRole::Screen, {}},  // the price on Play
       {"FeverMeterPanel", PanelRole::Screen, {}},
       {"TableHighlightPanel", PanelRole::Screen, {}},
       {"ComboLevelPanel", PanelRole::Screen, {}},

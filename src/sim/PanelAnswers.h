@@ -26,7 +26,7 @@ enum class PanelRole {
 };
 
 struct PanelAnswer {
-  const char* panel;                 // the panel's object name
+  const char* panel;  // the panel's object name
   PanelRole role;
   std::vector<const char*> buttons;  // for a dialog: the buttons to press, first one showing wins
 };

@@ -70,7 +70,8 @@ class Player final {
     if (_files) _installed.emplace(*_files);
     std::error_code ec;
     if (!_files) std::filesystem::create_directories(dataDir, ec);
-    if (!engine::FileExists(dataDir / "settings.json")) WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
+    if (!engine::FileExists(dataDir / "settings.json"))
+      WriteText(dataDir / "settings.json", "{\"tutorial_complete\": 1}\n");
     if (options.remoteConfig) WriteText(dataDir / "remote_config.json", *options.remoteConfig);
 
     engine::EngineOptions engineOptions;
@@ -90,23 +91,29 @@ class Player final {
     _bot = MakeBot(options.bot, BotSettings{options.skill, options.thinkSeconds});
 
     Table& table = _app->GetTable();
-    table.ChipNumberCombined.Add([this](Chip* chip, int) {
-      ++_record.merges;
-      if (chip != nullptr) _record.highestNumber = std::max(_record.highestNumber, chip->number);
-    }, this);
+    table.ChipNumberCombined.Add(
+        [this](Chip* chip, int) {
+          ++_record.merges;
+          if (chip != nullptr) _record.highestNumber = std::max(_record.highestNumber, chip->number);
+        },
+        this);
     table.StarFill.Add([this](engine::Vec3, float) { ++_record.stars; }, this);
 
     for (ComboTracker* combo : _context->GetScene().FindAll<ComboTracker>(true)) {
-      combo->HighestComboStreakValueUpdate.Add([this](ComboTracker*, Table*, int streak) {
-        if (streak >= 2) ++_record.combos;
-      }, this);
+      combo->HighestComboStreakValueUpdate.Add(
+          [this](ComboTracker*, Table*, int streak) {
+            if (streak >= 2) ++_record.combos;
+          },
+          this);
     }
     _coins = Coins::Value();
-    Coins::ValueUpdate().Add([this](int value) {
-      if (value > _coins) (_granting ? _record.coinsGranted : _record.coinsEarned) += value - _coins;
-      if (value < _coins) _record.coinsSpent += _coins - value;
-      _coins = value;
-    }, this);
+    Coins::ValueUpdate().Add(
+        [this](int value) {
+          if (value > _coins) (_granting ? _record.coinsGranted : _record.coinsEarned) += value - _coins;
+          if (value < _coins) _record.coinsSpent += _coins - value;
+          _coins = value;
+        },
+        this);
   }
 
   ~Player() {
@@ -180,11 +187,11 @@ class Player final {
         if (MenuReady()) {
           // Back after leaving a game: the next one is paid from the balance, and a level the
           // menu would refuse is said at once rather than after the stuck timer's minutes.
-          if (DefaultModeController* mode = _app->Mode(); _started && mode != nullptr &&
-                                                          Coins::Value() < mode->gameStartSettings.startPrice) {
+          if (DefaultModeController* mode = _app->Mode();
+              _started && mode != nullptr && Coins::Value() < mode->gameStartSettings.startPrice) {
             return Finish("stuck", fmt::format("back on the menu short of the {} level's price: it costs {}, the "
-                                               "balance is {}", _options.level, mode->gameStartSettings.startPrice,
-                                               Coins::Value()));
+                                               "balance is {}",
+                                               _options.level, mode->gameStartSettings.startPrice, Coins::Value()));
           }
           GrantStartPrice();
           Tap("button_" + _options.level);
@@ -242,7 +249,8 @@ class Player final {
   bool Active(std::string_view name) {
     auto it = _screens.find(name);
     if (it == _screens.end()) {
-      std::function<engine::SceneObject*(engine::SceneObject*)> find = [&](engine::SceneObject* o) -> engine::SceneObject* {
+      std::function<engine::SceneObject*(engine::SceneObject*)> find =
+          [&](engine::SceneObject* o) -> engine::SceneObject* {
         if (o->Name() == name) return o;
         for (engine::SceneObject* child : o->Children()) {
           if (engine::SceneObject* hit = find(child)) return hit;
@@ -279,11 +287,12 @@ class Player final {
                                  : fmt::format("turn {} {}/{} running {} blockers {}", turns->CurrentTurn()->id,
                                                turns->CurrentTurn()->timeCurrent, turns->CurrentTurn()->timeMax,
                                                turns->isRunning, turns->BlockerCount());
-    return fmt::format("{}; playing {}, input {}, settling {}, selected {}, queued {}, end of turn {}, fade {}, "
-                       "waiting {}; panels: {}", turn,
-                       mode != nullptr && mode->isUpdatingGameplay, table.inputEnabled, table.RecursiveDropdownActive(),
-                       table.SelectedElements().size(), table.QueueRecursiveDropdownPending(), table.EndOfTurnQueued(),
-                       Transitioning(), _app->GetMain().IsWaitingForClick(), Screens());
+    return fmt::format(
+        "{}; playing {}, input {}, settling {}, selected {}, queued {}, end of turn {}, fade {}, "
+        "waiting {}; panels: {}",
+        turn, mode != nullptr && mode->isUpdatingGameplay, table.inputEnabled, table.RecursiveDropdownActive(),
+        table.SelectedElements().size(), table.QueueRecursiveDropdownPending(), table.EndOfTurnQueued(),
+        Transitioning(), _app->GetMain().IsWaitingForClick(), Screens());
   }
 
   bool AdScreenUp() { return _app->Services().ads.Screen().visible; }
@@ -361,9 +370,9 @@ class Player final {
     if (auto tween = _context->Tweens().SecondsToNextEvent()) due = std::min(due, now + *tween);
     if (auto next = _context->ServiceJobs()->NextDue()) due = std::min(due, *next);
     Main& main = _app->GetMain();
-    if (TurnController* turns = main.GetTurnController();
-        turns != nullptr && turns->isRunning && !turns->IsBlocked() && !main.IsWaitingForClick() && turns->CurrentTurn() &&
-        turns->CurrentTurn()->timeMax > 0.0f) {
+    if (TurnController* turns = main.GetTurnController(); turns != nullptr && turns->isRunning && !turns->IsBlocked() &&
+                                                          !main.IsWaitingForClick() && turns->CurrentTurn() &&
+                                                          turns->CurrentTurn()->timeMax > 0.0f) {
       due = std::min(due, now + (turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
     }
     // What the game has due happens in a frame of its own, stepped like any other: the jump
@@ -440,9 +449,8 @@ class Player final {
     moment.interruptible = Active("GameplayPanel") && !Active("PausePanel") && !Active("LoadingPanel") &&
                            !Active("CongratulationsPanel") && !Active("MilestoneCongratulationsPanel") &&
                            !Active("AbilityUnlockPanel") && !Active("ClaimRewardPanel") && !Active("WheelPanel") &&
-                           !Active("AdBreakPanel") && !Active("RateUsPanel") &&
-                           !Active("ContinueGamePanel") && !AdScreenUp() && !Transitioning() &&
-                           _context->Frames().GetInput().PendingCount() == 0;
+                           !Active("AdBreakPanel") && !Active("RateUsPanel") && !Active("ContinueGamePanel") &&
+                           !AdScreenUp() && !Transitioning() && _context->Frames().GetInput().PendingCount() == 0;
     moment.newGamePaid = Coins::Value() >= mode->gameStartSettings.startPrice;
     const std::optional<Leave> leave = _bot->Interrupt(moment, _random);
     if (!leave || !Tap("GameplayPanel/buttonPause")) return false;
@@ -555,11 +563,13 @@ class Player final {
     Main& main = _app->GetMain();
     if (TurnController* turns = main.GetTurnController(); turns != nullptr && turns->CurrentTurn() != nullptr) {
       view.turnSeconds = turns->CurrentTurn()->timeMax;
-      view.turnSecondsLeft = std::max(0.0, static_cast<double>(turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
+      view.turnSecondsLeft =
+          std::max(0.0, static_cast<double>(turns->CurrentTurn()->timeMax - turns->CurrentTurn()->timeCurrent));
       view.bonusTimeRunning = turns->IsBlocked();
     }
     view.coins = Coins::Value();
-    if (const Table& table = _app->GetTable(); table.currentTableData) view.stars = table.currentTableData->availableStars;
+    if (const Table& table = _app->GetTable(); table.currentTableData)
+      view.stars = table.currentTableData->availableStars;
     view.bonusTime = {Profile::BonusTimeLocked(), Profile::BonusTimeFreeUses(), RemoteConfig::CostOfBonusTimeAbility()};
     view.scissors = {Profile::ScissorsLocked(), Profile::ScissorsFreeUses(), RemoteConfig::CostOfScissorsAbility()};
     view.bomb = {Profile::BombLocked(), Profile::BombFreeUses(), RemoteConfig::CostOfBombAbility()};
@@ -651,9 +661,10 @@ class Player final {
     for (int y = view.height - 1; y >= 0; --y) {
       for (int x = 0; x < view.width; ++x) {
         const CellView& c = view.At(x, y);
-        text += c.kind == CellView::Kind::Empty ? std::string(".")
+        text += c.kind == CellView::Kind::Empty    ? std::string(".")
                 : c.kind == CellView::Kind::Number ? std::to_string(c.number)
-                : c.kind == CellView::Kind::Star ? std::string("*") : std::string("?");
+                : c.kind == CellView::Kind::Star   ? std::string("*")
+                                                   : std::string("?");
         text += x + 1 < view.width ? "," : "";
       }
       text += y > 0 ? "/" : "";
@@ -705,8 +716,8 @@ class Player final {
                              ? table.Grid()(chip.gridIndex.x, chip.gridIndex.y, Table::CHIP_INDEX)
                              : nullptr;
         if (e == nullptr || e->id != chip.id) {
-          missing += fmt::format(" #{} {} {} at ({}, {})", chip.id, chip.chipType.value_or("?"), chip.payload.value_or(""),
-                                 chip.gridIndex.x, chip.gridIndex.y);
+          missing += fmt::format(" #{} {} {} at ({}, {})", chip.id, chip.chipType.value_or("?"),
+                                 chip.payload.value_or(""), chip.gridIndex.x, chip.gridIndex.y);
         }
       }
       return fmt::format("save: {} chips saved, {} on the board; saved, not on show:{}", save->chips.size(), onBoard,
@@ -770,7 +781,7 @@ class Player final {
   bool _granting = false;
   bool _levelKnown = false;
   bool _movedSinceCheck = false;
-  bool _leftGame = false;  // the bot has left a game; the next one is checked once it is up
+  bool _leftGame = false;                   // the bot has left a game; the next one is checked once it is up
   std::optional<std::string> _soakProblem;  // a drag has moved a chip since the last soak check
   int _coins = 0;
 };

@@ -28,10 +28,10 @@ struct SimOptions {
   // name its games are reported under.
   std::optional<std::string> remoteConfig;
   std::string configName = "default";
-  double thinkSeconds = 1.0;      // scales the bot's think-time model (1: a practised player's pace)
-  double skill = 1.0;             // for the look-ahead bot: the share of moves it plays its best
+  double thinkSeconds = 1.0;  // scales the bot's think-time model (1: a practised player's pace)
+  double skill = 1.0;         // for the look-ahead bot: the share of moves it plays its best
   bool skipTime = true;
-  bool soak = false;              // check the board and the save after every settled move
+  bool soak = false;  // check the board and the save after every settled move
   double maxGameSeconds = 4 * 3600.0;
   std::string clock = "2026-06-01T12:00:00Z";
   // Polled between frames; true ends the game at once (it is reported as "interrupted").

@@ -33,7 +33,9 @@ long long Distribution::Percentile(double p) const {
   return _counts.rbegin()->first;
 }
 
-double PairedDifference::Mean() const { return pairs == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(pairs); }
+double PairedDifference::Mean() const {
+  return pairs == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(pairs);
+}
 
 double PairedDifference::HalfWidth95() const {
   if (pairs < 2) return std::numeric_limits<double>::infinity();
@@ -135,8 +137,7 @@ void Figures::Add(const GameRecord& r) {
   }
   // A run of one configuration has nothing to pair (and keeps nothing per game for it).
   if (_asked == 1) return;
-  Pair(key, r.game, r.seed, rank,
-       {r.score, r.turns, (ms + 500) / 1000, r.highestNumber, r.coinsEarned, r.adsShown});
+  Pair(key, r.game, r.seed, rank, {r.score, r.turns, (ms + 500) / 1000, r.highestNumber, r.coinsEarned, r.adsShown});
 }
 
 void Figures::Pair(const GroupKey& key, long game, std::uint64_t seed, std::size_t rank,
@@ -255,7 +256,8 @@ std::string SummaryText(Figures& figures, double wallSeconds, bool interrupted) 
   const long abnormal = figures.Abnormal();
   if (abnormal > 0) {
     std::string why;
-    for (const auto& [end, count] : figures.AbnormalEnds()) why += fmt::format("{}{} {}", why.empty() ? "" : ", ", end, count);
+    for (const auto& [end, count] : figures.AbnormalEnds())
+      why += fmt::format("{}{} {}", why.empty() ? "" : ", ", end, count);
     text += fmt::format("NOT ENDED IN GAME OVER: {} of {} games ({})\n", abnormal, figures.Games(), why);
   }
   return text;
@@ -271,11 +273,20 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -371,9 +382,10 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
   // How the games ended.
   const long abnormal = figures.Abnormal();
   if (abnormal > 0) {
-    html += fmt::format("<p class=\"warn\">{} of {} games did not end in game over: the figures below include "
-                        "them as they stood when they stopped.</p>\n",
-                        abnormal, figures.Games());
+    html += fmt::format(
+        "<p class=\"warn\">{} of {} games did not end in game over: the figures below include "
+        "them as they stood when they stopped.</p>\n",
+        abnormal, figures.Games());
   }
   std::set<std::string> endNames;
   for (const GroupFigures& g : groups) {
@@ -409,8 +421,11 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
         const double v = static_cast<double>(d.Percentile(PERCENTILES[i])) / m.scale;
         html += Cell(v);
         if (std::string(m.name) == "score" || std::string(m.name) == "turns" || std::string(m.name) == "minutes") {
-          percentiles.push_back({{"group", label(g)}, {"figure", m.title}, {"percentile", PERCENTILE_NAMES[i]},
-                                 {"order", i}, {"value", v}});
+          percentiles.push_back({{"group", label(g)},
+                                 {"figure", m.title},
+                                 {"percentile", PERCENTILE_NAMES[i]},
+                                 {"order", i},
+                                 {"value", v}});
         }
       }
       html += "</tr>\n";
@@ -433,53 +448,58 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
       scores.push_back({{"group", label(g)}, {"score", from}, {"share", static_cast<double>(n) / g.games}});
     }
     for (std::size_t t = 0; t < g.aliveAtTurn.size(); ++t) {
-      survival.push_back({{"group", label(g)}, {"turn", t + 1},
+      survival.push_back({{"group", label(g)},
+                          {"turn", t + 1},
                           {"share", static_cast<double>(g.aliveAtTurn[t]) / static_cast<double>(g.games)}});
       if (g.aliveAtTurn[t] >= std::min<long>(5, g.games)) {
-        byTurn.push_back({{"group", label(g)}, {"turn", t + 1},
+        byTurn.push_back({{"group", label(g)},
+                          {"turn", t + 1},
                           {"score", static_cast<double>(g.scoreAtTurn[t]) / static_cast<double>(g.aliveAtTurn[t])}});
       }
     }
   }
 
   std::vector<std::pair<std::string, Json>> specs;
-  specs.push_back({"How the games ended",
-                   Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
-                        {"title", "How the games ended"},
-                        {"width", 560},
-                        {"data", {{"values", ends}}},
-                        {"mark", {{"type", "bar"}, {"tooltip", true}}},
-                        {"encoding",
-                         {{"y", {{"field", "group"}, {"type", "nominal"}, {"title", "configuration"}}},
-                          {"x", {{"field", "games"}, {"type", "quantitative"}, {"title", "games"}}},
-                          {"color", {{"field", "end"}, {"type", "nominal"}, {"title", "end"}}}}}}});
-  specs.push_back({"Percentiles",
-                   Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
-                        {"title", "Percentiles of score, turns and minutes"},
-                        {"data", {{"values", percentiles}}},
-                        {"facet", {{"column", {{"field", "figure"}, {"type", "nominal"}, {"title", nullptr}}}}},
-                        {"resolve", {{"scale", {{"y", "independent"}}}}},
-                        {"spec",
-                         {{"width", 260},
-                          {"height", 220},
-                          {"mark", {{"type", "line"}, {"point", true}, {"tooltip", true}}},
-                          {"encoding",
-                           {{"x", {{"field", "percentile"}, {"type", "ordinal"}, {"sort", {{"field", "order"}}},
-                                   {"title", "percentile"}}},
-                            {"y", {{"field", "value"}, {"type", "quantitative"}, {"title", "value"}}},
-                            {"color", {{"field", "group"}, {"type", "nominal"}, {"title", "configuration"}}}}}}}}});
-  Json distribution = LineChart("Score: share of games", scores, "score", "score (bins of equal width)", "share",
-                                "share of games");
+  specs.push_back(
+      {"How the games ended", Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
+                                   {"title", "How the games ended"},
+                                   {"width", 560},
+                                   {"data", {{"values", ends}}},
+                                   {"mark", {{"type", "bar"}, {"tooltip", true}}},
+                                   {"encoding",
+                                    {{"y", {{"field", "group"}, {"type", "nominal"}, {"title", "configuration"}}},
+                                     {"x", {{"field", "games"}, {"type", "quantitative"}, {"title", "games"}}},
+                                     {"color", {{"field", "end"}, {"type", "nominal"}, {"title", "end"}}}}}}});
+  specs.push_back(
+      {"Percentiles", Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
+                           {"title", "Percentiles of score, turns and minutes"},
+                           {"data", {{"values", percentiles}}},
+                           {"facet", {{"column", {{"field", "figure"}, {"type", "nominal"}, {"title", nullptr}}}}},
+                           {"resolve", {{"scale", {{"y", "independent"}}}}},
+                           {"spec",
+                            {{"width", 260},
+                             {"height", 220},
+                             {"mark", {{"type", "line"}, {"point", true}, {"tooltip", true}}},
+                             {"encoding",
+                              {{"x",
+                                {{"field", "percentile"},
+                                 {"type", "ordinal"},
+                                 {"sort", {{"field", "order"}}},
+                                 {"title", "percentile"}}},
+                               {"y", {{"field", "value"}, {"type", "quantitative"}, {"title", "value"}}},
+                               {"color", {{"field", "group"}, {"type", "nominal"}, {"title", "configuration"}}}}}}}}});
+  Json distribution =
+      LineChart("Score: share of games", scores, "score", "score (bins of equal width)", "share", "share of games");
   distribution["mark"] = {{"type", "line"}, {"interpolate", "step-after"}, {"tooltip", true}};
   distribution["encoding"]["y"]["axis"] = {{"format", "%"}};
   specs.push_back({"Score distribution", distribution});
-  Json alive = LineChart("Survival: games still going as each turn begins", survival, "turn", "turn", "share",
-                         "share of games");
+  Json alive =
+      LineChart("Survival: games still going as each turn begins", survival, "turn", "turn", "share", "share of games");
   alive["encoding"]["y"]["axis"] = {{"format", "%"}};
   alive["mark"] = {{"type", "line"}, {"tooltip", true}};
   specs.push_back({"Survival", alive});
-  Json scoreByTurn = LineChart("Score by turn (mean of the games still going)", byTurn, "turn", "turn", "score",
-                               "mean score");
+  Json scoreByTurn =
+      LineChart("Score by turn (mean of the games still going)", byTurn, "turn", "turn", "score", "mean score");
   scoreByTurn["mark"] = {{"type", "line"}, {"tooltip", true}};
   specs.push_back({"Score by turn", scoreByTurn});
 
@@ -502,18 +522,22 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
       const double mean = p.Mean(), half = p.HalfWidth95();
       double baseMean = 0.0;
       if (base != nullptr) {
-        const Distribution* d[] = {&base->score, &base->turns, &base->milliseconds, &base->highestNumber,
-                                   &base->coinsEarned, &base->adsShown};
+        const Distribution* d[] = {&base->score,         &base->turns,       &base->milliseconds,
+                                   &base->highestNumber, &base->coinsEarned, &base->adsShown};
         baseMean = d[f]->Mean() / (f == 2 ? 1000.0 : 1.0);
       }
-      pairTable += fmt::format("<tr class=\"{}\"><td>{}</td><td style=\"text-align:left\">{}</td><td>{}</td>"
-                               "<td>{:+.2f}</td><td>{:+.2f} .. {:+.2f}</td><td>{}</td></tr>\n",
-                               p.Noise() ? "noise" : "real", Escape(label(g)), PAIRED_TITLES[f], p.pairs, mean,
-                               mean - half, mean + half, p.Noise() ? "noise" : "a real difference");
+      pairTable += fmt::format(
+          "<tr class=\"{}\"><td>{}</td><td style=\"text-align:left\">{}</td><td>{}</td>"
+          "<td>{:+.2f}</td><td>{:+.2f} .. {:+.2f}</td><td>{}</td></tr>\n",
+          p.Noise() ? "noise" : "real", Escape(label(g)), PAIRED_TITLES[f], p.pairs, mean, mean - half, mean + half,
+          p.Noise() ? "noise" : "a real difference");
       if (baseMean != 0.0 && std::isfinite(half)) {
-        diffs.push_back({{"group", label(g)}, {"figure", PAIRED_TITLES[f]},
-                         {"change", mean / std::fabs(baseMean)}, {"low", (mean - half) / std::fabs(baseMean)},
-                         {"high", (mean + half) / std::fabs(baseMean)}, {"noise", p.Noise() ? "noise" : "real"}});
+        diffs.push_back({{"group", label(g)},
+                         {"figure", PAIRED_TITLES[f]},
+                         {"change", mean / std::fabs(baseMean)},
+                         {"low", (mean - half) / std::fabs(baseMean)},
+                         {"high", (mean + half) / std::fabs(baseMean)},
+                         {"noise", p.Noise() ? "noise" : "real"}});
       }
     }
   }
@@ -523,29 +547,33 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
             "interval that holds 0 is noise.</p>\n<table><tr><th>configuration</th><th>figure</th><th>pairs</th>"
             "<th>mean difference</th><th>95 % interval</th><th></th></tr>\n" +
             pairTable + "</table>\n";
-    specs.push_back({"Paired differences",
-                     Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
-                          {"title", "Change against " + groups.front().key.config + " on the same seeds (95 % interval)"},
-                          {"width", 560},
-                          {"data", {{"values", diffs}}},
-                          {"layer",
-                           {{{"mark", {{"type", "rule"}, {"tooltip", true}}},
-                             {"encoding",
-                              {{"y", {{"field", "figure"}, {"type", "nominal"}, {"title", "figure"}}},
-                               {"yOffset", {{"field", "group"}}},
-                               {"x", {{"field", "low"}, {"type", "quantitative"}, {"title", "change of the mean"},
-                                      {"axis", {{"format", "+%"}}}}},
-                               {"x2", {{"field", "high"}}},
-                               {"color", {{"field", "group"}, {"type", "nominal"}, {"title", "configuration"}}}}}},
-                            {{"mark", {{"type", "point"}, {"filled", true}, {"tooltip", true}}},
-                             {"encoding",
-                              {{"y", {{"field", "figure"}, {"type", "nominal"}}},
-                               {"yOffset", {{"field", "group"}}},
-                               {"x", {{"field", "change"}, {"type", "quantitative"}}},
-                               {"shape", {{"field", "noise"}, {"type", "nominal"}, {"title", "difference"}}},
-                               {"color", {{"field", "group"}, {"type", "nominal"}}}}}},
-                            {{"mark", {{"type", "rule"}, {"color", "#888"}, {"strokeDash", {4, 4}}}},
-                             {"encoding", {{"x", {{"datum", 0}}}}}}}}}});
+    specs.push_back(
+        {"Paired differences",
+         Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
+              {"title", "Change against " + groups.front().key.config + " on the same seeds (95 % interval)"},
+              {"width", 560},
+              {"data", {{"values", diffs}}},
+              {"layer",
+               {{{"mark", {{"type", "rule"}, {"tooltip", true}}},
+                 {"encoding",
+                  {{"y", {{"field", "figure"}, {"type", "nominal"}, {"title", "figure"}}},
+                   {"yOffset", {{"field", "group"}}},
+                   {"x",
+                    {{"field", "low"},
+                     {"type", "quantitative"},
+                     {"title", "change of the mean"},
+                     {"axis", {{"format", "+%"}}}}},
+                   {"x2", {{"field", "high"}}},
+                   {"color", {{"field", "group"}, {"type", "nominal"}, {"title", "configuration"}}}}}},
+                {{"mark", {{"type", "point"}, {"filled", true}, {"tooltip", true}}},
+                 {"encoding",
+                  {{"y", {{"field", "figure"}, {"type", "nominal"}}},
+                   {"yOffset", {{"field", "group"}}},
+                   {"x", {{"field", "change"}, {"type", "quantitative"}}},
+                   {"shape", {{"field", "noise"}, {"type", "nominal"}, {"title", "difference"}}},
+                   {"color", {{"field", "group"}, {"type", "nominal"}}}}}},
+                {{"mark", {{"type", "rule"}, {"color", "#888"}, {"strokeDash", {4, 4}}}},
+                 {"encoding", {{"x", {{"datum", 0}}}}}}}}}});
   }
 
   // A sweep: the figures along the swept value.
@@ -573,8 +601,11 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
         }
         const double n = static_cast<double>(d.Count());
         const double half = n > 1 ? 1.96 * std::sqrt(squares / (n - 1.0) / n) : 0.0;
-        Json row = {{"figure", m.title}, {"group", g.key.level + " / " + g.key.bot}, {"order", order},
-                    {"mean", d.Mean() / m.scale}, {"low", d.Mean() / m.scale - half},
+        Json row = {{"figure", m.title},
+                    {"group", g.key.level + " / " + g.key.bot},
+                    {"order", order},
+                    {"mean", d.Mean() / m.scale},
+                    {"low", d.Mean() / m.scale - half},
                     {"high", d.Mean() / m.scale + half}};
         row["value"] = numeric ? Json(std::strtod(value.c_str(), nullptr)) : Json(value);
         sweep.push_back(row);
@@ -582,27 +613,27 @@ std::string ReportHtml(Figures& figures, const RunRecord& run, const ChartLibrar
     }
     Json x = {{"field", "value"}, {"type", numeric ? "quantitative" : "ordinal"}, {"title", run.sweepKey}};
     if (!numeric) x["sort"] = {{"field", "order"}};
-    specs.push_back({"Sweep",
-                     Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
-                          {"title", "Sweep of " + run.sweepKey + " (mean with its 95 % interval)"},
-                          {"data", {{"values", sweep}}},
-                          {"facet", {{"column", {{"field", "figure"}, {"type", "nominal"}, {"title", nullptr}}}}},
-                          {"resolve", {{"scale", {{"y", "independent"}}}}},
-                          {"spec",
-                           {{"width", 260},
-                            {"height", 220},
-                            {"layer",
-                             {{{"mark", {{"type", "area"}, {"opacity", 0.25}}},
-                               {"encoding",
-                                {{"x", x},
-                                 {"y", {{"field", "low"}, {"type", "quantitative"}, {"title", "mean"}}},
-                                 {"y2", {{"field", "high"}}},
-                                 {"color", {{"field", "group"}, {"type", "nominal"}, {"title", "level / bot"}}}}}},
-                              {{"mark", {{"type", "line"}, {"point", true}, {"tooltip", true}}},
-                               {"encoding",
-                                {{"x", x},
-                                 {"y", {{"field", "mean"}, {"type", "quantitative"}}},
-                                 {"color", {{"field", "group"}, {"type", "nominal"}}}}}}}}}}}});
+    specs.push_back(
+        {"Sweep", Json{{"$schema", "https://vega.github.io/schema/vega-lite/v6.json"},
+                       {"title", "Sweep of " + run.sweepKey + " (mean with its 95 % interval)"},
+                       {"data", {{"values", sweep}}},
+                       {"facet", {{"column", {{"field", "figure"}, {"type", "nominal"}, {"title", nullptr}}}}},
+                       {"resolve", {{"scale", {{"y", "independent"}}}}},
+                       {"spec",
+                        {{"width", 260},
+                         {"height", 220},
+                         {"layer",
+                          {{{"mark", {{"type", "area"}, {"opacity", 0.25}}},
+                            {"encoding",
+                             {{"x", x},
+                              {"y", {{"field", "low"}, {"type", "quantitative"}, {"title", "mean"}}},
+                              {"y2", {{"field", "high"}}},
+                              {"color", {{"field", "group"}, {"type", "nominal"}, {"title", "level / bot"}}}}}},
+                           {{"mark", {{"type", "line"}, {"point", true}, {"tooltip", true}}},
+                            {"encoding",
+                             {{"x", x},
+                              {"y", {{"field", "mean"}, {"type", "quantitative"}}},
+                              {"color", {{"field", "group"}, {"type", "nominal"}}}}}}}}}}}});
   }
 
   html += "<h2>Figures</h2>\n";

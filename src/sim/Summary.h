@@ -59,8 +59,8 @@ struct GroupKey {
 };
 
 // The figures paired between configurations.
-inline constexpr const char* PAIRED_FIGURES[] = {"score", "turns", "seconds", "highestNumber", "coinsEarned",
-                                                 "adsShown"};
+inline constexpr const char* PAIRED_FIGURES[] = {"score",         "turns",       "seconds",
+                                                 "highestNumber", "coinsEarned", "adsShown"};
 inline constexpr std::size_t PAIRED_COUNT = sizeof(PAIRED_FIGURES) / sizeof(PAIRED_FIGURES[0]);
 
 struct GroupFigures {
@@ -68,8 +68,8 @@ struct GroupFigures {
   long games = 0;
   std::map<std::string, long> ends;  // how the games ended
   Distribution milliseconds{1000};
-  Distribution score, turns, highestNumber, coinsEarned, coinsGranted, coinsSpent, adsShown,
-      abilitiesUsed, abilitiesBought, continuesOffered, continuesTaken, moves;
+  Distribution score, turns, highestNumber, coinsEarned, coinsGranted, coinsSpent, adsShown, abilitiesUsed,
+      abilitiesBought, continuesOffered, continuesTaken, moves;
   // Games still going as turn t began (index t - 1), and the sum of their scores then.
   std::vector<long> aliveAtTurn;
   std::vector<long long> scoreAtTurn;

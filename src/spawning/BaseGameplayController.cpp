@@ -87,17 +87,37 @@ BaseGameplayController::BaseGameplayController(ChipsBank* chipsBank, Table* tabl
   };
   // An element made after a theme switch (a pool growing) takes the bank's current look.
   auto make = [](const auto& current, const auto& fallback) { return current ? current() : fallback(); };
-  _nodesPool = PoolOld<Node>([=] { Node* n = make(chipsBank->NodeTemplate(), nodeTemplate); prepare(n); return n; },
-                             NODES_POOL_SIZE);
-  _numbersPool = PoolOld<Chip>([=] { Chip* c = make(chipsBank->ChipTemplate(), chipTemplate); prepare(c); return c; },
-                               NUMBERS_POOL_SIZE);
-  _starsPool = PoolOld<Star>([=] { Star* s = make(chipsBank->StarTemplate(), starTemplate); prepare(s); return s; },
-                             STARS_POOL_SIZE);
+  _nodesPool = PoolOld<Node>(
+      [=] {
+        Node* n = make(chipsBank->NodeTemplate(), nodeTemplate);
+        prepare(n);
+        return n;
+      },
+      NODES_POOL_SIZE);
+  _numbersPool = PoolOld<Chip>(
+      [=] {
+        Chip* c = make(chipsBank->ChipTemplate(), chipTemplate);
+        prepare(c);
+        return c;
+      },
+      NUMBERS_POOL_SIZE);
+  _starsPool = PoolOld<Star>(
+      [=] {
+        Star* s = make(chipsBank->StarTemplate(), starTemplate);
+        prepare(s);
+        return s;
+      },
+      STARS_POOL_SIZE);
   _infinityPool = PoolOld<Infinity>(
-      [=] { Infinity* i = make(chipsBank->InfinityTemplate(), infinityTemplate); prepare(i); return i; },
+      [=] {
+        Infinity* i = make(chipsBank->InfinityTemplate(), infinityTemplate);
+        prepare(i);
+        return i;
+      },
       INFINITY_POOL_SIZE);
 
-  _rightClickSubscription = GridElement::RightClickDown.Add([this](GridElement* element) { OnGridElementRightClick(element); }, this);
+  _rightClickSubscription =
+      GridElement::RightClickDown.Add([this](GridElement* element) { OnGridElementRightClick(element); }, this);
 }
 
 BaseGameplayController::~BaseGameplayController() { GridElement::RightClickDown.Remove(_rightClickSubscription); }
@@ -217,7 +237,8 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
         // row (already pushed up), then the new row above.
         if (y + 1 < source.Height && grid.Contains(x, y + 1)) {
           const GridElement* above = grid(x, y + 1, Table::CHIP_INDEX);
-          if (above != nullptr && above->IsChip() && merge_rule::NumbersMerge(above->AsChip()->number, n)) n = NextOnAdjacentMatch(n);
+          if (above != nullptr && above->IsChip() && merge_rule::NumbersMerge(above->AsChip()->number, n))
+            n = NextOnAdjacentMatch(n);
         }
         if (y + 1 < rowsToSpawn) {
           const GridElement* above = result(x, y + 1);
@@ -246,10 +267,8 @@ Array2D<GridElement*> BaseGameplayController::SpawnRows(Table& source, int rowsT
   return result;
 }
 
-
 // SpawnSavedChips and SpawnSavedConnections: SavedGameSpawning.cpp. TrySpawnConnections, its
 // candidate searches and the desktop linking tool: ConnectionSpawning.cpp.
-
 
 // ---------------------------------------------------------------------------------------------
 // Falls
@@ -389,11 +408,16 @@ void BaseGameplayController::ForEachPooledElement(const std::function<void(GridE
 
 bool BaseGameplayController::IsFetched(const GridElement* element) const {
   switch (element->Kind()) {
-    case GridElementKind::Node: return _nodesPool.IsFetched(static_cast<const Node*>(element));
-    case GridElementKind::Chip: return _numbersPool.IsFetched(static_cast<const Chip*>(element));
-    case GridElementKind::Star: return _starsPool.IsFetched(static_cast<const Star*>(element));
-    case GridElementKind::Infinity: return _infinityPool.IsFetched(static_cast<const Infinity*>(element));
-    default: return false;
+    case GridElementKind::Node:
+      return _nodesPool.IsFetched(static_cast<const Node*>(element));
+    case GridElementKind::Chip:
+      return _numbersPool.IsFetched(static_cast<const Chip*>(element));
+    case GridElementKind::Star:
+      return _starsPool.IsFetched(static_cast<const Star*>(element));
+    case GridElementKind::Infinity:
+      return _infinityPool.IsFetched(static_cast<const Infinity*>(element));
+    default:
+      return false;
   }
 }
 
@@ -469,7 +493,8 @@ void BaseGameplayController::MergeElements(Table& source, GridElement* baseEleme
         source.SnapChipToGrid(chip);
         return;
       }
-      if (std::find(data.uniqueNumberMerged.begin(), data.uniqueNumberMerged.end(), next) == data.uniqueNumberMerged.end()) {
+      if (std::find(data.uniqueNumberMerged.begin(), data.uniqueNumberMerged.end(), next) ==
+          data.uniqueNumberMerged.end()) {
         data.uniqueNumberMerged.push_back(next);
         gameplay_services::LogNumberReach(next, minute);
       }
@@ -527,10 +552,16 @@ void BaseGameplayController::PlayMergeSquash(Chip* chip) {
     engine::Vec3 scale;
     float at;  // seconds from the start
   };
-  static constexpr Key wide[] = {{{1.3f, 0.7f, 1.0f}, 0.1f}, {{0.7f, 1.3f, 1.0f}, 0.2f}, {{1.1f, 0.9f, 1.0f}, 0.3f},
-                                 {{0.9f, 1.1f, 1.0f}, 0.4f}, {{1.0f, 1.0f, 1.0f}, 0.45f}};
-  static constexpr Key tall[] = {{{0.7f, 1.3f, 1.0f}, 0.1f}, {{1.3f, 0.7f, 1.0f}, 0.2f}, {{0.9f, 1.1f, 1.0f}, 0.3f},
-                                 {{1.1f, 0.9f, 1.0f}, 0.4f}, {{1.0f, 1.0f, 1.0f}, 0.45f}};
+  static constexpr Key wide[] = {{{1.3f, 0.7f, 1.0f}, 0.1f},
+                                 {{0.7f, 1.3f, 1.0f}, 0.2f},
+                                 {{1.1f, 0.9f, 1.0f}, 0.3f},
+                                 {{0.9f, 1.1f, 1.0f}, 0.4f},
+                                 {{1.0f, 1.0f, 1.0f}, 0.45f}};
+  static constexpr Key tall[] = {{{0.7f, 1.3f, 1.0f}, 0.1f},
+                                 {{1.3f, 0.7f, 1.0f}, 0.2f},
+                                 {{0.9f, 1.1f, 1.0f}, 0.3f},
+                                 {{1.1f, 0.9f, 1.0f}, 0.4f},
+                                 {{1.0f, 1.0f, 1.0f}, 0.45f}};
   const Key* keys = Draw(0, 2) == 1 ? wide : tall;
   engine::SceneObject* object = chip->Object();
   auto start = std::make_shared<std::optional<engine::Vec3>>();

@@ -42,9 +42,7 @@ GridElement* ChipLayerAt(Table& table, int x, int y) {
   return table.Grid().Contains(x, y) ? table.Grid()(x, y, Table::CHIP_INDEX) : nullptr;
 }
 
-bool SameNumber(const GridElement* a, const GridElement* b) {
-  return merge_rule::ChipsMerge(a, b);
-}
+bool SameNumber(const GridElement* a, const GridElement* b) { return merge_rule::ChipsMerge(a, b); }
 
 // The cell whose chip layer holds the element, if it is on the board.
 std::optional<Vector2Int> CellOf(const Table& table, const GridElement* element) {

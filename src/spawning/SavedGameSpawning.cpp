@@ -101,8 +101,8 @@ void BaseGameplayController::SpawnSavedChips(Table& source, const GameSave& save
       id = ++highestId;
       ids.insert(id);
       idsReassigned = true;
-      engine::Log::WarningF("Saved element {0} at {1} repeats an id; it is now element {2}", entry.id,
-                            cell.ToString(), id);
+      engine::Log::WarningF("Saved element {0} at {1} repeats an id; it is now element {2}", entry.id, cell.ToString(),
+                            id);
     }
     highestId = std::max(highestId, id);
     element->SetPosition(source.GridToWorldPosition(cell));

@@ -19,8 +19,12 @@ int Read(std::optional<int> SpawnTuningValues::*member, int (*accessor)(), int r
 }
 }  // namespace
 
-int ChanceOfStarIncrease() { return Read(&SpawnTuningValues::chanceOfStarIncrease, &RemoteConfig::GetChanceOfStarIncrease, 10); }
-int ChanceOfCoinIncrease() { return Read(&SpawnTuningValues::chanceOfCoinIncrease, &RemoteConfig::GetChanceOfCoinIncrease, 40); }
+int ChanceOfStarIncrease() {
+  return Read(&SpawnTuningValues::chanceOfStarIncrease, &RemoteConfig::GetChanceOfStarIncrease, 10);
+}
+int ChanceOfCoinIncrease() {
+  return Read(&SpawnTuningValues::chanceOfCoinIncrease, &RemoteConfig::GetChanceOfCoinIncrease, 40);
+}
 int ChanceOfCoin() { return Read(&SpawnTuningValues::chanceOfCoin, &RemoteConfig::GetChanceOfCoin, 90); }
 
 }  // namespace game::spawn_tuning

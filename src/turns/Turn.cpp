@@ -4,9 +4,7 @@
 
 namespace game {
 
-Turn::Turn(int id_, float timeMax_) : id(id_), timeMax(timeMax_) {
-  engine::Log::InfoF("Turn: {0}", id);
-}
+Turn::Turn(int id_, float timeMax_) : id(id_), timeMax(timeMax_) { engine::Log::InfoF("Turn: {0}", id); }
 
 void Turn::Timestep(float delta) {
   if (!(timeMax > timeCurrent)) return;

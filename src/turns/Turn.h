@@ -11,8 +11,8 @@ class Turn final {
   Turn(const Turn&) = delete;
   Turn& operator=(const Turn&) = delete;
 
-  int id = 0;          // the first turn of a game is 1
-  float timeMax = 0;   // seconds; 0 makes a turn that never runs out
+  int id = 0;         // the first turn of a game is 1
+  float timeMax = 0;  // seconds; 0 makes a turn that never runs out
   float timeCurrent = 0;
   // Raised once, when timeCurrent reaches timeMax.
   engine::Event<Turn&> TurnTimeComplete;

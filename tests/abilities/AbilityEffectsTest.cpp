@@ -154,12 +154,10 @@ TEST_F(AbilityEffectsTest, TheBombsBand) {
     int pivot, spread, height, first, last;
   };
   const Case cases[] = {
-      {0, 1, 8, 0, 2},   // the bottom row keeps the full height
-      {4, 1, 10, 3, 5},
-      {0, 2, 8, 0, 4},   // the continue offer's bomb for coins
-      {9, 1, 10, 7, 9},  // so does the top row
-      {7, 2, 8, 3, 7},
-      {1, 3, 4, 0, 3},   // wider than the board
+      {0, 1, 8, 0, 2},                    // the bottom row keeps the full height
+      {4, 1, 10, 3, 5}, {0, 2, 8, 0, 4},  // the continue offer's bomb for coins
+      {9, 1, 10, 7, 9},                   // so does the top row
+      {7, 2, 8, 3, 7},  {1, 3, 4, 0, 3},  // wider than the board
   };
   for (const Case& c : cases) {
     const Bomb::Band band = Bomb::BandAround(c.pivot, c.spread, c.height);
@@ -178,8 +176,12 @@ TEST_F(AbilityEffectsTest, TheBombNeedsATableAndNamesIt) {
 }
 
 TEST_F(AbilityEffectsTest, TheBombsTargetSelectionRejectsEmptyRowsAndTheOutside) {
-  Layout({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
-          {1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {2, 3, 4, 5, 6, 7}});
+  Layout({{0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0},
+          {1, 2, 3, 4, 5, 6},
+          {7, 8, 9, 10, 11, 12},
+          {2, 3, 4, 5, 6, 7}});
   Profile::SetBombLocked(false);
   Profile::SetBombFreeUses(1);
   buttons->Button(Kind::Bomb)->SetLocked(false);
@@ -190,14 +192,14 @@ TEST_F(AbilityEffectsTest, TheBombsTargetSelectionRejectsEmptyRowsAndTheOutside)
   EXPECT_EQ(At(0, 0)->Object()->Layer(), "Highlight");
   const float before = TurnTimeSpent();
 
-  TapCell(2, 5);                 // an empty row
-  TapWorld({2.0f, -0.9f});       // below the board, where the ability buttons are
-  TapWorld({2.0f, 20.0f});       // far above it
+  TapCell(2, 5);            // an empty row
+  TapWorld({2.0f, -0.9f});  // below the board, where the ability buttons are
+  TapWorld({2.0f, 20.0f});  // far above it
   RunSeconds(1.0f);
   EXPECT_TRUE(abilities->Bomb().IsWaitingForTarget());
   EXPECT_TRUE(targetMode->inputEnabled);
   EXPECT_EQ(ChipCount(), 18);
-  EXPECT_EQ(Profile::BombFreeUses(), 0);  // the button did not sell another one meanwhile
+  EXPECT_EQ(Profile::BombFreeUses(), 0);     // the button did not sell another one meanwhile
   EXPECT_FLOAT_EQ(TurnTimeSpent(), before);  // held while the player picks
 
   TapCell(4, 2);  // the top row with chips: rows 1 to 3
@@ -205,10 +207,10 @@ TEST_F(AbilityEffectsTest, TheBombsTargetSelectionRejectsEmptyRowsAndTheOutside)
   EXPECT_FALSE(targetMode->inputEnabled);
   EXPECT_EQ(At(0, 0)->Object()->Layer(), "Default");
   RunSeconds(0.65f);
-  EXPECT_EQ(ChipCount(), 18);   // still shaking
+  EXPECT_EQ(ChipCount(), 18);  // still shaking
   EXPECT_FALSE(table->inputEnabled);
   RunSeconds(0.1f);
-  EXPECT_EQ(ChipCount(), 6);    // rows 1 and 2 burst; only row 0 is left
+  EXPECT_EQ(ChipCount(), 6);  // rows 1 and 2 burst; only row 0 is left
   EXPECT_EQ(turns.BlockerCount(), 0u);
   EXPECT_EQ(CountLogged("use_bomb"), 0);
   RunSeconds(0.2f);

@@ -35,25 +35,40 @@ class PurchaseTest : public AbilitiesFixture {
   }
   void Unlock(Kind kind, int freeUses) {
     switch (kind) {
-      case Kind::BonusTime: Profile::SetBonusTimeLocked(false); Profile::SetBonusTimeFreeUses(freeUses); break;
-      case Kind::Scissors: Profile::SetScissorsLocked(false); Profile::SetScissorsFreeUses(freeUses); break;
-      case Kind::Bomb: Profile::SetBombLocked(false); Profile::SetBombFreeUses(freeUses); break;
+      case Kind::BonusTime:
+        Profile::SetBonusTimeLocked(false);
+        Profile::SetBonusTimeFreeUses(freeUses);
+        break;
+      case Kind::Scissors:
+        Profile::SetScissorsLocked(false);
+        Profile::SetScissorsFreeUses(freeUses);
+        break;
+      case Kind::Bomb:
+        Profile::SetBombLocked(false);
+        Profile::SetBombFreeUses(freeUses);
+        break;
     }
     buttons->Button(kind)->SetLocked(false);
   }
   int FreeUses(Kind kind) const {
     switch (kind) {
-      case Kind::BonusTime: return Profile::BonusTimeFreeUses();
-      case Kind::Scissors: return Profile::ScissorsFreeUses();
-      case Kind::Bomb: return Profile::BombFreeUses();
+      case Kind::BonusTime:
+        return Profile::BonusTimeFreeUses();
+      case Kind::Scissors:
+        return Profile::ScissorsFreeUses();
+      case Kind::Bomb:
+        return Profile::BombFreeUses();
     }
     return -1;
   }
   bool Started(Kind kind) {
     switch (kind) {
-      case Kind::BonusTime: return abilities->BonusTime().IsPrepared();
-      case Kind::Scissors: return abilities->Scissors().IsActive();
-      case Kind::Bomb: return abilities->Bomb().IsWaitingForTarget();
+      case Kind::BonusTime:
+        return abilities->BonusTime().IsPrepared();
+      case Kind::Scissors:
+        return abilities->Scissors().IsActive();
+      case Kind::Bomb:
+        return abilities->Bomb().IsWaitingForTarget();
     }
     return false;
   }
@@ -222,7 +237,9 @@ TEST_F(NegativePriceTest, ANegativeRemotePriceKeepsTheDefaultPrice) {
   RemoteConfig::WhenFetched([&done] { done = true; });
   ASSERT_TRUE(WaitForRemote([&done] { return done; }));
   EXPECT_EQ(RemoteConfig::CostOfBombAbility(), 80);
-  EXPECT_LE(fetched.Count("remote config: the value of \"ability_bomb_coin_cost\" (-100) is out of range (0 to 1000000); the default is kept"), 1u);
+  EXPECT_LE(fetched.Count("remote config: the value of \"ability_bomb_coin_cost\" (-100) is out of range (0 to "
+                          "1000000); the default is kept"),
+            1u);
   Layout({{1, 2, 3, 4, 5, 6}});
   Profile::SetBombLocked(false);
   buttons->Button(Kind::Bomb)->SetLocked(false);

@@ -23,11 +23,11 @@ class AdScreenScriptTest : public ::testing::Test {
   // Runs the script with the ad network in `ads` mode; true when it ran to its end.
   bool Run(const std::string& script, const std::string& ads) {
     apptest::Spit(folder.Path() / "s.txt", script);
-    const auto result = apptest::RunCommand(
-        "MERGE_LOG_LEVEL=none", Quote(apptest::GameExe()) + " --headless --script " + Quote(folder / "s.txt") +
-                                    " --data-dir " + Quote(folder / "data") +
-                                    " --seed 3 --clock 2026-06-01T12:00:00Z --ads " + ads,
-        folder);
+    const auto result = apptest::RunCommand("MERGE_LOG_LEVEL=none",
+                                            Quote(apptest::GameExe()) + " --headless --script " +
+                                                Quote(folder / "s.txt") + " --data-dir " + Quote(folder / "data") +
+                                                " --seed 3 --clock 2026-06-01T12:00:00Z --ads " + ads,
+                                            folder);
     EXPECT_EQ(result.status, 0) << result.output;
     return result.status == 0;
   }

@@ -59,7 +59,7 @@ inline std::string Quote(const std::string& text) {
 }
 
 struct RunResult {
-  int status = -1;   // the exit status
+  int status = -1;     // the exit status
   std::string output;  // standard output and error together
 };
 

@@ -37,8 +37,7 @@ class DeterminismTest : public ::testing::Test {
   int Run(const std::filesystem::path& dir, const std::string& script, const std::string& ads) {
     const std::string line = "cd " + Quote(dir.string()) + " && SDL_AUDIODRIVER=dummy MERGE_LOG_LEVEL=warning " +
                              Quote(apptest::GameExe()) + " --headless --script " + Quote(script) +
-                             " --data-dir data --seed 8 --clock 2026-06-01T12:00:00Z --ads " + ads +
-                             " >run.log 2>&1";
+                             " --data-dir data --seed 8 --clock 2026-06-01T12:00:00Z --ads " + ads + " >run.log 2>&1";
     const int raw = std::system(line.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }

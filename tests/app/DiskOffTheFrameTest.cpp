@@ -54,7 +54,8 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizerBuild = true;  // its runtime makes calls of its own (pipes, maps), and its leak check stops under a tracer
+constexpr bool kSanitizerBuild =
+    true;  // its runtime makes calls of its own (pipes, maps), and its leak check stops under a tracer
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitizerBuild = true;

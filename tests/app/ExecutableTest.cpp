@@ -116,8 +116,7 @@ std::size_t CountColours(const engine::RgbaImage& frame) {
 
 TEST_F(ExecutableTest, HeadlessRunsRepeatWithTheSameSeed) {
   // A game from the menu, a merge, and a whole turn so that the next turn deals a new row.
-  const std::string script =
-      Script("s.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 25\n" + Dump("DUMP"));
+  const std::string script = Script("s.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 25\n" + Dump("DUMP"));
   auto run = [&](int seed) {
     const auto result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(script) + Common(seed), folder);
     EXPECT_EQ(result.status, 0) << result.output;
@@ -172,14 +171,16 @@ TEST_F(ExecutableTest, ScriptErrorsExitWithTwoNamingTheLine) {
 // torn by a crash, is rotated and mended by the next run, and every line left is whole.
 TEST_F(ExecutableTest, TheEventLogIsCappedRotatedAndItsTornLastLineCut) {
   const std::string data = FreshDataDir();
-  const std::string line = R"({"name":"round_start","parameters":{"number":"7","minute":"2"},"time":"2026-06-01T12:00:00Z"})";
+  const std::string line =
+      R"({"name":"round_start","parameters":{"number":"7","minute":"2"},"time":"2026-06-01T12:00:00Z"})";
   std::string log;
   while (log.size() + line.size() + 1 < 256 * 1024) log += line + "\n";
   log += R"({"name":"round_st)";
   apptest::Spit(std::filesystem::path(data) / "analytics.jsonl", log);
   const std::string script = Script("menu.txt", TO_MAIN_MENU);
-  const auto result = RunCommand(QUIET, Exe() + " --headless --script " + Quote(script) + " --data-dir " +
-                                            Quote(data) + " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
+  const auto result = RunCommand(QUIET,
+                                 Exe() + " --headless --script " + Quote(script) + " --data-dir " + Quote(data) +
+                                     " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
                                  folder);
   ASSERT_EQ(result.status, 0) << result.output;
   const std::filesystem::path current = std::filesystem::path(data) / "analytics.jsonl";
@@ -214,9 +215,8 @@ TEST_F(ExecutableTest, TheExamplesRun) {
 
   const std::string data = FreshDataDir();
   result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(folder.Path().string()) + " && exec \"$0\" \"$@\""),
-                      Exe() + " --headless --offscreen --script " +
-                          Quote((examples / "menu-play-merge.txt").string()) + " --data-dir " + Quote(data) +
-                          " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
+                      Exe() + " --headless --offscreen --script " + Quote((examples / "menu-play-merge.txt").string()) +
+                          " --data-dir " + Quote(data) + " --seed 8 --clock 2026-06-01T12:00:00Z --ads none",
                       folder);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_GT(ReadJson("out/opening.json")["tableData"]["score"].get<int>(), 0);
@@ -229,7 +229,8 @@ TEST_F(ExecutableTest, TheExamplesRun) {
 // time, so the example's cells hold and its spin stops on the same reward.
 TEST_F(ExecutableTest, TheWheelExampleFindsAWheelMergesItAndSpins) {
   const std::string data = FreshDataDir();
-  apptest::Spit(std::filesystem::path(data) / "remote_config.json", "{\"chance_of_coin\": 0, \"AD_BREAK_INTERVAL\": 0}");
+  apptest::Spit(std::filesystem::path(data) / "remote_config.json",
+                "{\"chance_of_coin\": 0, \"AD_BREAK_INTERVAL\": 0}");
   auto result = RunCommand(QUIET + " sh -c " + Quote("cd " + Quote(folder.Path().string()) + " && exec \"$0\" \"$@\""),
                            Exe() + " --headless --offscreen --script " +
                                Quote((apptest::SourceDir() / "examples" / "wheel-on-board.txt").string()) +
@@ -285,8 +286,8 @@ TEST_F(ExecutableTest, TheAdsModeComesFromTheEnvironmentUnlessTheCommandLineSays
   for (const Case& c : {Case{"none", "", "none"}, Case{"cancel", "", "cancel"}, Case{"none", " --ads finish", "finish"},
                         Case{"", "", "finish"}}) {
     SCOPED_TRACE(std::string("MERGE_ADS=") + c.env + c.flag);
-    const std::string line = Exe() + " --headless --script " + Quote(script) + " --data-dir " +
-                             Quote(FreshDataDir()) + " --seed 8 --clock 2026-06-01T12:00:00Z" + c.flag;
+    const std::string line = Exe() + " --headless --script " + Quote(script) + " --data-dir " + Quote(FreshDataDir()) +
+                             " --seed 8 --clock 2026-06-01T12:00:00Z" + c.flag;
     const auto result = RunCommand(QUIET + " MERGE_ADS=" + c.env, line, folder);
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(ReadJson("menu.json")["adScreen"]["behaviour"], c.behaviour);
@@ -325,8 +326,13 @@ struct View {
   float x, y, size, width, height;
   float vx = 0.0f, vy = 0.0f, vw, vh;
   explicit View(const Json& camera)
-      : x(camera["x"]), y(camera["y"]), size(camera["orthographicSize"]), width(camera["screenWidth"]),
-        height(camera["screenHeight"]), vw(width), vh(height) {
+      : x(camera["x"]),
+        y(camera["y"]),
+        size(camera["orthographicSize"]),
+        width(camera["screenWidth"]),
+        height(camera["screenHeight"]),
+        vw(width),
+        vh(height) {
     const float aspect = 1080.0f / 1920.0f;
     if (width / height > aspect) {
       vw = height * aspect;
@@ -341,7 +347,9 @@ struct View {
     return {int(vx + vw * 0.5f + (wx - x) * ppu), int(vy + vh * 0.5f - (wy - y) * ppu)};
   }
   // Canvas units from the top left.
-  std::pair<int, int> CanvasToScreen(float cx, float cy) const { return {int(vx + cx * vw / 1080.0f), int(vy + cy * vh / 1920.0f)}; }
+  std::pair<int, int> CanvasToScreen(float cx, float cy) const {
+    return {int(vx + cx * vw / 1080.0f), int(vy + cy * vh / 1920.0f)};
+  }
 };
 
 // The board in a frame against the dump taken with it: every empty cell shows the one cell
@@ -399,8 +407,8 @@ TEST_F(ExecutableTest, OnATallPhoneTheBoardTakesTheWidth) {
   for (const Case& c : {Case{"540x960", 540, 960, 0.70f, 0.74f}, Case{"390x844", 390, 844, 0.86f, 0.96f},
                         Case{"1080x2400", 1080, 2400, 0.90f, 0.96f}}) {
     SCOPED_TRACE(c.size);
-    const std::string script = Script("tall.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 1.5\n" + Shot("tall.png") +
-                                                    Dump("tall.json"));
+    const std::string script =
+        Script("tall.txt", TO_MAIN_MENU + PLAY + "drag 2 1 3 1\nwait 1.5\n" + Shot("tall.png") + Dump("tall.json"));
     const auto result = RunCommand(
         QUIET, Exe() + " --headless --offscreen --size " + c.size + " --script " + Quote(script) + Common(), folder);
     ASSERT_EQ(result.status, 0) << result.output;
@@ -444,8 +452,9 @@ int ScoreLabelChange(const engine::RgbaImage& a, const engine::RgbaImage& b, con
 TEST_F(ExecutableTest, TheWindowLeavesASoftwareOpenGlForTheSoftwareRenderer) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string script = Script("one.txt", "frames 2\n");
-  for (const auto& [flag, renderer] : {std::pair{"", "(software renderer)"}, std::pair{" --renderer gpu", "(opengl renderer)"},
-                                       std::pair{" --renderer software", "(software renderer)"}}) {
+  for (const auto& [flag, renderer] :
+       {std::pair{"", "(software renderer)"}, std::pair{" --renderer gpu", "(opengl renderer)"},
+        std::pair{" --renderer software", "(software renderer)"}}) {
     SCOPED_TRACE(flag);
     const auto result =
         RunCommand(XVFB + " env MERGE_LOG_LEVEL=info", Exe() + " --script " + Quote(script) + Common() + flag, folder);
@@ -467,9 +476,9 @@ TEST_F(ExecutableTest, RealWindowUnderXvfbPlaysTheOpening) {
   const std::optional<std::string> merge = FindMerge(dealt["board"]);
   ASSERT_TRUE(merge) << "no two equal chips to merge on this seed's board: " << dealt["board"].dump();
 
-  const std::string opening = Script("opening.txt", TO_MAIN_MENU + Shot("menu.png") + Dump("menu.json") + PLAY +
-                                                        Shot("before.png") + Dump("before.json") + *merge +
-                                                        "wait 1.5\n" + Shot("after.png") + Dump("after.json"));
+  const std::string opening =
+      Script("opening.txt", TO_MAIN_MENU + Shot("menu.png") + Dump("menu.json") + PLAY + Shot("before.png") +
+                                Dump("before.json") + *merge + "wait 1.5\n" + Shot("after.png") + Dump("after.json"));
   result = RunCommand(XVFB, Exe() + " --script " + Quote(opening) + Common() + " --renderer gpu", folder);
   ASSERT_EQ(result.status, 0) << result.output;
 

@@ -53,8 +53,10 @@ TEST_F(HostileInputTest, RemotePricesAndRewardsOutOfRangeKeepTheirDefaults) {
     const std::string config = folder / "today.json";
     apptest::Spit(config, c.config);
     const std::string out = folder / "games.jsonl";
-    const auto run = RunCommand(QUIET, Exe() + " --simulate --games 2 --ads none --level " + c.level +
-                                           " --remote-config " + Quote(config) + " --out " + Quote(out), folder);
+    const auto run = RunCommand(QUIET,
+                                Exe() + " --simulate --games 2 --ads none --level " + c.level + " --remote-config " +
+                                    Quote(config) + " --out " + Quote(out),
+                                folder);
     // The simulator plays the file to the game's first board before any game: the game keeps
     // its default and says so, and the run stops there rather than play on under the file's name.
     ASSERT_EQ(run.status, 2) << run.output;
@@ -92,7 +94,8 @@ TEST_F(HostileInputTest, OutputPathsThatAreNotRegularFilesAreRefusedAndLeftAlone
         << dumped.output;
 
     const std::string shot = Script("shot.txt", "wait 1\nscreenshot " + c.path.string() + "\n");
-    const auto shotRun = RunCommand(QUIET + " SDL_VIDEODRIVER=dummy", Headless(FreshDataDir()) + " --offscreen --script " + Quote(shot), folder);
+    const auto shotRun = RunCommand(QUIET + " SDL_VIDEODRIVER=dummy",
+                                    Headless(FreshDataDir()) + " --offscreen --script " + Quote(shot), folder);
     EXPECT_EQ(shotRun.status, 2) << shotRun.output;
     EXPECT_NE(shotRun.output.find("it exists and is " + c.kind), std::string::npos) << shotRun.output;
 
@@ -137,7 +140,8 @@ TEST_F(HostileInputTest, ScriptsWithAByteOrderMarkRunAndEndlessScriptsAreRefused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto refused = RunCommand(QUIET, Headless(FreshDataDir()) + " --script " + Quote(Script(c.name, c.text)), folder);
+    const auto refused =
+        RunCommand(QUIET, Headless(FreshDataDir()) + " --script " + Quote(Script(c.name, c.text)), folder);
     EXPECT_EQ(refused.status, 2) << refused.output.substr(0, 2000);
     EXPECT_NE(refused.output.find(c.error), std::string::npos) << refused.output.substr(0, 2000);
   }
@@ -147,7 +151,8 @@ TEST_F(HostileInputTest, FeedbackRatingAndStoreLinksOpenOnlyCheckedAddresses) {
   // The rating dialog is offered from the second launch on, after the tutorial.
   const auto dataDir = [this] {
     const std::string dir = FreshDataDir();
-    apptest::Spit(std::filesystem::path(dir) / "profile_save.json", R"({"tutorialComplete": true, "appLaunchCount": 3})");
+    apptest::Spit(std::filesystem::path(dir) / "profile_save.json",
+                  R"({"tutorialComplete": true, "appLaunchCount": 3})");
     return dir;
   };
   const std::string script = Script("links.txt",
@@ -158,12 +163,14 @@ TEST_F(HostileInputTest, FeedbackRatingAndStoreLinksOpenOnlyCheckedAddresses) {
                                     "tap SettingsPanel/rateUsButton\n"
                                     "tap SettingsPanel/buttonFeedback\n");
   // A scripted run never starts a mail program or a browser: the links are logged.
-  const std::string mail = "Link (logged, not opened): mailto:help@studio.example?subject=Contact%20Us&body=app%20ver%3A1.0.0%0A%0A";
+  const std::string mail =
+      "Link (logged, not opened): mailto:help@studio.example?subject=Contact%20Us&body=app%20ver%3A1.0.0%0A%0A";
   const std::string store = "Link (logged, not opened): https://store.example/game";
   // Info lines too: the logged links are info lines.
-  const auto opened = RunCommand("SDL_AUDIODRIVER=dummy MERGE_LOG_LEVEL=info MERGE_SUPPORT_ADDRESS=help@studio.example "
-                                 "MERGE_STORE_PAGE_ADDRESS=https://store.example/game",
-                                 Headless(dataDir()) + " --script " + Quote(script), folder);
+  const auto opened = RunCommand(
+      "SDL_AUDIODRIVER=dummy MERGE_LOG_LEVEL=info MERGE_SUPPORT_ADDRESS=help@studio.example "
+      "MERGE_STORE_PAGE_ADDRESS=https://store.example/game",
+      Headless(dataDir()) + " --script " + Quote(script), folder);
   ASSERT_EQ(opened.status, 0) << opened.output;
   const auto count = [](const std::string& text, const std::string& line) {
     std::size_t n = 0;
@@ -175,14 +182,20 @@ TEST_F(HostileInputTest, FeedbackRatingAndStoreLinksOpenOnlyCheckedAddresses) {
 
   // Addresses that are not a plain mail address or an https: page open nothing and say why.
   const auto refused = RunCommand("env SDL_AUDIODRIVER=dummy " + Quote("MERGE_SUPPORT_ADDRESS=a@b.c?bcc=x@y.z") +
-                                      " MERGE_STORE_PAGE_ADDRESS=javascript:alert", Headless(dataDir()) + " --script " + Quote(script),
-                                  folder);
+                                      " MERGE_STORE_PAGE_ADDRESS=javascript:alert",
+                                  Headless(dataDir()) + " --script " + Quote(script), folder);
   ASSERT_EQ(refused.status, 0) << refused.output;
   EXPECT_EQ(refused.output.find("Link (logged"), std::string::npos) << refused.output;
-  EXPECT_EQ(count(refused.output, "The support mail address \"a@b.c?bcc=x@y.z\" (MERGE_SUPPORT_ADDRESS) is not set or not a "
-                                  "plain mail address; no mail is opened"), 2u) << refused.output;
-  EXPECT_EQ(count(refused.output, "The store page address \"javascript:alert\" (MERGE_STORE_PAGE_ADDRESS) is not set or not an "
-                                  "https: address; nothing is opened"), 2u) << refused.output;
+  EXPECT_EQ(count(refused.output,
+                  "The support mail address \"a@b.c?bcc=x@y.z\" (MERGE_SUPPORT_ADDRESS) is not set or not a "
+                  "plain mail address; no mail is opened"),
+            2u)
+      << refused.output;
+  EXPECT_EQ(count(refused.output,
+                  "The store page address \"javascript:alert\" (MERGE_STORE_PAGE_ADDRESS) is not set or not an "
+                  "https: address; nothing is opened"),
+            2u)
+      << refused.output;
 }
 
 }  // namespace

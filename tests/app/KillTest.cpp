@@ -32,7 +32,8 @@ std::string PlayingScript() {
   for (int i = 0; i < 200; ++i) {
     script += "drag " + std::to_string(i % 6) + " 1 " + std::to_string((i + 1) % 6) + " 1\nwait 1\n";
     if (i % 4 == 0) {
-      script += "tap GameplayPanel/buttonPause\nwait 0.5\ntap PausePanel/sfxToggle\ntap PausePanel/closeButton\nwait 0.5\n";
+      script +=
+          "tap GameplayPanel/buttonPause\nwait 0.5\ntap PausePanel/sfxToggle\ntap PausePanel/closeButton\nwait 0.5\n";
     }
   }
   return script;
@@ -72,8 +73,8 @@ TEST(KillTest, EveryFileTheGameWritesIsWholeAfterEachKill) {
   apptest::Spit(data / "settings.json", "{\"tutorial_complete\": 1}\n");
   const std::string script = folder / "play.txt";
   apptest::Spit(script, PlayingScript());
-  const std::vector<std::string> args = {"--headless", "--script", script, "--data-dir", data.string(),
-                                         "--seed", "3", "--ads", "none"};
+  const std::vector<std::string> args = {"--headless", "--script", script,  "--data-dir", data.string(),
+                                         "--seed",     "3",        "--ads", "none"};
 
   // How long this machine (and this build) takes to start the game: the kills spread over that
   // and the first moments of play.
@@ -109,8 +110,8 @@ TEST(KillTest, EveryFileTheGameWritesIsWholeAfterEachKill) {
     killedWhileWriting += temporaries ? 1 : 0;
 
     // Each file is there whole, or not yet written at all.
-    for (const char* name : {"profile_save.json", "profile_save.json.bak", "settings.json", "retention.json",
-                             "table_save.json"}) {
+    for (const char* name :
+         {"profile_save.json", "profile_save.json.bak", "settings.json", "retention.json", "table_save.json"}) {
       if (!std::filesystem::exists(data / name)) continue;
       const auto json = ReadJson(data / name);
       ASSERT_TRUE(json && json->is_object()) << name << " is not whole: " << apptest::Slurp(data / name);
@@ -190,7 +191,8 @@ std::string UnsettledAt(const Json& save) {
     if (y == 0) continue;
     const auto below = numbers.find({x, y - 1});
     if (below == numbers.end()) return fmt::format("a {} over the empty cell ({}, {})", entry.second, x, y - 1);
-    if (below->second == entry.second) return fmt::format("two {}s stacked at ({}, {})/({}, {})", entry.second, x, y - 1, x, y);
+    if (below->second == entry.second)
+      return fmt::format("two {}s stacked at ({}, {})/({}, {})", entry.second, x, y - 1, x, y);
   }
   return {};
 }
@@ -203,8 +205,9 @@ std::string UnsettledAt(const Json& save) {
 // before the carry, or the merged one; never the carried chip hanging where the finger held it.
 TEST(KillTest, AKillAtAMergesLiftLeavesASettledBoard) {
   if (apptest::GameExe().empty()) GTEST_SKIP() << "MERGE_GAME_EXE is not set (run through ctest)";
-  const std::string carry = "wait 9\ntap MainPanel/buttonPlay\nwait 4\npress 5 0\nrelease\nwait 1\n"
-                            "press 2 1\nmove 3 1 0.3\nwait 1\n";
+  const std::string carry =
+      "wait 9\ntap MainPanel/buttonPlay\nwait 4\npress 5 0\nrelease\nwait 1\n"
+      "press 2 1\nmove 3 1 0.3\nwait 1\n";
   struct Moment {
     const char* what;
     std::string script;
@@ -278,9 +281,13 @@ TEST(KillTest, CoinsMergedDuringACarryArePaidOnce) {
   apptest::Spit(data / "profile_save.json", "{\"tutorialComplete\": true, \"coins\": 100}\n");
   apptest::Spit(data / "table_save.json", board);
   const std::string script = folder / "carry.txt";
-  apptest::Spit(script, "wait 9\ntap MainPanel/buttonPlay\nwait 4\npress 5 0\nrelease\nwait 1\n"
-                        "dump " + std::string(folder / "before.json") + "\n"
-                        "press 2 1\nmove 3 1 0.3\nwait 4\ndump " + std::string(folder / "held.json") + "\nkill\n");
+  apptest::Spit(script,
+                "wait 9\ntap MainPanel/buttonPlay\nwait 4\npress 5 0\nrelease\nwait 1\n"
+                "dump " +
+                    std::string(folder / "before.json") +
+                    "\n"
+                    "press 2 1\nmove 3 1 0.3\nwait 4\ndump " +
+                    std::string(folder / "held.json") + "\nkill\n");
   const pid_t child = Start(apptest::GameExe(), {"--headless", "--script", script, "--data-dir", data.string(),
                                                  "--seed", "3", "--ads", "none"});
   int status = 0;
@@ -292,7 +299,8 @@ TEST(KillTest, CoinsMergedDuringACarryArePaidOnce) {
   const auto held = ReadJson(folder.Path() / "held.json");
   ASSERT_TRUE(before && held);
   const auto badges = [](const Json& chips) {
-    return std::count_if(chips.begin(), chips.end(), [](const Json& chip) { return chip.value("badge", Json()) == "coin"; });
+    return std::count_if(chips.begin(), chips.end(),
+                         [](const Json& chip) { return chip.value("badge", Json()) == "coin"; });
   };
   ASSERT_EQ(badges(before->at("board").at("chips")), 1);
   ASSERT_EQ(badges(held->at("board").at("chips")), 0) << "the carry did not merge the badge";
@@ -303,6 +311,6 @@ TEST(KillTest, CoinsMergedDuringACarryArePaidOnce) {
   const bool badgeSaved = badges(save->at("chips")) == 1;
   const int coins = profile->value("coins", 0);
   EXPECT_TRUE(badgeSaved ? coins == 100 : coins > 100)
-      << "the badge is " << (badgeSaved ? "still in the saved game" : "gone from it") << " and the profile has " << coins
-      << " coins";
+      << "the badge is " << (badgeSaved ? "still in the saved game" : "gone from it") << " and the profile has "
+      << coins << " coins";
 }

@@ -67,8 +67,9 @@ TEST(PartialRedraw, EveryFrameOfRealGamesMatchesAWholeRedraw) {
   const std::vector<Game> games = {
       // The merge that finds a wheel, the new game's advertisement with its countdown, turns
       // running out, the wheel spinning, the claim.
-      {"the wheel on the board", WithoutOutput(apptest::Slurp(apptest::SourceDir() / "examples" / "wheel-on-board.txt")),
-       23, AdBehaviour::Finish, "{\"chance_of_coin\": 0, \"AD_BREAK_INTERVAL\": 0}", 360, 640},
+      {"the wheel on the board",
+       WithoutOutput(apptest::Slurp(apptest::SourceDir() / "examples" / "wheel-on-board.txt")), 23, AdBehaviour::Finish,
+       "{\"chance_of_coin\": 0, \"AD_BREAK_INTERVAL\": 0}", 360, 640},
       // A window wider than the interface (bands left and right), the other theme, the menu.
       {"an opening in a wide window", opening, 8, AdBehaviour::None, "", 620, 900},
   };

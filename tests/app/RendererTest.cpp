@@ -29,9 +29,7 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
-Rgb Bytes(Color c) {
-  return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
-}
+Rgb Bytes(Color c) { return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))}; }
 
 // 540 x 960 pixels, one world unit 50 pixels, the world's origin at the centre of the screen;
 // a canvas pixel is half a screen pixel.
@@ -131,7 +129,7 @@ TEST_F(RendererTest, ShapesAreTintedAndRoundedEdgesAreSmooth) {
   EXPECT_EQ(At(Px(-3.0f, 7.0f)), Bytes(RED));
   EXPECT_EQ(At(Px(-3.0f, 7.6f)), Bytes(BACKGROUND));  // the rectangle is one unit tall
   EXPECT_EQ(At(Px(0.0f, 7.0f)), Bytes(BLUE));
-  EXPECT_EQ(At(Px(0.0f, 7.95f)), Bytes(BLUE));        // the middle of an edge is square
+  EXPECT_EQ(At(Px(0.0f, 7.95f)), Bytes(BLUE));          // the middle of an edge is square
   EXPECT_EQ(At(Px(-0.98f, 7.98f)), Bytes(BACKGROUND));  // a corner is cut off
   EXPECT_EQ(At(Px(3.0f, 7.0f)), Bytes(GREEN));
   EXPECT_EQ(At(Px(3.9f, 7.9f)), Bytes(BACKGROUND));
@@ -184,9 +182,9 @@ TEST_F(RendererTest, FillsShowOnlyTheirPart) {
   EXPECT_EQ(At(Cv(-300.0f, 0.0f)), Bytes(BACKGROUND));
   EXPECT_EQ(At(Cv(-100.0f, 150.0f)), Bytes(BLUE));
   EXPECT_EQ(At(Cv(-100.0f, 0.0f)), Bytes(BACKGROUND));
-  EXPECT_EQ(At(Cv(300.0f, 50.0f)), Bytes(GREEN));    // upper right
-  EXPECT_EQ(At(Cv(300.0f, -50.0f)), Bytes(GREEN));   // lower right
-  EXPECT_EQ(At(Cv(200.0f, -50.0f)), Bytes(GREEN));   // lower left
+  EXPECT_EQ(At(Cv(300.0f, 50.0f)), Bytes(GREEN));       // upper right
+  EXPECT_EQ(At(Cv(300.0f, -50.0f)), Bytes(GREEN));      // lower right
+  EXPECT_EQ(At(Cv(200.0f, -50.0f)), Bytes(GREEN));      // lower left
   EXPECT_EQ(At(Cv(200.0f, 50.0f)), Bytes(BACKGROUND));  // upper left
   EXPECT_EQ(At(Cv(0.0f, -400.0f)), Bytes(BACKGROUND));
   EXPECT_EQ(At(Cv(330.0f, -430.0f)), Bytes(GREEN));
@@ -386,8 +384,10 @@ TEST_F(RendererTest, APressOnTheBannerIsTheBannersOnEveryScreenShape) {
     camera->SetScreenSize(screen);
     const Vec2 size = camera->CanvasSize();
     EXPECT_TRUE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({size.x * 0.5f, 20.0f})));
-    EXPECT_TRUE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({40.0f, AdScreenLayout::BANNER_HEIGHT - 5.0f})));
-    EXPECT_FALSE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({size.x * 0.5f, AdScreenLayout::BANNER_HEIGHT + 10.0f})));
+    EXPECT_TRUE(
+        AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({40.0f, AdScreenLayout::BANNER_HEIGHT - 5.0f})));
+    EXPECT_FALSE(AdScreenTakesPress(&ads, camera,
+                                    camera->CanvasToScreen({size.x * 0.5f, AdScreenLayout::BANNER_HEIGHT + 10.0f})));
   }
   ads.Hide(AdKind::Banner);
   EXPECT_FALSE(AdScreenTakesPress(&ads, camera, camera->CanvasToScreen({540.0f, 20.0f})));

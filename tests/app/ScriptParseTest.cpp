@@ -122,9 +122,9 @@ TEST(CommandLine, ModesOptionsAndErrors) {
   EXPECT_EQ(window.options.width, 540);
   EXPECT_EQ(window.options.height, 960);
 
-  const auto headless = engine::ParseCommandLine({"--headless", "--script", "s.txt", "--data-dir", "d", "--seed", "7",
-                                                  "--ads", "cancel", "--clock", "2026-06-01T12:00:00Z", "--offscreen",
-                                                  "--size", "270x480"});
+  const auto headless =
+      engine::ParseCommandLine({"--headless", "--script", "s.txt", "--data-dir", "d", "--seed", "7", "--ads", "cancel",
+                                "--clock", "2026-06-01T12:00:00Z", "--offscreen", "--size", "270x480"});
   ASSERT_FALSE(headless.error) << *headless.error;
   EXPECT_EQ(headless.options.mode, Mode::Headless);
   EXPECT_EQ(*headless.options.script, "s.txt");
@@ -140,17 +140,17 @@ TEST(CommandLine, ModesOptionsAndErrors) {
   EXPECT_EQ(engine::ParseCommandLine({"--help"}).options.mode, Mode::Help);
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--headless"},                       // no script
-      {"--script"},                         // no value
+      {"--headless"},  // no script
+      {"--script"},    // no value
       {"--seed", "-3"},
       {"--seed", "12x"},
       {"--ads", "sometimes"},
       {"--clock", "noon"},
       {"--size", "10x10"},
       {"--size", "540"},
-      {"--offscreen"},                      // only for headless runs
+      {"--offscreen"},  // only for headless runs
       {"--headless", "--simulate", "--script", "s", "--games", "1"},
-      {"--simulate"},                       // no games
+      {"--simulate"},  // no games
       {"--simulate", "--games", "0"},
       {"--level", "impossible"},
       {"--frobnicate"},

@@ -197,7 +197,10 @@ TEST_F(ScriptRunnerTest, ScreenshotNeedsAFrameSource) {
   EXPECT_EQ(Run("wait 0.1\nscreenshot a.png\n"), "test.txt:2: screenshot needs a window or --offscreen");
   std::vector<std::string> taken;
   ASSERT_EQ(Run("screenshot " + (folder / "a.png") + "\n",
-                [&](const std::string& p) { taken.push_back(p); return std::string(); }),
+                [&](const std::string& p) {
+                  taken.push_back(p);
+                  return std::string();
+                }),
             "");
   EXPECT_EQ(taken, (std::vector<std::string>{folder / "a.png"}));
   EXPECT_EQ(Run("screenshot x.png\n", [](const std::string&) { return std::string("disk full"); }),

@@ -27,7 +27,8 @@ TEST(WindowFrames, AStillScreenIsShownOnceAndAHiddenWindowNotAtAll) {
   ASSERT_TRUE(window) << error;
   // Frames 1-540 start the game up to the main menu; 541-660 the menu stands still; then Play,
   // and from 903 on a game is in play, with the window hidden from 1000 to 1060.
-  ScriptParseResult parsed = ParseScript("wait 9\nframes 120\ntap MainPanel/buttonPlay\nwait 4\nframes 240\n", "frames.txt");
+  ScriptParseResult parsed =
+      ParseScript("wait 9\nframes 120\ntap MainPanel/buttonPlay\nwait 4\nframes 240\n", "frames.txt");
   ASSERT_FALSE(parsed.error) << parsed.error->Text();
   EngineOptions options;
   options.dataDir = folder.Path().string();

@@ -17,9 +17,7 @@ class GroupsTest : public BoardFixture {
   }
   GroupManager& manager() { return table->GroupManager(); }
   ConnectionTemplate Connector() {
-    return [this] {
-      return runtime.GetScene().CreateObject("Connector");
-    };
+    return [this] { return runtime.GetScene().CreateObject("Connector"); };
   }
   ElementsGroup& NewGroup() { return manager().AddGroup(std::make_unique<ElementsGroup>(Connector())); }
   // Connectors still in the scene and not destroyed (destroyed ones are freed at frame end).

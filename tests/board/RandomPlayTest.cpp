@@ -41,7 +41,8 @@ TEST_P(RandomPlay, InvariantsHoldAfterEverySettledMove) {
     ASSERT_TRUE(BoardInvariantsHold(*table, controller.get())) << "after move " << moves;
   }
   EXPECT_GT(moves, 5) << "game over: " << gameOver << ", rows " << controller->rowsSpawned;
-  EXPECT_GT(controller->mergeCalls, 0) << moves << " moves, game over: " << gameOver << ", rows " << controller->rowsSpawned;
+  EXPECT_GT(controller->mergeCalls, 0) << moves << " moves, game over: " << gameOver << ", rows "
+                                       << controller->rowsSpawned;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));

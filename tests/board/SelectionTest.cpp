@@ -231,7 +231,6 @@ TEST_F(Selection, WithoutDropdownOnColumnChangeTheOldColumnWaitsForTheRelease) {
   EXPECT_EQ(At(1, 1), above);
 }
 
-
 TEST_F(Selection, APressOnAGroupMemberPicksUpTheWholeGroup) {
   KeepAPair();
   PutChip(1, 0, 2);

@@ -16,7 +16,9 @@ class Settling : public BoardFixture {
  protected:
   // Records every board event as a short line.
   void RecordEvents() {
-    table->ChipNumberCombined.Add([this](Chip* c, int p) { events.push_back("combined " + std::to_string(p) + "->" + std::to_string(c->number)); });
+    table->ChipNumberCombined.Add([this](Chip* c, int p) {
+      events.push_back("combined " + std::to_string(p) + "->" + std::to_string(c->number));
+    });
     table->ChipNumberMerge.Add([this](Chip*, int p, int n) {
       events.push_back("merge " + std::to_string(p) + "->" + std::to_string(n));
       return MergeScoreData(p, 2);
@@ -26,7 +28,8 @@ class Settling : public BoardFixture {
     });
     table->MergeOccurence.Add([this](Table*) { events.push_back("occurence"); });
     table->StarFill.Add([this](engine::Vec3, float v) { events.push_back("star " + std::to_string(v).substr(0, 4)); });
-    table->RecursiveCheckFinish.Add([this](Table* t) { events.push_back(std::string("finish") + (t->isDirty ? " dirty" : "")); });
+    table->RecursiveCheckFinish.Add(
+        [this](Table* t) { events.push_back(std::string("finish") + (t->isDirty ? " dirty" : "")); });
     table->RowsSpawnStart.Add([this](Table*) { events.push_back("rows start"); });
     table->RowSpawnFinish.Add([this](Table*) { events.push_back("rows finish"); });
     table->GameOverConditionMet.Add([this](Table*) { events.push_back("game over"); });
@@ -75,9 +78,7 @@ TEST_F(Settling, AStarMergeFillsTheMeterAndBothStarsLeave) {
 
 TEST_F(Settling, AChipOnAnEqualChipFallsIntoItAndCascadesDownTheColumn) {
   KeepAPair();
-  Layout({{5},
-          {5},
-          {6}});  // a 5 resting on a 5 resting on a 6
+  Layout({{5}, {5}, {6}});  // a 5 resting on a 5 resting on a 6
   RecordEvents();
   table->DropdownAndMerge();
   Frame(5);
@@ -113,8 +114,7 @@ TEST_F(Settling, AFallTakesAQuarterSecondAndTheLandingIsAwaited) {
 
 TEST_F(Settling, EachMergeIsHandedOverInTurnAndTheBoardWaitsForTheRelease) {
   KeepAPair();
-  Layout({{3, 4},
-          {3, 4}});
+  Layout({{3, 4}, {3, 4}});
   std::vector<std::function<void()>> held;
   std::vector<int> handed;
   int finishes = 0;
@@ -140,8 +140,7 @@ TEST_F(Settling, EachMergeIsHandedOverInTurnAndTheBoardWaitsForTheRelease) {
 
 TEST_F(Settling, TheHandOverEndsWithoutSubscribersAndSkipsEmptyOrigins) {
   KeepAPair();
-  Layout({{3, 4},
-          {3, 4}});
+  Layout({{3, 4}, {3, 4}});
   int finishes = 0;
   table->RecursiveCheckFinish.Add([&](Table*) { ++finishes; });
   table->DropdownAndMerge();
@@ -151,8 +150,7 @@ TEST_F(Settling, TheHandOverEndsWithoutSubscribersAndSkipsEmptyOrigins) {
   EXPECT_EQ(NumberAt(1, 0), 5);
 
   // Now a subscriber that, while handling the first merge, takes the second merge's chip away.
-  Layout({{0, 0},
-          {4, 5}});
+  Layout({{0, 0}, {4, 5}});
   std::vector<int> handed;
   table->InterventOverlapMerge.Add([&](Table* t, GridElement* e, std::function<void()> release) {
     handed.push_back(e->AsChip()->number);

@@ -64,9 +64,9 @@ TEST_F(DifficultyTest, LevelsPickTheirEntryAndMissingKeysKeepTheirValues) {
     float turnTime;
     int groupChance;
   };
-  for (const Case& c : {Case{Difficulty::VeryEasy, 10, 0}, Case{Difficulty::Hard, 13, 30},
-                        Case{Difficulty::VeryHard, 14, 40}, Case{static_cast<Difficulty>(9), 10, 0},
-                        Case{static_cast<Difficulty>(-1), 10, 0}}) {
+  for (const Case& c :
+       {Case{Difficulty::VeryEasy, 10, 0}, Case{Difficulty::Hard, 13, 30}, Case{Difficulty::VeryHard, 14, 40},
+        Case{static_cast<Difficulty>(9), 10, 0}, Case{static_cast<Difficulty>(-1), 10, 0}}) {
     controller.SetDifficulty(c.level);
     EXPECT_FLOAT_EQ(DifficultyController::TurnTime(), c.turnTime) << static_cast<int>(c.level);
     EXPECT_EQ(DifficultyController::ChanceToCreateGroup(), c.groupChance) << static_cast<int>(c.level);
@@ -76,7 +76,8 @@ TEST_F(DifficultyTest, LevelsPickTheirEntryAndMissingKeysKeepTheirValues) {
   EXPECT_EQ(DifficultyController::MaxConnectionsPerGroup(), 4);
 
   // Three entries: Hard and VeryHard take the third. A key missing from it leaves the value.
-  ASSERT_TRUE(controller.LoadFromFile(R"([{"values":[]},{"values":[]},{"values":[{"key":"turn_time","value":"7.5"}]}])"));
+  ASSERT_TRUE(
+      controller.LoadFromFile(R"([{"values":[]},{"values":[]},{"values":[{"key":"turn_time","value":"7.5"}]}])"));
   controller.SetDifficulty(Difficulty::VeryHard);
   EXPECT_FLOAT_EQ(DifficultyController::TurnTime(), 7.5f);
   EXPECT_EQ(DifficultyController::ChanceToCreateGroup(), 30);
@@ -85,11 +86,16 @@ TEST_F(DifficultyTest, LevelsPickTheirEntryAndMissingKeysKeepTheirValues) {
 TEST_F(DifficultyTest, AnInvalidDocumentKeepsTheLevelsLoadedBefore) {
   ASSERT_TRUE(controller.LoadFromFile(FiveLevels()));
   const std::vector<std::string> invalid = {
-      "{\"values\": [", "{}", "[]", "[3]", R"([{"values": {"key": "turn_time"}}])",
+      "{\"values\": [",
+      "{}",
+      "[]",
+      "[3]",
+      R"([{"values": {"key": "turn_time"}}])",
       R"([{"values":[{"key":"turn_time","value":"fast"}]}])",
       R"([{"values":[{"key":"max_groups_count","value":"2.5"}]}])",
       R"([{"values":[{"key":"chance_to_create_group","value":"99999999999"}]}])",
-      R"([{"values":[{"key":"turn_time","value":"-3"}]}])", R"([{"values":[{"key":["turn_time"],"value":"3"}]}])",
+      R"([{"values":[{"key":"turn_time","value":"-3"}]}])",
+      R"([{"values":[{"key":["turn_time"],"value":"3"}]}])",
   };
   for (const std::string& text : invalid) {
     LogCapture log;
@@ -158,9 +164,7 @@ TEST_F(DifficultyTest, TheDevelopmentToolsWriteAndReadTheLevels) {
 // The shipped documents, read the way the game reads them at start-up.
 class ShippedDifficultyTest : public DifficultyTest {
  protected:
-  ShippedDifficultyTest() {
-    table = runtime.GetScene().CreateObject("Table")->AddComponent<Table>();
-  }
+  ShippedDifficultyTest() { table = runtime.GetScene().CreateObject("Table")->AddComponent<Table>(); }
   ScopedCurrent<engine::Resources> resources;
   engine::Runtime runtime;
   Table* table = nullptr;
@@ -234,7 +238,8 @@ TEST_F(ShippedDifficultyTest, GameConfigurations) {
   EXPECT_FALSE(ConfigLoader::FromJson(R"({"id": null})", "test").id.has_value());
 
   LogCapture log;
-  const GameConfig wrong = ConfigLoader::FromJson(R"({"id": 5, "goal": "reachMilestone", "targetNumber": "x"})", "test");
+  const GameConfig wrong =
+      ConfigLoader::FromJson(R"({"id": 5, "goal": "reachMilestone", "targetNumber": "x"})", "test");
   EXPECT_EQ(wrong.id, "default");
   EXPECT_EQ(wrong.goal, "reachMilestone");
   EXPECT_EQ(wrong.targetNumber, 20);

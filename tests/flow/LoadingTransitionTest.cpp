@@ -80,8 +80,12 @@ TEST_F(TransitionTest, CoversAfterOneSecondUncoversAfterThreeAndTakesTouchesOnce
   clicksAt.clear();
 
   const double start = Now();
-  Transition::Do([&] { midpoint = Now(); alphaAtMidpoint = transition->Cover()->Alpha(); },
-                 [&] { complete = Now(); });
+  Transition::Do(
+      [&] {
+        midpoint = Now();
+        alphaAtMidpoint = transition->Cover()->Alpha();
+      },
+      [&] { complete = Now(); });
   EXPECT_EQ(Transition::INST(), transition);
   EXPECT_FALSE(engine::EventSystem::Get().Enabled());
   while (complete < 0.0 && Now() - start < 4.0) {

@@ -33,10 +33,9 @@ TEST(TasksSequenceTest, ThreeSynchronousTasksLogInTurnAndReportProgressAfterEach
 
     LogCapture log;
     sequence->Start();
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "Task start: ads (1/3)", "Task finish: ads (1/3)",
-                               "Task start: attribution (2/3)", "Task finish: attribution (2/3)",
-                               "Task start: analytics (3/3)", "Task finish: analytics (3/3)"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Task start: ads (1/3)", "Task finish: ads (1/3)",
+                                                     "Task start: attribution (2/3)", "Task finish: attribution (2/3)",
+                                                     "Task start: analytics (3/3)", "Task finish: analytics (3/3)"}));
     ASSERT_EQ(progress.size(), 3u);
     EXPECT_FLOAT_EQ(progress[0], 1.0f / 3.0f);
     EXPECT_FLOAT_EQ(progress[1], 2.0f / 3.0f);

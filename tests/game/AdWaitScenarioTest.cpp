@@ -96,7 +96,12 @@ TEST_F(AdWaitScenario, OfflineTheBoardWheelsSpinGivesUpAndItsCloseButtonCloses) 
   Put(1, 0, 4);
   ChipsBank::Instance()->LinkCoin(left, ChipAttachmentType::WheelSpin);
   Drag({{0, 0}, {1, 0}});
-  ASSERT_TRUE(RunUntil([&] { return testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable() && wheel->Object()->ActiveInHierarchy(); }, 300));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable() &&
+               wheel->Object()->ActiveInHierarchy();
+      },
+      300));
   RunSeconds(1.0f);
   ASSERT_TRUE(Tap("buttonSpin"));
   RunSeconds(AdManager::LOAD_WAIT_SECONDS + 0.5f);

@@ -47,7 +47,12 @@ class BoardWheelScenario : public GameFixture {
   }
   // Until the wheel has grown into the middle and its buttons take taps.
   bool WheelReady() {
-    return RunUntil([this] { return testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable() && wheel->GetFadeGroup()->Alpha() == 1.0f; }, 300);
+    return RunUntil(
+        [this] {
+          return testsupport::Widget<engine::Button>(*wheel, "buttonSpin")->Interactable() &&
+                 wheel->GetFadeGroup()->Alpha() == 1.0f;
+        },
+        300);
   }
   bool Played(const std::string& clip) {
     for (const std::string& name : Audio().PlayedClips()) {
@@ -60,7 +65,8 @@ class BoardWheelScenario : public GameFixture {
   // The claim window's own claim button (the gained-reward box has one of the same name).
   void TapClaim() {
     auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-    context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
+    context->Frames().GetInput().QueueTap(
+        app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
     Frame(3);
   }
 
@@ -141,11 +147,13 @@ TEST_F(BoardWheelScenario, ACancelledVideoKeepsTheButtonsAndClosingTheWheelLeave
   ASSERT_TRUE(WheelReady());
   ASSERT_TRUE(Tap("buttonSpin"));
   // The video is shown and closed early: no spin, the buttons are there to try again.
-  ASSERT_TRUE(RunUntil([this] {
-    const std::vector<std::string> shown = app->Services().ads.ShowRequests();
-    return !shown.empty() && shown.back().find("WHEEL_SPIN_PRESENT") != std::string::npos &&
-           !AdManager::Instance().GetIsDisplayingFullScreenAd();
-  }, 600));
+  ASSERT_TRUE(RunUntil(
+      [this] {
+        const std::vector<std::string> shown = app->Services().ads.ShowRequests();
+        return !shown.empty() && shown.back().find("WHEEL_SPIN_PRESENT") != std::string::npos &&
+               !AdManager::Instance().GetIsDisplayingFullScreenAd();
+      },
+      600));
   RunSeconds(0.2f);
   EXPECT_FALSE(wheel->IsSpinInProgress());
   EXPECT_TRUE(Up("buttonSpin"));

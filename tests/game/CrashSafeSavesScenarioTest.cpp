@@ -125,7 +125,8 @@ class CrashSafeSaves : public GameFixture {
   // Puts the files of `folder` in the data folder's place (the game closed).
   void RestoreFolder(const std::filesystem::path& folder) {
     Close();
-    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+      std::filesystem::remove_all(entry.path());
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       std::filesystem::copy_file(entry.path(), data.Path() / entry.path().filename());
     }
@@ -203,7 +204,8 @@ TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWin
        }},
       {"free coins",
        [this] {
-         ASSERT_TRUE(RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+         ASSERT_TRUE(
+             RunUntil([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
          auto* offer = context->GetScene().FindFirst<FreeCoinsPanel>(true);
          offer->Object()->SetActive(true);
          offer->Show();
@@ -223,7 +225,12 @@ TEST_F(CrashSafeSaves, CoinsAVideoPaidForAreKeptWhenTheGameClosesOnTheirClaimWin
     ASSERT_TRUE(PlayAndWait());
     c.watch();
     auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
-    ASSERT_TRUE(RunUntil([claim] { return testsupport::Widget<engine::TextLabel>(*claim, "labelValue")->Text() == "+ 25" && claim->GetLabelClaimText()->Text() == "Claim"; }, 600));
+    ASSERT_TRUE(RunUntil(
+        [claim] {
+          return testsupport::Widget<engine::TextLabel>(*claim, "labelValue")->Text() == "+ 25" &&
+                 claim->GetLabelClaimText()->Text() == "Claim";
+        },
+        600));
     EXPECT_EQ(Coins::Value(), 125);
     Close();
     EXPECT_EQ(SavedCoins(), 125) << "the watched video's coins are not in the file";
@@ -271,8 +278,9 @@ TEST_F(CrashSafeSaves, AFullDiskIsToldOnceAndTheNextSaveMomentWritesAgain) {
   Frame(2);
   EXPECT_EQ(FindActive("SaveFailedNotice"), nullptr);
   const std::vector<std::string> lines = log.Texts();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) { return line.find("progress could not be saved") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find("progress could not be saved") != std::string::npos; }),
             1);
 
   // Space again: the next save moment writes the game as it is now.

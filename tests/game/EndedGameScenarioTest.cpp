@@ -32,10 +32,14 @@ namespace {
 
 int FreeUses(RewardType type) {
   switch (type) {
-    case RewardType::BonusTime: return Profile::BonusTimeFreeUses();
-    case RewardType::Scissors: return Profile::ScissorsFreeUses();
-    case RewardType::Bomb: return Profile::BombFreeUses();
-    case RewardType::Coins: return Coins::Value();
+    case RewardType::BonusTime:
+      return Profile::BonusTimeFreeUses();
+    case RewardType::Scissors:
+      return Profile::ScissorsFreeUses();
+    case RewardType::Bomb:
+      return Profile::BombFreeUses();
+    case RewardType::Coins:
+      return Coins::Value();
   }
   return 0;
 }
@@ -79,7 +83,8 @@ class EndedGameScenario : public GameFixture {
   bool TapIn(const std::string& parent, const std::string& child) {
     engine::SceneObject* root = FindActive(parent);
     if (root == nullptr) return false;
-    std::function<engine::SceneObject*(engine::SceneObject*)> find = [&](engine::SceneObject* o) -> engine::SceneObject* {
+    std::function<engine::SceneObject*(engine::SceneObject*)> find =
+        [&](engine::SceneObject* o) -> engine::SceneObject* {
       if (!o->ActiveInHierarchy()) return nullptr;
       if (o->Name() == child) return o;
       for (engine::SceneObject* c : o->Children())
@@ -321,7 +326,8 @@ TEST_P(EmptyGainedRewardBox, PaysNothing) {
   ASSERT_NE(claim, nullptr);
   for (int second = 0; second < 8; ++second) {
     if (testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()->ActiveInHierarchy()) {
-      context->Frames().GetInput().QueueTap(app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
+      context->Frames().GetInput().QueueTap(
+          app->GetCamera().ScreenPointOf(*testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object()));
     }
     RunSeconds(1.0f);
   }

@@ -147,10 +147,12 @@ class GameFixture : public ::testing::Test {
   }
   // The board at rest: no selection, no settling, no tween on a chip.
   bool Settle(int maxFrames = 900) {
-    return RunUntil([this] {
-      return !GetTable().RecursiveDropdownActive() && GetTable().SelectedElements().empty() &&
-             !GetTable().QueueRecursiveDropdownPending();
-    }, maxFrames);
+    return RunUntil(
+        [this] {
+          return !GetTable().RecursiveDropdownActive() && GetTable().SelectedElements().empty() &&
+                 !GetTable().QueueRecursiveDropdownPending();
+        },
+        maxFrames);
   }
   // A number chip put on an empty board cell (as a new row would bring it).
   Chip* Put(int x, int y, int number) {
@@ -251,11 +253,20 @@ class GameFixture : public ::testing::Test {
             {"currentTurn", 3},
             {"difficulty", 0},
             {"data",
-             {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false},
-              {"earnedCoins", record.earnedCoins}, {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0},
-              {"mode", "easy"}, {"reached15AtLeastOnce", record.reached15}, {"score", record.score},
-              {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
-              {"times20reached", record.goalsReached}, {"uniqueNumberMerged", engine::Json::array()}}},
+             {{"availableStars", 0},
+              {"averageNumber", 5},
+              {"canShowTodaysBestScore", false},
+              {"earnedCoins", record.earnedCoins},
+              {"gainedNewHighScore", false},
+              {"gainRewardProgress", 0.0},
+              {"mode", "easy"},
+              {"reached15AtLeastOnce", record.reached15},
+              {"score", record.score},
+              {"seasonalEventId", "none"},
+              {"starCompleteValue", 0.0},
+              {"targetMilestoneIndex", 0},
+              {"times20reached", record.goalsReached},
+              {"uniqueNumberMerged", engine::Json::array()}}},
             {"chipIdCounter", id},
             {"chips", list},
             {"groups", engine::Json::array()},

@@ -102,7 +102,8 @@ TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysS
   ASSERT_TRUE(RunUntil([this] { return FindActive("QuitConfirmationPanel") != nullptr; }, 60));
   RunSeconds(0.5f);
   QuitConfirmationPanel* quit = app->Screens()->quitConfirmation;
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*quit, "labelGameplayDescription")->Text(), "This game ends here, score 209:");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*quit, "labelGameplayDescription")->Text(),
+            "This game ends here, score 209:");
   EXPECT_EQ(quit->GetLabelButtonConfirm()->Text(), "New game");
   ASSERT_TRUE(Tap("declineButton"));
   RunSeconds(3.5f);
@@ -122,7 +123,8 @@ TEST_F(GameFlowScenario, ANewLevelOverTheSavedGameIsPlayedOnlyWhenThePlayerSaysS
   ASSERT_TRUE(ConfirmDiscard());
   ASSERT_TRUE(RunUntil([this] { return Mode()->isUpdatingGameplay && !Transitioning(); }, 600));
   EXPECT_EQ(GetTable().currentTableData->score, 0);
-  EXPECT_FALSE(Save().value("isValid", false) && Save()["data"]["score"].get<int>() == 209) << "the old game is still offered";
+  EXPECT_FALSE(Save().value("isValid", false) && Save()["data"]["score"].get<int>() == 209)
+      << "the old game is still offered";
 }
 
 TEST_F(GameFlowScenario, TheMenuTakesATapAsItShowsThroughTheLiftingCover) {
@@ -321,7 +323,7 @@ TEST_F(GameFlowScenario, AMergeIsSavedWhenItSettlesWhileTheNextTouchIsHeld) {
   ASSERT_TRUE(PastTheOpeningAd());
   ASSERT_TRUE(Settle());
   struct Case {
-    int left;   // the pair (left, 0) + (left + 1, 0), which makes `made` at (left + 1, 0)
+    int left;  // the pair (left, 0) + (left + 1, 0), which makes `made` at (left + 1, 0)
     int made;
     int delay;  // frames from the release to the next touch
   };
@@ -362,15 +364,30 @@ TEST_F(GameFlowScenario, AChipMovedToAnEmptyCellIsThereWhenTheGameIsContinued) {
   };
   for (int x = 0; x < 6; ++x) add(x, 0, x + 1);
   add(0, 1, 7);
-  const engine::Json save = {
-      {"isValid", true}, {"mode", "easy"}, {"configId", "default"}, {"currentTurn", 3}, {"difficulty", 0},
-      {"data",
-       {{"availableStars", 0}, {"averageNumber", 5}, {"canShowTodaysBestScore", false}, {"earnedCoins", 0},
-        {"gainedNewHighScore", false}, {"gainRewardProgress", 0.0}, {"mode", "easy"}, {"reached15AtLeastOnce", false},
-        {"score", 40}, {"seasonalEventId", "none"}, {"starCompleteValue", 0.0}, {"targetMilestoneIndex", 0},
-        {"times20reached", 0}, {"uniqueNumberMerged", engine::Json::array()}}},
-      {"chipIdCounter", static_cast<int>(chips.size())}, {"chips", chips}, {"groups", engine::Json::array()},
-      {"secondsPlayed", 30.0}};
+  const engine::Json save = {{"isValid", true},
+                             {"mode", "easy"},
+                             {"configId", "default"},
+                             {"currentTurn", 3},
+                             {"difficulty", 0},
+                             {"data",
+                              {{"availableStars", 0},
+                               {"averageNumber", 5},
+                               {"canShowTodaysBestScore", false},
+                               {"earnedCoins", 0},
+                               {"gainedNewHighScore", false},
+                               {"gainRewardProgress", 0.0},
+                               {"mode", "easy"},
+                               {"reached15AtLeastOnce", false},
+                               {"score", 40},
+                               {"seasonalEventId", "none"},
+                               {"starCompleteValue", 0.0},
+                               {"targetMilestoneIndex", 0},
+                               {"times20reached", 0},
+                               {"uniqueNumberMerged", engine::Json::array()}}},
+                             {"chipIdCounter", static_cast<int>(chips.size())},
+                             {"chips", chips},
+                             {"groups", engine::Json::array()},
+                             {"secondsPlayed", 30.0}};
   WriteFile("table_save.json", save.dump(2));
   Launch();
   ASSERT_TRUE(StartUp());
@@ -436,7 +453,8 @@ TEST_F(GameFlowScenario, AdBreaksComeEveryIntervalTurnsOfAGameFromTheMenu) {
     breaks.push_back(turn);
     // Let the ad break (and its ad) play out before the next turn.
     RunSeconds(3.0f);
-    RunUntil([] { return !AdManager::Instance().GetIsDisplayingFullScreenAd() && AdManager::Instance().activeAds.empty(); });
+    RunUntil(
+        [] { return !AdManager::Instance().GetIsDisplayingFullScreenAd() && AdManager::Instance().activeAds.empty(); });
   }
   EXPECT_EQ(breaks, (std::vector<int>{4, 7, 10}));
 }

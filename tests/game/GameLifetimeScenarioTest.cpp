@@ -25,7 +25,8 @@ engine::LocalServicesOptions NoAds() {
 class GameLifetimeScenario : public GameFixture {
  protected:
   void Player(const std::string& more = "") {
-    WriteFile("profile_save.json", "{\"tutorialComplete\": true" + (more.empty() ? ", \"coins\": 0" : ", " + more) + "}");
+    WriteFile("profile_save.json",
+              "{\"tutorialComplete\": true" + (more.empty() ? ", \"coins\": 0" : ", " + more) + "}");
   }
   void ContinueSavedGame(const engine::Json& save, engine::LocalServicesOptions services = NoAds(),
                          const std::string& player = "") {

@@ -21,8 +21,8 @@ class GameOverScreenScenario : public GameFixture {
     chips.push_back({1, 0, 10});
     chips.push_back({2, 0, 10});
     WriteFile("table_save.json", SavedGame(chips).dump(2));
-    WriteFile("profile_save.json", "{\"tutorialComplete\": true, \"coins\": 0, \"highScore\": " +
-                                       std::to_string(highScore) + "}");
+    WriteFile("profile_save.json",
+              "{\"tutorialComplete\": true, \"coins\": 0, \"highScore\": " + std::to_string(highScore) + "}");
     engine::LocalServicesOptions services = FastServices();
     services.ads.behaviour = engine::AdBehaviour::None;
     Launch(services);

@@ -130,9 +130,12 @@ TEST_F(HintSlotScenarioTest, TheTutorialSaysItsStepAboveTheBoardAndStaysUnderThe
   Press(0.0f, 0.0f);
   Release();
   Frame(5);
-  const std::vector<std::vector<std::pair<float, float>>> moves = {
-      {{0, 0}, {0, 1}, {2, 1}, {2, 0}}, {{5, 1}, {3, 1}, {3, 0}}, {{5, 0}, {5, 1}, {2, 1}, {2, 0}},
-      {{3, 0}, {2, 0}},                 {{1, 0}, {2, 0}},         {{2, 0}, {3, 0}, {4, 0}}};
+  const std::vector<std::vector<std::pair<float, float>>> moves = {{{0, 0}, {0, 1}, {2, 1}, {2, 0}},
+                                                                   {{5, 1}, {3, 1}, {3, 0}},
+                                                                   {{5, 0}, {5, 1}, {2, 1}, {2, 0}},
+                                                                   {{3, 0}, {2, 0}},
+                                                                   {{1, 0}, {2, 0}},
+                                                                   {{2, 0}, {3, 0}, {4, 0}}};
   for (const auto& move : moves) {
     Drag(move);
     ASSERT_TRUE(Settle());
@@ -143,9 +146,8 @@ TEST_F(HintSlotScenarioTest, TheTutorialSaysItsStepAboveTheBoardAndStaysUnderThe
   RunSeconds(1.5f);
   ASSERT_TRUE(Settle());
   int highestRow = -1;
-  GetTable().ForEachGridElement([&](GridElement* e) {
-    highestRow = std::max(highestRow, GetTable().GetGridIndex(e).y);
-  });
+  GetTable().ForEachGridElement(
+      [&](GridElement* e) { highestRow = std::max(highestRow, GetTable().GetGridIndex(e).y); });
   ASSERT_GE(highestRow, 1) << "the board pushed its row";
   for (const Shape& shape : SHAPES) {
     SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)));
@@ -210,7 +212,8 @@ TEST_F(HintSlotScenarioTest, TheLinksStayInSightWhileAnAbilityIsAimed) {
             "{\"tutorialComplete\": true, \"coins\": 500, \"gamesPlayed\": 5, \"bombLocked\": false}");
   WriteSavedBoard({{0, 0, 3}, {1, 0, 4}, {2, 0, 1}, {3, 0, 2}});
   engine::Json save = *ReadJson("table_save.json");
-  save["groups"] = engine::Json::array({{{"connectionSaves", engine::Json::array({{{"fromChip", 1}, {"toChip", 2}}})}}});
+  save["groups"] =
+      engine::Json::array({{{"connectionSaves", engine::Json::array({{{"fromChip", 1}, {"toChip", 2}}})}}});
   WriteFile("table_save.json", save.dump(2));
   Launch();
   ASSERT_TRUE(StartUp());
@@ -256,9 +259,8 @@ TEST_F(HintSlotScenarioTest, AnUnlockOnAnAdBreaksTurnShowsOnceTheBreakHasGone) {
     ASSERT_TRUE(RunUntil([this] { return FindActive("AdBreakPanel") == nullptr; }, 900));
     ASSERT_TRUE(WaitForAds());
   }
-  ASSERT_TRUE(RunUntil([] {
-    return engine::Current<AdManager>::Get().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE);
-  }));
+  ASSERT_TRUE(RunUntil(
+      [] { return engine::Current<AdManager>::Get().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::BLOCKS_MERGE); }));
   Turns()->ForceNextTurn();
   ASSERT_FALSE(Profile::BonusTimeLocked());
   Frame(2);

@@ -91,9 +91,9 @@ std::string Slurp(const std::filesystem::path& path) {
 class HostileFilesScenario : public GameFixture {};
 
 TEST_F(HostileFilesScenario, ANamedPipeInPlaceOfAnyDataFileIsRefusedAndTheGameStarts) {
-  for (const std::string name : {"profile_save.json", "table_save.json", "settings.json", "retention.json",
-                                 "remote_config.json", "attribution_device_id", "profile_save.json.bak",
-                                 "analytics.jsonl"}) {
+  for (const std::string name :
+       {"profile_save.json", "table_save.json", "settings.json", "retention.json", "remote_config.json",
+        "attribution_device_id", "profile_save.json.bak", "analytics.jsonl"}) {
     SCOPED_TRACE(name);
     std::filesystem::remove_all(data.Path());
     std::filesystem::create_directories(data.Path());
@@ -278,8 +278,7 @@ TEST_F(HostileFilesScenario, ADailyBonusDaysAwayShowsItsDays) {
 TEST_F(HostileFilesScenario, AProfileWithNoMemberOfAProfileIsDamagedAndItsCopyRestored) {
   const std::string backup = R"({"tutorialComplete": true, "coins": 777, "gamesPlayed": 4})";
   const std::vector<std::string> profiles = {
-      "{}",
-      R"({"Coins": 777})",
+      "{}", R"({"Coins": 777})",
       "{" + std::string(8 * 1024 * 1024, ' ') + "}",  // padding only, far below the size limit
   };
   for (const std::string& profile : profiles) {

@@ -48,9 +48,12 @@ class InGameScenario : public GameFixture {
     EXPECT_TRUE(testsupport::FindWidget(*quit, "gameplayGroup")->ActiveSelf());
     EXPECT_FALSE(testsupport::FindWidget(*quit, "mainGroup")->ActiveSelf());
     const TableData& data = *GetTable().currentTableData;
-    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelGameplayDescription")), fmt::format("This game ends here, score {0}:", data.score));
-    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelCoinValue")), std::to_string(data.earnedCoins));
-    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "label20Value")), std::to_string(data.times20reached));
+    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelGameplayDescription")),
+              fmt::format("This game ends here, score {0}:", data.score));
+    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "labelCoinValue")),
+              std::to_string(data.earnedCoins));
+    EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*quit, "label20Value")),
+              std::to_string(data.times20reached));
     EXPECT_EQ(LabelText(quit->GetLabelButtonConfirm()), confirm);
     EXPECT_EQ(LabelText(quit->GetLabelButtonDecline()), decline);
     EXPECT_TRUE(Mode()->isUpdatingGameplay) << "the game ended before the answer";
@@ -243,14 +246,17 @@ TEST_F(InGameScenario, TheGameplayScreensRewardVideoButtonOpensTheClaimWindow) {
   auto* claim = context->GetScene().FindFirst<ClaimRewardPanel>(true);
   ASSERT_NE(claim, nullptr);
   EXPECT_TRUE(claim->Object()->ActiveInHierarchy());
-  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelHeader")), "Free reward") << "an offer: nothing earned yet";
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelHeader")), "Free reward")
+      << "an offer: nothing earned yet";
   EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelBody")), "View ad to get reward!");
   EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelValue")), "+ 25");
   // The video watched: the coins are the player's before the window shows them.
   const int before = Coins::Value();
   ASSERT_TRUE(Tap("buttonClaim"));
   ASSERT_TRUE(WaitForAds());
-  ASSERT_TRUE(RunUntil([&] { return LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelBody")) == "Claim your reward!"; }, 600));
+  ASSERT_TRUE(RunUntil(
+      [&] { return LabelText(testsupport::Widget<engine::TextLabel>(*claim, "labelBody")) == "Claim your reward!"; },
+      600));
   EXPECT_EQ(Coins::Value(), before + 25);
   EXPECT_EQ(ReadJson("profile_save.json").value()["coins"].get<int>(), before + 25);
   // Claim: the window goes with the tap, and the coins fly on to the counter.
@@ -317,8 +323,8 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
   ClearBoard();
   Table& table = GetTable();
   MilestoneCongratulationsPanel* panel = app->Screens()->milestoneCongratulations;
-  std::vector<TargetNumberData> list = {{5, false, RewardType::Coins, 0}, {10, true, RewardType::Coins, 50},
-                                        {99, false, RewardType::Coins, 0}};
+  std::vector<TargetNumberData> list = {
+      {5, false, RewardType::Coins, 0}, {10, true, RewardType::Coins, 50}, {99, false, RewardType::Coins, 0}};
   BaseGameplayController* controller = Mode()->gameplayController.get();
   auto processor = std::make_unique<MilestoneMergeResultProcessor>(
       [controller] { return controller->SpawnInfinityBlock(); }, Mode()->gameplayPanel, panel, Turns(), list, Mode());
@@ -355,7 +361,8 @@ TEST_F(InGameScenario, MilestonesAreCelebratedInOrderAndNinetyNineBecomesAnInfin
 
   processor->OverlapMergeProcessIntervetion(table, Put(3, 0, 99), release);
   RunSeconds(2.0f);
-  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelFooter")), "Continue to advance high score!");
+  EXPECT_EQ(LabelText(testsupport::Widget<engine::TextLabel>(*panel, "labelFooter")),
+            "Continue to advance high score!");
   GridElement* block = table.Grid()(3, 0, Table::CHIP_INDEX);
   ASSERT_NE(block, nullptr);
   EXPECT_TRUE(block->IsInfinity());
@@ -378,9 +385,9 @@ TEST_F(InGameScenario, TheMilestoneDocumentRisesAndEndsWithNinetyNine) {
   EXPECT_EQ(list[1].rewardType, RewardType::Scissors);
   EXPECT_EQ(list[2].numberToTrigger, 99);
   // The shipped list rises, ends with 99 and pays something along the way.
-  const auto shipped = mode_config::ParseTargetNumberDatas(
-      std::string((std::istreambuf_iterator<char>(*std::make_unique<std::ifstream>(MERGE_ASSETS_DIR "/target_number_merges.json"))),
-                  std::istreambuf_iterator<char>()));
+  const auto shipped = mode_config::ParseTargetNumberDatas(std::string(
+      (std::istreambuf_iterator<char>(*std::make_unique<std::ifstream>(MERGE_ASSETS_DIR "/target_number_merges.json"))),
+      std::istreambuf_iterator<char>()));
   ASSERT_GE(shipped.size(), 5u);
   EXPECT_EQ(shipped.back().numberToTrigger, 99);
   int rewards = 0;

@@ -111,7 +111,8 @@ TEST_F(MenuRewardsScenario, WheelButtonOpensTheWheelAndAFreeSpinPaysOutThroughTh
   EXPECT_EQ(Coins::Value(), coinsWon);
   EXPECT_EQ(Profile::WheelSpins(), 0);
 
-  EXPECT_FALSE(greyed(testsupport::Widget<engine::Button>(*wheel, "buttonSpin"))) << "the wheel has stopped: its buttons take taps again";
+  EXPECT_FALSE(greyed(testsupport::Widget<engine::Button>(*wheel, "buttonSpin")))
+      << "the wheel has stopped: its buttons take taps again";
   TapObject(testsupport::Widget<engine::Button>(*claim, "buttonClaim")->Object());
   // The window goes with the tap (its fade), not after the coins' flight.
   Frame(9);

@@ -1,7 +1,7 @@
 // The running game's smaller pieces, each through the whole application: button clicks and the
 // game-over fireworks are heard, the high-contrast theme re-skins the screen, the board and the
-// panels (from the developer key, and from the settings screen's switch for good), pumpkins grow to the remote setting, and the saved game's floats are written as the
-// save format's writer writes them.
+// panels (from the developer key, and from the settings screen's switch for good), pumpkins grow to the remote setting,
+// and the saved game's floats are written as the save format's writer writes them.
 #include <fstream>
 #include <sstream>
 
@@ -67,7 +67,8 @@ TEST_F(PresentationScenario, EveryButtonClicksAndTheGameOverFireworksBangWithEac
   // The fireworks of a new best score: a bang for each burst, none between them.
   auto* over = context->GetScene().FindFirst<GameOverPanel>(true);
   ASSERT_NE(over, nullptr);
-  auto* bang = testsupport::Widget<engine::ParticleEmitter>(*over, "psFireworks")->Object()->GetComponent<OnParticleDeathSFX>();
+  auto* bang =
+      testsupport::Widget<engine::ParticleEmitter>(*over, "psFireworks")->Object()->GetComponent<OnParticleDeathSFX>();
   ASSERT_NE(bang, nullptr);
   over->Object()->SetActive(true);
   Audio().ClearPlayed();
@@ -113,7 +114,8 @@ TEST_F(PresentationScenario, TheDeveloperKeySwitchesTheWholeLookToHighContrastAn
   EXPECT_EQ(sprite(FindActive("screenBackground")), "bg_screen_high_contrast");
   EXPECT_EQ(engine::SpriteArtCatalog::Shared().Find("bg_board_high_contrast").tint, engine::Color(0, 0, 0, 1));
   // The high-contrast look is the board's: the interface's panels keep theirs.
-  for (UIImageThemeTarget* panel : panels) EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_default");
+  for (UIImageThemeTarget* panel : panels)
+    EXPECT_EQ(panel->GetComponent<engine::Image>()->Sprite(), "ui_panel_default");
   // The chips already on the board take the bank's colours at once.
   const NumberChipEntry* entry = ChipsBank::Instance()->EntryForNumber(chip->number);
   ASSERT_NE(entry, nullptr);
@@ -175,7 +177,8 @@ TEST_F(PresentationScenario, TheSettingsSwitchTakesTheHighContrastLookAtOnceAndK
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(ChipsBank::Instance()->Id(), "high_contrast");
   EXPECT_EQ(chip->GetSpriteRenderer()->GetColor(), entry->baseColor);
-  EXPECT_EQ(FindActive("screenBackground")->GetComponent<engine::SpriteRenderer>()->Sprite(), "bg_screen_high_contrast");
+  EXPECT_EQ(FindActive("screenBackground")->GetComponent<engine::SpriteRenderer>()->Sprite(),
+            "bg_screen_high_contrast");
 }
 
 // "Reduce motion": a settings file from before the switch existed loads with it off; the switch

@@ -74,7 +74,8 @@ class RandomPlaySoak : public GameFixture {
     const int number = NumberAt(x, y);
     std::vector<std::pair<int, int>> equal;
     for (const auto& cell : cells)
-      if (cell != std::make_pair(x, y) && number > 0 && NumberAt(cell.first, cell.second) == number) equal.push_back(cell);
+      if (cell != std::make_pair(x, y) && number > 0 && NumberAt(cell.first, cell.second) == number)
+        equal.push_back(cell);
     std::pair<int, int> target{std::clamp(x + Draw(3) - 1, 0, 5), std::clamp(y + Draw(3) - 1, 0, 7)};
     if (!equal.empty() && Draw(3) != 0) target = equal[static_cast<std::size_t>(Draw(static_cast<int>(equal.size())))];
     Drag({{static_cast<float>(x), static_cast<float>(y)},
@@ -193,8 +194,8 @@ TEST_F(RandomPlaySoak, SeededGamesKeepTheBoardWholeAndTheSaveValidExactlyWhileAG
         ASSERT_TRUE(StartFromMenu());
       }
       ASSERT_TRUE(Settle()) << what;
-      if (!Running() && (Mode()->gameOverController->IsOfferOpen() || Shown("ContinueGamePanel") ||
-                         Shown("GameOverPanel"))) {
+      if (!Running() &&
+          (Mode()->gameOverController->IsOfferOpen() || Shown("ContinueGamePanel") || Shown("GameOverPanel"))) {
         HandleGameOver();
         Settle();
       }
@@ -208,8 +209,8 @@ TEST_F(RandomPlaySoak, SeededGamesKeepTheBoardWholeAndTheSaveValidExactlyWhileAG
   }
   RecordProperty("games", _games);
   RecordProperty("gameOvers", _gameOvers);
-  std::printf("soak: %d games, %d lost, %d ended from the pause screen, %d restarts, %d reloads\n", _games,
-              _gameOvers, pauseEnds, restarts, reloads);
+  std::printf("soak: %d games, %d lost, %d ended from the pause screen, %d restarts, %d reloads\n", _games, _gameOvers,
+              pauseEnds, restarts, reloads);
   EXPECT_GT(_gameOvers, 0);
   EXPECT_GT(pauseEnds, 0);
   EXPECT_GT(reloads, 0);

@@ -41,9 +41,11 @@ TEST_F(SavedLinksScenario, LinksTheBoardNeverMakesAreSkippedWithAWarning) {
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(PlayAndWait());  // "continue" is chosen for a valid save
 
-  EXPECT_TRUE(log.ContainsSubstring("The saved link 10 - 11 would put two chips of the same number in one group; skipped"));
+  EXPECT_TRUE(
+      log.ContainsSubstring("The saved link 10 - 11 would put two chips of the same number in one group; skipped"));
   EXPECT_TRUE(log.ContainsSubstring("The saved link 20 - 21 joins elements that are not neighbours; skipped"));
-  EXPECT_TRUE(log.ContainsSubstring("The saved link 31 - 32 would put two chips of the same number in one group; skipped"));
+  EXPECT_TRUE(
+      log.ContainsSubstring("The saved link 31 - 32 would put two chips of the same number in one group; skipped"));
   EXPECT_TRUE(log.ContainsSubstring("continued without 0 of its 9 elements and 3 of its 5 links"));
   // What is left: 7-8 and 3-4, each a group of its own.
   const GroupManager& groups = GetTable().GroupManager();

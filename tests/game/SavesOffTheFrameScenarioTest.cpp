@@ -223,8 +223,7 @@ TEST_F(SavesOffTheFrame, AKillRightAfterASettledMoveLeavesTheLastSaveOrTheOneBef
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     ::kill(child, SIGKILL);
-    while (readMessage() != 0) {
-    }
+    while (readMessage() != 0) {}
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::close(messages[0]);

@@ -40,7 +40,8 @@ TEST_F(TutorialScenario, FirstLaunchPlaysTheSixStepsAndEndsInAnEasyGame) {
   EXPECT_EQ(NumberAt(5, 0), 3);
   EXPECT_EQ(NumberAt(5, 1), 4);
   EXPECT_EQ(ChipCount(), 6);
-  if (auto* main = FindActive("MainPanel")) ADD_FAILURE() << "the main menu is up during the tutorial: " << main->Name();
+  if (auto* main = FindActive("MainPanel"))
+    ADD_FAILURE() << "the main menu is up during the tutorial: " << main->Name();
   // The clock is held for the whole tutorial.
   ASSERT_NE(Turns()->CurrentTurn(), nullptr);
   EXPECT_TRUE(Turns()->IsBlocked());

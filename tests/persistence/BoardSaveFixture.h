@@ -45,7 +45,8 @@ class BoardSaveTest : public SaveTest {
     EXPECT_TRUE(bank->Load("default"));
     testsupport::SilenceGameplayHooks(hooks.Value());
     table = game::CreateBoard(runtime.GetScene(), bank.Value());
-    controller = std::make_unique<game::BaseGameplayController>(&bank.Value(), table, &playClock, [](int) { return 1; });
+    controller =
+        std::make_unique<game::BaseGameplayController>(&bank.Value(), table, &playClock, [](int) { return 1; });
     pools = std::make_unique<game::testing::ControllerPools>(*controller);
     table->SetGridElementProcessor(controller.get());
     table->Init();
@@ -86,9 +87,7 @@ class BoardSaveTest : public SaveTest {
   }
   game::GridElement* At(int x, int y, int layer = game::Table::CHIP_INDEX) const { return table->Grid()(x, y, layer); }
 
-  bool Save() {
-    return game::GameSaveManager::Save(config, *table, turns, difficulty, playClock);
-  }
+  bool Save() { return game::GameSaveManager::Save(config, *table, turns, difficulty, playClock); }
   void Frame(int count = 1) {
     for (int i = 0; i < count; ++i) runtime.Frame(1.0f / 60.0f);
   }

@@ -182,16 +182,22 @@ TEST_F(BoardSaveTest, DamagedEntriesLoadAsAConsistentBoard) {
   };
   const std::vector<Case> cases = {
       {"cells outside the board",
-       {{1, {-1, 0}, "number", number(3)}, {2, {6, 0}, "number", number(3)}, {3, {0, 8}, "star", "{}"},
+       {{1, {-1, 0}, "number", number(3)},
+        {2, {6, 0}, "number", number(3)},
+        {3, {0, 8}, "star", "{}"},
         {4, {0, 0}, "number", number(5)}},
        {},
        1,
        0},
       {"a cell given twice", {{1, {2, 3}, "number", number(3)}, {2, {2, 3}, "number", number(4)}}, {}, 1, 0},
       {"unknown and missing types",
-       {{1, {0, 0}, "snowman", "{}"}, {2, {1, 0}, std::nullopt, number(3)}, {3, {2, 0}, "unique", "{}"},
-        {4, {3, 0}, "unique", R"({"uniqueId":"rocket"})"}, {5, {4, 0}, "number", "{}"},
-        {6, {5, 0}, "number", "not json"}, {7, {5, 1}, "number", number(-2)}},
+       {{1, {0, 0}, "snowman", "{}"},
+        {2, {1, 0}, std::nullopt, number(3)},
+        {3, {2, 0}, "unique", "{}"},
+        {4, {3, 0}, "unique", R"({"uniqueId":"rocket"})"},
+        {5, {4, 0}, "number", "{}"},
+        {6, {5, 0}, "number", "not json"},
+        {7, {5, 1}, "number", number(-2)}},
        {},
        0,
        0},
@@ -240,8 +246,14 @@ TEST_F(BoardSaveTest, FuzzedSavesLoadAsAConsistentBoardAndSaveAgain) {
   savetest::QuietConsole quiet;
   std::mt19937 random(99);
   const std::vector<std::string> types = {"number", "number", "number", "star", "unique", "pumpkin", ""};
-  const std::vector<std::string> payloads = {R"({"number":5})", R"({"number":19})", "{}", R"({"timesMerged":3,"uniqueId":"infinity"})",
-                                             R"({"level":1,"uniqueId":"pumpkin"})", R"({"number":"x"})", "{", "null"};
+  const std::vector<std::string> payloads = {R"({"number":5})",
+                                             R"({"number":19})",
+                                             "{}",
+                                             R"({"timesMerged":3,"uniqueId":"infinity"})",
+                                             R"({"level":1,"uniqueId":"pumpkin"})",
+                                             R"({"number":"x"})",
+                                             "{",
+                                             "null"};
   for (int round = 0; round < 300; ++round) {
     GameSave save;
     save.isValid = true;

@@ -97,7 +97,7 @@ TEST_F(SaveTest, HandWrittenFileInAnotherOrderWithMissingAndUnknownMembers) {
   ASSERT_TRUE(save->data);
   EXPECT_EQ(save->data->score, 120);
   EXPECT_EQ(save->data->mode, "hard");
-  EXPECT_EQ(save->data->averageNumber, 3);          // missing: the fresh record's 3
+  EXPECT_EQ(save->data->averageNumber, 3);              // missing: the fresh record's 3
   EXPECT_TRUE(save->data->uniqueNumberMerged.empty());  // missing: an empty list
   ASSERT_EQ(save->chips.size(), 2u);
   EXPECT_EQ(save->chips[0].id, 2);

@@ -119,12 +119,15 @@ TEST_F(ProfileTest, EveryPropertyWriteSavesTheFile) {
       {"BestScoreDate", [&] { Profile::SetBestScoreDate(midnight); },
        [&](auto& s) { return s.bestScoreDate == midnight && s.bestScoreDate.Kind() == DateTimeKind::Local; }},
       {"WheelSpins", [] { Profile::SetWheelSpins(6); }, [](auto& s) { return s.wheelSpins == 6; }},
-      {"DailyWheelSpinAdded", [] { Profile::SetDailyWheelSpinAdded(true); }, [](auto& s) { return s.dailyWheelSpinClaimed; }},
+      {"DailyWheelSpinAdded", [] { Profile::SetDailyWheelSpinAdded(true); },
+       [](auto& s) { return s.dailyWheelSpinClaimed; }},
       {"DailyWheelSpinDate", [&] { Profile::SetDailyWheelSpinDate(utc.AddMilliseconds(900)); },
        [&](auto& s) { return s.dailyWheelSpinDate == utc && s.dailyWheelSpinDate.Kind() == DateTimeKind::Utc; }},
       {"DailyRewardIndex", [] { Profile::SetDailyRewardIndex(6); }, [](auto& s) { return s.dailyRewardIndex == 6; }},
       {"DailyRewardClaimDate", [&] { Profile::SetDailyRewardClaimDate(midnight.AddMilliseconds(999)); },
-       [&](auto& s) { return s.dailyRewardClaimDate == midnight && s.dailyRewardClaimDate.Kind() == DateTimeKind::Local; }},
+       [&](auto& s) {
+         return s.dailyRewardClaimDate == midnight && s.dailyRewardClaimDate.Kind() == DateTimeKind::Local;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,13 +32,20 @@ Rgb Linear(engine::Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b
 // matrices, applied in linear light).
 enum class Vision { Normal, Protan, Deutan, Tritan };
 Rgb Simulate(Rgb c, Vision vision) {
-  static const double protan[3][3] = {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
-  static const double deutan[3][3] = {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
-  static const double tritan[3][3] = {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}};
-  const double(*m)[3] = vision == Vision::Protan ? protan : vision == Vision::Deutan ? deutan : vision == Vision::Tritan ? tritan : nullptr;
+  static const double protan[3][3] = {
+      {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+  static const double deutan[3][3] = {
+      {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+  static const double tritan[3][3] = {
+      {1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}};
+  const double(*m)[3] = vision == Vision::Protan   ? protan
+                        : vision == Vision::Deutan ? deutan
+                        : vision == Vision::Tritan ? tritan
+                                                   : nullptr;
   if (m == nullptr) return c;
   auto clamp01 = [](double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); };
-  return {clamp01(m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b), clamp01(m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b),
+  return {clamp01(m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b),
+          clamp01(m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b),
           clamp01(m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b)};
 }
 
@@ -60,7 +67,8 @@ double Difference(engine::Color a, engine::Color b, Vision vision) {
 
 double WorstDifference(engine::Color a, engine::Color b) {
   double worst = 1e9;
-  for (Vision v : {Vision::Normal, Vision::Protan, Vision::Deutan, Vision::Tritan}) worst = std::min(worst, Difference(a, b, v));
+  for (Vision v : {Vision::Normal, Vision::Protan, Vision::Deutan, Vision::Tritan})
+    worst = std::min(worst, Difference(a, b, v));
   return worst;
 }
 
@@ -112,15 +120,18 @@ TEST_P(ShippedBankTest, NumbersAreReadableOnTheirChips) {
 
 TEST_P(ShippedBankTest, NeighbouringNumbersStayApartForEveryKindOfColourVision) {
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-    EXPECT_GE(WorstDifference(entries[i].base, entries[i + 1].base), 30.0) << entries[i].number << " and " << entries[i + 1].number;
+    EXPECT_GE(WorstDifference(entries[i].base, entries[i + 1].base), 30.0)
+        << entries[i].number << " and " << entries[i + 1].number;
   }
   for (std::size_t i = 0; i + 2 < entries.size(); ++i) {
-    EXPECT_GE(WorstDifference(entries[i].base, entries[i + 2].base), 20.0) << entries[i].number << " and " << entries[i + 2].number;
+    EXPECT_GE(WorstDifference(entries[i].base, entries[i + 2].base), 20.0)
+        << entries[i].number << " and " << entries[i + 2].number;
   }
   // And no two numbers share a colour.
   for (std::size_t i = 0; i < entries.size(); ++i) {
     for (std::size_t j = i + 1; j < entries.size(); ++j) {
-      EXPECT_GE(Difference(entries[i].base, entries[j].base, Vision::Normal), 12.0) << entries[i].number << " and " << entries[j].number;
+      EXPECT_GE(Difference(entries[i].base, entries[j].base, Vision::Normal), 12.0)
+          << entries[i].number << " and " << entries[j].number;
     }
   }
 }

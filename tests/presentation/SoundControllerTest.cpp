@@ -114,10 +114,10 @@ TEST_F(SoundControllerTest, SwitchingEffectsOffSilencesEffectsAndPopsAndIsStored
 
 TEST_F(SoundControllerTest, NamedEffectsPlayAtPitchOneAndUnknownNamesPlayNothing) {
   SoundController& sound = SoundController::Instance();
-  const char* names[] = {"coin_value_change", "collect_coin", "collect_coin_long", "collect_targetNumberStart",
-                         "collect_targetNumber", "collect_wheel", "confeti_explosion", "congratulations_1",
-                         "gained_reward_emit", "merge_stars", "merge_stars_finish", "quick_transition",
-                         "wheel_spin_tick", "wheel_spin_reward", "combo_breaker"};
+  const char* names[] = {"coin_value_change",    "collect_coin",      "collect_coin_long",  "collect_targetNumberStart",
+                         "collect_targetNumber", "collect_wheel",     "confeti_explosion",  "congratulations_1",
+                         "gained_reward_emit",   "merge_stars",       "merge_stars_finish", "quick_transition",
+                         "wheel_spin_tick",      "wheel_spin_reward", "combo_breaker"};
   for (const char* name : names) {
     sound.SfxSource().SetPitch(1.7f);
     sound.PlaySFX(name);

@@ -121,7 +121,9 @@ class DailyRewardPanelTest : public DailyBonusTest {
   bool TapBox(int i) { return testsupport::Widget<engine::Button>(*Box(i), "buttonClaim")->Press(); }
   std::string Footer() { return testsupport::Widget<engine::TextLabel>(*panel, "labelFooter")->Text(); }
   bool Shown() { return panel->Object()->ActiveSelf(); }
-  void RunUntilHidden() { RunUntil([&] { return !Shown(); }, 10.0f); }
+  void RunUntilHidden() {
+    RunUntil([&] { return !Shown(); }, 10.0f);
+  }
 
   CoinsPanel* coinsPanel = nullptr;
   DailyRewardPanel* panel = nullptr;
@@ -139,12 +141,14 @@ TEST_F(DailyRewardPanelTest, AFreshPlayerClaimsDayOneAndTheFooterCountsDownToMid
   }
   EXPECT_FLOAT_EQ(Card(0)->Object()->LocalScale().x, GeneralReward::HIGHLIGHT_SCALE);
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(0), "labelSingleRewardValue")->Text(), "20");
-  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(0), "imageSingleReward")->Sprite(), "icon_coins_pile");  // coin icon 1
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(0), "imageSingleReward")->Sprite(),
+            "icon_coins_pile");  // coin icon 1
   EXPECT_TRUE(testsupport::FindWidget(*Card(2), "doubleRewardContainer")->ActiveSelf());
   EXPECT_FALSE(testsupport::FindWidget(*Card(2), "singleRewardContainer")->ActiveSelf());
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(2), "labelDoubleRewardCoinValue")->Text(), "40");
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*Card(2), "labelDoubleRewardAbilityValue")->Text(), "1");
-  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(2), "imageDoubleRewardAbility")->Sprite(), "icon_reward_bonus_time");
+  EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(2), "imageDoubleRewardAbility")->Sprite(),
+            "icon_reward_bonus_time");
   EXPECT_EQ(testsupport::Widget<engine::Image>(*Card(5), "imageDoubleRewardAbility")->Sprite(), "icon_reward_scissors");
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(Box(i)->IsHighlightVisible());
 

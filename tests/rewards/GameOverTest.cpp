@@ -53,7 +53,7 @@ TEST_F(GameOverTest, TheOfferDependsOnTheVideoAndTheBalance) {
   const Case cases[] = {
       {false, true, 99, false, false, false},  // nothing to offer: the game-over screen at once
       {true, true, 0, true, true, false},
-      {false, true, 100, true, false, true},   // exactly the price
+      {false, true, 100, true, false, true},  // exactly the price
       {true, true, 250, true, true, true},
       {true, false, 99, false, false, false},  // the video continue was used in this game
       {true, false, 100, true, false, true},
@@ -75,8 +75,10 @@ TEST_F(GameOverTest, TheOfferDependsOnTheVideoAndTheBalance) {
     EXPECT_EQ(Shown(continuePanel), c.offer);
     EXPECT_EQ(OnGameOverScreen(), !c.offer);
     if (c.offer) {
-      EXPECT_EQ(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton")->Object()->ActiveSelf(), c.watchButton);
-      EXPECT_EQ(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton")->Object()->ActiveSelf(), c.coinsButton);
+      EXPECT_EQ(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton")->Object()->ActiveSelf(),
+                c.watchButton);
+      EXPECT_EQ(testsupport::Widget<engine::Button>(*continuePanel, "payCoinsButton")->Object()->ActiveSelf(),
+                c.coinsButton);
       Tap(testsupport::Widget<engine::Button>(*continuePanel, "declineButton"));
       RunSeconds(0.2f);
       EXPECT_FALSE(Shown(continuePanel));
@@ -156,7 +158,10 @@ TEST_F(GameOverTest, TwoContinuesForCoinsInARow) {
   Coins::SetValue(250);
   for (int expected : {150, 50}) {
     SCOPED_TRACE(expected);
-    if (expected == 150) Lose(); else LoseAgain();
+    if (expected == 150)
+      Lose();
+    else
+      LoseAgain();
     RunSeconds(0.4f);
     ASSERT_TRUE(Shown(continuePanel));
     EXPECT_FALSE(testsupport::Widget<engine::Button>(*continuePanel, "watchAdButton")->Object()->ActiveSelf());
@@ -211,9 +216,8 @@ TEST_F(GameOverTest, TheCountdownDeclinesByItself) {
 }
 
 TEST_F(GameOverTest, TheScreenCountsUpTheCoinsAndAVideoAddsFourTimesMore) {
-  ASSERT_TRUE(RunUntilDone([] {
-    return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS);
-  }));
+  ASSERT_TRUE(RunUntilDone(
+      [] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS); }));
   mode.canWatchAdToContinue = false;
   Coins::SetValue(10);
   table->currentTableData->earnedCoins = 7;
@@ -231,10 +235,12 @@ TEST_F(GameOverTest, TheScreenCountsUpTheCoinsAndAVideoAddsFourTimesMore) {
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*gameOverPanel, "labelCurrentScore")->Text(), "1000");
   EXPECT_FLOAT_EQ(gameOverPanel->GetFinalScoreGroup()->Alpha(), 1.0f);
   // Offered once the game-over interstitial has closed.
-  ASSERT_TRUE(RunUntilDone([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
+  ASSERT_TRUE(
+      RunUntilDone([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
 
   Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward"));
-  ASSERT_TRUE(RunUntilDone([&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
+  ASSERT_TRUE(RunUntilDone(
+      [&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
   EXPECT_EQ(Coins::Value(), 17 + 28);
 }
 
@@ -292,7 +298,8 @@ TEST_F(GameOverTest, PlayAgainClearsTheBoardAndStartsTheChosenLevel) {
 }
 
 TEST_F(GameOverTest, HomeShowsTheMenuAndTheFreeCoinsOfferOnceItIsDue) {
-  ASSERT_TRUE(RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+  ASSERT_TRUE(
+      RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
   mode.canWatchAdToContinue = false;
   Coins::SetValue(0);
   FreeCoinsPanel::SetShowTimer(0.0f);

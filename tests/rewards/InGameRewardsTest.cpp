@@ -34,7 +34,10 @@ class InGameRewardsTest : public RewardsFixture {
     bank->LinkCoin(right, ChipAttachmentType::Coin);
     Drag(x, 0, x + 1, 0);
   }
-  std::uint64_t UnlockBursts() const { return testsupport::Widget<engine::ParticleEmitter>(*gainedPanel, "ps")->EmittedTotal() / GainedRewardPanel::PARTICLES; }
+  std::uint64_t UnlockBursts() const {
+    return testsupport::Widget<engine::ParticleEmitter>(*gainedPanel, "ps")->EmittedTotal() /
+           GainedRewardPanel::PARTICLES;
+  }
 };
 
 TEST_F(InGameRewardsTest, GrabbedCoinsFlyToTheCounterAndEachAddsOneMore) {
@@ -102,17 +105,18 @@ TEST_F(InGameRewardsTest, TheBalanceThroughAWholeGame) {
   // finished video for the doubled coins adds 4 x 2.
   adManager->SetShowGameAds(true);
   mode.canWatchAdToContinue = false;
-  ASSERT_TRUE(RunUntilDone([] {
-    return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS);
-  }));
+  ASSERT_TRUE(RunUntilDone(
+      [] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS); }));
   LoseAgain();
   RunFrames(2);
   ASSERT_TRUE(Shown(gameOverPanel));
   EXPECT_EQ(Coins::Value(), 56);
   RunSeconds(1.2f);  // the screen's count-up; its buttons take taps once it is over
-  ASSERT_TRUE(RunUntilDone([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
+  ASSERT_TRUE(
+      RunUntilDone([&] { return Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
   Tap(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward"));
-  ASSERT_TRUE(RunUntilDone([&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
+  ASSERT_TRUE(RunUntilDone(
+      [&] { return !Shown(testsupport::Widget<engine::Button>(*gameOverPanel, "buttonMultiplyReward")); }));
   EXPECT_EQ(Coins::Value(), 64);
   RunSeconds(1.0f);
   EXPECT_EQ(Coins::Value(), 64);

@@ -51,7 +51,8 @@ TEST_F(ClaimWindowTest, Views) {
   EXPECT_TRUE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClose")));
   EXPECT_TRUE(Shown(testsupport::FindWidget(*claimPanel, "containerHidden")));
   EXPECT_FALSE(Shown(testsupport::FindWidget(*claimPanel, "containerRevealed")));
-  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "Mystery reward") << "an offer: nothing earned yet";
+  EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")), "Mystery reward")
+      << "an offer: nothing earned yet";
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to reveal reward");
   EXPECT_EQ(Text(claimPanel->GetLabelClaimText()), "Watch");
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBottom")),
@@ -151,7 +152,8 @@ TEST_P(MultiplierFlowTest, EachVideoRaisesTheRewardUpToThreeTimes) {
     Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonMultiply"));
     // A cancelled video counts as well.
     ASSERT_TRUE(RunUntilDone([&] { return flows->Multiplier() == i + 2; }));
-    EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ " + std::to_string((i + 2) * base));
+    EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")),
+              "+ " + std::to_string((i + 2) * base));
     EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), bodies[i]);
     EXPECT_EQ(Text(claimPanel->GetLabelMultiplyValue()), "x" + std::to_string(i + 3));
     RunFrames(2);
@@ -191,7 +193,8 @@ TEST_F(HiddenFlowTest, ACancelledVideoStillRevealsAndGrantsTheReward) {
   const int coinsBefore = Coins::Value();
   const int usesBefore = Profile::BonusTimeFreeUses();
   Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
-  ASSERT_TRUE(RunUntilDone([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")) == "Congratulations!"; }));
+  ASSERT_TRUE(RunUntilDone(
+      [&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")) == "Congratulations!"; }));
   EXPECT_FLOAT_EQ(table->currentTableData->gainRewardProgress, 0.0f);
   EXPECT_FALSE(Shown(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")));
   RunSeconds(1.7f);  // the reveal
@@ -253,7 +256,8 @@ TEST_F(RewardVideoTest, CoinsEveryTwoMinutes) {
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")), "View ad to get reward!");
   EXPECT_EQ(Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")), "+ 25");
   Tap(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim"));
-  ASSERT_TRUE(RunUntilDone([&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")) == "Claim your reward!"; }));
+  ASSERT_TRUE(RunUntilDone(
+      [&] { return Text(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelBody")) == "Claim your reward!"; }));
   EXPECT_EQ(Profile::GetTimestampOfLastRewardVideo(), clock.UtcNow());
   RunFrames(1);
   EXPECT_FALSE(rewardVideoPanel->IsAvailable());
@@ -287,7 +291,8 @@ TEST_F(RewardVideoTest, DecliningTheWindowGivesNothing) {
 }
 
 TEST_F(RewardVideoTest, TheFreeCoinsVideoPaysThroughTheClaimWindow) {
-  ASSERT_TRUE(RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
+  ASSERT_TRUE(
+      RunUntilDone([] { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::FREE_COINS); }));
   Coins::SetValue(5);
   freeCoinsPanel->Show();
   RunSeconds(0.4f);
@@ -317,7 +322,9 @@ TEST_F(RewardVideoTest, ATapWithoutAVideoStartsTheScreensCheckAgain) {
   adManager->SetShowGameAds(false);
   table->currentTableData->gainRewardProgress = 1.0f;  // a full box, with no video to open it
   gainedPanel->SetAvailable(true);
-  for (const engine::SceneObject* button : {testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable")->Object(), testsupport::Widget<engine::Button>(*gainedPanel, "buttonClaim")->Object()}) {
+  for (const engine::SceneObject* button :
+       {testsupport::Widget<engine::Button>(*rewardVideoPanel, "iconRewardAvailable")->Object(),
+        testsupport::Widget<engine::Button>(*gainedPanel, "buttonClaim")->Object()}) {
     gameplayPanel->SetLookingForVideo(false);
     Tap(button);
     EXPECT_TRUE(gameplayPanel->GetLookingForVideo()) << button->Path();

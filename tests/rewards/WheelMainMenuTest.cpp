@@ -96,7 +96,8 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   ASSERT_TRUE(testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")->Press());
   RunSeconds(0.5f);
   EXPECT_EQ(ButtonText(), "Buy 3 spins");
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpinButton")->Alignment(), engine::TextAlignment::MiddleLeft);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpinButton")->Alignment(),
+            engine::TextAlignment::MiddleLeft);
   EXPECT_TRUE(testsupport::FindWidget(*wheelPanel, "containerSpinCost")->ActiveSelf());
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelSpinCost")->Text(), "100");
   Close();
@@ -106,7 +107,8 @@ TEST_F(WheelMainMenuTest, AFreeSpinEveryThreeHoursAddedOnceHoweverOftenTheWheelI
   Open();
   EXPECT_EQ(Profile::WheelSpins(), 0);
   EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Object()->ActiveSelf());
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*wheelPanel, "labelTimer")->Text(),
+            "Next free spin in <color=#FFC433>00:00:01</color>");
   Close();
 
   clock->Advance(TimeSpan(0, 0, 1));
@@ -141,7 +143,8 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
   EXPECT_EQ(ButtonText(), "Buy 3 spins");
   // A coin short: the button takes no tap, looks it and says what is missing.
   EXPECT_FALSE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
-  EXPECT_EQ(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
+  EXPECT_EQ(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->GetComponent<engine::Image>()->GetColor(),
+            WheelPanel::DISABLED_FACE);
   engine::SceneObject* note = wheelPanel->Object()->FindDescendant("labelSpinNote");
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->GetComponent<engine::TextLabel>()->Text(), "1 more coin needed");
@@ -154,7 +157,8 @@ TEST_F(WheelMainMenuTest, BuyingThreeSpinsCostsAHundredCoinsAndIsRefusedWhenShor
 
   // The balance reaches the price while the wheel is open: the button follows it.
   Coins::SetValue(100);
-  EXPECT_NE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->GetComponent<engine::Image>()->GetColor(), WheelPanel::DISABLED_FACE);
+  EXPECT_NE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->GetComponent<engine::Image>()->GetColor(),
+            WheelPanel::DISABLED_FACE);
   EXPECT_FALSE(note->ActiveSelf());
   EXPECT_TRUE(testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Press());
   EXPECT_EQ(Coins::Value(), 0);
@@ -203,7 +207,8 @@ TEST_F(WheelMainMenuTest, TheWonRewardIsGrantedAsTheWheelStopsAndTheClaimShowsIt
     SpinTo(c.angle);
     ASSERT_FALSE(won.empty());
     EXPECT_EQ(won.back(), RewardTypeValue(c.type, c.value));
-    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")->Text(), "+ " + std::to_string(c.value));
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelValue")->Text(),
+              "+ " + std::to_string(c.value));
     EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*claimPanel, "labelHeader")->Text(), "CONGRATULATIONS");
     // Granted as the wheel stopped, before any claim.
     RunSeconds(1.0f);
@@ -237,16 +242,19 @@ TEST_F(WheelMainMenuTest, RealTapsSpinTheWheelAndClaimTheReward) {
   Open();
   engine::Camera* camera = Scene().MainCamera();
   ASSERT_NE(camera, nullptr);
-  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Object()));
+  context.Frames().GetInput().QueueTap(
+      camera->ScreenPointOf(*testsupport::Widget<engine::Button>(*wheelPanel, "buttonSpin")->Object()));
   RunFrames(3);
   EXPECT_TRUE(wheelPanel->IsSpinInProgress());
   RunUntil([&] { return claimPanel->Object()->ActiveSelf(); });
   RunSeconds(0.5f);
   ASSERT_EQ(won.size(), 1u);
-  context.Frames().GetInput().QueueTap(camera->ScreenPointOf(*testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")->Object()));
+  context.Frames().GetInput().QueueTap(
+      camera->ScreenPointOf(*testsupport::Widget<engine::Button>(*claimPanel, "buttonClaim")->Object()));
   RunSeconds(ClaimRewardPanel::COIN_ANIMATION_END + 0.5f);
   EXPECT_FALSE(claimPanel->Object()->ActiveSelf());
-  const int granted = Coins::Value() + Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses();
+  const int granted =
+      Coins::Value() + Profile::BonusTimeFreeUses() + Profile::ScissorsFreeUses() + Profile::BombFreeUses();
   EXPECT_EQ(granted, won[0].value);
 }
 

@@ -34,9 +34,9 @@ TEST(WheelResultTest, TheSectorWithinHalfASectorOfThePointerWins) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {0.0f, 12, 0},    {330.0f, 12, 1}, {346.0f, 12, 0}, {345.0f, 12, 0},  {344.9f, 12, 1},
-      {15.0f, 12, 11},  {14.9f, 12, 0},  {30.0f, 12, 11}, {359.99f, 12, 0}, {-30.0f, 12, 1},
-      {720.0f, 12, 0},  {300.0f, 6, 1},  {0.0f, 6, 0},    {60.0f, 6, 5},    {180.0f, 6, 3},
+      {0.0f, 12, 0},   {330.0f, 12, 1}, {346.0f, 12, 0}, {345.0f, 12, 0},  {344.9f, 12, 1},
+      {15.0f, 12, 11}, {14.9f, 12, 0},  {30.0f, 12, 11}, {359.99f, 12, 0}, {-30.0f, 12, 1},
+      {720.0f, 12, 0}, {300.0f, 6, 1},  {0.0f, 6, 0},    {60.0f, 6, 5},    {180.0f, 6, 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WheelPopulationData::ResultIndex(c.z, c.sectors), c.expected) << c.z << " on " << c.sectors;
@@ -82,8 +82,8 @@ TEST(RewardTablesTest, ABrokenTableIsReplacedByAPlainOneOfTheSameShape) {
       {"six days", R"({"dailyBonus": [[{"type": "Coins", "value": 5}]], "boardWheel": )" + sixSectors + "}", true, true,
        false},
       {"an unknown kind", "{" + goodDaily + R"(, "boardWheel": [{"type": "Gems", "value": 1}]})", false, true, true},
-      {"a negative amount", "{" + goodDaily + R"(, "menuWheel": [{"type": "Coins", "value": -1000000}]})", false,
-       true, true},
+      {"a negative amount", "{" + goodDaily + R"(, "menuWheel": [{"type": "Coins", "value": -1000000}]})", false, true,
+       true},
       {"six sectors on the menu's wheel", "{" + goodDaily + R"(, "menuWheel": )" + sixSectors + "}", false, true, true},
   };
   for (const Case& c : cases) {
@@ -134,11 +134,11 @@ class WheelPanelTest : public wheeltest::WheelFixture {
 TEST_F(WheelPanelTest, BuildsItsNamedObjectsAndTwelveHiddenSectorLabels) {
   EXPECT_EQ(panel->Object()->Name(), "WheelPanel");
   EXPECT_FALSE(panel->Object()->ActiveSelf());
-  for (const char* path : {"fadeGroup/buttonClose", "fadeGroup/buttonSpin", "fadeGroup/timerPill/labelTimer",
-                           "fadeGroup/panelHeaderSpins/labelSpins", "fadeGroup/panelHeaderAd",
-                           "fadeGroup/buttonSpin/containerSpinCost/labelSpinCost",
-                           "fadeGroup/buttonSpin/containerSpinAd", "wheelGroup/rotatingSprite",
-                           "wheelGroup/entriesRoot/sector11", "wheelGroup/lightsRoot/light0"}) {
+  for (const char* path :
+       {"fadeGroup/buttonClose", "fadeGroup/buttonSpin", "fadeGroup/timerPill/labelTimer",
+        "fadeGroup/panelHeaderSpins/labelSpins", "fadeGroup/panelHeaderAd",
+        "fadeGroup/buttonSpin/containerSpinCost/labelSpinCost", "fadeGroup/buttonSpin/containerSpinAd",
+        "wheelGroup/rotatingSprite", "wheelGroup/entriesRoot/sector11", "wheelGroup/lightsRoot/light0"}) {
     EXPECT_NE(panel->Object()->FindChild(path), nullptr) << path;
   }
   ASSERT_EQ(panel->GetSectorInstances().size(), 12u);
@@ -157,7 +157,8 @@ TEST_F(WheelPanelTest, PopulatingLaysTheSectorsCounterClockwiseAndPicksTheImageA
     EXPECT_TRUE(sector->ActiveSelf());
     EXPECT_FLOAT_EQ(sector->LocalRotation(), 30.0f * i);
     EXPECT_FLOAT_EQ(sector->LocalScale().x, 1.0f);
-    EXPECT_EQ(panel->GetSectorInstances()[i]->Label()->Text(), std::to_string(WheelPopulationData::Daily().entries[i].value));
+    EXPECT_EQ(panel->GetSectorInstances()[i]->Label()->Text(),
+              std::to_string(WheelPopulationData::Daily().entries[i].value));
   }
   // Sector 3 stands a quarter turn counter-clockwise from sector 0 (left of the centre).
   const engine::Vec3 quarter = panel->GetSectorInstances()[3]->Object()->LocalPosition();
@@ -271,7 +272,8 @@ TEST_F(WheelPanelTest, SpinningAtFullSpeedTicksAboutOncePerSector) {
   const float stopped = panel->WheelRotation();
   RunSeconds(0.5f);
   EXPECT_EQ(panel->WheelRotation(), stopped);
-  EXPECT_EQ(testsupport::FindWidget(*panel, "entriesRoot")->LocalRotation(), testsupport::Widget<engine::Image>(*panel, "rotatingSprite")->Object()->LocalRotation());
+  EXPECT_EQ(testsupport::FindWidget(*panel, "entriesRoot")->LocalRotation(),
+            testsupport::Widget<engine::Image>(*panel, "rotatingSprite")->Object()->LocalRotation());
 }
 
 TEST_F(WheelPanelTest, CountdownShowsTheTimeToTheThreeHourMarkAndHidesAfterIt) {
@@ -280,10 +282,12 @@ TEST_F(WheelPanelTest, CountdownShowsTheTimeToTheThreeHourMarkAndHidesAfterIt) {
   Profile::SetDailyWheelSpinDate(UtcNow() - TimeSpan(2, 0, 0));
   RunFrames(1);
   EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>01:00:00</color>");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Text(),
+            "Next free spin in <color=#FFC433>01:00:00</color>");
   clock->Advance(TimeSpan(0, 59, 59));
   RunFrames(1);
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Text(), "Next free spin in <color=#FFC433>00:00:01</color>");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Text(),
+            "Next free spin in <color=#FFC433>00:00:01</color>");
   clock->Advance(TimeSpan(0, 0, 2));
   RunFrames(1);
   EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimer")->Object()->ActiveSelf());
@@ -360,7 +364,8 @@ TEST_F(WheelPanelTest, GrowsOutOfTheBoardThenTheButtonsTakeTaps) {
   EXPECT_NEAR(wheel->LocalScale().x, 1.0f, 1e-3f);
   EXPECT_NEAR(wheel->Position().x, home.x, 1e-3f);
   EXPECT_NEAR(wheel->Position().y, home.y, 1e-3f);
-  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonSpin")->Press()) << "not before the backdrop has faded in";
+  EXPECT_FALSE(testsupport::Widget<engine::Button>(*panel, "buttonSpin")->Press())
+      << "not before the backdrop has faded in";
 
   int presses = 0;
   panel->SpinButtonPress.Add([&](Panel&) { ++presses; });
@@ -385,7 +390,8 @@ TEST_F(WheelPanelTest, ButtonDecorationsCounterAndCloseButton) {
   panel->SetSpinCounter(1);
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpins")->Text(), "1 spin");
   panel->SetSpinButtonText("Buy 3 spins", engine::TextAlignment::MiddleLeft);
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpinButton")->Alignment(), engine::TextAlignment::MiddleLeft);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelSpinButton")->Alignment(),
+            engine::TextAlignment::MiddleLeft);
 
   bool hidden = false;
   panel->HideAnimationEnd.Add([&](Panel&) { hidden = true; });

@@ -57,8 +57,16 @@ TEST(AdManagerConsent, EveryConsentPathEndsWithTheSdkStartedOnTheMainThread) {
       {"no dialog needed", FastConsent(), true},
       {"dialog answered", with([](auto& o) { o.dialogRequired = true; }), true},
       {"update fails", with([](auto& o) { o.updateFails = true; }), false},
-      {"form fails", with([](auto& o) { o.dialogRequired = true; o.formFails = true; }), false},
-      {"no form", with([](auto& o) { o.dialogRequired = true; o.formUnavailable = true; }), false},
+      {"form fails", with([](auto& o) {
+         o.dialogRequired = true;
+         o.formFails = true;
+       }),
+       false},
+      {"no form", with([](auto& o) {
+         o.dialogRequired = true;
+         o.formUnavailable = true;
+       }),
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,9 +208,9 @@ TEST(AdManagerShow, SecondRequestOfTheSameTypeIsRefused) {
   LogCapture log;
   rig.Manager().ShowAd("FREE_COINS", second.Callback());
   EXPECT_EQ(second.values, std::vector<AdShowResult>{AdShowResult::Failed});
-  EXPECT_TRUE(log.Contains(
-      "Failed to show ad FREE_COINS, because the ad with the same type rewarded_video is already being "
-      "displayed.\nCheck if you forgot to clear previous ads."));
+  EXPECT_TRUE(
+      log.Contains("Failed to show ad FREE_COINS, because the ad with the same type rewarded_video is already being "
+                   "displayed.\nCheck if you forgot to clear previous ads."));
   EXPECT_EQ(CountEvents(rig.network, "ad_free_coins"), 1u) << "a refused request is logged too";
   EXPECT_EQ(rig.Manager().activeAds.size(), 1u);
   EXPECT_TRUE(first.values.empty());

@@ -163,9 +163,23 @@ TEST(RetentionEventsHelper, CheckpointsByDaysSinceTheReferenceDate) {
     double daysAgo;
     int expected;
   };
-  for (const Case& c : std::vector<Case>{{0, 0}, {0.99, 0}, {1, 1}, {2, 1}, {3, 3}, {6.5, 3}, {7, 7}, {8, 7},
-                                         {9, 7}, {10, 10}, {29, 10}, {30, 30}, {89, 30}, {90, 0}, {100, 0},
-                                         {-1, 0}, {-0.5, 0}}) {
+  for (const Case& c : std::vector<Case>{{0, 0},
+                                         {0.99, 0},
+                                         {1, 1},
+                                         {2, 1},
+                                         {3, 3},
+                                         {6.5, 3},
+                                         {7, 7},
+                                         {8, 7},
+                                         {9, 7},
+                                         {10, 10},
+                                         {29, 10},
+                                         {30, 30},
+                                         {89, 30},
+                                         {90, 0},
+                                         {100, 0},
+                                         {-1, 0},
+                                         {-0.5, 0}}) {
     SCOPED_TRACE(c.daysAgo);
     EXPECT_EQ(game::RetentionEventsHelper::GetCurrentRetentionDay(checkpoints, daysAgo(c.daysAgo)), c.expected);
   }
@@ -182,7 +196,8 @@ TEST(WebUtils, SupportMailAndStorePage) {
 
   engine::RecordingUrlOpener opener;
   {
-    engine::ScopedCurrent<game::WebUtils> web(opener, game::WebUtilsSettings{"help@studio.example", "https://store.example/game", "1.2"});
+    engine::ScopedCurrent<game::WebUtils> web(
+        opener, game::WebUtilsSettings{"help@studio.example", "https://store.example/game", "1.2"});
     game::WebUtils::SendContactUs();
     game::WebUtils::OpenStorePage();
   }
@@ -191,8 +206,9 @@ TEST(WebUtils, SupportMailAndStorePage) {
   EXPECT_EQ(opener.Opened()[1], "https://store.example/game");
 
   // Unset or tampered settings open nothing and say why.
-  for (const auto& settings : {game::WebUtilsSettings{}, game::WebUtilsSettings{"a@b.c?bcc=x@y.z", "javascript:alert(1)", "1"},
-                               game::WebUtilsSettings{"a@b.c\nX: y", "https://x.example/ a", "1"}}) {
+  for (const auto& settings :
+       {game::WebUtilsSettings{}, game::WebUtilsSettings{"a@b.c?bcc=x@y.z", "javascript:alert(1)", "1"},
+        game::WebUtilsSettings{"a@b.c\nX: y", "https://x.example/ a", "1"}}) {
     engine::ScopedCurrent<game::WebUtils> web(opener, settings);
     LogCapture log;
     game::WebUtils::SendContactUs();
@@ -224,7 +240,8 @@ TEST(AdvertisementConfig, TheShippedResourceMatchesTheBuiltInTable) {
   }
   EXPECT_TRUE(config->AdsAndroidAppKey.empty()) << "no key ships with the game";
   EXPECT_EQ(config->GetPlacement("BOTTOM_BANNER")->AdType, "banner_bottom");
-  for (const char* id : {"DOUBLE_REWARD_COINS", "CONTINUE_TO_PLAY", "FREE_COINS", "REWARD_VIDEO", "WHEEL_SPIN_PRESENT"}) {
+  for (const char* id :
+       {"DOUBLE_REWARD_COINS", "CONTINUE_TO_PLAY", "FREE_COINS", "REWARD_VIDEO", "WHEEL_SPIN_PRESENT"}) {
     EXPECT_EQ(config->GetPlacement(id)->AdType, "rewarded_video") << id;
   }
   EXPECT_EQ(config->GetPlacement("MISSING"), nullptr);

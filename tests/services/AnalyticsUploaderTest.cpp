@@ -97,8 +97,8 @@ class TinyStore {
               from = line + 1;
             }
           }
-          const std::string reply = "HTTP/1.1 " + std::to_string(answer) +
-                                    " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+          const std::string reply =
+              "HTTP/1.1 " + std::to_string(answer) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
           ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
           break;
         }
@@ -191,12 +191,13 @@ TEST(AnalyticsUploader, WhileTheStoreIsAwayTheLogRotatesAndWhatIsLeftArrivesInOr
 TEST(AnalyticsUploader, DamagedLinesDoNotStopTheQueue) {
   testsupport::TempFolder folder;
   engine::LocalAnalyticsService analytics(folder.Path());
-  ASSERT_TRUE(engine::AtomicWriteFile(folder.Path() / "analytics.jsonl",
-                                      "{\"name\":\"first\",\"parameters\":{},\"time\":\"2026-06-01T12:00:00Z\",\"seq\":0}\n"
-                                      "not a line of JSON\n"
-                                      "{\"name\":5}\n"
-                                      "{\"name\":\"odd\",\"parameters\":{\"n\":3},\"time\":7,\"seq\":\"x\",\"session\":[]}\n"
-                                      "{\"name\":\"last\",\"parameters\":{},\"time\":\"2026-06-01T12:00:01Z\",\"seq\":4}\n"));
+  ASSERT_TRUE(
+      engine::AtomicWriteFile(folder.Path() / "analytics.jsonl",
+                              "{\"name\":\"first\",\"parameters\":{},\"time\":\"2026-06-01T12:00:00Z\",\"seq\":0}\n"
+                              "not a line of JSON\n"
+                              "{\"name\":5}\n"
+                              "{\"name\":\"odd\",\"parameters\":{\"n\":3},\"time\":7,\"seq\":\"x\",\"session\":[]}\n"
+                              "{\"name\":\"last\",\"parameters\":{},\"time\":\"2026-06-01T12:00:01Z\",\"seq\":4}\n"));
   TinyStore store;
   engine::AnalyticsUploadOptions options;
   options.url = store.Url();
@@ -263,7 +264,8 @@ TEST(AnalyticsUploader, ThePagesUploaderMovesTheQueueOnlyWithA2xxAndNotWithABeac
   auto seqsOf = [](const std::string& body) {
     std::vector<std::uint64_t> seqs;
     std::istringstream lines(body);
-    for (std::string line; std::getline(lines, line);) seqs.push_back(nlohmann::json::parse(line)["seq"].get<std::uint64_t>());
+    for (std::string line; std::getline(lines, line);)
+      seqs.push_back(nlohmann::json::parse(line)["seq"].get<std::uint64_t>());
     return seqs;
   };
   auto answer = [&asked](long status) {

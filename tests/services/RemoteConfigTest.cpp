@@ -25,8 +25,8 @@ class RemoteConfigRig {
   }
   // Runs frames until the fetch's completion has sent the cohort to the SDK.
   bool WaitForFetch() {
-    return servicestest::StepUntil(clock, [] { RemoteConfig::Update(); },
-                                   [this] { return ads.ExtraData().count("keywords") > 0; });
+    return servicestest::StepUntil(
+        clock, [] { RemoteConfig::Update(); }, [this] { return ads.ExtraData().count("keywords") > 0; });
   }
   testsupport::TempFolder folder;
   servicestest::FrameClock clock;

@@ -66,7 +66,12 @@ bool StepUntil(Step step, Pred done, int frames = 180) {
 // The same on a test's frame clock: its frame, then `step`; at most `seconds` of frame time.
 template <typename Step, typename Pred>
 bool StepUntil(FrameClock& clock, Step step, Pred done, double seconds = 3.0) {
-  return StepUntil([&] { clock.Frame(); step(); }, done, static_cast<int>(seconds * 60.0));
+  return StepUntil(
+      [&] {
+        clock.Frame();
+        step();
+      },
+      done, static_cast<int>(seconds * 60.0));
 }
 
 // With services on their own threads: steps until `done` holds, yielding to those threads

@@ -26,7 +26,8 @@ namespace {
 
 // A saved board from rows of text, top row first: numbers, "*" for a star, "." for empty;
 // `links` pairs cells (x, y) whose chips are linked into one group.
-GameSave Board(const std::vector<std::string>& rows, const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& links = {}) {
+GameSave Board(const std::vector<std::string>& rows,
+               const std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>>& links = {}) {
   GameSave save;
   save.isValid = true;
   save.data = std::make_shared<TableData>();
@@ -75,7 +76,8 @@ std::string HalfTurns() {
   Json settings = Json::parse(in);
   for (Json& level : settings) {
     for (Json& entry : level["values"]) {
-      if (entry["key"] == "turn_time") entry["value"] = std::to_string(std::stod(entry["value"].get<std::string>()) / 2);
+      if (entry["key"] == "turn_time")
+        entry["value"] = std::to_string(std::stod(entry["value"].get<std::string>()) / 2);
     }
   }
   return Json{{"difficulty_settings", settings.dump()}}.dump();
@@ -102,7 +104,14 @@ TEST(BoardCopy, ADragOnTheCopyDoesWhatTheBoardDoesAndLeavesTheGameAlone) {
       // Sideways over the empty column, then down onto the 4.
       {"across and down", {"4 . .", "1 . 4"}, {}, Move{0, 1, {{1, 1}, {2, 1}}}, true, 1, 5, {"1", "", "5"}},
       // Into the 4 on entry, the 5 made falls into the 5; the 6 left behind falls meanwhile.
-      {"across into a cascade", {"6 . .", "4 . 4", "1 3 5"}, {}, Move{0, 1, {{1, 1}, {2, 1}}}, true, 2, 6, {"1 6", "3", "6"}},
+      {"across into a cascade",
+       {"6 . .", "4 . 4", "1 3 5"},
+       {},
+       Move{0, 1, {{1, 1}, {2, 1}}},
+       true,
+       2,
+       6,
+       {"1 6", "3", "6"}},
       {"onto an unequal neighbour", {"2 3 ."}, {}, Move{0, 0, {{1, 0}}}, false, 0, 0, {"2", "3", ""}},
       {"two stars", {"* * 1"}, {}, Move{0, 0, {{1, 0}}}, true, 0, 0, {"", "", "1"}},
       // A press on a linked chip drags its group: both chips move one column over.
@@ -159,8 +168,9 @@ TEST(Bots, BracketPlayersAndFeelTheTurnsClock) {
   std::ofstream(folder.Path() / "half.json") << HalfTurns();
   std::map<std::string, std::map<std::string, double>> score, seconds;  // bot, then configuration
   for (const char* bot : {"random", "greedy", "lookahead", "lookahead --skill 0.3"}) {
-    const std::string line = "cd '" + folder.Path().string() + "' && '" + exe + "' --simulate --games 24 --seed 1 --jobs 4 --bot " +
-                             bot + " --remote-config standard.json --remote-config half.json --out lines.jsonl >/dev/null 2>&1";
+    const std::string line =
+        "cd '" + folder.Path().string() + "' && '" + exe + "' --simulate --games 24 --seed 1 --jobs 4 --bot " + bot +
+        " --remote-config standard.json --remote-config half.json --out lines.jsonl >/dev/null 2>&1";
     ASSERT_EQ(std::system(line.c_str()), 0) << bot;
     std::ifstream in(folder.Path() / "lines.jsonl");
     std::string text;
@@ -191,11 +201,9 @@ TEST(Bots, ContinueByCoins) {
     ContinueAnswer answer;
   };
   const Case cases[] = {
-      {{true, true, 100, 500, 0}, ContinueAnswer::Video},
-      {{false, true, 100, 150, 0}, ContinueAnswer::Coins},
+      {{true, true, 100, 500, 0}, ContinueAnswer::Video},    {{false, true, 100, 150, 0}, ContinueAnswer::Coins},
       {{false, true, 100, 120, 0}, ContinueAnswer::Decline},  // little would be left
-      {{false, true, 100, 90, 0}, ContinueAnswer::Decline},
-      {{false, false, 100, 900, 0}, ContinueAnswer::Decline},
+      {{false, true, 100, 90, 0}, ContinueAnswer::Decline},  {{false, false, 100, 900, 0}, ContinueAnswer::Decline},
   };
   const auto bot = MakeBot("greedy");
   for (const Case& c : cases) EXPECT_EQ(bot->AnswerContinue(c.offer), c.answer) << c.offer.balance;

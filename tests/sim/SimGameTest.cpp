@@ -240,7 +240,8 @@ class SimulatorCommand : public ::testing::Test {
   }
   // Runs the simulator with `args` from the scratch folder; the exit status, stdout in `out`.
   int Run(const std::string& args, std::string* out = nullptr) {
-    const std::string line = "cd '" + folder.Path().string() + "' && '" + _exe + "' " + args + " >stdout.txt 2>stderr.txt";
+    const std::string line =
+        "cd '" + folder.Path().string() + "' && '" + _exe + "' " + args + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(line.c_str());
     if (out != nullptr) *out = Read("stdout.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -273,10 +274,12 @@ class SimulatorCommand : public ::testing::Test {
     if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
     // The browser's sandbox needs a user other than root.
     const std::string sandbox = ::geteuid() == 0 ? "--no-sandbox " : "";
-    const int status = std::system(("cd '" + folder.Path().string() + "' && timeout 120 chromium --headless=new " +
-                                    sandbox + "--disable-gpu --user-data-dir=profile --enable-logging=stderr --v=0 "
-                                    "--virtual-time-budget=30000 --dump-dom file://$PWD/" + page +
-                                    " >dom.html 2>browser.txt").c_str());
+    const int status =
+        std::system(("cd '" + folder.Path().string() + "' && timeout 120 chromium --headless=new " + sandbox +
+                     "--disable-gpu --user-data-dir=profile --enable-logging=stderr --v=0 "
+                     "--virtual-time-budget=30000 --dump-dom file://$PWD/" +
+                     page + " >dom.html 2>browser.txt")
+                        .c_str());
     ASSERT_EQ(WEXITSTATUS(status), 0) << Read("browser.txt");
     const std::string dom = Read("dom.html");
     auto count = [&dom](const std::string& what) {
@@ -312,15 +315,15 @@ TEST_F(SimulatorCommand, JobsAndShardsGiveTheLinesOfOneRunAndSummarizeMergesThem
   std::string shards;
   for (int k = 1; k <= 2; ++k) {
     ASSERT_EQ(Run("--simulate --games 6 --seed 40 --shard " + std::to_string(k) + "/2 --out s" + std::to_string(k) +
-                  ".jsonl"), 0);
+                  ".jsonl"),
+              0);
     shards += Read("s" + std::to_string(k) + ".jsonl");
   }
   std::vector<std::string> sorted;
   std::istringstream in(shards);
   for (std::string line; std::getline(in, line);) sorted.push_back(line);
-  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-    return Json::parse(a)["game"] < Json::parse(b)["game"];
-  });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& a, const std::string& b) { return Json::parse(a)["game"] < Json::parse(b)["game"]; });
   std::string joined;
   for (const auto& line : sorted) joined += line + "\n";
   EXPECT_EQ(joined, Read("all.jsonl"));
@@ -349,7 +352,8 @@ TEST_F(SimulatorCommand, ShorterTurnsGiveShorterGamesAndTheReportComparesThem) {
   Write("standard.json", "{}");
   Write("short.json", Json{{"difficulty_settings", settings.dump()}}.dump());
   ASSERT_EQ(Run("--simulate --games 6 --seed 3 --jobs 2 --remote-config standard.json --remote-config short.json "
-                "--out both.jsonl --report report.html"), 0)
+                "--out both.jsonl --report report.html"),
+            0)
       << Read("stderr.txt");
   std::map<std::string, double> seconds;
   std::map<std::string, int> games;
@@ -378,11 +382,12 @@ TEST_F(SimulatorCommand, AStoppedRunKeepsItsLinesAndResumes) {
     std::filesystem::remove_all(folder.Path() / "tmp");
     std::filesystem::create_directories(folder.Path() / "tmp");
     std::filesystem::remove(folder.Path() / "part.jsonl");
-    const std::string line = "cd '" + folder.Path().string() + "' && (MERGE_SIM_TMPDIR=$PWD/tmp " + run +
-                             " --out part.jsonl >stdout.txt 2>stderr.txt & pid=$!; "
-                             "streamed=no; for i in $(seq 600); do [ \"$(cat part.jsonl 2>/dev/null | wc -l)\" -ge 3 ] && "
-                             "{ streamed=yes; break; }; sleep 0.05; done; echo $streamed >streamed.txt; kill -" +
-                             signal + " $pid; wait $pid; echo $? >status.txt)";
+    const std::string line =
+        "cd '" + folder.Path().string() + "' && (MERGE_SIM_TMPDIR=$PWD/tmp " + run +
+        " --out part.jsonl >stdout.txt 2>stderr.txt & pid=$!; "
+        "streamed=no; for i in $(seq 600); do [ \"$(cat part.jsonl 2>/dev/null | wc -l)\" -ge 3 ] && "
+        "{ streamed=yes; break; }; sleep 0.05; done; echo $streamed >streamed.txt; kill -" +
+        signal + " $pid; wait $pid; echo $? >status.txt)";
     ASSERT_EQ(std::system(line.c_str()), 0);
     EXPECT_EQ(Read("streamed.txt"), "yes\n") << "lines on disk while the run goes on";
     ASSERT_EQ(Read("status.txt"), std::string(status) + "\n") << "stopped before the run was over";
@@ -396,7 +401,8 @@ TEST_F(SimulatorCommand, AStoppedRunKeepsItsLinesAndResumes) {
   // The last line cut short, as a kill in the middle of a write leaves it.
   const std::string partial = Read("part.jsonl");
   Write("part.jsonl", partial + partial.substr(0, 40));
-  ASSERT_EQ(Run("--simulate --games 30 --seed 9 --no-skip --jobs 2 --out part.jsonl --resume"), 0) << Read("stderr.txt");
+  ASSERT_EQ(Run("--simulate --games 30 --seed 9 --no-skip --jobs 2 --out part.jsonl --resume"), 0)
+      << Read("stderr.txt");
   EXPECT_NE(Read("stderr.txt").find("resuming after"), std::string::npos);
   ASSERT_EQ(Run("--simulate --games 30 --seed 9 --no-skip --jobs 3 --out whole.jsonl"), 0);
   EXPECT_EQ(Read("part.jsonl"), Read("whole.jsonl"));
@@ -419,12 +425,12 @@ TEST_F(SimulatorCommand, OutputsAndConfigurationsAreCheckedBeforeTheFirstGame) {
     const char* args;
     const char* why;
   };
-  for (const Case& c : {Case{"--out missing/games.jsonl", "is not there"}, Case{"--out adir", "not a regular file"},
-                        Case{"--report adir", "not a regular file"}, Case{"--report missing/r.html", "is not there"},
-                        Case{"--remote-config broken.json", "is not JSON"},
-                        Case{"--remote-config list.json", "not a JSON object"},
-                        Case{"--remote-config refused.json", "cost_of_medium_mode"},
-                        Case{"--remote-config nowhere.json", "cannot read"}}) {
+  for (const Case& c :
+       {Case{"--out missing/games.jsonl", "is not there"}, Case{"--out adir", "not a regular file"},
+        Case{"--report adir", "not a regular file"}, Case{"--report missing/r.html", "is not there"},
+        Case{"--remote-config broken.json", "is not JSON"}, Case{"--remote-config list.json", "not a JSON object"},
+        Case{"--remote-config refused.json", "cost_of_medium_mode"},
+        Case{"--remote-config nowhere.json", "cannot read"}}) {
     SCOPED_TRACE(c.args);
     std::string out;
     EXPECT_EQ(Run(std::string("--simulate --games 1000 ") + c.args, &out), 2);
@@ -486,7 +492,8 @@ TEST_F(SimulatorCommand, ShardsUnderGnuParallelMergeIntoTheWholeRun) {
 // beside the lines.
 TEST_F(SimulatorCommand, ASweepPlaysEachValueAndTheReportDrawsIt) {
   ASSERT_EQ(Run("--simulate --games 3 --level medium --jobs 3 --sweep cost_of_medium_mode=10,25,40 --out sweep.jsonl "
-                "--report sweep.html"), 0)
+                "--report sweep.html"),
+            0)
       << Read("stderr.txt");
   std::map<std::string, std::set<long>> granted;
   for (const Json& l : Lines("sweep.jsonl")) granted[l["config"]].insert(l["coinsGranted"].get<long>());

@@ -16,7 +16,8 @@ using ChipsBankTest = SpawningFixture;
 
 TEST_F(ChipsBankTest, NumbersPastTheLastEntryWrapRound) {
   ASSERT_EQ(bank->GetNumberChips().size(), 20u);
-  const std::pair<int, int> cases[] = {{1, 1}, {7, 7}, {20, 20}, {21, 1}, {22, 1}, {23, 2}, {41, 20}, {42, 1}, {0, 1}, {-1, 20}};
+  const std::pair<int, int> cases[] = {{1, 1},  {7, 7},   {20, 20}, {21, 1}, {22, 1},
+                                       {23, 2}, {41, 20}, {42, 1},  {0, 1},  {-1, 20}};
   for (const auto& [number, entry] : cases) {
     ASSERT_NE(bank->EntryForNumber(number), nullptr) << number;
     EXPECT_EQ(bank->EntryForNumber(number)->number, entry) << number;

@@ -34,10 +34,13 @@ class ComboScoringTest : public SpawningFixture {
   // Popups currently showing their value.
   std::vector<std::string> ShownValues() {
     std::vector<std::string> shown;
-    for (const auto& entry : tracker->GetCombinationValuesPool().fetchedObjects) shown.push_back(entry.target->GetLabelValue()->Text());
+    for (const auto& entry : tracker->GetCombinationValuesPool().fetchedObjects)
+      shown.push_back(entry.target->GetLabelValue()->Text());
     return shown;
   }
-  std::string Caption() { return testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelEmotion")->Text(); }
+  std::string Caption() {
+    return testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelEmotion")->Text();
+  }
 
   ComboTracker* tracker = nullptr;
   std::vector<int> streaks;
@@ -46,9 +49,7 @@ class ComboScoringTest : public SpawningFixture {
 
 TEST_F(ComboScoringTest, ACascadeDownOneColumnMultipliesAndTheNextMoveStartsAgain) {
   // Column 0 holds 7, 6, 5 from the bottom; a 5 resting in column 1 is dragged onto the 5.
-  Layout({{5, 5, 0, 0, 0, 0},
-          {6, 2, 0, 0, 0, 0},
-          {7, 1, 0, 0, 19, 19}});
+  Layout({{5, 5, 0, 0, 0, 0}, {6, 2, 0, 0, 0, 0}, {7, 1, 0, 0, 19, 19}});
   PressCell(1, 2);
   PointerTo(CellWorld(0, 2), 20);  // merges on entry, without a release
   ReleasePointer();
@@ -87,9 +88,7 @@ TEST_P(ComboFeelTest, ACascadeFillsTheMeterBurstsAndShakesUnlessMotionIsReduced)
     auto* shake = camera->Object()->AddComponent<CameraShake>();
     Settings::SetReducedMotion(c.reducedSwitch);
     Settings::SetHostPrefersReducedMotion(c.hostWish);
-    Layout({{5, 5, 0, 0, 0, 0},
-            {6, 2, 0, 0, 0, 0},
-            {7, 1, 0, 0, 19, 19}});
+    Layout({{5, 5, 0, 0, 0, 0}, {6, 2, 0, 0, 0, 0}, {7, 1, 0, 0, 19, 19}});
     PressCell(1, 2);
     PointerTo(CellWorld(0, 2), 20);
     ReleasePointer();
@@ -100,7 +99,8 @@ TEST_P(ComboFeelTest, ACascadeFillsTheMeterBurstsAndShakesUnlessMotionIsReduced)
     }
     ASSERT_TRUE(Settle());
     EXPECT_EQ(gains, (std::vector<int>{5, 12, 21})) << "the points do not depend on the look";
-    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelMultiplier")->Text(), "+38");
+    EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelMultiplier")->Text(),
+              "+38");
     EXPECT_NEAR(tracker->GetComboLevelPanelInstance()->MeterFill(), 3.0f / ComboLevelPanel::METER_FULL_CHAIN, 1e-4f);
     EXPECT_EQ(tracker->GetComboBurst()->EmittedTotal() > 0, c.felt);
     EXPECT_EQ(mostShake > 0.01f, c.felt) << mostShake;
@@ -125,7 +125,8 @@ TEST_F(ComboScoringTest, TheTrackerScoresPerColumnAndFeedsBackEachStep) {
   EXPECT_EQ(tracker->GetComboLevelPanelInstance()->ComboLevel(), 0);  // a single merge resets the level
   EXPECT_EQ(tracker->OnChipNumberMerge(a, 6, 7).Score(), 12);
   EXPECT_EQ(Caption(), "Combo x2!");
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelCombo")->Text(), "Combo");
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*tracker->GetComboLevelPanelInstance(), "labelCombo")->Text(),
+            "Combo");
   EXPECT_EQ(tracker->GetComboLevelPanelInstance()->FadeOutTimer(), ComboLevelPanel::FADE_OUT_TIME);
   EXPECT_EQ(tracker->OnChipNumberMerge(b, 9, 10).Score(), 9);  // another column: 1x
   const MergeScoreData third = tracker->OnChipNumberMerge(a, 7, 8);

@@ -48,8 +48,7 @@ class ConnectionSpawningTest : public SpawningFixture {
 };
 
 TEST_F(ConnectionSpawningTest, CandidatePairsStartInTheNewRows) {
-  Layout({{4, 0, 6, 0, 0, 0},
-          {2, 3, 3, 0, -1, 5}});
+  Layout({{4, 0, 6, 0, 0, 0}, {2, 3, 3, 0, -1, 5}});
   const std::vector<NodeConnection> pairs = controller->CollectPotentialNewGroups(*table, 1);
   // Bottom row only, left to right, the cell above before the right neighbour.
   const std::vector<NodeConnection> expected = {{0, 0, 0, 1}, {0, 0, 1, 0}, {2, 0, 2, 1}, {4, 0, 5, 0}};
@@ -67,8 +66,7 @@ TEST_F(ConnectionSpawningTest, CandidatePairsStartInTheNewRows) {
 
 TEST_F(ConnectionSpawningTest, NewGroupsUntilTheLimitWithADrawBeforeEach) {
   Limits(50, 0, 3, 2);
-  Layout({{6, 7, 8, 9, 10, 11},
-          {1, 2, 3, 4, 5, 6}});
+  Layout({{6, 7, 8, 9, 10, 11}, {1, 2, 3, 4, 5, 6}});
   controller->draws = {10, 50, 0, /* extensions: */ 99};
   controller->TrySpawnConnections(*table, 1, 3);
   EXPECT_EQ(manager().groups.size(), 3u);
@@ -85,8 +83,7 @@ TEST_F(ConnectionSpawningTest, NewGroupsUntilTheLimitWithADrawBeforeEach) {
 
 TEST_F(ConnectionSpawningTest, NewGroupsStopWhenNoPairIsLeft) {
   Limits(100, 0, 4, 2);
-  Layout({{1, 0, 0, 0, 0, 0},
-          {2, 0, 3, 3, 0, 0}});  // 2-1 is the only pair
+  Layout({{1, 0, 0, 0, 0, 0}, {2, 0, 3, 3, 0, 0}});  // 2-1 is the only pair
   controller->TrySpawnConnections(*table, 1, 4);
   ASSERT_EQ(manager().groups.size(), 1u);
   EXPECT_EQ(manager().groups[0]->GetElements(), (std::vector<GridElement*>{At(0, 0), At(0, 1)}));
@@ -94,8 +91,7 @@ TEST_F(ConnectionSpawningTest, NewGroupsStopWhenNoPairIsLeft) {
 
 TEST_F(ConnectionSpawningTest, WithoutRoomForGroupsExistingOnesStillGrow) {
   Limits(100, 100, 0, 9);
-  Layout({{0, 0, 0, 0, 0, 0},
-          {1, 2, 3, 4, 5, 6}});
+  Layout({{0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}});
   controller->SpawnGroup(*table, NodeConnection(0, 0, 1, 0));
   controller->TrySpawnConnections(*table, 1, 0);
   ASSERT_EQ(manager().groups.size(), 1u);
@@ -107,8 +103,7 @@ TEST_F(ConnectionSpawningTest, WithoutRoomForGroupsExistingOnesStillGrow) {
 
 TEST_F(ConnectionSpawningTest, AGroupAtItsLinkLimitTakesNoMore) {
   Limits(0, 100, 1, 2);
-  Layout({{0, 0, 0, 0, 0, 0},
-          {1, 2, 3, 4, 5, 6}});
+  Layout({{0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6}});
   controller->SpawnGroup(*table, NodeConnection(2, 0, 3, 0));
   controller->TrySpawnConnections(*table, 1, 1);
   ElementsGroup& group = *manager().groups[0];
@@ -118,10 +113,7 @@ TEST_F(ConnectionSpawningTest, AGroupAtItsLinkLimitTakesNoMore) {
 
 TEST_F(ConnectionSpawningTest, ExtensionsTakeTheFirstCandidateInAFixedOrder) {
   Limits(0, 100, 2, 9);
-  Layout({{0, 0, 0, 0, 0, 0},
-          {0, 0, 0, 0, 0, 0},
-          {0, 9, 0, 0, 0, 0},
-          {3, 2, 4, 0, 0, 0}});
+  Layout({{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 9, 0, 0, 0, 0}, {3, 2, 4, 0, 0, 0}});
   controller->SpawnGroup(*table, NodeConnection(1, 0, 1, 1));  // 2 below 9
   // Within the new row (height 1) from the group's first element (1, 0): right, then left.
   std::vector<NodeConnection> candidates = controller->CollectPotentialConnectionsToAdd(*table, 1);
@@ -175,8 +167,7 @@ TEST_F(ConnectionSpawningTest, AnUnlinkedElementOfTheChainMayLinkAgainButNeverTo
 
 TEST_F(ConnectionSpawningTest, AStaleMemberThatJoinedAnotherGroupDoesNotGrowItsOldOne) {
   Limits(0, 100, 2, 9);
-  Layout({{7, 0, 0, 0, 0, 0},
-          {1, 2, 3, 4, 0, 0}});
+  Layout({{7, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 0, 0}});
   ElementsGroup* old = controller->SpawnGroup(*table, NodeConnection(0, 0, 1, 0));
   controller->SpawnConnection(*table, NodeConnection(1, 0, 2, 0, old));
   controller->SpawnConnection(*table, NodeConnection(2, 0, 3, 0, old));
@@ -206,9 +197,7 @@ TEST_F(ConnectionSpawningTest, RowsPushedInGetGroupsThatStaySound) {
 }
 
 TEST_F(ConnectionSpawningTest, TheDesktopToolLinksTwoChipsByHand) {
-  Layout({{0, 0, 0, 0, 0, 0},
-          {4, 0, 0, 0, 0, 9},
-          {1, 2, 3, 0, 0, 0}});
+  Layout({{0, 0, 0, 0, 0, 0}, {4, 0, 0, 0, 0, 9}, {1, 2, 3, 0, 0, 0}});
   engine::LogCapture log;
   GridElement::RightClickDown.Invoke(At(0, 0));
   GridElement::RightClickDown.Invoke(At(5, 1));  // far apart: no adjacency rule

@@ -98,7 +98,8 @@ TEST_F(DropdownTest, AGroupFallsByTheSmallestDistanceOfItsMembers) {
 class MergeTest : public SpawningFixture {
  protected:
   MergeTest() {
-    table->ChipNumberCombined.Add([this](Chip*, int previous) { events.push_back("ChipNumberCombined " + std::to_string(previous)); });
+    table->ChipNumberCombined.Add(
+        [this](Chip*, int previous) { events.push_back("ChipNumberCombined " + std::to_string(previous)); });
     table->ChipNumberMerge.Add([this](Chip*, int previous, int next) {
       events.push_back("ChipNumberMerge " + std::to_string(previous) + " " + std::to_string(next));
       return MergeScoreData(previous, multiplier);
@@ -107,9 +108,11 @@ class MergeTest : public SpawningFixture {
       events.push_back("ScoreUpdate " + std::to_string(d.previousValue) + " " + std::to_string(d.newValue));
     });
     table->MergeOccurence.Add([this](Table*) { events.push_back("MergeOccurence"); });
-    table->CoinGrabbed.Add([this](Table*, engine::Vec3, int coins) { events.push_back("CoinGrabbed " + std::to_string(coins)); });
+    table->CoinGrabbed.Add(
+        [this](Table*, engine::Vec3, int coins) { events.push_back("CoinGrabbed " + std::to_string(coins)); });
     table->WheelSpinGrabbed.Add([this](GridElement*) { events.push_back("WheelSpinGrabbed"); });
-    table->StarFill.Add([this](engine::Vec3, float value) { events.push_back("StarFill " + std::to_string(value).substr(0, 4)); });
+    table->StarFill.Add(
+        [this](engine::Vec3, float value) { events.push_back("StarFill " + std::to_string(value).substr(0, 4)); });
   }
 
   // The pair as the board hands it over: the base in the chip layer, the arrival overlapping it.
@@ -233,7 +236,8 @@ TEST_F(MergeTest, BadgesPayOutBaseFirstWithOneCoinEventForBoth) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "CoinGrabbed 2"), 1);
   EXPECT_EQ(table->currentTableData->earnedCoins, 3);
   EXPECT_EQ(std::count(services.begin(), services.end(), "coins 1"), 3);
-  for (Chip* chip : {base, overlap, third, fourth}) EXPECT_EQ(chip->Object()->GetComponent<ChipAttachmentLinker>(), nullptr);
+  for (Chip* chip : {base, overlap, third, fourth})
+    EXPECT_EQ(chip->Object()->GetComponent<ChipAttachmentLinker>(), nullptr);
 }
 
 TEST_F(MergeTest, InfinityBlocksCountTheirMergesAndStay) {

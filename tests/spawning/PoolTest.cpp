@@ -87,8 +87,15 @@ TEST(PoolTest, TellsItsOwnerWhenObjectsGoOutAndComeBack) {
   Factory factory;
   std::vector<std::string> calls;
   Pool<Thing> pool([&] { return factory.Make(); },
-                   [&](Thing* t) { t->active = false; calls.push_back("push " + std::to_string(t->serial)); },
-                   [&](Thing* t) { t->active = true; calls.push_back("fetch " + std::to_string(t->serial)); }, 2);
+                   [&](Thing* t) {
+                     t->active = false;
+                     calls.push_back("push " + std::to_string(t->serial));
+                   },
+                   [&](Thing* t) {
+                     t->active = true;
+                     calls.push_back("fetch " + std::to_string(t->serial));
+                   },
+                   2);
   EXPECT_EQ(calls, (std::vector<std::string>{"push 1", "push 2"}));
   calls.clear();
   Thing* a = pool.Fetch();

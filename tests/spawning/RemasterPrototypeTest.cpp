@@ -93,8 +93,10 @@ TEST(BasicPositionConverter, CellsToTheWorldIgnoringTheLayerAndBack) {
     Vector3Int cell;
     engine::Vec3 world;
   };
-  const Case cases[] = {{{0, 0, 0}, {0.0f, 0.0f, 0.0f}}, {{2, 3, 0}, {3.0f, 4.5f, 0.0f}},
-                        {{2, 3, 2}, {3.0f, 4.5f, 0.0f}}, {{-1, 4, 1}, {-1.5f, 6.0f, 0.0f}}};
+  const Case cases[] = {{{0, 0, 0}, {0.0f, 0.0f, 0.0f}},
+                        {{2, 3, 0}, {3.0f, 4.5f, 0.0f}},
+                        {{2, 3, 2}, {3.0f, 4.5f, 0.0f}},
+                        {{-1, 4, 1}, {-1.5f, 6.0f, 0.0f}}};
   for (const Case& c : cases) {
     EXPECT_EQ(converter.GridToWorldPosition(c.cell), c.world);
     EXPECT_EQ(converter.GridToWorldPosition(c.cell.x, c.cell.y, c.cell.z), c.world);

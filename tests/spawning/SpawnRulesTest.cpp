@@ -22,7 +22,9 @@ class SpawnRulesTest : public SpawningFixture {
   Array2D<GridElement*> Row() { return controller->SpawnRows(*table, 1); }
   // Scripts one row: the star draw, the badge draw (skipped after a star), the column when one
   // of them hits, then one number per cell.
-  void Script(std::vector<int> values) { controller->draws.insert(controller->draws.end(), values.begin(), values.end()); }
+  void Script(std::vector<int> values) {
+    controller->draws.insert(controller->draws.end(), values.begin(), values.end());
+  }
   static ChipAttachment* BadgeOf(const GridElement* element) {
     auto* linker = element->Object()->GetComponent<ChipAttachmentLinker>();
     return linker != nullptr ? linker->LinkedAttachment() : nullptr;
@@ -86,13 +88,13 @@ TEST_F(SpawnRulesTest, StarChanceClimbsByTenAndRestartsAtTenAfterAStar) {
 TEST_F(SpawnRulesTest, TheChancesGrowByTheRemoteValues) {
   testsupport::TempFolder folder;
   testsupport::Spit(folder.Path() / "remote_config.json",
-                 R"({"chance_of_star_increase": 25, "chance_of_coin_increase": 7, "chance_of_coin": 0})");
+                    R"({"chance_of_star_increase": 25, "chance_of_coin_increase": 7, "chance_of_coin": 0})");
   servicestest::FrameClock clock;
   engine::LocalRemoteConfigService service{folder.Path(), 0.0, clock.Timeline()};
   engine::LocalAdNetwork ads{{}, nullptr, clock.Timeline()};
   engine::ScopedCurrent<RemoteConfig> config{service, &ads};
-  ASSERT_TRUE(servicestest::StepUntil(clock, [] { RemoteConfig::Update(); },
-                                      [&ads] { return ads.ExtraData().count("keywords") > 0; }));
+  ASSERT_TRUE(servicestest::StepUntil(
+      clock, [] { RemoteConfig::Update(); }, [&ads] { return ads.ExtraData().count("keywords") > 0; }));
   Script({99, 99, 1, 1, 1, 1, 1, 1});
   Row();
   EXPECT_EQ(controller->ChanceOfStar(), 25);
@@ -117,8 +119,8 @@ TEST_F(SpawnRulesTest, HostileRemoteIncreasesHoldTheChancesBetweenZeroAndOneHund
     engine::LocalRemoteConfigService service{folder.Path(), 0.0, clock.Timeline()};
     engine::LocalAdNetwork ads{{}, nullptr, clock.Timeline()};
     engine::ScopedCurrent<RemoteConfig> config{service, &ads};
-    ASSERT_TRUE(servicestest::StepUntil(clock, [] { RemoteConfig::Update(); },
-                                        [&ads] { return ads.ExtraData().count("keywords") > 0; }));
+    ASSERT_TRUE(servicestest::StepUntil(
+        clock, [] { RemoteConfig::Update(); }, [&ads] { return ads.ExtraData().count("keywords") > 0; }));
     for (int row = 0; row < 6; ++row) {
       Row();  // the seeded draws: stars and badges come as the chances say
       EXPECT_GE(controller->ChanceOfStar(), 0) << increase << ", row " << row;
@@ -147,9 +149,9 @@ TEST_F(SpawnRulesTest, TheBadgeKindComesFromItsOwnTwoDraws) {
     std::optional<ChipAttachmentType> expected;
   };
   const Case cases[] = {
-      {{89}, ChipAttachmentType::Coin},       // below "chance_of_coin" 90
+      {{89}, ChipAttachmentType::Coin},          // below "chance_of_coin" 90
       {{90, 4}, ChipAttachmentType::WheelSpin},  // then 4 or less
-      {{95, 5}, std::nullopt},                 // neither
+      {{95, 5}, std::nullopt},                   // neither
   };
   for (const Case& c : cases) {
     controller->badgeDraws = c.badgeDraws;

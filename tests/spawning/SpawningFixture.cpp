@@ -26,8 +26,12 @@ int ScriptedController::DrawBadge(int minInclusive, int maxExclusive) {
 SpawningFixture::SpawningFixture(std::uint64_t seed) : BoardScene(seed) {
   EXPECT_TRUE(bankLoaded);
   hooks->addCoins = [this](int coins) { services.push_back(fmt::format("coins {0}", coins)); };
-  hooks->logNumberReach = [this](int n, int minute) { services.push_back(fmt::format("number_merge {0} minute {1}", n, minute)); };
-  hooks->logInfinityReach = [this](int n, int minute) { services.push_back(fmt::format("infinity_merge {0} minute {1}", n, minute)); };
+  hooks->logNumberReach = [this](int n, int minute) {
+    services.push_back(fmt::format("number_merge {0} minute {1}", n, minute));
+  };
+  hooks->logInfinityReach = [this](int n, int minute) {
+    services.push_back(fmt::format("infinity_merge {0} minute {1}", n, minute));
+  };
   hooks->playMergeSfx = [this] { services.push_back("merge sfx"); };
   hooks->playSfx = [this](const std::string& name) { services.push_back("sfx " + name); };
   pools = std::make_unique<ControllerPools>(*controller);

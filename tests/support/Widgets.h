@@ -12,7 +12,8 @@
 namespace testsupport {
 
 // The first object so named, in hierarchy order, under `root` (null: the whole scene), or null.
-inline engine::SceneObject* FindWidget(engine::Scene& scene, std::string_view path, engine::SceneObject* root = nullptr) {
+inline engine::SceneObject* FindWidget(engine::Scene& scene, std::string_view path,
+                                       engine::SceneObject* root = nullptr) {
   const auto found = engine::FindObjects(scene, path, root);
   return found.empty() ? nullptr : found.front();
 }

@@ -42,7 +42,8 @@ TEST_F(CelebrationsTest, FifteenAndGoalMessagesBurstAndPlayOnRunsTheContinuation
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelNumberValue")->Text(), "20");
   EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelDescription")->Text(), "Keep collecting");
   congratulations->ShowMessage(CongratulationsPanel::DisplayMessages::None);
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelNumberValue")->Text(), "20") << "None leaves the texts";
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*congratulations, "labelNumberValue")->Text(), "20")
+      << "None leaves the texts";
   EXPECT_EQ(congratulations->GetPsConfetiGlobal()->EmittedTotal(), 150u);
 }
 
@@ -90,8 +91,11 @@ TEST_F(MilestoneTest, TextsAndTheMainButton) {
 
 TEST_F(MilestoneTest, ElementsPopInAndOutOverASecondAndHideAllIsImmediate) {
   milestone->HideAllElements();
-  for (engine::SceneObject* o : {testsupport::FindWidget(*milestone, "shine0"), testsupport::FindWidget(*milestone, "shine1"), testsupport::FindWidget(*milestone, "shine2"), testsupport::FindWidget(*milestone, "imageReachedGoal"),
-                                 milestone->GetImageRewardIcon(), milestone->GetNextRewardBlock(), testsupport::Widget<engine::Button>(*milestone, "buttonMain")->Object()}) {
+  for (engine::SceneObject* o :
+       {testsupport::FindWidget(*milestone, "shine0"), testsupport::FindWidget(*milestone, "shine1"),
+        testsupport::FindWidget(*milestone, "shine2"), testsupport::FindWidget(*milestone, "imageReachedGoal"),
+        milestone->GetImageRewardIcon(), milestone->GetNextRewardBlock(),
+        testsupport::Widget<engine::Button>(*milestone, "buttonMain")->Object()}) {
     EXPECT_FALSE(o->ActiveSelf()) << o->Name();
   }
 

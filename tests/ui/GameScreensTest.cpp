@@ -66,18 +66,16 @@ TEST_F(GameScreensTest, EveryScreenIsBuiltHiddenAndFoundByItsNames) {
   // A player's menu has no developer button (it needs the development switch).
   EXPECT_FALSE(Find("Canvas/MainPanel/buttonDev")->ActiveSelf());
   // Named fields and named entries.
-  for (const char* path : {"Canvas/MainPanel/buttonPlay", "Canvas/MainPanel/settingsButton",
-                           "Canvas/MainPanel/buttonWheel", "Canvas/MainPanel/buttonDailyBonus",
-                           "Canvas/MainPanel/buttonFeedback", "Canvas/MainPanel/buttonDev",
-                           "Canvas/MainPanel/LevelSelectPanel/button_continue",
-                           "Canvas/MainPanel/LevelSelectPanel/button_easy",
-                           "Canvas/MainPanel/LevelSelectPanel/button_medium",
-                           "Canvas/MainPanel/LevelSelectPanel/button_hard",
-                           "Canvas/MainPanel/LevelSelectPanel/button_infinity",
-                           "Canvas/GameplayPanel/buttonPause", "Canvas/GameplayPanel/abilityButtons/buttonStar",
-                           "Canvas/GameplayPanel/abilityButtons/buttonBonusTime/clickArea",
-                           "Canvas/GameplayPanel/abilityButtons/buttonScissors/clickArea",
-                           "Canvas/GameplayPanel/abilityButtons/buttonBomb/clickArea"}) {
+  for (const char* path :
+       {"Canvas/MainPanel/buttonPlay", "Canvas/MainPanel/settingsButton", "Canvas/MainPanel/buttonWheel",
+        "Canvas/MainPanel/buttonDailyBonus", "Canvas/MainPanel/buttonFeedback", "Canvas/MainPanel/buttonDev",
+        "Canvas/MainPanel/LevelSelectPanel/button_continue", "Canvas/MainPanel/LevelSelectPanel/button_easy",
+        "Canvas/MainPanel/LevelSelectPanel/button_medium", "Canvas/MainPanel/LevelSelectPanel/button_hard",
+        "Canvas/MainPanel/LevelSelectPanel/button_infinity", "Canvas/GameplayPanel/buttonPause",
+        "Canvas/GameplayPanel/abilityButtons/buttonStar",
+        "Canvas/GameplayPanel/abilityButtons/buttonBonusTime/clickArea",
+        "Canvas/GameplayPanel/abilityButtons/buttonScissors/clickArea",
+        "Canvas/GameplayPanel/abilityButtons/buttonBomb/clickArea"}) {
     engine::SceneObject* object = Find(path);
     ASSERT_NE(object, nullptr) << path;
     EXPECT_NE(object->GetComponent<engine::Button>(), nullptr) << path;

@@ -64,8 +64,8 @@ class GameplayPanelTest : public testutil::UiFixture {
     panel->SetRewardViews(&gained, &video);
     if (init) {
       panel->Init(
-          nullptr, [this] { ++pauses; }, [this] { ++unpauses; }, [this](bool wait) { waits.push_back(wait); }, maxActions,
-          currentActions);
+          nullptr, [this] { ++pauses; }, [this] { ++unpauses; }, [this](bool wait) { waits.push_back(wait); },
+          maxActions, currentActions);
     }
     panel->Show();
     RunSeconds(0.4f);
@@ -169,7 +169,8 @@ TEST_F(GameplayPanelTest, TheScreenHasOneSetOfAbilityButtonsShowingFreeUsesPrice
   for (const char* name : {"buttonStar", "buttonBonusTime", "buttonScissors", "buttonBomb"}) {
     EXPECT_EQ(engine::FindActiveObjects(Scene(), std::string("GameplayPanel/") + name).size(), 1u) << name;
   }
-  EXPECT_EQ(Find("Canvas/AbilityUnlockPanel"), panel->GetAbilityUnlockPanel()->Object()) << "the dialog is on the canvas";
+  EXPECT_EQ(Find("Canvas/AbilityUnlockPanel"), panel->GetAbilityUnlockPanel()->Object())
+      << "the dialog is on the canvas";
 
   EXPECT_EQ(panel->GetButtonBonusTime()->FreeUsesText(), "2");
   EXPECT_TRUE(panel->GetButtonScissors()->PriceShown()) << "the price once the free uses are spent";
@@ -179,7 +180,8 @@ TEST_F(GameplayPanelTest, TheScreenHasOneSetOfAbilityButtonsShowingFreeUsesPrice
 
   Profile::SetScissorsFreeUses(3);
   EXPECT_EQ(panel->GetButtonScissors()->FreeUsesText(), "3");
-  EXPECT_EQ(Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonScissors(), "ps")), static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
+  EXPECT_EQ(Burst(testsupport::Widget<engine::ParticleEmitter>(*panel->GetButtonScissors(), "ps")),
+            static_cast<std::size_t>(GameplayAbilityPanel::EMIT_COUNT));
 }
 
 TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheScreensPieces) {
@@ -203,7 +205,8 @@ TEST_F(GameplayPanelTest, AbilityTapsSellThroughTheModesImplementationAndUseTheS
   // A locked ability: the screen's message, nothing taken.
   Tap(panel->GetButtonBomb()->GetClickArea());
   EXPECT_TRUE(panel->GetGameplayMessagePanel()->Object()->ActiveSelf());
-  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel->GetGameplayMessagePanel(), "labelValue")->Text(), GameplayAbilityButtons::LOCKED_MESSAGE);
+  EXPECT_EQ(testsupport::Widget<engine::TextLabel>(*panel->GetGameplayMessagePanel(), "labelValue")->Text(),
+            GameplayAbilityButtons::LOCKED_MESSAGE);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Coins::Value(), 500);
 
@@ -291,7 +294,8 @@ TEST_F(GameplayPanelTest, GoalChipFliesIntoTheGoalLabelThenTheLabelShakes) {
   RunSeconds(0.25f);
   // It flies straight at the counter: every frame on the line from the board to the label and
   // nearer to the label than the last (never swinging back down over the ability bar first).
-  const engine::Vec3 label = testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->Position();
+  const engine::Vec3 label =
+      testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->Position();
   const engine::Vec3 from = chipObject->Position();
   float lastDistance = engine::Vec2{label.x - from.x, label.y - from.y}.Length() + 1e-4f;
   for (int frame = 0; frame < 60; ++frame) {
@@ -308,12 +312,15 @@ TEST_F(GameplayPanelTest, GoalChipFliesIntoTheGoalLabelThenTheLabelShakes) {
   EXPECT_NEAR(completedAt, 1.5, FRAME + 1e-6);
   EXPECT_NEAR(chipObject->Position().x, label.x, 1e-3);
   EXPECT_NEAR(chipObject->Position().y, label.y, 1e-3);
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"collect_targetNumberStart", "quick_transition", "collect_targetNumber"}));
+  EXPECT_EQ(Sounds(),
+            (std::vector<std::string>{"collect_targetNumberStart", "quick_transition", "collect_targetNumber"}));
   RunSeconds(0.3f);
-  EXPECT_NE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->LocalRotation(), 0.0f) << "the label takes the hit";
+  EXPECT_NE(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->LocalRotation(), 0.0f)
+      << "the label takes the hit";
   RunSeconds(0.8f);
   EXPECT_EQ(chipObject->Layer(), "Default");
-  EXPECT_FLOAT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->LocalRotation(), 0.0f);
+  EXPECT_FLOAT_EQ(testsupport::Widget<engine::TextLabel>(*panel, "labelTimesGoalReached")->Object()->LocalRotation(),
+                  0.0f);
 }
 
 TEST_F(GameplayPanelTest, RewardVideoButtonIsReadyFromOneSecondBeforeTwoMinutesAfterTheLastVideo) {
@@ -329,7 +336,7 @@ TEST_F(GameplayPanelTest, RewardVideoButtonIsReadyFromOneSecondBeforeTwoMinutesA
   RunFrames(1);
   EXPECT_FALSE(video.available);
   ::setenv("MERGE_DEV_MENU", "1", 1);  // the developer keys are the studio's
-  PressKey(engine::Key::T);  // developer key: as if the last video were long ago
+  PressKey(engine::Key::T);            // developer key: as if the last video were long ago
   EXPECT_TRUE(video.available);
   PressKey(engine::Key::F5);  // developer key: a full ring, which becomes a charge
   ::unsetenv("MERGE_DEV_MENU");
@@ -390,7 +397,8 @@ TEST_F(GameplayPanelTest, FollowsTheBoardsActionCountsAndGroupsAndLetsGoWhenTheB
   RunFrames(2);
   Profile::SetScissorsLocked(false);
   Profile::SetScissorsFreeUses(1);
-  panel->SetAbilityImplementation(nullptr, [] { return std::make_shared<Ability::UseData>(); }, nullptr, nullptr);
+  panel->SetAbilityImplementation(
+      nullptr, [] { return std::make_shared<Ability::UseData>(); }, nullptr, nullptr);
   Tap(scissors->GetClickArea());
   EXPECT_EQ(Profile::ScissorsFreeUses(), 1) << "no board, no groups to cut";
   Scene().Destroy(panel->Object());

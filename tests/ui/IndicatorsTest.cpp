@@ -26,10 +26,13 @@ TEST_F(IndicatorsTest, ActionPipsShowTheTurnsMovesAndGreyTheSpentOnes) {
   ActionsPanel* actions = ActionsPanel::Create(canvas, 5);
   actions->SetActionCountMax(3);
   std::vector<bool> shown;
-  for (std::size_t i = 0; i < 5; ++i) shown.push_back(testsupport::FindWidget(*actions, "root")->Child(i)->ActiveSelf());
+  for (std::size_t i = 0; i < 5; ++i)
+    shown.push_back(testsupport::FindWidget(*actions, "root")->Child(i)->ActiveSelf());
   EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false}));
   actions->SetActionCountCurrent(1);
-  auto color = [&](std::size_t i) { return testsupport::FindWidget(*actions, "root")->Child(i)->GetComponent<engine::Image>()->GetColor(); };
+  auto color = [&](std::size_t i) {
+    return testsupport::FindWidget(*actions, "root")->Child(i)->GetComponent<engine::Image>()->GetColor();
+  };
   EXPECT_EQ(color(0), (engine::Color{1.0f, 1.0f, 1.0f, 1.0f}));
   EXPECT_EQ(color(1), (engine::Color{0.3f, 0.3f, 0.3f, 1.0f}));
   EXPECT_EQ(color(2), (engine::Color{0.3f, 0.3f, 0.3f, 1.0f}));
@@ -92,8 +95,10 @@ TEST_F(IndicatorsTest, HighlightBarFillsInNineTenthsOfASecondAndReportsItOnce) {
   EXPECT_NEAR(reachedAt - start, 0.9, FRAME + 1e-6);
   EXPECT_FLOAT_EQ(time->HighlightImageFillValue(), 1.0f);
   const engine::Vec3 end = time->HighlightFillPosition();
-  EXPECT_FLOAT_EQ(end.x, testsupport::Widget<engine::Image>(*time, "highlightImage")->Object()->GetRectTransform()->Size().x);
-  EXPECT_EQ(time->GetHighlightPS()->AnchoredPosition(), (engine::Vec2{end.x, end.y})) << "the effect sits at the bar's end";
+  EXPECT_FLOAT_EQ(end.x,
+                  testsupport::Widget<engine::Image>(*time, "highlightImage")->Object()->GetRectTransform()->Size().x);
+  EXPECT_EQ(time->GetHighlightPS()->AnchoredPosition(), (engine::Vec2{end.x, end.y}))
+      << "the effect sits at the bar's end";
 }
 
 TEST_F(IndicatorsTest, TimerBarsAndHourglass) {
@@ -115,7 +120,8 @@ TEST_F(IndicatorsTest, FeverBarWidthIsClampedAndTheHeaderLeavesByItself) {
   FeverMeterPanel* fever = FeverMeterPanel::Create(canvas);
   fever->Init();
   fever->Show();
-  for (const auto& [value, width] : std::vector<std::pair<float, float>>{{1.7f, 600.0f}, {-1.0f, 0.0f}, {0.5f, 300.0f}}) {
+  for (const auto& [value, width] :
+       std::vector<std::pair<float, float>>{{1.7f, 600.0f}, {-1.0f, 0.0f}, {0.5f, 300.0f}}) {
     fever->SetProgress(value);
     EXPECT_FLOAT_EQ(fever->GetFillLine()->Size().x, width) << value;
   }
@@ -128,7 +134,8 @@ TEST_F(IndicatorsTest, FeverBarWidthIsClampedAndTheHeaderLeavesByItself) {
   RunSeconds(3.5f);
   EXPECT_TRUE(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->ActiveSelf());
   RunSeconds(0.6f);
-  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->ActiveSelf()) << "4 s, then a 0.3 s exit";
+  EXPECT_FALSE(testsupport::Widget<engine::TextLabel>(*fever, "labelComboFever")->Object()->ActiveSelf())
+      << "4 s, then a 0.3 s exit";
 
   fever->ShowBackground(true);
   RunSeconds(0.35f);

@@ -104,13 +104,15 @@ int Difference(const std::uint8_t* a, const std::uint8_t* b) {
 // changed pixel is its colour as drawn, and nine in ten of its firm pixels must stand out from
 // the text-free frame under them by the ratio. The worst stroke is the text's; a text drawn
 // and nowhere seen is 1:1.
-double InkContrast(const engine::RgbaImage& withText, const engine::RgbaImage& without, int x0, int y0, int x1, int y1) {
-  constexpr int CHANGED = 12;     // a pixel the text changed (the frames are otherwise identical)
+double InkContrast(const engine::RgbaImage& withText, const engine::RgbaImage& without, int x0, int y0, int x1,
+                   int y1) {
+  constexpr int CHANGED = 12;      // a pixel the text changed (the frames are otherwise identical)
   constexpr std::size_t DUST = 6;  // fewer pixels: a speck of anti-aliasing, not a stroke
   const int w = x1 - x0, h = y1 - y0;
   std::vector<int> diff(std::size_t(w) * h);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) diff[std::size_t(y) * w + x] = Difference(withText.At(x0 + x, y0 + y), without.At(x0 + x, y0 + y));
+    for (int x = 0; x < w; ++x)
+      diff[std::size_t(y) * w + x] = Difference(withText.At(x0 + x, y0 + y), without.At(x0 + x, y0 + y));
   }
   std::vector<char> seen(diff.size(), 0);
   double worst = 0.0;
@@ -220,7 +222,8 @@ class LayoutTest : public testutil::UiFixture {
       if (shots.empty()) {
         target->Render(list);
       } else {
-        const auto folder = std::filesystem::path(shots) / (std::to_string(size.width) + "x" + std::to_string(size.height));
+        const auto folder =
+            std::filesystem::path(shots) / (std::to_string(size.width) + "x" + std::to_string(size.height));
         std::filesystem::create_directories(folder);
         EXPECT_EQ(target->Screenshot((folder / (name + ".png")).string(), list), "");
       }
@@ -302,7 +305,8 @@ class LayoutTest : public testutil::UiFixture {
 
   // Every text of the screen in front against what is drawn behind it: the frame is drawn again
   // without the screen's texts and each text's strokes are measured against it (InkContrast).
-  void CheckContrast(engine::OffscreenRenderer& target, const engine::DrawList& list, const engine::SceneObject* front) {
+  void CheckContrast(engine::OffscreenRenderer& target, const engine::DrawList& list,
+                     const engine::SceneObject* front) {
     const engine::RgbaImage withText = target.Pixels();
     // The texts measured are switched off (rather than made clear: a rich text's coloured runs
     // keep their own colour); those behind the screen stay, as part of what lies behind.
@@ -336,8 +340,8 @@ class LayoutTest : public testutil::UiFixture {
       const double ratio = InkContrast(withText, without, x0, y0, x1, y1);
       const float pixels = label.FontSize() * item.pixelScale;
       const bool large = pixels >= 23.5f || (label.Bold() && pixels >= 18.5f);
-      EXPECT_GE(ratio, large ? 3.0 : 4.5) << PathOf(item.object) << " \"" << label.Text() << "\" " << pixels
-                                          << " px: " << ratio << ":1";
+      EXPECT_GE(ratio, large ? 3.0 : 4.5)
+          << PathOf(item.object) << " \"" << label.Text() << "\" " << pixels << " px: " << ratio << ":1";
     }
   }
 
@@ -364,9 +368,11 @@ class LayoutTest : public testutil::UiFixture {
       const std::string path = PathOf(item.object);
       // Within its box (a pixel of rounding either way).
       EXPECT_GE(ink->x, topLeft.x - 1.5f) << path << " \"" << item.Text()->Text() << "\"";
-      EXPECT_LE(ink->x + ink->width, topLeft.x + item.screenSize.x + 1.5f) << path << " \"" << item.Text()->Text() << "\"";
+      EXPECT_LE(ink->x + ink->width, topLeft.x + item.screenSize.x + 1.5f)
+          << path << " \"" << item.Text()->Text() << "\"";
       EXPECT_GE(ink->y, topLeft.y - 1.5f) << path << " \"" << item.Text()->Text() << "\"";
-      EXPECT_LE(ink->y + ink->height, topLeft.y + item.screenSize.y + 1.5f) << path << " \"" << item.Text()->Text() << "\"";
+      EXPECT_LE(ink->y + ink->height, topLeft.y + item.screenSize.y + 1.5f)
+          << path << " \"" << item.Text()->Text() << "\"";
       if (item.object->IsChildOf(front)) placed.push_back({*ink, path});
     }
     // A line's box includes the face's ascent and descent; texts may share that margin.
@@ -406,8 +412,8 @@ TEST_F(LayoutTest, TheMenusAndTheirDialogs) {
   s.main->Show();
   // The play button's price follows the level picked, as the game's mode sets it.
   s.main->ModeSelect.Add([this](const std::string& mode) {
-    s.main->SetGameCost(mode == "medium" ? RemoteConfig::GetCostOfMediumMode()
-                        : mode == "hard" ? RemoteConfig::GetCostOfHardMode()
+    s.main->SetGameCost(mode == "medium"     ? RemoteConfig::GetCostOfMediumMode()
+                        : mode == "hard"     ? RemoteConfig::GetCostOfHardMode()
                         : mode == "infinity" ? RemoteConfig::GetCostOfInfinityMode()
                                              : 0);
   });
@@ -694,11 +700,19 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
     tutorial->SetHeader("Drag and merge same number.");
   };
   const Pair pairs[] = {
-      {"tutorial_waiting", [&] { showTutorial(); s.gameplay->SetWaitingHintVisible(true); },
+      {"tutorial_waiting",
+       [&] {
+         showTutorial();
+         s.gameplay->SetWaitingHintVisible(true);
+       },
        [&] { return slot->Object(); }, [&] { s.gameplay->SetWaitingHintVisible(false); },
        "Drag and merge same number."},
-      {"tutorial_pause", [&] { showTutorial(); s.pause->Show(); }, [&] { return s.pause->Object(); },
-       [&] { s.pause->Hide(); }, ""},
+      {"tutorial_pause",
+       [&] {
+         showTutorial();
+         s.pause->Show();
+       },
+       [&] { return s.pause->Object(); }, [&] { s.pause->Hide(); }, ""},
       {"tutorial_quit",
        [&] {
          showTutorial();
@@ -708,8 +722,18 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
          s.quitConfirmation->Show();
        },
        [&] { return s.quitConfirmation->Object(); }, [&] { s.quitConfirmation->Hide(); }, ""},
-      {"unlock_waiting", [&] { s.gameplay->SetWaitingHintVisible(true); unlock->Show(); unlock->Display("Bomb", "bomb"); },
-       [&] { return unlock->Object(); }, [&] { unlock->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+      {"unlock_waiting",
+       [&] {
+         s.gameplay->SetWaitingHintVisible(true);
+         unlock->Show();
+         unlock->Display("Bomb", "bomb");
+       },
+       [&] { return unlock->Object(); },
+       [&] {
+         unlock->Hide();
+         s.gameplay->SetWaitingHintVisible(false);
+       },
+       ""},
       {"claim_waiting",
        [&] {
          s.gameplay->SetWaitingHintVisible(true);
@@ -717,7 +741,12 @@ TEST_F(LayoutTest, PanelsUpTogetherOverAGame) {
          claim->ViewDefault(RewardType::Coins, 120);
          claim->Show();
        },
-       [&] { return claim->Object(); }, [&] { claim->Hide(); s.gameplay->SetWaitingHintVisible(false); }, ""},
+       [&] { return claim->Object(); },
+       [&] {
+         claim->Hide();
+         s.gameplay->SetWaitingHintVisible(false);
+       },
+       ""},
   };
   for (const Pair& pair : pairs) {
     SCOPED_TRACE(pair.picture);
@@ -770,9 +799,9 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
   std::vector<Shape> shapes;
   for (const Size& size : SIZES) shapes.push_back({size, 0.0f, 0.0f});
   shapes.push_back({{1280, 720}, 0.0f, 0.0f});
-  shapes.push_back({{2732, 2048}, 0.0f, 0.0f});  // a tablet on its side
+  shapes.push_back({{2732, 2048}, 0.0f, 0.0f});      // a tablet on its side
   shapes.push_back({{2532, 1170}, 141.0f, 141.0f});  // a phone on its side, the notch left
-  shapes.push_back({{2532, 1170}, 0.0f, 141.0f});  // ... and right
+  shapes.push_back({{2532, 1170}, 0.0f, 141.0f});    // ... and right
   for (const Shape& shape : shapes) {
     const Size size = shape.size;
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " inset " +
@@ -796,13 +825,16 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     const GameplayPanel::BoardFrame frame = GameplayPanel::FrameBoard(canvasSize);
     const float k = frame.grown ? frame.pixelsPerUnit : 1920.0f / (2.0f * 8.14f);
     const float boardHalfWidth = 3.3f * k * camera->CanvasScale();
-    const float boardTop = camera->CanvasToScreen({0.0f, frame.grown ? frame.centreY + 4.4f * k : 1457.0f + (canvasSize.y - 1920.0f) * 0.5f}).y;
+    const float boardTop =
+        camera
+            ->CanvasToScreen({0.0f, frame.grown ? frame.centreY + 4.4f * k : 1457.0f + (canvasSize.y - 1920.0f) * 0.5f})
+            .y;
     for (const engine::SceneObject* side : {gift, video}) {
       const engine::Rect r = screenRect(*side);
       EXPECT_GE(r.x, columnLeft - 1.0f) << side->Name();
       EXPECT_LE(r.x + r.width, columnRight + 1.0f) << side->Name();
-      const bool besideBoard = r.x + r.width <= band.Center().x - boardHalfWidth + 1.0f ||
-                               r.x >= band.Center().x + boardHalfWidth - 1.0f;
+      const bool besideBoard =
+          r.x + r.width <= band.Center().x - boardHalfWidth + 1.0f || r.x >= band.Center().x + boardHalfWidth - 1.0f;
       EXPECT_TRUE(besideBoard || r.y + r.height <= boardTop + 1.0f) << side->Name() << " over the board";
       EXPECT_GE(r.y, screenRect(pause).y + screenRect(pause).height) << side->Name() << " in the top bar";
       EXPECT_FALSE(Overlap(r, screenRect(*slot), 0.0f)) << side->Name() << " under the hint slot";
@@ -811,7 +843,8 @@ TEST_F(LayoutTest, TheTopBarKeepsItsMarginsOnEveryShape) {
     ASSERT_TRUE(slot->ActiveInHierarchy());
     const engine::Rect hint = screenRect(*slot);
     EXPECT_LE(hint.y + hint.height, boardTop + 1.0f) << "the hint slot over row 7";
-    EXPECT_GE(hint.y, screenRect(*testsupport::Widget<engine::TextLabel>(*s.gameplay, "labelBestScore")->Object()).y) << "the hint slot over the score";
+    EXPECT_GE(hint.y, screenRect(*testsupport::Widget<engine::TextLabel>(*s.gameplay, "labelBestScore")->Object()).y)
+        << "the hint slot over the score";
 
     std::string error;
     auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
@@ -869,7 +902,8 @@ TEST_F(LayoutTest, TheMenuControlsKeepToTheColumnOnEveryShape) {
       std::string error;
       auto target = engine::OffscreenRenderer::Create(size.width, size.height, &error);
       ASSERT_TRUE(target) << error;
-      const auto folder = std::filesystem::path(shots) / (std::to_string(size.width) + "x" + std::to_string(size.height));
+      const auto folder =
+          std::filesystem::path(shots) / (std::to_string(size.width) + "x" + std::to_string(size.height));
       std::filesystem::create_directories(folder);
       EXPECT_EQ(target->Screenshot((folder / "menu_wheel.png").string(), context.Frames().GetDrawList()), "");
       wheel->Object()->SetActive(false);
@@ -888,7 +922,8 @@ void CollectSprites(const engine::SceneObject& object, std::vector<std::pair<std
   if (const auto* image = object.GetComponent<engine::Image>(); image != nullptr && !image->Sprite().empty()) {
     out.emplace_back(image->Sprite(), PathOf(&object));
   }
-  if (const auto* renderer = object.GetComponent<engine::SpriteRenderer>(); renderer != nullptr && renderer->HasSprite()) {
+  if (const auto* renderer = object.GetComponent<engine::SpriteRenderer>();
+      renderer != nullptr && renderer->HasSprite()) {
     out.emplace_back(renderer->Sprite(), PathOf(&object));
   }
   for (const engine::SceneObject* child : object.Children()) CollectSprites(*child, out);

@@ -72,7 +72,8 @@ TEST_F(MainMenuTest, ContinueIsOfferedAndSelectedThenTakenAwayAgain) {
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
   EXPECT_EQ(modes.back(), "continue");
   EXPECT_EQ(menu->PlayButtonText(), "Continue");
-  EXPECT_EQ(testsupport::Widget<engine::Button>(*menu, "buttonPlay")->GetComponent<engine::Image>()->Sprite(), menu->GetContinueButtonSprite());
+  EXPECT_EQ(testsupport::Widget<engine::Button>(*menu, "buttonPlay")->GetComponent<engine::Image>()->Sprite(),
+            menu->GetContinueButtonSprite());
   // Another level picked: the entry is the way back.
   Tap(Level("infinity"));
   EXPECT_TRUE(Level("continue")->Object()->ActiveSelf());
@@ -86,7 +87,8 @@ TEST_F(MainMenuTest, ContinueIsOfferedAndSelectedThenTakenAwayAgain) {
   EXPECT_FALSE(Level("continue")->Object()->ActiveSelf());
   EXPECT_EQ(modes.back(), "easy");
   EXPECT_EQ(menu->PlayButtonText(), "Play");
-  EXPECT_EQ(testsupport::Widget<engine::Button>(*menu, "buttonPlay")->GetComponent<engine::Image>()->Sprite(), menu->GetPlayButtonSprite());
+  EXPECT_EQ(testsupport::Widget<engine::Button>(*menu, "buttonPlay")->GetComponent<engine::Image>()->Sprite(),
+            menu->GetPlayButtonSprite());
 }
 
 TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
@@ -117,8 +119,9 @@ TEST_F(MainMenuTest, PricedLevelsAreTappableOnlyWhileTheBalanceCoversThem) {
   EXPECT_FALSE(Level("medium")->Interactable());
   EXPECT_TRUE(Level("infinity")->Interactable());
   // The prices are shown on the entries.
-  EXPECT_EQ(Find("Canvas/MainPanel/LevelSelectPanel/button_hard/price/valueLabel")->GetComponent<engine::TextLabel>()->Text(),
-            "40");
+  EXPECT_EQ(
+      Find("Canvas/MainPanel/LevelSelectPanel/button_hard/price/valueLabel")->GetComponent<engine::TextLabel>()->Text(),
+      "40");
 }
 
 TEST_F(MainMenuTest, ForceSelectActsAsATapAndIgnoresIndexesOutOfRange) {

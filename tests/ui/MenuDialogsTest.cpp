@@ -94,7 +94,10 @@ TEST_F(SwitchesTest, SettingsLinksOpenMailAndStorePage) {
 
 TEST_F(SwitchesTest, PauseButtonsRaiseTheirEventsAndHideCallsBackWhenTheFadeEnds) {
   std::vector<std::string> raised;
-  pause->CloseButtonClick.Add([&](PausePanel& p) { EXPECT_EQ(&p, pause); raised.push_back("close"); });
+  pause->CloseButtonClick.Add([&](PausePanel& p) {
+    EXPECT_EQ(&p, pause);
+    raised.push_back("close");
+  });
   pause->RestartButtonClick.Add([&](PausePanel&) { raised.push_back("restart"); });
   pause->EndButtonClick.Add([&](PausePanel&) { raised.push_back("end"); });
   pause->Show();
@@ -119,7 +122,10 @@ TEST_F(DialogsTest, QuitConfirmationTracksShowingAndRaisesItsTwoEvents) {
   QuitConfirmationPanel* quit = QuitConfirmationPanel::Create(canvas);
   quit->Init();
   std::vector<std::string> raised;
-  quit->ConfirmClick.Add([&](Panel& p) { EXPECT_EQ(&p, quit); raised.push_back("confirm"); });
+  quit->ConfirmClick.Add([&](Panel& p) {
+    EXPECT_EQ(&p, quit);
+    raised.push_back("confirm");
+  });
   quit->DeclineClick.Add([&](Panel&) { raised.push_back("decline"); });
   quit->ViewMain("Quit");
   EXPECT_EQ(quit->GetLabelButtonConfirm()->Text(), "Quit");
@@ -148,7 +154,10 @@ TEST_F(DialogsTest, OkPanelPopsItsCardInWithoutTheBaseFadeAndRaisesOk) {
   int oks = 0;
   double completedAt = -1.0;
   ok->ShowAnimationEnd.Add([&](Panel&) { ++shownEvents; });
-  ok->OkButtonClick.Add([&](Panel& p) { EXPECT_EQ(&p, ok); ++oks; });
+  ok->OkButtonClick.Add([&](Panel& p) {
+    EXPECT_EQ(&p, ok);
+    ++oks;
+  });
   ok->Show([&](Panel&) { completedAt = Now(); });
   EXPECT_TRUE(ok->Object()->ActiveSelf());
   EXPECT_FLOAT_EQ(ok->Group()->Alpha(), 1.0f);
@@ -197,7 +206,8 @@ TEST_F(DialogsTest, AdBreakDropsItsPartsHomeAndFinishesOnceAfter245Seconds) {
     finishedAt = Now() - start;
   });
   RunSeconds(0.5f);
-  EXPECT_NEAR(adBreak->GetBreakRect()->AnchoredPosition().y, breakHome.y - 1000.0f, 1e-3) << "the banner waits until 0.75 s";
+  EXPECT_NEAR(adBreak->GetBreakRect()->AnchoredPosition().y, breakHome.y - 1000.0f, 1e-3)
+      << "the banner waits until 0.75 s";
   RunSeconds(3.0f);
   EXPECT_EQ(finished, 1);
   EXPECT_NEAR(finishedAt, 2.45, FRAME + 1e-6);

@@ -49,9 +49,9 @@ class ScreensLookTest : public testutil::UiFixture {
       target->Render(context.Frames().GetDrawList());
     } else {
       std::filesystem::create_directories(shots);
-      EXPECT_EQ(target->Screenshot((std::filesystem::path(shots) / (name + ".png")).string(),
-                                   context.Frames().GetDrawList()),
-                "");
+      EXPECT_EQ(
+          target->Screenshot((std::filesystem::path(shots) / (name + ".png")).string(), context.Frames().GetDrawList()),
+          "");
     }
   }
 

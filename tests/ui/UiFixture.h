@@ -56,7 +56,8 @@ class UiFixture : public FrameFixture {
   engine::LocalRemoteConfigService remoteService{data.Path()};
   engine::ScopedCurrent<RemoteConfig> remote{remoteService};
   engine::RecordingUrlOpener urls;
-  engine::ScopedCurrent<WebUtils> web{urls, WebUtilsSettings{"support@example.com", "https://example.com/store", "1.0"}};
+  engine::ScopedCurrent<WebUtils> web{urls,
+                                      WebUtilsSettings{"support@example.com", "https://example.com/store", "1.0"}};
   ProfileContext profile;
 };
 

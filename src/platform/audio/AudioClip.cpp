@@ -28,13 +28,13 @@ std::uint16_t ReadU16(const char* p) {
 // opening with a 4-byte header per channel (first sample, step index), then 4-byte groups of
 // eight 4-bit codes, channel after channel. `frames` (from the "fact" chunk) drops the padding of
 // the last block. Empty when the layout is not one this reader knows.
-constexpr int IMA_STEPS[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+constexpr int IMA_STEPS[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+                               25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+                               88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+                               307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+                               1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+                               3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
+                               12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr int IMA_INDEX_SHIFT[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
 std::vector<float> DecodeImaAdpcm(std::string_view data, int channels, std::size_t blockAlign,
@@ -151,8 +151,8 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::str
   if (!pcm && !ieee) return fail("unsupported sample format");
 
   const std::size_t bytesPerSample = static_cast<std::size_t>(bits / 8);
-  const std::size_t count = data.size() / bytesPerSample / static_cast<std::size_t>(channels) *
-                            static_cast<std::size_t>(channels);
+  const std::size_t count =
+      data.size() / bytesPerSample / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
     const char* p = data.data() + i * bytesPerSample;

@@ -63,9 +63,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
 
 bool AudioSource::IsPlaying() const { return _system && _system->Device().IsPlaying(*this); }
 
-float AudioSource::Gain(float volumeScale) const {
-  return _volume * volumeScale * (_output ? _output->Gain() : 1.0f);
-}
+float AudioSource::Gain(float volumeScale) const { return _volume * volumeScale * (_output ? _output->Gain() : 1.0f); }
 
 void AudioSource::Changed() {
   if (_system) _system->Device().SourceChanged(*this);

@@ -59,8 +59,7 @@ std::shared_ptr<const AudioClip> DecodeShared(const fs::path& file, const std::s
 
 AudioSystem::AudioSystem(std::unique_ptr<IAudioDevice> device, std::string assetsRoot)
     : _device(device ? std::move(device) : std::make_unique<HeadlessAudioDevice>()),
-      _assetsRoot(assetsRoot.empty() ? DefaultAssetsRoot() : std::move(assetsRoot)) {
-}
+      _assetsRoot(assetsRoot.empty() ? DefaultAssetsRoot() : std::move(assetsRoot)) {}
 
 AudioSystem::~AudioSystem() {
   // Mixers may outlive the system (their users hold them); they must not call a dead device.
@@ -68,9 +67,7 @@ AudioSystem::~AudioSystem() {
   for (AudioSource* source : _sources) source->_system = nullptr;
 }
 
-std::string AudioSystem::DefaultAssetsRoot() {
-  return Resources::DefaultAssetsDir().string();
-}
+std::string AudioSystem::DefaultAssetsRoot() { return Resources::DefaultAssetsDir().string(); }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view path) {
   if (auto it = _clips.find(path); it != _clips.end()) return it->second;

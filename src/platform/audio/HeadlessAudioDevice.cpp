@@ -48,8 +48,7 @@ void HeadlessAudioDevice::Advance(float dt) {
 }
 
 bool HeadlessAudioDevice::IsPlaying(const AudioSource& source) const {
-  return std::any_of(_voices.begin(), _voices.end(),
-                     [&](const Voice& v) { return v.source == &source && !v.oneShot; });
+  return std::any_of(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.source == &source && !v.oneShot; });
 }
 
 std::vector<std::string> HeadlessAudioDevice::PlayedClips() const {

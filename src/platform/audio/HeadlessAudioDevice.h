@@ -17,13 +17,12 @@ struct PlayedSound {
   bool loop = false;
   float volume = 1.0f;  // the source's volume
   float pitch = 1.0f;
-  float gain = 1.0f;    // what reached the speaker: volume x one-shot scale x mixer gain
+  float gain = 1.0f;  // what reached the speaker: volume x one-shot scale x mixer gain
 };
 
 class HeadlessAudioDevice final : public IAudioDevice {
  public:
-  void Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot,
-            float volumeScale) override;
+  void Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) override;
   void Stop(const AudioSource& source) override;
   void SourceDestroyed(const AudioSource& source) override;
   void Advance(float dt) override;

@@ -14,8 +14,7 @@ class NotImplementedError : public std::logic_error {
 class ArgumentNullError : public std::invalid_argument {
  public:
   explicit ArgumentNullError(const std::string& argumentName)
-      : std::invalid_argument("Value cannot be null. (Parameter '" + argumentName + "')"),
-        _paramName(argumentName) {}
+      : std::invalid_argument("Value cannot be null. (Parameter '" + argumentName + "')"), _paramName(argumentName) {}
   const std::string& ParamName() const { return _paramName; }
 
  private:

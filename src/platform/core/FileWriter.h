@@ -130,7 +130,7 @@ class FileWriter final {
   std::optional<std::filesystem::path> _inFlightPath;
   std::optional<std::string> _inFlightText;
   std::set<std::filesystem::path> _failed;
-  std::atomic<std::size_t> _failedCount{0};  // _failed.size(), readable without the lock
+  std::atomic<std::size_t> _failedCount{0};     // _failed.size(), readable without the lock
   std::set<std::filesystem::path> _copyFailed;  // spare copies whose failure was reported
   std::uint64_t _writesDone = 0;
   bool _stop = false;

@@ -30,8 +30,8 @@ bool Fail(std::string* error, std::string text) {
 // A temporary name that no other writer (another thread or process) will pick.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
-  std::string name = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
+  std::string name =
+      path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
 }
 
@@ -95,8 +95,7 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, s
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    return Fail(error, "Cannot write file \"" + target + "\": cannot create a temporary file: " +
-                           Describe(errno));
+    return Fail(error, "Cannot write file \"" + target + "\": cannot create a temporary file: " + Describe(errno));
   }
   std::string step;
   int err = 0;
@@ -214,8 +213,7 @@ FileReadResult ReadWholeFile(const std::filesystem::path& path, bool dataFile) {
   struct stat info {};
   ::fstat(fd, &info);
   if (static_cast<std::size_t>(info.st_size) > kMaxReadFileBytes) {
-    result.error = "Cannot read file \"" + name + "\": larger than " +
-                   std::to_string(kMaxReadFileBytes) + " bytes";
+    result.error = "Cannot read file \"" + name + "\": larger than " + std::to_string(kMaxReadFileBytes) + " bytes";
     ::close(fd);
     Log::Error(result.error);
     return result;
@@ -234,8 +232,7 @@ FileReadResult ReadWholeFile(const std::filesystem::path& path, bool dataFile) {
     }
     if (got == 0) break;
     if (text.size() + static_cast<std::size_t>(got) > kMaxReadFileBytes) {
-      result.error = "Cannot read file \"" + name + "\": larger than " +
-                     std::to_string(kMaxReadFileBytes) + " bytes";
+      result.error = "Cannot read file \"" + name + "\": larger than " + std::to_string(kMaxReadFileBytes) + " bytes";
       ::close(fd);
       Log::Error(result.error);
       return result;
@@ -316,8 +313,9 @@ std::filesystem::path AsideName(const std::filesystem::path& path, std::string_v
   std::filesystem::path aside = path.parent_path() / base;
   for (int n = 2; n < 1000; ++n) {
     std::error_code ec;
-    if (FileStore* store = ActiveFileStore(aside); store != nullptr ? !store->Exists(aside)
-                                                                     : !std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) {
+    if (FileStore* store = ActiveFileStore(aside);
+        store != nullptr ? !store->Exists(aside)
+                         : !std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) {
       break;
     }
     aside = path.parent_path() / (base + "-" + std::to_string(n));
@@ -327,8 +325,7 @@ std::filesystem::path AsideName(const std::filesystem::path& path, std::string_v
 
 }  // namespace
 
-std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
-                                                  std::string_view tag) {
+std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path, std::string_view tag) {
   const std::filesystem::path aside = AsideName(path, tag);
   if (!RenameFile(path, aside)) return std::nullopt;
   Log::WarningF("Set aside \"{}\" as \"{}\"", path.string(), aside.string());
@@ -344,8 +341,9 @@ bool SetAsideLink(const std::filesystem::path& path) {
                 Describe(errno));
     return false;
   }
-  Log::ErrorF("\"{}\" is a symbolic link, not a file of the game; set it aside as \"{}\" (nothing was written through it)",
-              path.string(), aside.string());
+  Log::ErrorF(
+      "\"{}\" is a symbolic link, not a file of the game; set it aside as \"{}\" (nothing was written through it)",
+      path.string(), aside.string());
   return true;
 }
 
@@ -367,8 +365,7 @@ int OpenDataFile(const std::filesystem::path& path, int flags, std::string& erro
   return OpenRegularFile(path, flags | O_NOFOLLOW, error);
 }
 
-std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path,
-                                                    std::string_view tag) {
+std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path, std::string_view tag) {
   FileReadResult original = ReadDataFileResult(path);
   if (original.status != ReadStatus::Ok) return std::nullopt;
   const std::filesystem::path copy = AsideName(path, tag);
@@ -422,7 +419,8 @@ int RemoveLeftoverTemporaryFiles(const std::filesystem::path& folder) {
     if (!gone) continue;
     if (::unlink(it->path().c_str()) == 0) ++removed;
   }
-  if (removed > 0) Log::WarningF("Removed {} temporary file(s) of unfinished writes in \"{}\"", removed, folder.string());
+  if (removed > 0)
+    Log::WarningF("Removed {} temporary file(s) of unfinished writes in \"{}\"", removed, folder.string());
   return removed;
 }
 

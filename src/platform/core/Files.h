@@ -13,8 +13,7 @@ namespace engine {
 // never a part of one: a temporary file in the same folder is written, flushed to disk and renamed
 // over the target, then the folder itself is flushed. The folder must exist. A symbolic link at
 // `path` is set aside (see SetAsideLink), never written through.
-bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text,
-                     std::string* error = nullptr);
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
 // True while `path` is the temporary file of an AtomicWriteFile still running in this process
 // (on any thread): a clean-up of leftover temporaries must not take it away mid-write.
@@ -84,13 +83,11 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 // overwritten: "<name>.<tag>-<UTC time>" beside it, e.g. settings.json.corrupt-20260601T093015Z
 // (with "-2", "-3"... when that name is taken). Logs a warning line naming both files.
 // Returns the new path, or nullopt (and an error line) when it could not be moved.
-std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path,
-                                                  std::string_view tag = "corrupt");
+std::optional<std::filesystem::path> SetAsideFile(const std::filesystem::path& path, std::string_view tag = "corrupt");
 
 // Like SetAsideFile, but the file stays where it is and a copy is written under the set-aside
 // name: for a file that is still in use but will be replaced by something that lacks part of it.
-std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path,
-                                                    std::string_view tag);
+std::optional<std::filesystem::path> KeepCopyOfFile(const std::filesystem::path& path, std::string_view tag);
 
 // Removes the temporary files ("<name>.tmp-<pid>-<n>") that writes cut short by a crash or a
 // kill left in `folder`, for every file in it. A temporary of a process that is still running

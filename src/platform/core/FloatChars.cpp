@@ -22,7 +22,8 @@ bool Grammar(std::string_view text, FloatFormat format) {
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') ++i;
   std::string rest;
-  for (std::size_t k = i; k < text.size(); ++k) rest.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))));
+  for (std::size_t k = i; k < text.size(); ++k)
+    rest.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[k]))));
   if (rest == "inf" || rest == "infinity" || rest == "nan") return true;
   if (rest.size() > 5 && rest.compare(0, 4, "nan(") == 0 && rest.back() == ')') {
     for (std::size_t k = 4; k + 1 < rest.size(); ++k) {
@@ -66,7 +67,9 @@ std::optional<T> Parse(std::string_view text, FloatFormat format) {
 
 }  // namespace
 
-std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) { return Parse<double>(text, format); }
+std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) {
+  return Parse<double>(text, format);
+}
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) { return Parse<float>(text, format); }
 
 int ScientificChars(double value, int precision, char* out) {
@@ -96,7 +99,9 @@ std::optional<T> Parse(std::string_view text, FloatFormat format) {
 
 }  // namespace
 
-std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) { return Parse<double>(text, format); }
+std::optional<double> ParseDoubleChars(std::string_view text, FloatFormat format) {
+  return Parse<double>(text, format);
+}
 std::optional<float> ParseFloatChars(std::string_view text, FloatFormat format) { return Parse<float>(text, format); }
 
 int ScientificChars(double value, int precision, char* out) {

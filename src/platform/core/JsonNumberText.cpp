@@ -99,7 +99,6 @@ std::string RoundTripText(T value, int shortPrecision, int longPrecision, ReadsB
   return Layout(negative, RoundedDigits<Chars>(magnitude, longPrecision), longPrecision);
 }
 
-
 // The shortest digits that read back to `value`: value = d.ddd x 10^exponent, no trailing zeros
 // ("0" for zero). Found by widening the printed precision until the text reads back, so it needs
 // no floating-point std::to_chars (which the browser's standard library lacks).
@@ -146,7 +145,9 @@ std::string PlainText(T value) {
   const int fixedLength = x >= 0 ? std::max(n, x + 1) + (n > x + 1 ? 1 : 0) : 1 - x + n;
   if (fixedLength <= exponentLength) {
     if (x < 0) return out + "0." + std::string(static_cast<std::size_t>(-x - 1), '0') + digits;
-    if (n > x + 1) return out + digits.substr(0, static_cast<std::size_t>(x + 1)) + "." + digits.substr(static_cast<std::size_t>(x + 1));
+    if (n > x + 1)
+      return out + digits.substr(0, static_cast<std::size_t>(x + 1)) + "." +
+             digits.substr(static_cast<std::size_t>(x + 1));
     // A whole number longer than its shortest digits is written with its exact digits.
     char exact[400];
     std::snprintf(exact, sizeof(exact), "%.0f", static_cast<double>(value < 0 ? -value : value));

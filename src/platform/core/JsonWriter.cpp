@@ -81,16 +81,32 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view value) {
       continue;
     }
     switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       case 0x85:
       case 0x2028:
-      case 0x2029: AppendUnicodeEscape(out, cp); break;
+      case 0x2029:
+        AppendUnicodeEscape(out, cp);
+        break;
       default:
         if (cp < 0x20) {
           AppendUnicodeEscape(out, cp);

@@ -38,9 +38,12 @@ int& ConsoleLevel() {
 
 const char* ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -113,8 +116,8 @@ bool LogCapture::ContainsSubstring(std::string_view part) const {
 
 std::size_t LogCapture::Count(std::string_view text) const {
   std::lock_guard<std::mutex> lock(_impl->mutex);
-  return static_cast<std::size_t>(std::count_if(_impl->lines.begin(), _impl->lines.end(),
-                                                [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<std::size_t>(
+      std::count_if(_impl->lines.begin(), _impl->lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 void LogCapture::Clear() {

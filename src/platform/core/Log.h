@@ -53,11 +53,11 @@ class LogCapture final {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<LogLine> Lines() const;
-  std::vector<std::string> Texts() const;                    // every line's text
-  std::vector<std::string> Texts(LogLevel level) const;      // lines of one level
-  bool Contains(std::string_view text) const;                // a line equal to text
-  bool ContainsSubstring(std::string_view part) const;       // a line containing part
-  std::size_t Count(std::string_view text) const;            // lines equal to text
+  std::vector<std::string> Texts() const;                // every line's text
+  std::vector<std::string> Texts(LogLevel level) const;  // lines of one level
+  bool Contains(std::string_view text) const;            // a line equal to text
+  bool ContainsSubstring(std::string_view part) const;   // a line containing part
+  std::size_t Count(std::string_view text) const;        // lines equal to text
   void Clear();
 
  private:

@@ -15,7 +15,7 @@ namespace engine {
 
 class RandomFactory final {
  public:
-  RandomFactory();                            // unseeded
+  RandomFactory();                             // unseeded
   explicit RandomFactory(std::uint64_t seed);  // deterministic
 
   // Reads a `--seed` value: a decimal integer, negative ones allowed; nullopt for anything else.

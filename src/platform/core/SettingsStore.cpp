@@ -10,8 +10,7 @@
 
 namespace engine {
 
-SettingsStore::SettingsStore()
-    : SettingsStore(Current<DataDirectory>::Get().Path() / kFileName) {}
+SettingsStore::SettingsStore() : SettingsStore(Current<DataDirectory>::Get().Path() / kFileName) {}
 
 SettingsStore::SettingsStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
 
@@ -91,9 +90,7 @@ void SettingsStore::DeleteAll() {
   Changed();
 }
 
-bool SettingsStore::Unsaved() const {
-  return _unsaved || (_writer != nullptr && _writer->LastWriteFailed(_file));
-}
+bool SettingsStore::Unsaved() const { return _unsaved || (_writer != nullptr && _writer->LastWriteFailed(_file)); }
 
 // Once there, the folder is taken to stay: the text is made at the end of a frame, which must
 // not stat the disk at every change of a setting.

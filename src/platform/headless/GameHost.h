@@ -18,10 +18,10 @@ class JsonWriter;
 
 // What the command line asked for that the game may care about.
 struct HostOptions {
-  std::optional<std::uint64_t> seed;       // --seed
-  std::optional<AdBehaviour> ads;          // --ads finish|cancel|fail|none
-  bool headless = false;                   // no window (the script runner)
-  bool scripted = false;                   // a script drives the input
+  std::optional<std::uint64_t> seed;  // --seed
+  std::optional<AdBehaviour> ads;     // --ads finish|cancel|fail|none
+  bool headless = false;              // no window (the script runner)
+  bool scripted = false;              // a script drives the input
   // Opens the game's links (support mail, store page); null: they are written to the log.
   IUrlOpener* urlOpener = nullptr;
 };
@@ -40,9 +40,7 @@ class GameHost {
   virtual void Stop() {}
 
   // The centre of board cell (column, row) in world units; fractions lie between cells.
-  virtual Vec3 CellToWorld(float column, float row) const {
-    return {column * CELL_SPACING, row * CELL_SPACING, 0.0f};
-  }
+  virtual Vec3 CellToWorld(float column, float row) const { return {column * CELL_SPACING, row * CELL_SPACING, 0.0f}; }
 
   // Writes the value of one member of the state dump that the game knows ("coins", "mode",
   // "waitingForInput", "panels", "turn", "tableData", "board"). Returning false leaves the host's

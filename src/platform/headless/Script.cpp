@@ -122,7 +122,8 @@ ScriptCommand ParseLine(const std::vector<std::string_view>& w) {
     c.kind = ScriptCommand::Kind::Key;
     c.name = std::string(w[1]);
     c.keys = ParseKeyCombination(w[1]);
-    if (c.keys.empty() || w[1].front() == '+' || w[1].back() == '+' || w[1].find("++") != std::string_view::npos) throw LineError{fmt::format("unknown key \"{}\"", w[1])};
+    if (c.keys.empty() || w[1].front() == '+' || w[1].back() == '+' || w[1].find("++") != std::string_view::npos)
+      throw LineError{fmt::format("unknown key \"{}\"", w[1])};
   } else if (verb == "focus") {
     Arity(w, 1, 1, "focus lost|gained");
     c.kind = ScriptCommand::Kind::Focus;
@@ -163,9 +164,7 @@ std::string ScriptError::Text() const {
   return fmt::format("{}:{}: {}", file, line, message);
 }
 
-int SecondsToFrames(double seconds) {
-  return static_cast<int>(std::llround(seconds / SCRIPT_FRAME_SECONDS));
-}
+int SecondsToFrames(double seconds) { return static_cast<int>(std::llround(seconds / SCRIPT_FRAME_SECONDS)); }
 
 std::optional<ClockReading> ParseClockReading(std::string_view text) {
   std::string_view base = text;

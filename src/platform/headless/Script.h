@@ -43,25 +43,38 @@ std::optional<ClockReading> ParseClockReading(std::string_view text);
 
 struct ScriptCommand {
   enum class Kind {
-    Wait, Frames, Tap, Press, Move, Release, Drag, RightClick, Key, Focus, ClockAdvance, ClockSet,
-    Dump, Screenshot, Kill,
+    Wait,
+    Frames,
+    Tap,
+    Press,
+    Move,
+    Release,
+    Drag,
+    RightClick,
+    Key,
+    Focus,
+    ClockAdvance,
+    ClockSet,
+    Dump,
+    Screenshot,
+    Kill,
   };
   Kind kind = Kind::Wait;
-  int line = 0;               // 1-based line in the file
-  std::string source;         // the line as written (without the comment)
-  int frames = 0;             // wait, frames, move, drag: frames to spread over
-  std::string name;           // tap: the name or path; dump, screenshot: the file; key: as written
-  float x = 0.0f, y = 0.0f;   // press, move, drag (start), rclick
-  float x1 = 0.0f, y1 = 0.0f; // drag (end)
-  std::vector<Key> keys;      // key
-  bool focused = true;        // focus
-  TimeSpan advance;           // clock +S
-  ClockReading clock;         // clock ISO
+  int line = 0;                // 1-based line in the file
+  std::string source;          // the line as written (without the comment)
+  int frames = 0;              // wait, frames, move, drag: frames to spread over
+  std::string name;            // tap: the name or path; dump, screenshot: the file; key: as written
+  float x = 0.0f, y = 0.0f;    // press, move, drag (start), rclick
+  float x1 = 0.0f, y1 = 0.0f;  // drag (end)
+  std::vector<Key> keys;       // key
+  bool focused = true;         // focus
+  TimeSpan advance;            // clock +S
+  ClockReading clock;          // clock ISO
 };
 
 struct ScriptError {
   std::string file;
-  int line = 0;          // 0: not tied to a line
+  int line = 0;  // 0: not tied to a line
   std::string message;
   // "FILE:LINE: message".
   std::string Text() const;

@@ -104,7 +104,8 @@ void ScriptRunner::Perform(const PlannedFrame& frame) {
   Input& input = _context.Frames().GetInput();
   switch (frame.action) {
     case PlannedFrame::Action::Down:
-      if (AdScreenTakesPress(_host != nullptr ? _host->AdNetwork() : nullptr, _context.GetScene().MainCamera(), screen)) {
+      if (AdScreenTakesPress(_host != nullptr ? _host->AdNetwork() : nullptr, _context.GetScene().MainCamera(),
+                             screen)) {
         return;
       }
       input.QueuePointerMove(screen);

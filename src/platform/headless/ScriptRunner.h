@@ -64,10 +64,10 @@ class ScriptRunner final {
   Screenshot _screenshot;
   std::size_t _next = 0;
   std::deque<PlannedFrame> _planned;
-  bool _drainInput = false;      // after the plan: frames until the queued input is through
+  bool _drainInput = false;  // after the plan: frames until the queued input is through
   int _drainFrames = 0;
   const ScriptCommand* _current = nullptr;
-  Vec2 _pointerCell{};           // where the script last put the pointer (cells)
+  Vec2 _pointerCell{};  // where the script last put the pointer (cells)
   bool _pointerHeld = false;
   std::uint64_t _framesRun = 0;
   std::optional<ScriptError> _error;

@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<const char*, 7> GAME_MEMBERS = {"coins",     "mode",  "waitingForInput", "panels",
-                                                     "turn",      "tableData", "board"};
+constexpr std::array<const char*, 7> GAME_MEMBERS = {"coins",     "mode", "waitingForInput", "panels", "turn",
+                                                     "tableData", "board"};
 
 void WriteRootNames(JsonWriter& out, Scene& scene) {
   out.BeginArray();

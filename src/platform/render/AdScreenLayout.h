@@ -18,14 +18,17 @@ struct AdScreenLayout {
     return {canvas.x - 48.0f - 132.0f, canvas.y - 48.0f - 132.0f, 132.0f, 132.0f};
   }
   // The card and the countdown keep their place about the canvas's middle.
-  static Rect Card(Vec2 canvas = REFERENCE) { return {canvas.x * 0.5f - 450.0f, canvas.y * 0.5f - 400.0f, 900.0f, 900.0f}; }
+  static Rect Card(Vec2 canvas = REFERENCE) {
+    return {canvas.x * 0.5f - 450.0f, canvas.y * 0.5f - 400.0f, 900.0f, 900.0f};
+  }
   static Vec2 CountdownCentre(Vec2 canvas = REFERENCE) { return {canvas.x * 0.5f, canvas.y * 0.5f - 200.0f}; }
   static constexpr float COUNTDOWN_RADIUS = 96.0f;
   // The banner's strip: along the bottom of the view, or down its right edge. The game keeps
   // what a player taps out of the bottom strip's height.
   static constexpr float BANNER_HEIGHT = 150.0f;
   static Rect Banner(bool rightEdge, Vec2 canvas = REFERENCE) {
-    return rightEdge ? Rect{canvas.x - BANNER_HEIGHT, 0.0f, BANNER_HEIGHT, canvas.y} : Rect{0.0f, 0.0f, canvas.x, BANNER_HEIGHT};
+    return rightEdge ? Rect{canvas.x - BANNER_HEIGHT, 0.0f, BANNER_HEIGHT, canvas.y}
+                     : Rect{0.0f, 0.0f, canvas.x, BANNER_HEIGHT};
   }
 };
 

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler,
+class Button final : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
                      public IPointerClickHandler {
  public:
   Event<> Click;

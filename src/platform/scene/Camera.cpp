@@ -11,9 +11,7 @@ namespace {
 constexpr float ASPECT = Canvas::REFERENCE_WIDTH / Canvas::REFERENCE_HEIGHT;
 }
 
-void Camera::SetScreenSize(Vec2 size) {
-  _screenSize = {size.x > 1.0f ? size.x : 1.0f, size.y > 1.0f ? size.y : 1.0f};
-}
+void Camera::SetScreenSize(Vec2 size) { _screenSize = {size.x > 1.0f ? size.x : 1.0f, size.y > 1.0f ? size.y : 1.0f}; }
 
 namespace {
 // Two opposite insets that would leave less than half the screen are a host's mistake: keep half.

@@ -56,17 +56,17 @@ class Camera final : public Component {
   Rect CanvasRect() const;
   // The canvas's size in canvas pixels (1080 x 1920 or more, see above).
   Vec2 CanvasSize() const;
-  float PixelsPerUnit() const;          // screen pixels per world unit
-  float ViewWidth() const;              // world units across the screen
-  float ViewHeight() const;             // world units down the screen
+  float PixelsPerUnit() const;  // screen pixels per world unit
+  float ViewWidth() const;      // world units across the screen
+  float ViewHeight() const;     // world units down the screen
   float UnitsPerCanvasPixel() const { return _orthographicSize * 2.0f / 1920.0f; }
 
-  Vec3 ScreenToWorld(Vec2 screen) const;     // z 0
+  Vec3 ScreenToWorld(Vec2 screen) const;  // z 0
   Vec2 WorldToScreen(Vec3 world) const;
   // The interface canvas (CanvasSize(), origin bottom-left) and the screen.
   Vec2 CanvasToScreen(Vec2 canvas) const;
   Vec2 ScreenToCanvas(Vec2 screen) const;
-  float CanvasScale() const;                 // screen pixels per canvas pixel
+  float CanvasScale() const;  // screen pixels per canvas pixel
   bool IsInsideViewport(Vec2 screen) const;
   // Where to tap to hit an object: the centre of its rectangle (interface objects) or its
   // position (world objects), in screen pixels. Scripts and tests use it to press by name.

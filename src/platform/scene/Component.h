@@ -44,9 +44,12 @@ class Component {
   std::uint8_t DrawKindValue() const { return _drawKind; }
 
   // Shortcuts to the object's component lookups.
-  template <typename T> T* GetComponent() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
  protected:
   virtual void Awake() {}
@@ -74,12 +77,12 @@ class Component {
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
-  bool _destroyed = false;        // Destroy was called; no more updates, freed at frame end
+  bool _destroyed = false;  // Destroy was called; no more updates, freed at frame end
   bool _onDestroyCalled = false;
-  bool _effectiveEnabled = false; // last state reported through OnEnable / OnDisable
-  bool _noOwnUpdate = false;      // Update is the empty default
-  bool _noOwnLateUpdate = false;  // LateUpdate is the empty default
-  bool _updateWanted = true;      // see SetUpdateWanted
+  bool _effectiveEnabled = false;  // last state reported through OnEnable / OnDisable
+  bool _noOwnUpdate = false;       // Update is the empty default
+  bool _noOwnLateUpdate = false;   // LateUpdate is the empty default
+  bool _updateWanted = true;       // see SetUpdateWanted
   // Where the scene's update passes keep this component (see Scene::PassList).
   std::uint32_t _updateSlot = NO_SLOT;
   std::uint32_t _lateSlot = NO_SLOT;

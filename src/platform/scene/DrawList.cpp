@@ -67,10 +67,10 @@ struct DrawList::Walker {
     }
     const int group = object->LayerGroup();
     const DrawPass pass = inCanvas && canvasOrder >= Canvas::OVERLAY_ORDER ? DrawPass::Overlay
-                          : group == 1                                      ? DrawPass::Highlight
-                          : group == 2                                      ? DrawPass::UI
-                          : inCanvas                                        ? DrawPass::Interface
-                                                                            : DrawPass::World;
+                          : group == 1                                     ? DrawPass::Highlight
+                          : group == 2                                     ? DrawPass::UI
+                          : inCanvas                                       ? DrawPass::Interface
+                                                                           : DrawPass::World;
     for (const Component* d : object->Drawables()) {
       if (!d->Enabled()) continue;
       Emit(object, d, world, rt != nullptr ? &ownRect : nullptr, alpha, pass, canvasOrder, !inCanvas);
@@ -137,7 +137,8 @@ struct DrawList::Walker {
     const float sy = std::sqrt(world.c * world.c + world.d * world.d);
     item.screenCenter = ToScreen(centre, shaken);
     item.screenSize = {r.width * sx * ppu, r.height * sy * ppu};
-    item.screenRotation = world.c == 0.0f && world.d >= 0.0f ? 0.0f : std::atan2(-world.c, world.d) / Affine2::DEG_TO_RAD;
+    item.screenRotation =
+        world.c == 0.0f && world.d >= 0.0f ? 0.0f : std::atan2(-world.c, world.d) / Affine2::DEG_TO_RAD;
     item.pixelScale = sy * ppu;
     item.mirrorX = world.Determinant() < 0.0f;
 

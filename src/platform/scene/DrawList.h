@@ -31,21 +31,21 @@ enum class DrawPass : std::uint8_t { World = 0, Interface = 1, Highlight = 2, UI
 struct DrawItem {
   DrawKind kind = DrawKind::None;
   DrawPass pass = DrawPass::World;
-  const Component* source = nullptr;    // the drawable (see the accessors)
+  const Component* source = nullptr;  // the drawable (see the accessors)
   const SceneObject* object = nullptr;
-  Affine2 world;                        // local units to world units
-  Rect localRect;                       // the drawn area in local units (pivot at the origin)
-  Color color;                          // the drawable's colour times the group opacities
-  float opacity = 1.0f;                 // the group opacities alone (for text runs, particles)
+  Affine2 world;         // local units to world units
+  Rect localRect;        // the drawn area in local units (pivot at the origin)
+  Color color;           // the drawable's colour times the group opacities
+  float opacity = 1.0f;  // the group opacities alone (for text runs, particles)
   int sortingLayer = 0;
   int sortingOrder = 0;
-  std::uint32_t sequence = 0;           // hierarchy order, the last tie-break
+  std::uint32_t sequence = 0;  // hierarchy order, the last tie-break
   // The same placement on the screen.
-  Vec2 screenCenter;                    // pixels, origin top-left
-  Vec2 screenSize;                      // pixels (before rotation)
-  float screenRotation = 0.0f;          // degrees counter-clockwise as seen on the screen
-  float pixelScale = 1.0f;              // screen pixels per local unit (for font sizes)
-  bool mirrorX = false;                 // a negative scale flips the drawing horizontally
+  Vec2 screenCenter;            // pixels, origin top-left
+  Vec2 screenSize;              // pixels (before rotation)
+  float screenRotation = 0.0f;  // degrees counter-clockwise as seen on the screen
+  float pixelScale = 1.0f;      // screen pixels per local unit (for font sizes)
+  bool mirrorX = false;         // a negative scale flips the drawing horizontally
 
   const SpriteRenderer* Sprite() const;
   const TextLabel* Text() const;

@@ -65,15 +65,16 @@ struct InterfaceSearch {
       inCanvas = true;
     }
     if (object->OwnCanvas() != nullptr) {
-      if (const auto* raycaster = object->GetComponent<GraphicRaycaster>(); raycaster != nullptr && !raycaster->Enabled()) {
+      if (const auto* raycaster = object->GetComponent<GraphicRaycaster>();
+          raycaster != nullptr && !raycaster->Enabled()) {
         blocks = false;
       }
     }
     const int group = object->LayerGroup();
     const DrawPass pass = inCanvas && canvasOrder >= Canvas::OVERLAY_ORDER ? DrawPass::Overlay
-                          : group == 1                                      ? DrawPass::Highlight
-                          : group == 2                                      ? DrawPass::UI
-                                                                            : DrawPass::Interface;
+                          : group == 1                                     ? DrawPass::Highlight
+                          : group == 2                                     ? DrawPass::UI
+                                                                           : DrawPass::Interface;
     // The press in the object's own units, worked out for its first target only.
     std::optional<Vec2> pressLocal;
     for (Component* d : object->Drawables()) {

@@ -54,8 +54,8 @@ class EventSystem final {
  private:
   struct PressState {
     bool active = false;
-    SceneObject* hit = nullptr;         // raycast result at the press
-    SceneObject* downHandler = nullptr; // received OnPointerDown
+    SceneObject* hit = nullptr;          // raycast result at the press
+    SceneObject* downHandler = nullptr;  // received OnPointerDown
     SceneObject* clickHandler = nullptr;
     SceneObject* dragHandler = nullptr;
     bool dragging = false;

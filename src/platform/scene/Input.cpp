@@ -10,9 +10,12 @@ namespace engine {
 
 std::string_view ButtonName(PointerButton button) {
   switch (button) {
-    case PointerButton::Left: return "Left";
-    case PointerButton::Right: return "Right";
-    case PointerButton::Middle: return "Middle";
+    case PointerButton::Left:
+      return "Left";
+    case PointerButton::Right:
+      return "Right";
+    case PointerButton::Middle:
+      return "Middle";
   }
   return "Left";
 }
@@ -25,16 +28,41 @@ struct KeyEntry {
 };
 
 constexpr KeyEntry KEY_NAMES[] = {
-    {Key::Back, "back"}, {Key::Back, "escape"}, {Key::Back, "esc"},
-    {Key::Return, "return"}, {Key::Return, "enter"}, {Key::Space, "space"}, {Key::Tab, "tab"},
+    {Key::Back, "back"},
+    {Key::Back, "escape"},
+    {Key::Back, "esc"},
+    {Key::Return, "return"},
+    {Key::Return, "enter"},
+    {Key::Space, "space"},
+    {Key::Tab, "tab"},
     {Key::Backspace, "backspace"},
-    {Key::LeftControl, "ctrl"}, {Key::LeftControl, "lctrl"}, {Key::LeftControl, "leftcontrol"},
-    {Key::RightControl, "rctrl"}, {Key::RightControl, "rightcontrol"},
-    {Key::LeftShift, "shift"}, {Key::LeftShift, "lshift"}, {Key::RightShift, "rshift"},
-    {Key::LeftAlt, "alt"}, {Key::LeftAlt, "lalt"}, {Key::RightAlt, "ralt"},
-    {Key::Up, "up"}, {Key::Down, "down"}, {Key::Left, "left"}, {Key::Right, "right"},
-    {Key::F1, "f1"}, {Key::F2, "f2"}, {Key::F3, "f3"}, {Key::F4, "f4"}, {Key::F5, "f5"}, {Key::F6, "f6"},
-    {Key::F7, "f7"}, {Key::F8, "f8"}, {Key::F9, "f9"}, {Key::F10, "f10"}, {Key::F11, "f11"}, {Key::F12, "f12"},
+    {Key::LeftControl, "ctrl"},
+    {Key::LeftControl, "lctrl"},
+    {Key::LeftControl, "leftcontrol"},
+    {Key::RightControl, "rctrl"},
+    {Key::RightControl, "rightcontrol"},
+    {Key::LeftShift, "shift"},
+    {Key::LeftShift, "lshift"},
+    {Key::RightShift, "rshift"},
+    {Key::LeftAlt, "alt"},
+    {Key::LeftAlt, "lalt"},
+    {Key::RightAlt, "ralt"},
+    {Key::Up, "up"},
+    {Key::Down, "down"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
+    {Key::F1, "f1"},
+    {Key::F2, "f2"},
+    {Key::F3, "f3"},
+    {Key::F4, "f4"},
+    {Key::F5, "f5"},
+    {Key::F6, "f6"},
+    {Key::F7, "f7"},
+    {Key::F8, "f8"},
+    {Key::F9, "f9"},
+    {Key::F10, "f10"},
+    {Key::F11, "f11"},
+    {Key::F12, "f12"},
 };
 
 std::string Lower(std::string_view s) {

@@ -24,12 +24,68 @@ class EventSystem;
 enum class Key : std::uint8_t {
   Unknown = 0,
   Back,  // Escape on the desktop, the back button on phones
-  Return, Space, Tab, Backspace,
-  LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
-  Up, Down, Left, Right,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Return,
+  Space,
+  Tab,
+  Backspace,
+  LeftControl,
+  RightControl,
+  LeftShift,
+  RightShift,
+  LeftAlt,
+  RightAlt,
+  Up,
+  Down,
+  Left,
+  Right,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
   Count
 };
 // "back", "escape", "f4", "t", "ctrl", "lctrl", ... (case-insensitive); Unknown when not known.
@@ -41,11 +97,11 @@ std::vector<Key> ParseKeyCombination(std::string_view text);
 struct InputRecord {
   enum class Type : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Focus };
   Type type;
-  Vec2 position;                       // pointer records
+  Vec2 position;  // pointer records
   PointerButton button = PointerButton::Left;
-  Key key = Key::Unknown;              // key records
-  bool focused = true;                 // focus records
-  int frameDelay = 0;                  // frames to wait before it is processed
+  Key key = Key::Unknown;  // key records
+  bool focused = true;     // focus records
+  int frameDelay = 0;      // frames to wait before it is processed
 };
 
 class Input final {
@@ -75,12 +131,10 @@ class Input final {
 
   // --- state for game code ---
   Vec2 PointerPosition() const { return _pointer; }
-  bool IsPointerHeld(PointerButton button = PointerButton::Left) const {
-    return _held[static_cast<int>(button)];
-  }
+  bool IsPointerHeld(PointerButton button = PointerButton::Left) const { return _held[static_cast<int>(button)]; }
   bool AnyPointerHeld() const { return _held[0] || _held[1] || _held[2]; }
-  bool GetKey(Key key) const { return _keys[static_cast<int>(key)]; }            // held now
-  bool GetKeyDown(Key key) const { return _keysDown[static_cast<int>(key)]; }    // went down this frame
+  bool GetKey(Key key) const { return _keys[static_cast<int>(key)]; }          // held now
+  bool GetKeyDown(Key key) const { return _keysDown[static_cast<int>(key)]; }  // went down this frame
   bool GetKeyUp(Key key) const { return _keysUp[static_cast<int>(key)]; }
   bool ControlHeld() const { return GetKey(Key::LeftControl) || GetKey(Key::RightControl); }
   bool HasFocus() const { return _focused; }

@@ -36,7 +36,8 @@ void ParticleEmitter::Emit(int count, Color color) {
   if (count <= 0) return;
   const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(count), MAX_PARTICLES);
   if (_particles.size() + wanted > MAX_PARTICLES) {
-    _particles.erase(_particles.begin(), _particles.begin() + static_cast<std::ptrdiff_t>(_particles.size() + wanted - MAX_PARTICLES));
+    _particles.erase(_particles.begin(),
+                     _particles.begin() + static_cast<std::ptrdiff_t>(_particles.size() + wanted - MAX_PARTICLES));
   }
   // The block grows in whole steps to what the bursts need at once, then stays: no allocation
   // per particle, and none at all once an emitter has seen its busiest moment.
@@ -77,9 +78,9 @@ void ParticleEmitter::Simulate(float dt) {
     p.position += p.velocity * dt;
     p.velocity = p.velocity * drag;
   }
-  _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   _particles.end());
+  _particles.erase(
+      std::remove_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      _particles.end());
   SetUpdateWanted(!_particles.empty());
 }
 

@@ -12,8 +12,8 @@
 namespace engine {
 
 struct Particle {
-  Vec2 position;    // relative to the emitter's object, in its local units
-  Vec2 velocity;    // local units per second
+  Vec2 position;  // relative to the emitter's object, in its local units
+  Vec2 velocity;  // local units per second
   Color color;
   float size = 0.1f;
   float age = 0.0f;

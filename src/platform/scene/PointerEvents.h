@@ -15,11 +15,11 @@ enum class PointerButton : std::uint8_t { Left, Right, Middle };
 std::string_view ButtonName(PointerButton button);  // "Left", "Right", "Middle"
 
 struct PointerEventData {
-  Vec2 position;              // screen pixels, origin top-left, y down
-  Vec3 worldPosition;         // through the main camera (z 0)
-  Vec2 delta;                 // screen movement since the previous pointer event
+  Vec2 position;       // screen pixels, origin top-left, y down
+  Vec3 worldPosition;  // through the main camera (z 0)
+  Vec2 delta;          // screen movement since the previous pointer event
   PointerButton button = PointerButton::Left;
-  Vec2 pressPosition;         // where the press started (screen)
+  Vec2 pressPosition;                  // where the press started (screen)
   SceneObject* hitObject = nullptr;    // what the press landed on (the raycast hit)
   SceneObject* pressObject = nullptr;  // the object that took the press, if any
   bool dragging = false;

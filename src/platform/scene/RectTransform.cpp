@@ -14,9 +14,7 @@ Rect RectTransform::ParentRect() const {
   return parent->GetRectTransform()->LocalRect();
 }
 
-Vec2 RectTransform::Size() const {
-  return _sizeDelta + Mul(_anchorMax - _anchorMin, ParentRect().Size());
-}
+Vec2 RectTransform::Size() const { return _sizeDelta + Mul(_anchorMax - _anchorMin, ParentRect().Size()); }
 
 void RectTransform::SetSize(Vec2 size) { _sizeDelta = size - Mul(_anchorMax - _anchorMin, ParentRect().Size()); }
 

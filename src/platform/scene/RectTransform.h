@@ -28,7 +28,10 @@ class RectTransform final : public Component {
   Vec2 AnchorMin() const { return _anchorMin; }
   Vec2 AnchorMax() const { return _anchorMax; }
   // Changing anchors keeps the object where it is (its local position).
-  void SetAnchors(Vec2 anchorMin, Vec2 anchorMax) { _anchorMin = anchorMin; _anchorMax = anchorMax; }
+  void SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+  }
   void SetAnchorMin(Vec2 v) { _anchorMin = v; }
   void SetAnchorMax(Vec2 v) { _anchorMax = v; }
   Vec2 Pivot() const { return _pivot; }

@@ -6,11 +6,7 @@
 namespace engine {
 
 Runtime::Runtime()
-    : _events(_scene),
-      _sceneBinding(_scene),
-      _inputBinding(_input),
-      _eventsBinding(_events),
-      _runtimeBinding(*this) {}
+    : _events(_scene), _sceneBinding(_scene), _inputBinding(_input), _eventsBinding(_events), _runtimeBinding(*this) {}
 
 Runtime::~Runtime() {
   // Components' OnDestroy may still reach the current scene, so empty it while it is installed.

@@ -53,7 +53,7 @@ class Runtime final {
   FixedStepClock& Clock() { return _clock; }
 
   std::uint64_t FrameCount() const { return _frameCount; }
-  double Time() const { return _time; }    // seconds of frame time since start
+  double Time() const { return _time; }  // seconds of frame time since start
   float DeltaTime() const { return _deltaTime; }
   bool InFrame() const { return _inFrame; }
 

@@ -95,7 +95,7 @@ class Scene final {
   Event<Component*> ComponentDestroyed;
 
   // --- per-frame calls (the frame loop drives these) ---
-  void Update(float dt);      // Start (first time) and Update of every active component
+  void Update(float dt);  // Start (first time) and Update of every active component
   void LateUpdate(float dt);
 
   // --- sorting layers for sprite renderers, drawn in this order; unknown names go last ---
@@ -135,7 +135,7 @@ class Scene final {
 
   std::vector<std::unique_ptr<SceneObject>> _objects;
   std::vector<SceneObject*> _roots;
-  std::vector<Component*> _components;   // creation order; compacted at the end of the frame
+  std::vector<Component*> _components;  // creation order; compacted at the end of the frame
   // The components an update pass calls, in creation order: all but the started ones whose
   // Update (LateUpdate) has turned out to be the empty default. Most components have none of
   // their own, and most of the rest sit on inactive objects (pooled chips, hidden screens), so

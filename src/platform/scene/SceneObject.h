@@ -51,7 +51,7 @@ class SceneObject final {
   bool IsChildOf(const SceneObject* ancestor) const;  // true for itself too
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
-  void SetAsLastSibling();   // drawn last among its siblings (on top in the interface)
+  void SetAsLastSibling();  // drawn last among its siblings (on top in the interface)
   void SetAsFirstSibling();
   // A direct child by name, or a path of names separated by '/' ("Panel/buttonPlay").
   SceneObject* FindChild(std::string_view nameOrPath) const;
@@ -71,11 +71,11 @@ class SceneObject final {
   // World placement through every parent's position, scale and rotation.
   Vec3 Position() const;
   void SetPosition(Vec3 worldPosition);
-  float Rotation() const;            // world rotation in degrees
+  float Rotation() const;  // world rotation in degrees
   void SetRotation(float worldDegrees);
-  Vec3 LossyScale() const;           // world scale
+  Vec3 LossyScale() const;  // world scale
   Affine2 LocalMatrix() const { return Affine2::FromTRS(_localPosition, _localRotation, _localScale); }
-  Affine2 WorldMatrix() const;       // local to world
+  Affine2 WorldMatrix() const;  // local to world
   Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
 
@@ -189,11 +189,16 @@ class SceneObject final {
   Canvas* _canvas = nullptr;
 };
 
-template <typename T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponent() const {
+  return _object->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return _object->GetComponentInChildren<T>(includeInactive);
 }
-template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return _object->GetComponentsInChildren<T>(includeInactive);
 }
 

@@ -27,7 +27,10 @@ class SpriteRenderer final : public Graphic {
   int SortingLayerIndex() const { return _sortingLayerIndex; }
   int SortingOrder() const { return _sortingOrder; }
   void SetSortingOrder(int order) { _sortingOrder = order; }
-  void SetSorting(std::string_view layerName, int order) { SetSortingLayerName(layerName); _sortingOrder = order; }
+  void SetSorting(std::string_view layerName, int order) {
+    SetSortingLayerName(layerName);
+    _sortingOrder = order;
+  }
 
   bool FlipX() const { return _flipX; }
   void SetFlipX(bool flip) { _flipX = flip; }

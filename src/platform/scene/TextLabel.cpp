@@ -45,12 +45,12 @@ std::optional<Color> ParseColor(std::string_view value) {
     return std::nullopt;
   }
   static const std::pair<const char*, Color> NAMED[] = {
-      {"black", Color::FromBytes(0, 0, 0)},        {"white", Color::FromBytes(255, 255, 255)},
-      {"red", Color::FromBytes(255, 0, 0)},        {"green", Color::FromBytes(0, 128, 0)},
-      {"lime", Color::FromBytes(0, 255, 0)},       {"blue", Color::FromBytes(0, 0, 255)},
-      {"yellow", Color::FromBytes(255, 255, 0)},   {"orange", Color::FromBytes(255, 165, 0)},
-      {"purple", Color::FromBytes(128, 0, 128)},   {"cyan", Color::FromBytes(0, 255, 255)},
-      {"magenta", Color::FromBytes(255, 0, 255)},  {"grey", Color::FromBytes(128, 128, 128)},
+      {"black", Color::FromBytes(0, 0, 0)},       {"white", Color::FromBytes(255, 255, 255)},
+      {"red", Color::FromBytes(255, 0, 0)},       {"green", Color::FromBytes(0, 128, 0)},
+      {"lime", Color::FromBytes(0, 255, 0)},      {"blue", Color::FromBytes(0, 0, 255)},
+      {"yellow", Color::FromBytes(255, 255, 0)},  {"orange", Color::FromBytes(255, 165, 0)},
+      {"purple", Color::FromBytes(128, 0, 128)},  {"cyan", Color::FromBytes(0, 255, 255)},
+      {"magenta", Color::FromBytes(255, 0, 255)}, {"grey", Color::FromBytes(128, 128, 128)},
       {"gray", Color::FromBytes(128, 128, 128)},
   };
   const std::string name = Lower(value);

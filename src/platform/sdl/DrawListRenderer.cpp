@@ -253,11 +253,20 @@ void DrawListRenderer::DrawOne(std::size_t index, const DrawList& list, LocalAdN
   if (index < list.Size()) {
     const DrawItem& item = list[index];
     switch (item.kind) {
-      case DrawKind::Sprite: DrawSprite(item); break;
-      case DrawKind::Image: DrawImage(item); break;
-      case DrawKind::Text: _text->Draw(item, *item.Text()); break;
-      case DrawKind::Particles: DrawParticles(item); break;
-      case DrawKind::None: break;
+      case DrawKind::Sprite:
+        DrawSprite(item);
+        break;
+      case DrawKind::Image:
+        DrawImage(item);
+        break;
+      case DrawKind::Text:
+        _text->Draw(item, *item.Text());
+        break;
+      case DrawKind::Particles:
+        DrawParticles(item);
+        break;
+      case DrawKind::None:
+        break;
     }
   } else if (ads != nullptr && _next[index].key == &AD_BANNER_KEY) {
     DrawAdBanner(*ads);
@@ -762,7 +771,8 @@ void DrawListRenderer::DrawRadial(const SpriteArt& art, Vec2 centre, Vec2 size, 
   v.push_back(Vertex(turn(0.0f, 0.0f), c, 0.5f, 0.5f));
   for (float a : angles) {
     const float dx = std::cos(a), dy = std::sin(a);
-    const float t = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e9f);
+    const float t =
+        std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e9f);
     const float x = dx * t, y = dy * t;
     // SDL refuses texture coordinates a rounding error outside 0..1.
     v.push_back(Vertex(turn(x, y), c, Clamp01(0.5f + x / size.x), Clamp01(0.5f + y / size.y)));
@@ -914,10 +924,12 @@ void DrawListRenderer::DrawAdScreen(LocalAdNetwork& ads) {
   DrawShape(card, CanvasToScreen(box.Center()), box.Size() * s, 0.0f, Color::FromBytes(0xFA, 0xFB, 0xFC));
   const Color ink = Color::FromBytes(0x26, 0x32, 0x38);
   const Color soft = Color::FromBytes(0x78, 0x90, 0x9C);
-  _text->DrawCentred("Advertisement", CanvasToScreen({box.Center().x, box.y + box.height - 120.0f}), 64.0f * s, true, ink);
+  _text->DrawCentred("Advertisement", CanvasToScreen({box.Center().x, box.y + box.height - 120.0f}), 64.0f * s, true,
+                     ink);
   const char* kind = screen.kind == AdKind::RewardedVideo ? "Rewarded video" : "Interstitial";
   _text->DrawCentred(kind, CanvasToScreen({box.Center().x, box.y + box.height - 210.0f}), 44.0f * s, false, soft);
-  _text->DrawCentred(screen.placement, CanvasToScreen({box.Center().x, box.y + box.height - 280.0f}), 36.0f * s, false, soft);
+  _text->DrawCentred(screen.placement, CanvasToScreen({box.Center().x, box.y + box.height - 280.0f}), 36.0f * s, false,
+                     soft);
   // The countdown: a ring that empties as the ad plays, with the seconds left inside.
   const Vec2 ringCentre = CanvasToScreen(AdScreenLayout::CountdownCentre(_canvasSize));
   const float d = AdScreenLayout::COUNTDOWN_RADIUS * 2.0f * s;

@@ -87,6 +87,7 @@ class DrawListRenderer final {
   Vec2 CanvasToScreen(Vec2 canvas) const;
   float CanvasScale() const { return _canvasScale; }
   void SetClip(const SDL_Rect* rect);
+
  public:
   // Before writing into the surface ourselves, SDL's queued drawing must have happened.
   bool Direct();

@@ -150,7 +150,11 @@ void SdlAudioDevice::Advance(float) {
 
 void SdlAudioDevice::Vibrate(int milliseconds) {
 #ifdef __EMSCRIPTEN__
-  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+  EM_ASM(
+      {
+        if (navigator.vibrate) navigator.vibrate($0);
+      },
+      milliseconds);
 #else
   (void)milliseconds;
 #endif

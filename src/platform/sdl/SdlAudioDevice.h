@@ -21,8 +21,7 @@ class SdlAudioDevice final : public IAudioDevice {
 
   ~SdlAudioDevice() override;
 
-  void Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot,
-            float volumeScale) override;
+  void Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) override;
   void Stop(const AudioSource& source) override;
   void SourceChanged(const AudioSource& source) override;
   void SourceDestroyed(const AudioSource& source) override;
@@ -48,8 +47,8 @@ class SdlAudioDevice final : public IAudioDevice {
   struct Voice {
     const AudioSource* source = nullptr;
     std::shared_ptr<const AudioClip> clip;
-    double position = 0.0;   // in the clip's frames
-    double step = 1.0;       // clip frames a device frame (rate ratio times pitch)
+    double position = 0.0;  // in the clip's frames
+    double step = 1.0;      // clip frames a device frame (rate ratio times pitch)
     float gain = 1.0f;
     float volumeScale = 1.0f;
     bool oneShot = false;

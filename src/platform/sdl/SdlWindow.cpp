@@ -27,23 +27,39 @@ Key KeyFromSdl(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (key - SDLK_F1));
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_AC_BACK:
+      return Key::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    default: return Key::Unknown;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_RCTRL:
+      return Key::RightControl;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    default:
+      return Key::Unknown;
   }
 }
 
@@ -180,9 +196,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     return fail(std::string("the video system did not start: ") + SDL_GetError());
   }
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow());
-  window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  window->_window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (window->_window == nullptr) return fail(std::string("the window did not open: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window->_window, 180, 320);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -285,18 +301,25 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
         open = false;
         break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: _redrawRequested = true; break;
+      case SDL_RENDER_DEVICE_RESET:
+        _redrawRequested = true;
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_SHOWN: _redrawRequested = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_SHOWN:
+            _redrawRequested = true;
+            break;
+          default:
+            break;
         }
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN: SetFocus(input, false); break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            SetFocus(input, false);
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
 #ifdef __EMSCRIPTEN__
           // A browser tab that comes back reports SHOWN only (its HIDDEN was the focus loss); a
@@ -307,11 +330,16 @@ bool SdlWindow::PumpEvents(Input& input, const Camera* camera, LocalAdNetwork* a
             _redrawRequested = true;
             SetFocus(input, true);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      case SDL_APP_WILLENTERBACKGROUND: SetFocus(input, false); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetFocus(input, true); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetFocus(input, false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetFocus(input, true);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (!acceptUserInput || e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -376,8 +404,9 @@ bool SdlWindow::BindFrameTexture() {
   const bool kept = _frameTexture != nullptr && w == _frameWidth && h == _frameHeight;
   if (!kept) {
     if (_frameTexture != nullptr) SDL_DestroyTexture(_frameTexture);
-    _frameTexture = w > 0 && h > 0 ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
-                                   : nullptr;
+    _frameTexture = w > 0 && h > 0
+                        ? SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                        : nullptr;
     _frameWidth = w;
     _frameHeight = h;
     if (_frameTexture == nullptr) {

@@ -113,10 +113,10 @@ class SdlWindow final {
   bool _vsync = false;
   bool _partialRedraw = true;
   bool _screenKeepsPixels = false;
-  SDL_Surface* _surface = nullptr;        // the software renderer's window surface last drawn into
-  SDL_Texture* _frameTexture = nullptr;   // the GPU renderer's frame
+  SDL_Surface* _surface = nullptr;       // the software renderer's window surface last drawn into
+  SDL_Texture* _frameTexture = nullptr;  // the GPU renderer's frame
   int _frameWidth = 0, _frameHeight = 0;
-  std::vector<SDL_Rect> _unshown;         // drawn into the frame, not yet shown
+  std::vector<SDL_Rect> _unshown;  // drawn into the frame, not yet shown
   bool _unshownWhole = false;
   bool _redrawRequested = true;
   std::uint64_t _presents = 0;

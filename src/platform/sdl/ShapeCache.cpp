@@ -72,7 +72,8 @@ struct Shape {
 
 SDL_ScaleMode ShapeCache::ScaleModeFor(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) return SDL_ScaleModeNearest;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    return SDL_ScaleModeNearest;
   return SDL_ScaleModeLinear;
 }
 

@@ -194,7 +194,7 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
     const Glyph* glyph;
     const Font* font;
     float scale;
-    float x;          // pen position in the line
+    float x;  // pen position in the line
     float advance;
     Color color;
     bool ownColor;
@@ -202,7 +202,7 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
   };
   struct Line {
     std::vector<Entry> entries;
-    float width = 0.0f;   // without trailing spaces
+    float width = 0.0f;  // without trailing spaces
     float ascent = 0.0f;
     float height = 0.0f;
   };
@@ -255,8 +255,9 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
         pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->font, lastCp, cp)) * scale;
       }
       const bool space = cp == ' ' || cp == '\t';
-      Entry entry{glyph, font, scale, pen, glyph->advance * scale, run.color.value_or(Color::White()),
-                  run.color.has_value(), space};
+      Entry entry{
+          glyph, font, scale, pen, glyph->advance * scale, run.color.value_or(Color::White()), run.color.has_value(),
+          space};
       Line& line = lines.back();
       if (layout.wrap && !space && layout.boxWidth > 0.0f && pen + entry.advance > layout.boxWidth + 0.5f &&
           lastBreak > 0) {
@@ -301,12 +302,18 @@ void TextRenderer::BuildLayout(Layout& layout, const TextLabel& label) {
   layout.inkX = column == 0 ? 0.0f : column == 1 ? (layout.boxWidth - widest) * 0.5f : layout.boxWidth - widest;
   layout.inkY = y;
   for (const Line& line : lines) {
-    const float x0 = column == 0 ? 0.0f : column == 1 ? (layout.boxWidth - line.width) * 0.5f : layout.boxWidth - line.width;
+    const float x0 = column == 0   ? 0.0f
+                     : column == 1 ? (layout.boxWidth - line.width) * 0.5f
+                                   : layout.boxWidth - line.width;
     const float baseline = y + line.ascent;
     for (const Entry& e : line.entries) {
       if (e.glyph->texture == nullptr) continue;
-      PlacedGlyph placed{e.glyph, x0 + e.x + e.glyph->offsetX * e.scale,
-                         baseline - (e.font->ascent - e.glyph->offsetY) * e.scale, e.scale, e.color, e.ownColor};
+      PlacedGlyph placed{e.glyph,
+                         x0 + e.x + e.glyph->offsetX * e.scale,
+                         baseline - (e.font->ascent - e.glyph->offsetY) * e.scale,
+                         e.scale,
+                         e.color,
+                         e.ownColor};
       layout.glyphs.push_back(placed);
     }
     y += line.height;
@@ -371,8 +378,9 @@ void TextRenderer::Draw(const DrawItem& item, const TextLabel& label) {
   Layout& layout = _layouts[&label];
   layout.lastUsed = _frame;
   if (layout.text != label.Text() || layout.pixelSize != pixelSize || layout.boxWidth != item.screenSize.x ||
-      layout.boxHeight != item.screenSize.y || layout.alignment != label.Alignment() || layout.wrap != label.WordWrap() ||
-      layout.bold != label.Bold() || layout.rich != label.RichText() || !layout.valid) {
+      layout.boxHeight != item.screenSize.y || layout.alignment != label.Alignment() ||
+      layout.wrap != label.WordWrap() || layout.bold != label.Bold() || layout.rich != label.RichText() ||
+      !layout.valid) {
     layout.valid = true;
     layout.text = label.Text();
     layout.pixelSize = pixelSize;
@@ -387,7 +395,8 @@ void TextRenderer::Draw(const DrawItem& item, const TextLabel& label) {
     // size); a box of no size lets the text be as large as it is.
     const float wanted = pixelSize;
     for (int attempt = 0; attempt < 6 && FitsBadly(layout); ++attempt) {
-      const float fx = layout.boxWidth > 0.0f && layout.inkWidth > layout.boxWidth ? layout.boxWidth / layout.inkWidth : 1.0f;
+      const float fx =
+          layout.boxWidth > 0.0f && layout.inkWidth > layout.boxWidth ? layout.boxWidth / layout.inkWidth : 1.0f;
       const float fy =
           layout.boxHeight > 0.0f && layout.inkHeight > layout.boxHeight ? layout.boxHeight / layout.inkHeight : 1.0f;
       const float next = std::max(layout.pixelSize * std::min(fx, fy) * 0.97f, wanted / 3.0f);

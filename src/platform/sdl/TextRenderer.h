@@ -1,8 +1,8 @@
 #pragma once
-// Text with SDL2_ttf and the game's fonts (assets/fonts, or MERGE_FONT_DIR). Each glyph is rendered once per font and pixel size
-// into its own small white texture and tinted when drawn; the layout of a label (line breaks,
-// alignment, the rich-text runs) is kept until its text, size or box changes. So a frame does no
-// font work unless something shows a character at a size it never showed before.
+// Text with SDL2_ttf and the game's fonts (assets/fonts, or MERGE_FONT_DIR). Each glyph is rendered once per font and
+// pixel size into its own small white texture and tinted when drawn; the layout of a label (line breaks, alignment, the
+// rich-text runs) is kept until its text, size or box changes. So a frame does no font work unless something shows a
+// character at a size it never showed before.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,12 +63,12 @@ class TextRenderer final {
     SDL_Texture* texture = nullptr;  // null for blanks
     int width = 0;
     int height = 0;
-    int offsetX = 0;   // where the texture starts relative to the pen
+    int offsetX = 0;  // where the texture starts relative to the pen
     int advance = 0;
-    int offsetY = 0;   // a glyph taken from another face: its ascent's difference
+    int offsetY = 0;                             // a glyph taken from another face: its ascent's difference
     int minX = 0, maxX = 0, minY = 0, maxY = 0;  // the outline's box from the pen and baseline
-    bool borrowed = false;  // the texture belongs to another face's cache
-    std::vector<std::uint8_t> mask;  // the glyph's coverage, width * height
+    bool borrowed = false;                       // the texture belongs to another face's cache
+    std::vector<std::uint8_t> mask;              // the glyph's coverage, width * height
   };
   struct Font {
     TTF_Font* font = nullptr;
@@ -80,10 +80,10 @@ class TextRenderer final {
   };
   struct PlacedGlyph {
     const Glyph* glyph;
-    float x, y;      // top-left in layout pixels (unscaled bucket size), from the box's top-left
-    float scale;     // the wanted size over the bucket's
+    float x, y;   // top-left in layout pixels (unscaled bucket size), from the box's top-left
+    float scale;  // the wanted size over the bucket's
     Color color;
-    bool ownColor;   // the run set its colour (else the label's applies)
+    bool ownColor;  // the run set its colour (else the label's applies)
   };
   struct Layout {
     std::string text;
@@ -112,7 +112,7 @@ class TextRenderer final {
   DrawListRenderer* _owner = nullptr;
   bool _ready = false;
   bool _ttfStarted = false;
-  std::string _fontBytes[FACES];  // regular, bold, fallback, icons: the files in memory
+  std::string _fontBytes[FACES];                          // regular, bold, fallback, icons: the files in memory
   std::unordered_map<int, std::unique_ptr<Font>> _fonts;  // key: size * FACES + face
   std::unordered_map<const TextLabel*, Layout> _layouts;
   Layout _scratch;

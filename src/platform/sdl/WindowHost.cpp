@@ -42,10 +42,9 @@ WindowHost::WindowHost(EngineContext& context, GameHost& game, SdlWindow& window
                        TimePoint processStart)
     : _context(context), _game(game), _window(window), _processStart(processStart), _last(processStart) {
   if (script) {
-    _script = std::make_unique<ScriptRunner>(
-        std::move(*script), context, &game, [this](const std::string& path) {
-          return _window.Screenshot(path, _context.Frames().GetDrawList(), _game.AdNetwork());
-        });
+    _script = std::make_unique<ScriptRunner>(std::move(*script), context, &game, [this](const std::string& path) {
+      return _window.Screenshot(path, _context.Frames().GetDrawList(), _game.AdNetwork());
+    });
   }
   _context.Frames().drawHook = [this](const DrawList& list) { Show(list); };
 }
@@ -103,8 +102,8 @@ void WindowHost::RunOneFrame(float dt) {
 
 bool WindowHost::Frame() {
   Runtime& frames = _context.Frames();
-  const bool open = _window.PumpEvents(frames.GetInput(), _context.GetScene().MainCamera(), _game.AdNetwork(),
-                                       _script == nullptr);
+  const bool open =
+      _window.PumpEvents(frames.GetInput(), _context.GetScene().MainCamera(), _game.AdNetwork(), _script == nullptr);
   if (!open || frames.QuitRequested()) return false;
 
   if (_script != nullptr) {

@@ -77,7 +77,7 @@ class WindowHost final {
   bool _firstFrameLogged = false;
   bool _pacedByHost = false;
   bool _shownThisFrame = false;
-  bool _soundPaused = false;  // the sound card's mixing is stopped while the window is hidden
+  bool _soundPaused = false;                       // the sound card's mixing is stopped while the window is hidden
   std::optional<std::uint64_t> _shownFingerprint;  // of the frame on the screen (none: draw afresh)
   int _idleFrames = 0;                             // frames in a row that changed nothing
   double _waited = 0.0;                            // seconds slept on purpose before this frame

@@ -106,8 +106,7 @@ class IAdsSdk {
   virtual void DeclareNonPersonalizedOptedOut() = 0;
 
   // Starts the SDK for the kinds in `kinds` (AdKindMask bits); `listener` hears when it is done.
-  virtual void Initialize(const std::string& appKey, std::uint32_t kinds,
-                          IAdsInitializationListener* listener) = 0;
+  virtual void Initialize(const std::string& appKey, std::uint32_t kinds, IAdsInitializationListener* listener) = 0;
 
   virtual bool IsLoaded(AdKind kind) = 0;
   // Whether an ad of this kind may be shown now for this placement (loaded, caps, rules).
@@ -157,8 +156,7 @@ class IConsentForm {
 class IConsentManager {
  public:
   virtual ~IConsentManager() = default;
-  virtual void RequestConsentInfoUpdate(const std::string& appKey,
-                                        IConsentInfoUpdateListener* listener) = 0;
+  virtual void RequestConsentInfoUpdate(const std::string& appKey, IConsentInfoUpdateListener* listener) = 0;
   // Whether the law of the player's zone asks for the dialog (known after an update).
   virtual bool ShouldShowConsentDialog() = 0;
   // The consent known so far; none before the first successful update.

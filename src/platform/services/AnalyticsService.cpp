@@ -118,11 +118,13 @@ void LocalAnalyticsService::ReportOnce(const std::string& text) {
   Log::Error(text);
 }
 
-void LocalAnalyticsService::Append(const std::string& line, std::uintmax_t maxFileBytes, std::uintmax_t reservedFreeBytes) {
+void LocalAnalyticsService::Append(const std::string& line, std::uintmax_t maxFileBytes,
+                                   std::uintmax_t reservedFreeBytes) {
   if (FileStore* store = ActiveFileStore(FilePath())) {
     // The same lines and the same turn-over to the older log, kept by the store.
     const std::optional<std::size_t> size = store->Size(FilePath());
-    if (size && *size > 0 && *size + line.size() > maxFileBytes) store->Rename(FilePath(), _directory / OLDER_FILE_NAME);
+    if (size && *size > 0 && *size + line.size() > maxFileBytes)
+      store->Rename(FilePath(), _directory / OLDER_FILE_NAME);
     store->Append(FilePath(), line);
     return;
   }

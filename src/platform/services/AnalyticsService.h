@@ -52,8 +52,7 @@ class LocalAnalyticsService final : public IAnalyticsService {
 
   void SetCollectionEnabled(bool enabled) override;
   bool IsCollectionEnabled() const override;
-  void LogEvent(const std::string& name,
-                const std::vector<std::pair<std::string, std::string>>& parameters) override;
+  void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) override;
 
   std::filesystem::path FilePath() const { return _directory / FILE_NAME; }
   std::filesystem::path OlderFilePath() const { return _directory / OLDER_FILE_NAME; }

@@ -101,8 +101,7 @@ AnalyticsUploader::~AnalyticsUploader() {
   }
   // One last short attempt, so a session's last events do not wait for the next launch; not
   // while the store is failing (the next launch sends them).
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(_options.lastAttemptSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(_options.lastAttemptSeconds);
   while (!lastFailed) {
     const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0.05) break;
@@ -110,8 +109,8 @@ AnalyticsUploader::~AnalyticsUploader() {
     if (!sent || *sent == 0) break;
   }
   const AnalyticsUploadStats stats = Stats();
-  Log::InfoF("analytics: {} events sent in {} requests ({} failed); {} bytes sent, {} bytes received",
-             stats.eventsSent, stats.requests, stats.failures, stats.bytesSent, stats.bytesReceived);
+  Log::InfoF("analytics: {} events sent in {} requests ({} failed); {} bytes sent, {} bytes received", stats.eventsSent,
+             stats.requests, stats.failures, stats.bytesSent, stats.bytesReceived);
 }
 
 void AnalyticsUploader::Start() {
@@ -145,9 +144,8 @@ void AnalyticsUploader::Run() {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(_mutex);
-      _wake.wait_for(lock, std::chrono::duration<double>(delay), [&] {
-        return _stopping || (failures == 0 && _waiting >= _options.batchEvents);
-      });
+      _wake.wait_for(lock, std::chrono::duration<double>(delay),
+                     [&] { return _stopping || (failures == 0 && _waiting >= _options.batchEvents); });
       if (_stopping) return;
       _waiting = 0;
     }
@@ -282,7 +280,7 @@ std::string AnalyticsUploader::Row(const std::string& line, const std::string& d
 }
 
 std::optional<HttpRequest> AnalyticsUploader::BatchRequest(const Batch& batch, double timeoutSeconds, bool compress,
-                                                        std::optional<std::size_t>& done) {
+                                                           std::optional<std::size_t>& done) {
   done = std::nullopt;
   if (batch.lines.empty()) {
     if (batch.olderDone || batch.end.head != _cursor.head) Acknowledge(batch);
@@ -393,7 +391,8 @@ void AnalyticsUploader::Pump(double nowSeconds) {
     // Timed from when the batch went: the answer's own moment is the host's to know.
     if (!sent) {
       ++_failures;
-      _nextAttempt = nowSeconds + std::min(_options.maxBackoffSeconds, _options.intervalSeconds * std::pow(2.0, _failures));
+      _nextAttempt =
+          nowSeconds + std::min(_options.maxBackoffSeconds, _options.intervalSeconds * std::pow(2.0, _failures));
     } else {
       _failures = 0;
       // A full batch leaves more behind it: the next one goes at the next pump.
@@ -414,8 +413,8 @@ bool AnalyticsUploader::SendBeacon() {
     _stats.bytesSent += request->body.size();
   }
   // Not acknowledged: whether it arrives is never known here (see the header).
-  Log::InfoF("analytics: {} events {} the page's beacon as it goes away; the next launch sends them again", batch.lines.size(),
-             taken ? "handed to" : "could not be handed to");
+  Log::InfoF("analytics: {} events {} the page's beacon as it goes away; the next launch sends them again",
+             batch.lines.size(), taken ? "handed to" : "could not be handed to");
   return taken;
 }
 

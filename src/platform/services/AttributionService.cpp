@@ -43,8 +43,8 @@ std::string NewDeviceId(const std::optional<std::uint64_t>& seed) {
 
 }  // namespace
 
-LocalAttributionService::LocalAttributionService(std::filesystem::path dataDirectory,
-                                                 LocalAttributionOptions options, ServiceTimeline* timeline)
+LocalAttributionService::LocalAttributionService(std::filesystem::path dataDirectory, LocalAttributionOptions options,
+                                                 ServiceTimeline* timeline)
     : _directory(std::move(dataDirectory)), _options(std::move(options)), _worker(timeline) {}
 
 LocalAttributionService::~LocalAttributionService() { _worker.Stop(); }
@@ -106,8 +106,7 @@ void LocalAttributionService::Start(const std::string& developerKey, const std::
     _listener = listener;
   }
   _worker.Schedule(_options.delaySeconds, [this] {
-    const std::string data =
-        _options.conversionData.empty() ? OrganicConversionData() : _options.conversionData;
+    const std::string data = _options.conversionData.empty() ? OrganicConversionData() : _options.conversionData;
     std::lock_guard<std::mutex> lock(_listenerMutex);
     if (_listener == nullptr) return;
     if (_options.fail) {

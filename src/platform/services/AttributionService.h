@@ -43,8 +43,7 @@ class IAttributionService {
  public:
   virtual ~IAttributionService() = default;
   // Starts the service; the listener hears about the conversion data (from any thread).
-  virtual void Start(const std::string& developerKey, const std::string& appId,
-                     IConversionDataListener* listener) = 0;
+  virtual void Start(const std::string& developerKey, const std::string& appId, IConversionDataListener* listener) = 0;
   // Forgets the listener; once it returns no call to it is running or will start.
   virtual void ClearListener() = 0;
   virtual std::string GetDeviceId() = 0;
@@ -64,12 +63,11 @@ class LocalAttributionService final : public IAttributionService {
  public:
   static constexpr const char* DEVICE_ID_FILE = "attribution_device_id";
 
-  explicit LocalAttributionService(std::filesystem::path dataDirectory,
-                                   LocalAttributionOptions options = {}, ServiceTimeline* timeline = nullptr);
+  explicit LocalAttributionService(std::filesystem::path dataDirectory, LocalAttributionOptions options = {},
+                                   ServiceTimeline* timeline = nullptr);
   ~LocalAttributionService() override;
 
-  void Start(const std::string& developerKey, const std::string& appId,
-             IConversionDataListener* listener) override;
+  void Start(const std::string& developerKey, const std::string& appId, IConversionDataListener* listener) override;
   void ClearListener() override;
   std::string GetDeviceId() override;
 

@@ -18,10 +18,14 @@ std::optional<AdBehaviour> ParseAdBehaviour(std::string_view text) {
 
 const char* ToString(AdBehaviour behaviour) {
   switch (behaviour) {
-    case AdBehaviour::Finish: return "finish";
-    case AdBehaviour::Cancel: return "cancel";
-    case AdBehaviour::Fail: return "fail";
-    case AdBehaviour::None: return "none";
+    case AdBehaviour::Finish:
+      return "finish";
+    case AdBehaviour::Cancel:
+      return "cancel";
+    case AdBehaviour::Fail:
+      return "fail";
+    case AdBehaviour::None:
+      return "none";
   }
   return "?";
 }
@@ -37,16 +41,18 @@ std::optional<AdBehaviour> AdBehaviourFromEnvironment() {
 namespace {
 std::uint32_t MaskOf(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return AdKindBanner;
-    case AdKind::Interstitial: return AdKindInterstitial;
-    case AdKind::RewardedVideo: return AdKindRewardedVideo;
+    case AdKind::Banner:
+      return AdKindBanner;
+    case AdKind::Interstitial:
+      return AdKindInterstitial;
+    case AdKind::RewardedVideo:
+      return AdKindRewardedVideo;
   }
   return 0;
 }
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork(LocalAdNetworkOptions options, IAnalyticsService* analytics,
-                               ServiceTimeline* timeline)
+LocalAdNetwork::LocalAdNetwork(LocalAdNetworkOptions options, IAnalyticsService* analytics, ServiceTimeline* timeline)
     : _options(options), _analytics(analytics), _worker(timeline) {
   for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::RewardedVideo}) {
     _load[kind] = LoadState::NotLoaded;
@@ -91,8 +97,7 @@ void LocalAdNetwork::DeclareNonPersonalizedOptedOut() {
   _nonPersonalizedOptedOut = true;
 }
 
-void LocalAdNetwork::Initialize(const std::string& appKey, std::uint32_t kinds,
-                                IAdsInitializationListener* listener) {
+void LocalAdNetwork::Initialize(const std::string& appKey, std::uint32_t kinds, IAdsInitializationListener* listener) {
   (void)appKey;  // the local network needs no key
   {
     std::lock_guard<std::mutex> lock(_listenerMutex);
@@ -131,17 +136,24 @@ void LocalAdNetwork::FinishLoad(AdKind kind) {
     switch (kind) {
       case AdKind::Banner:
         if (l.banner == nullptr) return;
-        if (filled) l.banner->OnBannerLoaded(false); else l.banner->OnBannerFailedToLoad();
+        if (filled)
+          l.banner->OnBannerLoaded(false);
+        else
+          l.banner->OnBannerFailedToLoad();
         return;
       case AdKind::Interstitial:
         if (l.interstitial == nullptr) return;
-        if (filled) l.interstitial->OnInterstitialLoaded(false);
-        else l.interstitial->OnInterstitialFailedToLoad();
+        if (filled)
+          l.interstitial->OnInterstitialLoaded(false);
+        else
+          l.interstitial->OnInterstitialFailedToLoad();
         return;
       case AdKind::RewardedVideo:
         if (l.rewarded == nullptr) return;
-        if (filled) l.rewarded->OnRewardedVideoLoaded(false);
-        else l.rewarded->OnRewardedVideoFailedToLoad();
+        if (filled)
+          l.rewarded->OnRewardedVideoLoaded(false);
+        else
+          l.rewarded->OnRewardedVideoFailedToLoad();
         return;
     }
   });

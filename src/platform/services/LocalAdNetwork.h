@@ -40,10 +40,10 @@ const char* ToString(AdBehaviour behaviour);
 struct LocalAdNetworkOptions {
   AdBehaviour behaviour = AdBehaviour::Finish;
   double initDelaySeconds = 0.1;
-  double loadDelaySeconds = 1.0;      // from a load request to the loaded notification
-  double countdownSeconds = 5.0;      // how long a full-screen ad plays
-  double cancelAfterSeconds = 1.0;    // Cancel: the screen closes itself this long after opening
-  bool closeWhenCountdownEnds = true; // Finish: close by itself at the end (no player needed)
+  double loadDelaySeconds = 1.0;       // from a load request to the loaded notification
+  double countdownSeconds = 5.0;       // how long a full-screen ad plays
+  double cancelAfterSeconds = 1.0;     // Cancel: the screen closes itself this long after opening
+  bool closeWhenCountdownEnds = true;  // Finish: close by itself at the end (no player needed)
 };
 
 // What the advertisement screen shows; the renderer draws it, the input handler calls Close().
@@ -51,14 +51,14 @@ struct AdScreenState {
   bool visible = false;
   AdKind kind = AdKind::Interstitial;
   std::string placement;
-  double secondsLeft = 0.0;       // the countdown, 0 once the ad has played to the end
+  double secondsLeft = 0.0;  // the countdown, 0 once the ad has played to the end
   bool closeButtonVisible = false;
 };
 
 class LocalAdNetwork final : public IAdsSdk {
  public:
-  explicit LocalAdNetwork(LocalAdNetworkOptions options = {},
-                          IAnalyticsService* analytics = nullptr, ServiceTimeline* timeline = nullptr);
+  explicit LocalAdNetwork(LocalAdNetworkOptions options = {}, IAnalyticsService* analytics = nullptr,
+                          ServiceTimeline* timeline = nullptr);
   ~LocalAdNetwork() override;
 
   void SetLogging(bool verbose) override;
@@ -69,8 +69,7 @@ class LocalAdNetwork final : public IAdsSdk {
   void ClearListeners() override;
   void UpdateConsent(const Consent& consent) override;
   void DeclareNonPersonalizedOptedOut() override;
-  void Initialize(const std::string& appKey, std::uint32_t kinds,
-                  IAdsInitializationListener* listener) override;
+  void Initialize(const std::string& appKey, std::uint32_t kinds, IAdsInitializationListener* listener) override;
   bool IsLoaded(AdKind kind) override;
   bool CanShow(AdKind kind, const std::string& placementName) override;
   bool Show(AdShowStyle style, const std::string& placementName) override;
@@ -78,8 +77,7 @@ class LocalAdNetwork final : public IAdsSdk {
   void Cache(AdKind kind) override;
   void SetExtraData(const std::string& key, const std::string& value) override;
   void SetCustomFilter(const std::string& key, const TargetingValue& value) override;
-  void LogEvent(const std::string& name,
-                const std::vector<std::pair<std::string, std::string>>& parameters) override;
+  void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) override;
 
   // The close button of the advertisement screen. Returns false when no screen is open.
   bool Close();

@@ -4,8 +4,7 @@ namespace engine {
 
 class LocalConsentManager::Form final : public IConsentForm {
  public:
-  Form(LocalConsentManager& owner, std::shared_ptr<bool> alive)
-      : _owner(owner), _alive(std::move(alive)) {}
+  Form(LocalConsentManager& owner, std::shared_ptr<bool> alive) : _owner(owner), _alive(std::move(alive)) {}
   ~Form() override {
     std::lock_guard<std::recursive_mutex> lock(_owner._listenerMutex);
     *_alive = false;
@@ -70,8 +69,7 @@ LocalConsentManager::LocalConsentManager(LocalConsentOptions options, ServiceTim
 
 LocalConsentManager::~LocalConsentManager() { _worker.Stop(); }
 
-void LocalConsentManager::RequestConsentInfoUpdate(const std::string& appKey,
-                                                   IConsentInfoUpdateListener* listener) {
+void LocalConsentManager::RequestConsentInfoUpdate(const std::string& appKey, IConsentInfoUpdateListener* listener) {
   (void)appKey;
   {
     std::lock_guard<std::recursive_mutex> lock(_listenerMutex);

@@ -13,13 +13,13 @@
 namespace engine {
 
 struct LocalConsentOptions {
-  bool dialogRequired = false;     // the player is in a zone whose law asks for the dialog
-  bool updateFails = false;        // the consent-information update reports a failure
-  bool formFails = false;          // the dialog reports an error while loading
-  bool formUnavailable = false;    // CreateConsentForm returns null
+  bool dialogRequired = false;   // the player is in a zone whose law asks for the dialog
+  bool updateFails = false;      // the consent-information update reports a failure
+  bool formFails = false;        // the dialog reports an error while loading
+  bool formUnavailable = false;  // CreateConsentForm returns null
   Consent answer{Consent::Status::NonPersonalized, Consent::Zone::Gdpr, false};  // the dialog's
-  Consent::Zone zone = Consent::Zone::None;  // reported when no dialog is needed
-  double delaySeconds = 0.05;      // for every answer
+  Consent::Zone zone = Consent::Zone::None;                                      // reported when no dialog is needed
+  double delaySeconds = 0.05;                                                    // for every answer
 };
 
 class LocalConsentManager final : public IConsentManager {
@@ -27,8 +27,7 @@ class LocalConsentManager final : public IConsentManager {
   explicit LocalConsentManager(LocalConsentOptions options = {}, ServiceTimeline* timeline = nullptr);
   ~LocalConsentManager() override;
 
-  void RequestConsentInfoUpdate(const std::string& appKey,
-                                IConsentInfoUpdateListener* listener) override;
+  void RequestConsentInfoUpdate(const std::string& appKey, IConsentInfoUpdateListener* listener) override;
   bool ShouldShowConsentDialog() override;
   std::optional<Consent> GetConsent() override;
   std::unique_ptr<IConsentForm> CreateConsentForm(IConsentFormListener* listener) override;

@@ -74,8 +74,9 @@ std::optional<RemoteDocument> RemoteConfigFetcher::FromCache(const std::optional
     return std::nullopt;
   }
   return RemoteDocument{cache->document,
-                        "the cached document of " + (cache->fetchedAt.empty() ? std::string("an earlier run") : cache->fetchedAt) +
-                            " (" + why + ")"};
+                        "the cached document of " +
+                            (cache->fetchedAt.empty() ? std::string("an earlier run") : cache->fetchedAt) + " (" + why +
+                            ")"};
 }
 
 std::optional<RemoteDocument> RemoteConfigFetcher::Fetch() { return Take(HttpSend(Request())); }
@@ -101,7 +102,8 @@ std::optional<RemoteDocument> RemoteConfigFetcher::Take(const HttpResponse& resp
     return FromCache(cache, "the server answered 304 to a request without a cached document");
   }
   if (response.tooLarge) {
-    Log::ErrorF("remote config: the server's document is larger than {} bytes and is refused", _options.maxDocumentBytes);
+    Log::ErrorF("remote config: the server's document is larger than {} bytes and is refused",
+                _options.maxDocumentBytes);
     return FromCache(cache, "the new document was refused");
   }
   if (response.status == 0) {

@@ -55,10 +55,14 @@ std::string NumberText(double number) {
 
 const char* TypeName(const RemoteDefaultValue& value) {
   switch (value.index()) {
-    case 0: return "an integer";
-    case 1: return "a float";
-    case 2: return "a double";
-    default: return "a string";
+    case 0:
+      return "an integer";
+    case 1:
+      return "a float";
+    case 2:
+      return "a double";
+    default:
+      return "a string";
   }
 }
 
@@ -71,8 +75,10 @@ bool FitsDefault(const RemoteDefaultValue& def, double number) {
       return whole >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
              whole <= static_cast<double>(std::numeric_limits<std::int32_t>::max());
     }
-    case 1: return std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
-    default: return true;
+    case 1:
+      return std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max());
+    default:
+      return true;
   }
 }
 
@@ -80,15 +86,19 @@ bool FitsDefault(const RemoteDefaultValue& def, double number) {
 
 std::string DefaultText(const RemoteDefaultValue& value) {
   switch (value.index()) {
-    case 0: return std::to_string(std::get<0>(value));
-    case 1: return PlainNumberText(std::get<1>(value));
-    case 2: return PlainNumberText(std::get<2>(value));
-    default: return std::get<3>(value);
+    case 0:
+      return std::to_string(std::get<0>(value));
+    case 1:
+      return PlainNumberText(std::get<1>(value));
+    case 2:
+      return PlainNumberText(std::get<2>(value));
+    default:
+      return std::get<3>(value);
   }
 }
 
-LocalRemoteConfigService::LocalRemoteConfigService(std::filesystem::path dataDirectory,
-                                                   double fetchDelaySeconds, ServiceTimeline* timeline)
+LocalRemoteConfigService::LocalRemoteConfigService(std::filesystem::path dataDirectory, double fetchDelaySeconds,
+                                                   ServiceTimeline* timeline)
     : _directory(std::move(dataDirectory)), _fetchDelaySeconds(fetchDelaySeconds), _worker(timeline) {}
 
 LocalRemoteConfigService::~LocalRemoteConfigService() {
@@ -126,10 +136,14 @@ RemoteConfigValue LocalRemoteConfigService::GetValue(const std::string& key) {
   if (auto it = _defaults.find(key); it != _defaults.end()) {
     const auto& def = it->second;
     switch (def.index()) {
-      case 0: return RemoteConfigValue::FromNumber(std::get<0>(def), DefaultText(def), RemoteValueSource::Default);
-      case 1: return RemoteConfigValue::FromNumber(std::get<1>(def), DefaultText(def), RemoteValueSource::Default);
-      case 2: return RemoteConfigValue::FromNumber(std::get<2>(def), DefaultText(def), RemoteValueSource::Default);
-      default: return RemoteConfigValue::FromText(std::get<3>(def), RemoteValueSource::Default);
+      case 0:
+        return RemoteConfigValue::FromNumber(std::get<0>(def), DefaultText(def), RemoteValueSource::Default);
+      case 1:
+        return RemoteConfigValue::FromNumber(std::get<1>(def), DefaultText(def), RemoteValueSource::Default);
+      case 2:
+        return RemoteConfigValue::FromNumber(std::get<2>(def), DefaultText(def), RemoteValueSource::Default);
+      default:
+        return RemoteConfigValue::FromText(std::get<3>(def), RemoteValueSource::Default);
     }
   }
   return RemoteConfigValue{};  // unknown key: empty text, number 0
@@ -218,19 +232,28 @@ FetchStatus LocalRemoteConfigService::Activate(const std::string& text, const st
     }
     if (value.is_number()) {
       const double number = value.get<double>();
-      if (textDefault) { refuse("is a number, not a string"); continue; }
+      if (textDefault) {
+        refuse("is a number, not a string");
+        continue;
+      }
       if (numericDefault && !FitsDefault(def->second, number)) {
         refuse((std::string("does not fit ") + TypeName(def->second)).c_str());
         continue;
       }
-      if (!std::isfinite(number)) { refuse("is not a finite number"); continue; }
+      if (!std::isfinite(number)) {
+        refuse("is not a finite number");
+        continue;
+      }
       fetched[key] = RemoteConfigValue::FromNumber(number, NumberText(number), RemoteValueSource::Remote);
     } else if (value.is_string()) {
       std::string textValue = value.get<std::string>();
       if (numericDefault) {
         // Consoles store numbers as text; accept a text that reads as a fitting number.
         const auto number = ParseFiniteNumber(textValue);
-        if (!number) { refuse("is not a number"); continue; }
+        if (!number) {
+          refuse("is not a number");
+          continue;
+        }
         if (!FitsDefault(def->second, *number)) {
           refuse((std::string("does not fit ") + TypeName(def->second)).c_str());
           continue;
@@ -240,8 +263,7 @@ FetchStatus LocalRemoteConfigService::Activate(const std::string& text, const st
         fetched[key] = RemoteConfigValue::FromText(std::move(textValue), RemoteValueSource::Remote);
       }
     } else if (value.is_boolean() && def == defaults.end()) {
-      fetched[key] = RemoteConfigValue::FromNumber(value.get<bool>() ? 1.0 : 0.0,
-                                                   value.get<bool>() ? "true" : "false",
+      fetched[key] = RemoteConfigValue::FromNumber(value.get<bool>() ? 1.0 : 0.0, value.get<bool>() ? "true" : "false",
                                                    RemoteValueSource::Remote);
     } else {
       refuse(def == defaults.end() ? "is not a number or a string"

@@ -149,8 +149,8 @@ void ServiceWorker::Run() {
     auto first = _jobs.begin();
     // A copy: the wait reads the deadline again after waking, when the job may be gone.
     const double due = first->first.first;
-    const auto deadline = _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                       std::chrono::duration<double>(due));
+    const auto deadline =
+        _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(due));
     if (deadline > std::chrono::steady_clock::now()) {
       _wake.wait_until(lock, deadline);
       continue;

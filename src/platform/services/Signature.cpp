@@ -32,8 +32,8 @@ std::optional<std::vector<unsigned char>> Decode(const std::string& text, std::s
 
 bool SignaturesAvailable() { return sodium_init() >= 0; }
 
-bool VerifyDetachedSignature(std::string_view message, const std::string& signature,
-                             const std::string& publicKeyHex, std::string& why) {
+bool VerifyDetachedSignature(std::string_view message, const std::string& signature, const std::string& publicKeyHex,
+                             std::string& why) {
   if (sodium_init() < 0) {
     why = "the signature library could not start";
     return false;
@@ -48,8 +48,8 @@ bool VerifyDetachedSignature(std::string_view message, const std::string& signat
     why = "the signature is not 64 bytes of base64 or hexadecimal digits";
     return false;
   }
-  if (crypto_sign_verify_detached(bytes->data(), reinterpret_cast<const unsigned char*>(message.data()),
-                                  message.size(), key->data()) != 0) {
+  if (crypto_sign_verify_detached(bytes->data(), reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                                  key->data()) != 0) {
     why = "the signature does not match the document";
     return false;
   }

@@ -11,8 +11,8 @@
 namespace engine {
 
 // Whether `signature` is a valid signature of `message` by the key. `why` says what is wrong.
-bool VerifyDetachedSignature(std::string_view message, const std::string& signature,
-                             const std::string& publicKeyHex, std::string& why);
+bool VerifyDetachedSignature(std::string_view message, const std::string& signature, const std::string& publicKeyHex,
+                             std::string& why);
 
 // Whether this build can check signatures at all.
 bool SignaturesAvailable();

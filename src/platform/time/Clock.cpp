@@ -29,7 +29,8 @@ const Clock& Clock::Instance() {
 
 DateTime SystemClock::UtcNow() const {
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
   return DateTime(DateTime::UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 
@@ -43,8 +44,7 @@ TimeSpan SystemClock::UtcOffsetAt(DateTime utc) const {
 
 TestClock::TestClock() : TestClock(DateTime(2026, 6, 1, 12, 0, 0, DateTimeKind::Utc)) {}
 
-TestClock::TestClock(DateTime utcNow, TimeSpan localOffset)
-    : _utcTicks(0), _offsetTicks(localOffset.Ticks()) {
+TestClock::TestClock(DateTime utcNow, TimeSpan localOffset) : _utcTicks(0), _offsetTicks(localOffset.Ticks()) {
   SetUtcNow(utcNow);
 }
 

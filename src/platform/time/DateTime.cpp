@@ -66,8 +66,8 @@ DateTime Checked(int year, int month, int day, int hour, int minute, int second,
   auto value = DateTime::TryCreate(year, month, day, hour, minute, second,
                                    static_cast<std::int64_t>(millisecond) * TimeSpan::TicksPerMillisecond, kind);
   if (!value) {
-    throw std::out_of_range(
-        fmt::format("DateTime: {}-{}-{} {}:{}:{} is not a valid date and time", year, month, day, hour, minute, second));
+    throw std::out_of_range(fmt::format("DateTime: {}-{}-{} {}:{}:{} is not a valid date and time", year, month, day,
+                                        hour, minute, second));
   }
   return *value;
 }
@@ -207,8 +207,8 @@ DateTime DateTime::ToUniversalTime() const {
 
 std::string DateTime::ToIsoString() const {
   const CivilDate date = Civil(_ticks);
-  std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day, Hour(),
-                                 Minute(), Second());
+  std::string text =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day, Hour(), Minute(), Second());
   if (std::int64_t fraction = _ticks % TimeSpan::TicksPerSecond; fraction != 0) {
     int digits = 7;
     while (fraction % 10 == 0) {

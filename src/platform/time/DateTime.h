@@ -25,7 +25,7 @@ enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 class DateTime final {
  public:
   static constexpr std::int64_t MinTicks = 0;
-  static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31T23:59:59.9999999
+  static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31T23:59:59.9999999
   static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01T00:00:00
 
   // The minimum date, 0001-01-01T00:00:00 of unspecified kind.
@@ -39,8 +39,8 @@ class DateTime final {
 
   // The value for these parts, or nothing when a part is out of range (30 February, hour 24, ...).
   // fractionTicks is the part of the second in ticks, 0 to 9999999.
-  static std::optional<DateTime> TryCreate(int year, int month, int day, int hour = 0, int minute = 0,
-                                           int second = 0, std::int64_t fractionTicks = 0,
+  static std::optional<DateTime> TryCreate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                           std::int64_t fractionTicks = 0,
                                            DateTimeKind kind = DateTimeKind::Unspecified);
 
   static constexpr DateTime MinValue() { return DateTime(); }

@@ -30,8 +30,7 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) : TimeSpan(0, hours, min
 
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds)
     : _ticks(static_cast<std::int64_t>(days) * TicksPerDay + static_cast<std::int64_t>(hours) * TicksPerHour +
-             static_cast<std::int64_t>(minutes) * TicksPerMinute +
-             static_cast<std::int64_t>(seconds) * TicksPerSecond +
+             static_cast<std::int64_t>(minutes) * TicksPerMinute + static_cast<std::int64_t>(seconds) * TicksPerSecond +
              static_cast<std::int64_t>(milliseconds) * TicksPerMillisecond) {}
 
 TimeSpan TimeSpan::FromMilliseconds(double value) {

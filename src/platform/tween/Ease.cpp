@@ -11,9 +11,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float Linear(float t) { return t; }
 float InQuad(float t) { return t * t; }
 float OutQuad(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
-float InOutQuad(float t) {
-  return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
-}
+float InOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f; }
 float InCubic(float t) { return t * t * t; }
 float OutCubic(float t) {
   const float u = 1.0f - t;
@@ -32,8 +30,7 @@ float OutExpo(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f 
 float InOutExpo(float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
-  return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
-                  : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+  return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
 }
 float InCirc(float t) { return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t)); }
 float OutCirc(float t) { return std::sqrt(std::fmax(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f))); }
@@ -76,8 +73,7 @@ float OutBounce(float t) {
 }
 float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
 float InOutBounce(float t) {
-  return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
-                  : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+  return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
 }
 // Elastic curves with amplitude 1 and a period of 0.3 of the tween.
 float InElastic(float t) {
@@ -96,41 +92,64 @@ float InOutElastic(float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   constexpr float c5 = 2.0f * kPi / 4.5f;
-  return t < 0.5f
-             ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) / 2.0f
-             : (std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) / 2.0f +
-                   1.0f;
+  return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) / 2.0f
+                  : (std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) / 2.0f + 1.0f;
 }
 
 }  // namespace
 
 EaseFunction EaseFunctionOf(Ease ease) {
   switch (ease) {
-    case Ease::Linear: return &Linear;
-    case Ease::InQuad: return &InQuad;
-    case Ease::OutQuad: return &OutQuad;
-    case Ease::InOutQuad: return &InOutQuad;
-    case Ease::InCubic: return &InCubic;
-    case Ease::OutCubic: return &OutCubic;
-    case Ease::InOutCubic: return &InOutCubic;
-    case Ease::InSine: return &InSine;
-    case Ease::OutSine: return &OutSine;
-    case Ease::InOutSine: return &InOutSine;
-    case Ease::InExpo: return &InExpo;
-    case Ease::OutExpo: return &OutExpo;
-    case Ease::InOutExpo: return &InOutExpo;
-    case Ease::InCirc: return &InCirc;
-    case Ease::OutCirc: return &OutCirc;
-    case Ease::InOutCirc: return &InOutCirc;
-    case Ease::InBack: return &InBack;
-    case Ease::OutBack: return &OutBack;
-    case Ease::InOutBack: return &InOutBack;
-    case Ease::InBounce: return &InBounce;
-    case Ease::OutBounce: return &OutBounce;
-    case Ease::InOutBounce: return &InOutBounce;
-    case Ease::InElastic: return &InElastic;
-    case Ease::OutElastic: return &OutElastic;
-    case Ease::InOutElastic: return &InOutElastic;
+    case Ease::Linear:
+      return &Linear;
+    case Ease::InQuad:
+      return &InQuad;
+    case Ease::OutQuad:
+      return &OutQuad;
+    case Ease::InOutQuad:
+      return &InOutQuad;
+    case Ease::InCubic:
+      return &InCubic;
+    case Ease::OutCubic:
+      return &OutCubic;
+    case Ease::InOutCubic:
+      return &InOutCubic;
+    case Ease::InSine:
+      return &InSine;
+    case Ease::OutSine:
+      return &OutSine;
+    case Ease::InOutSine:
+      return &InOutSine;
+    case Ease::InExpo:
+      return &InExpo;
+    case Ease::OutExpo:
+      return &OutExpo;
+    case Ease::InOutExpo:
+      return &InOutExpo;
+    case Ease::InCirc:
+      return &InCirc;
+    case Ease::OutCirc:
+      return &OutCirc;
+    case Ease::InOutCirc:
+      return &InOutCirc;
+    case Ease::InBack:
+      return &InBack;
+    case Ease::OutBack:
+      return &OutBack;
+    case Ease::InOutBack:
+      return &InOutBack;
+    case Ease::InBounce:
+      return &InBounce;
+    case Ease::OutBounce:
+      return &OutBounce;
+    case Ease::InOutBounce:
+      return &InOutBounce;
+    case Ease::InElastic:
+      return &InElastic;
+    case Ease::OutElastic:
+      return &OutElastic;
+    case Ease::InOutElastic:
+      return &InOutElastic;
   }
   return &OutQuad;
 }

@@ -52,8 +52,7 @@ class Tweens final {
   static Tween Fade(Graphic& graphic, float alpha, float duration);
 
   // Springy offsets that end where they started (see TweenEngine::Punch).
-  static Tween PunchScale(SceneObject& object, Vec3 punch, float duration, int vibrato = 10,
-                          float elasticity = 1.0f);
+  static Tween PunchScale(SceneObject& object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   static Tween PunchRotation(SceneObject& object, float degrees, float duration, int vibrato = 10,
                              float elasticity = 1.0f);
 

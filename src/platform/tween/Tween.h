@@ -34,8 +34,8 @@ enum class LoopType {
 
 // The value types a tween can animate.
 template <typename T>
-concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec2> ||
-                     std::same_as<T, Vec3> || std::same_as<T, Color>;
+concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vec2> || std::same_as<T, Vec3> ||
+    std::same_as<T, Color>;
 
 namespace detail {
 struct HandleData {
@@ -82,16 +82,28 @@ class BasicTween {
   BasicTween() = default;
 
   // Seconds to wait before the tween starts (its start value is read when the wait is over).
-  Self& SetDelay(float seconds) { detail::SetDelay(_h, seconds); return self(); }
-  Self& SetEase(Ease ease) { detail::SetEase(_h, EaseFunctionOf(ease)); return self(); }
-  Self& SetEase(EaseFunction ease) { detail::SetEase(_h, ease); return self(); }
+  Self& SetDelay(float seconds) {
+    detail::SetDelay(_h, seconds);
+    return self();
+  }
+  Self& SetEase(Ease ease) {
+    detail::SetEase(_h, EaseFunctionOf(ease));
+    return self();
+  }
+  Self& SetEase(EaseFunction ease) {
+    detail::SetEase(_h, ease);
+    return self();
+  }
   // Number of loops (-1: forever) and how each next loop plays.
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
     detail::SetLoops(_h, loops, type);
     return self();
   }
   // The end value is an offset from the start value read when the tween starts.
-  Self& SetRelative(bool relative = true) { detail::SetRelative(_h, relative); return self(); }
+  Self& SetRelative(bool relative = true) {
+    detail::SetRelative(_h, relative);
+    return self();
+  }
   // The duration given at creation is a speed in units per second instead: the tween lasts
   // distance / speed, measured when it starts (a value tween on its own, not in a sequence).
   Self& SetSpeedBased(bool speedBased = true) {
@@ -100,32 +112,49 @@ class BasicTween {
   }
   // With auto-kill (the default) a tween dies as it completes; without, it stays, complete and
   // idle, until it is restarted or killed.
-  Self& SetAutoKill(bool autoKill) { detail::SetAutoKill(_h, autoKill); return self(); }
-  Self& SetTarget(const void* target) { detail::SetTarget(_h, target); return self(); }
+  Self& SetAutoKill(bool autoKill) {
+    detail::SetAutoKill(_h, autoKill);
+    return self();
+  }
+  Self& SetTarget(const void* target) {
+    detail::SetTarget(_h, target);
+    return self();
+  }
   // A second thing the tween depends on (say the component whose value it sets, when the
   // target is that component's object): operations by target reach the tween through either.
-  Self& SetLink(const void* link) { detail::SetLink(_h, link); return self(); }
-  Self& SetId(std::string id) { detail::SetId(_h, std::move(id)); return self(); }
+  Self& SetLink(const void* link) {
+    detail::SetLink(_h, link);
+    return self();
+  }
+  Self& SetId(std::string id) {
+    detail::SetId(_h, std::move(id));
+    return self();
+  }
 
   // Called once the delay is over, before the first update (again after each restart).
   Self& OnStart(std::function<void()> f) { return on(detail::Callback::Start, std::move(f)); }
   // Called after every step that changed the value.
   Self& OnUpdate(std::function<void()> f) { return on(detail::Callback::Update, std::move(f)); }
   // Called at the end of every loop, the last one included.
-  Self& OnStepComplete(std::function<void()> f) {
-    return on(detail::Callback::StepComplete, std::move(f));
-  }
+  Self& OnStepComplete(std::function<void()> f) { return on(detail::Callback::StepComplete, std::move(f)); }
   // Called when the last loop has ended, after the value has landed on its end value.
-  Self& OnComplete(std::function<void()> f) {
-    return on(detail::Callback::Complete, std::move(f));
-  }
+  Self& OnComplete(std::function<void()> f) { return on(detail::Callback::Complete, std::move(f)); }
   // Called when the tween dies: killed, or auto-killed after completing.
   Self& OnKill(std::function<void()> f) { return on(detail::Callback::Kill, std::move(f)); }
 
-  Self& Pause() { detail::Pause(_h); return self(); }
-  Self& Play() { detail::Play(_h); return self(); }
+  Self& Pause() {
+    detail::Pause(_h);
+    return self();
+  }
+  Self& Play() {
+    detail::Play(_h);
+    return self();
+  }
   // Back to the start value and playing from the beginning, delay included.
-  Self& Restart() { detail::Restart(_h); return self(); }
+  Self& Restart() {
+    detail::Restart(_h);
+    return self();
+  }
   // Stops the tween for good; with complete, it first jumps to its end (see Complete).
   void Kill(bool complete = false) { detail::Kill(_h, complete); }
   // Jumps to the end: the end value is set, callbacks that the rest of the way would have
@@ -168,7 +197,10 @@ class Tween final : public BasicTween<Tween> {
 
   // Turns the tween around: the target jumps to the end value now and the tween runs from
   // there back to the value the target had (with SetRelative, set before: from current + end).
-  Tween& From() { detail::MakeFrom(_h); return *this; }
+  Tween& From() {
+    detail::MakeFrom(_h);
+    return *this;
+  }
   // Runs from `value` (instead of the value the target has when the tween starts) to the end
   // value; with setImmediately the target takes `value` right away.
   template <TweenValue T>

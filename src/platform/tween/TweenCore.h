@@ -27,10 +27,10 @@ template <TweenValue T>
 struct ValueTrack {
   TweenGetter<T> getter;
   TweenSetter<T> setter;
-  T endArg{};       // the end value as given (an offset when relative)
+  T endArg{};  // the end value as given (an offset when relative)
   bool fixedStart = false;
   T fixedStartValue{};
-  T start{};        // captured when the tween starts
+  T start{};  // captured when the tween starts
   T end{};
   T originStart{};  // the first loop's values, for a restart of an incremental tween
   T originEnd{};
@@ -57,8 +57,8 @@ struct PunchTrack {
   Vec3 origin;
 };
 
-using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<int>, ValueTrack<Vec2>,
-                           ValueTrack<Vec3>, ValueTrack<Color>, ShakeTrack, PunchTrack>;
+using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<int>, ValueTrack<Vec2>, ValueTrack<Vec3>,
+                           ValueTrack<Color>, ShakeTrack, PunchTrack>;
 
 struct SeqItem {
   double start = 0.0;
@@ -156,9 +156,7 @@ class TweenCore final {
     return index;
   }
 
-  detail::HandleData HandleOf(std::uint32_t index) {
-    return detail::HandleData{_self, index, At(index).generation};
-  }
+  detail::HandleData HandleOf(std::uint32_t index) { return detail::HandleData{_self, index, At(index).generation}; }
 
   void Update(double dt) {
     Busy busy(*this);

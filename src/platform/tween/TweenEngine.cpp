@@ -89,9 +89,7 @@ void TweenEngine::Update(float deltaTime) {
 }
 
 namespace {
-double CleanDuration(float duration) {
-  return std::isfinite(duration) && duration > 0.0f ? duration : 0.0;
-}
+double CleanDuration(float duration) { return std::isfinite(duration) && duration > 0.0f ? duration : 0.0; }
 }  // namespace
 
 template <TweenValue T>
@@ -130,8 +128,8 @@ Sequence TweenEngine::NewSequence(const void* target) {
   return Sequence(_core->HandleOf(_core->Allocate(NodeKind::Sequence, target)));
 }
 
-Tween TweenEngine::Shake(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter,
-                         float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween TweenEngine::Shake(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter, float duration,
+                         Vec3 strength, int vibrato, float randomness, bool fadeOut) {
   if (!getter) throw ArgumentNullError("getter");
   if (!setter) throw ArgumentNullError("setter");
   TweenCore::Busy busy(*_core);
@@ -150,8 +148,8 @@ Tween TweenEngine::Shake(const void* target, TweenGetter<Vec3> getter, TweenSett
   return Tween(_core->HandleOf(index));
 }
 
-Tween TweenEngine::Punch(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter,
-                         Vec3 punch, float duration, int vibrato, float elasticity) {
+Tween TweenEngine::Punch(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter, Vec3 punch,
+                         float duration, int vibrato, float elasticity) {
   if (!getter) throw ArgumentNullError("getter");
   if (!setter) throw ArgumentNullError("setter");
   TweenCore::Busy busy(*_core);

@@ -60,8 +60,8 @@ class TweenEngine final {
   // Kill(target) and friends; it may be null. Int values are rounded to the nearest whole number
   // at every step, as a counter shows them.
   template <TweenValue T>
-  Tween To(const void* target, std::type_identity_t<TweenGetter<T>> getter,
-           std::type_identity_t<TweenSetter<T>> setter, T endValue, float duration);
+  Tween To(const void* target, std::type_identity_t<TweenGetter<T>> getter, std::type_identity_t<TweenSetter<T>> setter,
+           T endValue, float duration);
 
   // Calls `callback` after `delay` seconds (0: in the next Update).
   Tween DelayedCall(float delay, std::function<void()> callback, const void* target = nullptr);
@@ -74,16 +74,15 @@ class TweenEngine final {
   // from the previous one, give or take up to `randomness` degrees; with fadeOut the shakes
   // shrink to nothing, without they keep `strength` to the end. Zero components of `strength`
   // are not shaken. The directions come from the engine's shake generator (SetShakeSeed).
-  Tween Shake(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter,
-              float duration, Vec3 strength, int vibrato = 10, float randomness = 90.0f,
-              bool fadeOut = true);
+  Tween Shake(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter, float duration, Vec3 strength,
+              int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
 
   // Punches a vector: it springs towards value + `punch`, swings back and forth `vibrato`
   // times per second with a shrinking swing and settles on the value it had when the punch
   // started. `elasticity` (0..1) is how far the swings go past the start value, opposite the
   // punch: 0 never, 1 as far as they go towards it.
-  Tween Punch(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter, Vec3 punch,
-              float duration, int vibrato = 10, float elasticity = 1.0f);
+  Tween Punch(const void* target, TweenGetter<Vec3> getter, TweenSetter<Vec3> setter, Vec3 punch, float duration,
+              int vibrato = 10, float elasticity = 1.0f);
 
   // Kills the tweens of `target` (completing each first when `complete`); answers how many.
   // A null target (or an empty id) matches nothing: untargeted tweens are reached by handle.
@@ -129,16 +128,12 @@ class TweenEngine final {
 template <TweenValue T>
 Tween TweenTo(const void* target, std::type_identity_t<TweenGetter<T>> getter,
               std::type_identity_t<TweenSetter<T>> setter, T endValue, float duration) {
-  return TweenEngine::Instance().To<T>(target, std::move(getter), std::move(setter), endValue,
-                                       duration);
+  return TweenEngine::Instance().To<T>(target, std::move(getter), std::move(setter), endValue, duration);
 }
-inline Tween DelayedCall(float delay, std::function<void()> callback,
-                         const void* target = nullptr) {
+inline Tween DelayedCall(float delay, std::function<void()> callback, const void* target = nullptr) {
   return TweenEngine::Instance().DelayedCall(delay, std::move(callback), target);
 }
-inline Sequence NewSequence(const void* target = nullptr) {
-  return TweenEngine::Instance().NewSequence(target);
-}
+inline Sequence NewSequence(const void* target = nullptr) { return TweenEngine::Instance().NewSequence(target); }
 inline int KillTweens(const void* target, bool complete = false) {
   return TweenEngine::Instance().Kill(target, complete);
 }

@@ -74,11 +74,21 @@ void SetId(const HandleData& h, std::string id) {
 void SetCallback(const HandleData& h, Callback which, std::function<void()> callback) {
   WithNode(h, [&](TweenCore&, TweenNode& n) {
     switch (which) {
-      case Callback::Start: n.onStart = std::move(callback); break;
-      case Callback::Update: n.onUpdate = std::move(callback); break;
-      case Callback::StepComplete: n.onStepComplete = std::move(callback); break;
-      case Callback::Complete: n.onComplete = std::move(callback); break;
-      case Callback::Kill: n.onKill = std::move(callback); break;
+      case Callback::Start:
+        n.onStart = std::move(callback);
+        break;
+      case Callback::Update:
+        n.onUpdate = std::move(callback);
+        break;
+      case Callback::StepComplete:
+        n.onStepComplete = std::move(callback);
+        break;
+      case Callback::Complete:
+        n.onComplete = std::move(callback);
+        break;
+      case Callback::Kill:
+        n.onKill = std::move(callback);
+        break;
     }
   });
 }

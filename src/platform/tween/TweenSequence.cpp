@@ -29,9 +29,8 @@ Sequence& Sequence::Append(const Tween& tween) {
   return *this;
 }
 Sequence& Sequence::Join(const Tween& tween) {
-  WithSequence(_h, [&](TweenCore& core, TweenNode& seq) {
-    core.Place(seq, seq.sequence->lastStart, tween.Data(), "Join");
-  });
+  WithSequence(
+      _h, [&](TweenCore& core, TweenNode& seq) { core.Place(seq, seq.sequence->lastStart, tween.Data(), "Join"); });
   return *this;
 }
 Sequence& Sequence::Insert(float atTime, const Tween& tween) {
@@ -91,7 +90,6 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback)
   });
   return *this;
 }
-
 
 // ---- playing a sequence -----------------------------------------------------------------------
 

@@ -156,8 +156,7 @@ void TweenCore::BuildShake(const TweenNode& n, ShakeTrack& t) {
     // turns about every shake.
     const float c = std::cos(angle * kDegrees);
     t.points[static_cast<std::size_t>(i)] =
-        Vec3(c * t.strength.x, std::sin(angle * kDegrees) * t.strength.y, c * t.strength.z) *
-        scale;
+        Vec3(c * t.strength.x, std::sin(angle * kDegrees) * t.strength.y, c * t.strength.z) * scale;
   }
 }
 

@@ -14,8 +14,8 @@ OkPanel* OkPanel::Create(engine::SceneObject* parent) {
   auto* panel = object->AddComponent<OkPanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   panel->_popup = ui::MakeCard("popup", object, {0.0f, 0.0f}, {860.0f, 620.0f});
-  panel->_labelText = ui::MakeLabel("labelText", panel->_popup, {0.5f, 0.5f}, {0.0f, 90.0f}, {760.0f, 300.0f}, "",
-                                    50.0f);
+  panel->_labelText =
+      ui::MakeLabel("labelText", panel->_popup, {0.5f, 0.5f}, {0.0f, 90.0f}, {760.0f, 300.0f}, "", 50.0f);
   panel->_buttonOk = ui::MakeButton("buttonOk", panel->_popup, {0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 140.0f}, "OK",
                                     ui::colors::Grass);
   panel->_buttonOk->Click.Add([panel] { panel->OkButtonClick.Invoke(*panel); }, panel);

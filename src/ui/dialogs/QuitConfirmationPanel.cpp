@@ -41,11 +41,11 @@ QuitConfirmationPanel* QuitConfirmationPanel::Create(engine::SceneObject* parent
                 ui::colors::Sun);
   panel->_labelCoinValue = ui::MakeLabel("labelCoinValue", panel->_gameplayGroup, {0.5f, 0.5f}, {-120.0f, 10.0f},
                                          {160.0f, 90.0f}, "0", 56.0f);
-  engine::Image* chip = ui::MakeImage("chipIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {90.0f, 10.0f},
-                                      {90.0f, 90.0f}, "chip", ui::colors::Grape);
+  engine::Image* chip = ui::MakeImage("chipIcon", panel->_gameplayGroup, {0.5f, 0.5f}, {90.0f, 10.0f}, {90.0f, 90.0f},
+                                      "chip", ui::colors::Grape);
   ui::MakeLabel("label", chip->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {90.0f, 90.0f}, "20", 44.0f, ui::colors::Paper);
-  panel->_label20Value = ui::MakeLabel("label20Value", panel->_gameplayGroup, {0.5f, 0.5f}, {220.0f, 10.0f},
-                                       {160.0f, 90.0f}, "0", 56.0f);
+  panel->_label20Value =
+      ui::MakeLabel("label20Value", panel->_gameplayGroup, {0.5f, 0.5f}, {220.0f, 10.0f}, {160.0f, 90.0f}, "0", 56.0f);
 
   panel->_confirmButton = ui::MakeButton("confirmButton", card, {0.5f, 0.0f}, {-185.0f, 130.0f}, {330.0f, 140.0f},
                                          "Quit", ui::colors::Coral);
@@ -84,7 +84,7 @@ void QuitConfirmationPanel::ViewGameplay(int coinValue, int twentyValue, const s
 }
 
 void QuitConfirmationPanel::ViewDiscardGame(int score, int coinValue, int twentyValue,
-                                             const std::string& confirmationButtonText, const std::string& declineText) {
+                                            const std::string& confirmationButtonText, const std::string& declineText) {
   ViewGameplay(coinValue, twentyValue, confirmationButtonText);
   if (_labelGameplayDescription != nullptr) {
     _labelGameplayDescription->SetText(fmt::format("This game ends here, score {0}:", score));

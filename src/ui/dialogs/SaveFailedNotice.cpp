@@ -30,7 +30,8 @@ SaveFailedNotice* SaveFailedNotice::Create(engine::SceneObject* parent) {
 void SaveFailedNotice::ShowNotice() {
   seq.Kill();
   Object()->SetActive(true);
-  seq = engine::DelayedCall(SHOW_TIME, [this] { Hide(); }, this);
+  seq = engine::DelayedCall(
+      SHOW_TIME, [this] { Hide(); }, this);
   Show();
 }
 

@@ -36,17 +36,28 @@ AbilityUnlockPanel* AbilityUnlockPanel::Create(engine::SceneObject* parent) {
   root->AddComponent<engine::GroupOpacity>();
   auto* panel = root->AddComponent<AbilityUnlockPanel>();
 
-  MakeImage("dim", root, CENTRE, {0.0f, 0.0f}, {1080.0f, 1920.0f}, "rect", DIM, true)->Object()->GetRectTransform()->Stretch();
+  MakeImage("dim", root, CENTRE, {0.0f, 0.0f}, {1080.0f, 1920.0f}, "rect", DIM, true)
+      ->Object()
+      ->GetRectTransform()
+      ->Stretch();
   MakeLabel("labelTitle", root, CENTRE, {0.0f, 560.0f}, {900.0f, 120.0f}, "New ability!", 80.0f, PAPER);
-  panel->_shineOuter1 = MakeImage("shineOuter1", root, CENTRE, {0.0f, 120.0f}, {900.0f, 900.0f}, "shine", {1.0f, 0.9f, 0.5f, 0.35f})->Object();
-  panel->_shineOuter2 = MakeImage("shineOuter2", root, CENTRE, {0.0f, 120.0f}, {760.0f, 760.0f}, "shine", {1.0f, 0.9f, 0.5f, 0.45f})->Object();
-  panel->_shineInner1 = MakeImage("shineInner1", root, CENTRE, {0.0f, 120.0f}, {520.0f, 520.0f}, "shine", {1.0f, 1.0f, 1.0f, 0.55f})->Object();
+  panel->_shineOuter1 =
+      MakeImage("shineOuter1", root, CENTRE, {0.0f, 120.0f}, {900.0f, 900.0f}, "shine", {1.0f, 0.9f, 0.5f, 0.35f})
+          ->Object();
+  panel->_shineOuter2 =
+      MakeImage("shineOuter2", root, CENTRE, {0.0f, 120.0f}, {760.0f, 760.0f}, "shine", {1.0f, 0.9f, 0.5f, 0.45f})
+          ->Object();
+  panel->_shineInner1 =
+      MakeImage("shineInner1", root, CENTRE, {0.0f, 120.0f}, {520.0f, 520.0f}, "shine", {1.0f, 1.0f, 1.0f, 0.55f})
+          ->Object();
   MakeImage("iconDisc", root, CENTRE, {0.0f, 120.0f}, {300.0f, 300.0f}, "circle", SKY);
   panel->_imageAbility = MakeImage("imageAbility", root, CENTRE, {0.0f, 120.0f}, {110.0f, 110.0f}, "", PAPER);
   // Below the turning light's reach, on the dim alone.
-  panel->_labelAbilityName = MakeLabel("labelAbilityName", root, CENTRE, {0.0f, -385.0f}, {900.0f, 120.0f}, "", 72.0f, SUN);
+  panel->_labelAbilityName =
+      MakeLabel("labelAbilityName", root, CENTRE, {0.0f, -385.0f}, {900.0f, 120.0f}, "", 72.0f, SUN);
 
-  engine::Image* gotIt = MakeImage("buttonGotIt", root, CENTRE, {0.0f, -560.0f}, {480.0f, 150.0f}, "button", GRASS, true);
+  engine::Image* gotIt =
+      MakeImage("buttonGotIt", root, CENTRE, {0.0f, -560.0f}, {480.0f, 150.0f}, "button", GRASS, true);
   panel->_buttonGotIt = gotIt->Object()->AddComponent<engine::Button>();
   MakeLabel("label", gotIt->Object(), CENTRE, {0.0f, 0.0f}, {480.0f, 150.0f}, "Got it", 60.0f, PAPER);
 

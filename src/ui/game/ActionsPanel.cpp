@@ -40,7 +40,8 @@ void ActionsPanel::SetActionCountCurrent(int count) {
   for (std::size_t i = 0; i < _root->ChildCount(); ++i) {
     engine::SceneObject* pip = _root->Child(i);
     if (!pip->ActiveSelf()) continue;
-    if (auto* image = pip->GetComponent<engine::Image>()) image->SetColor(static_cast<int>(i) < count ? AVAILABLE : SPENT);
+    if (auto* image = pip->GetComponent<engine::Image>())
+      image->SetColor(static_cast<int>(i) < count ? AVAILABLE : SPENT);
   }
 }
 

@@ -31,8 +31,8 @@ BestScoreTodayPanel* BestScoreTodayPanel::Create(engine::SceneObject* parent) {
   ui::MakeImage("stem", panel->_trophy, {0.5f, 0.0f}, {0.0f, -20.0f}, {70.0f, 80.0f}, "rect", ui::colors::Sun);
   ui::MakeImage("base", panel->_trophy, {0.5f, 0.0f}, {0.0f, -60.0f}, {180.0f, 40.0f}, "pill", ui::colors::Sun);
   ui::MakeImage("starIcon", panel->_trophy, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, "star", ui::colors::Paper);
-  engine::Image* shine = ui::MakeImage("overlay", panel->_trophy, {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, TROPHY_SIZE * 0.7f},
-                                       "rect", {1.0f, 1.0f, 1.0f, 0.45f});
+  engine::Image* shine = ui::MakeImage("overlay", panel->_trophy, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                       {36.0f, TROPHY_SIZE * 0.7f}, "rect", {1.0f, 1.0f, 1.0f, 0.45f});
   panel->_shine = shine->Object();
   panel->_shine->SetLocalRotation(-20.0f);
   engine::TextLabel* text = ui::MakeLabel("text", object, {0.5f, 0.5f}, {0.0f, -170.0f}, {880.0f, 110.0f},
@@ -52,7 +52,8 @@ void BestScoreTodayPanel::SetOverlayOffset(float x) {
   // It is brightest over the middle and gone at either edge.
   if (_shine == nullptr) return;
   _shine->SetLocalPosition({-x * TROPHY_SIZE * 0.2f, 0.0f, 0.0f});
-  if (auto* image = _shine->GetComponent<engine::Image>()) image->SetAlpha(0.5f * std::max(0.0f, 1.0f - std::abs(x) / 2.0f));
+  if (auto* image = _shine->GetComponent<engine::Image>())
+    image->SetAlpha(0.5f * std::max(0.0f, 1.0f - std::abs(x) / 2.0f));
 }
 
 void BestScoreTodayPanel::Show(PanelHandler onComplete) {
@@ -72,9 +73,9 @@ void BestScoreTodayPanel::Show(PanelHandler onComplete) {
     SoundController::Instance().PlaySFX(_spawnSFX);
     if (_psExplode != nullptr) _psExplode->Emit(50);
   });
-  seq.Insert(2.0f, engine::TweenTo<float>(
-                       this, [] { return 0.0f; }, [this](float value) { SetOverlayOffset(2.0f - 4.0f * value); }, 1.0f,
-                       1.5f));
+  seq.Insert(
+      2.0f, engine::TweenTo<float>(
+                this, [] { return 0.0f; }, [this](float value) { SetOverlayOffset(2.0f - 4.0f * value); }, 1.0f, 1.5f));
   if (_trophy != nullptr) seq.Insert(3.0f, engine::Tweens::Scale(*_trophy, 0.0f, 0.5f).SetEase(engine::Ease::InBack));
   if (_text != nullptr) seq.Insert(3.0f, engine::Tweens::Scale(*_text, 0.0f, 0.5f).SetEase(engine::Ease::InBack));
   seq.InsertCallback(HIDE_AT, [this] { Panel::Hide(0.3f); });

@@ -55,16 +55,19 @@ void CombinationValuePanel::Show(PanelHandler onComplete) {
   engine::Sequence sequence = engine::NewSequence(this);
   if (_opacityGroup != nullptr) {
     engine::GroupOpacity* group = _opacityGroup;
-    sequence.Insert(0.0f, engine::TweenTo<float>(
-                              nullptr, [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.2f));
+    sequence.Insert(
+        0.0f, engine::TweenTo<float>(
+                  nullptr, [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.2f));
   }
   sequence.Insert(0.0f, engine::TweenTo<engine::Vec3>(
                             nullptr, [object] { return object->Position(); },
                             [object](engine::Vec3 p) { object->SetPosition(p); }, start + rise, 0.8f));
-  sequence.Insert(0.0f, engine::TweenTo<engine::Vec3>(nullptr, scaleGetter, scaleSetter, engine::Vec3{1.0f, 1.0f, 1.0f}, 0.6f)
-                            .SetEase(engine::Ease::OutElastic));
-  sequence.Insert(0.5f, engine::TweenTo<engine::Vec3>(nullptr, scaleGetter, scaleSetter, engine::Vec3{0.0f, 0.0f, 0.0f}, 0.2f)
-                            .SetEase(engine::Ease::InBack));
+  sequence.Insert(0.0f,
+                  engine::TweenTo<engine::Vec3>(nullptr, scaleGetter, scaleSetter, engine::Vec3{1.0f, 1.0f, 1.0f}, 0.6f)
+                      .SetEase(engine::Ease::OutElastic));
+  sequence.Insert(0.5f,
+                  engine::TweenTo<engine::Vec3>(nullptr, scaleGetter, scaleSetter, engine::Vec3{0.0f, 0.0f, 0.0f}, 0.2f)
+                      .SetEase(engine::Ease::InBack));
   // The popup is done at 0.7 s; the rise is cut short there.
   sequence.InsertCallback(SHOW_TIME, [this, onComplete] {
     engine::KillTweens(this);

@@ -120,7 +120,8 @@ void ComboLevelPanel::Update(float dt) {
   }
   if (_fadeOutTimerCurrent > 0.0f) {
     _fadeOutTimerCurrent = std::clamp(_fadeOutTimerCurrent - dt, 0.0f, FADE_OUT_TIME);
-    if (_opacityGroup != nullptr) _opacityGroup->SetAlpha(1.0f - (_fadeOutCurve ? _fadeOutCurve(_fadeOutTimerCurrent) : 0.0f));
+    if (_opacityGroup != nullptr)
+      _opacityGroup->SetAlpha(1.0f - (_fadeOutCurve ? _fadeOutCurve(_fadeOutTimerCurrent) : 0.0f));
   }
   if (_feverWaitTimerCurrent > 0.0f) {
     _feverWaitTimerCurrent -= dt;

@@ -34,8 +34,8 @@ class ComboLevelPanel final : public engine::Component {
   static constexpr int METER_FULL_CHAIN = 6;
   // Only their number is used.
   static constexpr std::array<const char*, LEVEL_COUNT> emotions = {
-      "Nice", "Awesome", "Astonishing", "Impressive", "Magnificent", "Wonderful", "Stunning", "Overwhelming",
-      "Beautiful", "Grand", "Majestic", "Mind-blowing", "Cool", "Marvelous", "Superb", "Superior"};
+      "Nice",      "Awesome", "Astonishing", "Impressive",   "Magnificent", "Wonderful", "Stunning", "Overwhelming",
+      "Beautiful", "Grand",   "Majestic",    "Mind-blowing", "Cool",        "Marvelous", "Superb",   "Superior"};
 
   // Builds the caption under `parent` (an interface object) and answers its component.
   static ComboLevelPanel* Create(engine::SceneObject* parent);

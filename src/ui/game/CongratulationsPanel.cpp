@@ -17,14 +17,16 @@ CongratulationsPanel* CongratulationsPanel::Create(engine::SceneObject* parent) 
   engine::SceneObject* object = ui::MakePanelRoot("CongratulationsPanel", parent);
   auto* panel = object->AddComponent<CongratulationsPanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
-  panel->_shine1 = ui::MakeImage("shine1", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 900.0f}, "star",
-                                 {1.0f, 0.9f, 0.5f, 0.30f})->Object();
-  panel->_shine2 = ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 700.0f}, "star",
-                                 {1.0f, 1.0f, 1.0f, 0.25f})->Object();
-  panel->_labelDescription = ui::MakeLabel("labelDescription", object, {0.5f, 0.5f}, {0.0f, 560.0f},
-                                           {960.0f, 120.0f}, "You made it to", 68.0f, ui::colors::Paper);
-  engine::Image* block = ui::MakeImage("blockNumber", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {340.0f, 340.0f}, "chip",
-                                       ui::colors::Grape);
+  panel->_shine1 =
+      ui::MakeImage("shine1", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 900.0f}, "star", {1.0f, 0.9f, 0.5f, 0.30f})
+          ->Object();
+  panel->_shine2 =
+      ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 700.0f}, "star", {1.0f, 1.0f, 1.0f, 0.25f})
+          ->Object();
+  panel->_labelDescription = ui::MakeLabel("labelDescription", object, {0.5f, 0.5f}, {0.0f, 560.0f}, {960.0f, 120.0f},
+                                           "You made it to", 68.0f, ui::colors::Paper);
+  engine::Image* block =
+      ui::MakeImage("blockNumber", object, {0.5f, 0.5f}, {0.0f, 200.0f}, {340.0f, 340.0f}, "chip", ui::colors::Grape);
   panel->_blockNumber = block->Object();
   panel->_labelNumberValue = ui::MakeLabel("labelNumberValue", panel->_blockNumber, {0.5f, 0.5f}, {0.0f, 0.0f},
                                            {340.0f, 340.0f}, "15", 180.0f, ui::colors::Paper);

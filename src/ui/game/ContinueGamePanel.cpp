@@ -36,19 +36,36 @@ ContinueGamePanel* ContinueGamePanel::Create(engine::SceneObject* parent) {
   panel->_priceLabel = ui::MakeLabel("label", panel->_payCoinsButton->Object(), {0.5f, 0.5f}, {150.0f, 0.0f},
                                      {260.0f, 120.0f}, "", 60.0f, ui::ReadableOn(ui::colors::Sun));
   panel->_priceLabel->SetAlignment(engine::TextAlignment::MiddleLeft);
-  panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, ui::THUMB_BUTTON},
-                                         "No, thanks", ui::colors::Slate, "button", 44.0f);
+  panel->_declineButton = ui::MakeButton("declineButton", card, {0.5f, 0.5f}, {0.0f, -450.0f},
+                                         {420.0f, ui::THUMB_BUTTON}, "No, thanks", ui::colors::Slate, "button", 44.0f);
   return panel;
 }
 
 void ContinueGamePanel::Init() {
   if (_initialised) return;
   _initialised = true;
-  if (_watchAdButton != nullptr) _watchAdButton->Click.Add([this] { WatchAd.Invoke(*this); StopCountdown(); }, this);
+  if (_watchAdButton != nullptr)
+    _watchAdButton->Click.Add(
+        [this] {
+          WatchAd.Invoke(*this);
+          StopCountdown();
+        },
+        this);
   if (_payCoinsButton != nullptr) {
-    _payCoinsButton->Click.Add([this] { PayCoinsAd.Invoke(*this); StopCountdown(); }, this);
+    _payCoinsButton->Click.Add(
+        [this] {
+          PayCoinsAd.Invoke(*this);
+          StopCountdown();
+        },
+        this);
   }
-  if (_declineButton != nullptr) _declineButton->Click.Add([this] { DeclineAd.Invoke(*this); StopCountdown(); }, this);
+  if (_declineButton != nullptr)
+    _declineButton->Click.Add(
+        [this] {
+          DeclineAd.Invoke(*this);
+          StopCountdown();
+        },
+        this);
 }
 
 void ContinueGamePanel::SetDisplayedOpetions(bool showAd, bool showCoins) {
@@ -69,25 +86,29 @@ void ContinueGamePanel::StopCountdown() { _countdownSequence.Kill(); }
 void ContinueGamePanel::CountdownStep() {
   if (_timeLabel == nullptr) {
     // Nothing to animate: count on plain timed calls.
-    _countdownSequence = engine::DelayedCall(TICK_TIME, [this] {
-      --_currentTime;
-      if (_currentTime > 0) CountdownStep(); else DeclineAd.Invoke(*this);
-    }, this);
+    _countdownSequence = engine::DelayedCall(
+        TICK_TIME,
+        [this] {
+          --_currentTime;
+          if (_currentTime > 0)
+            CountdownStep();
+          else
+            DeclineAd.Invoke(*this);
+        },
+        this);
     return;
   }
   engine::SceneObject& label = *_timeLabel->Object();
   ui::SetScale(&label, TICK_SCALE);
-  _countdownSequence = engine::Tweens::Scale(label, 1.0f, TICK_TIME)
-                           .SetEase(engine::Ease::InQuad)
-                           .OnComplete([this] {
-                             --_currentTime;
-                             ShowTime();
-                             if (_currentTime > 0) {
-                               CountdownStep();
-                             } else {
-                               DeclineAd.Invoke(*this);
-                             }
-                           });
+  _countdownSequence = engine::Tweens::Scale(label, 1.0f, TICK_TIME).SetEase(engine::Ease::InQuad).OnComplete([this] {
+    --_currentTime;
+    ShowTime();
+    if (_currentTime > 0) {
+      CountdownStep();
+    } else {
+      DeclineAd.Invoke(*this);
+    }
+  });
 }
 
 void ContinueGamePanel::ShowTime() {

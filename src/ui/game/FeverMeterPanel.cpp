@@ -22,13 +22,16 @@ FeverMeterPanel* FeverMeterPanel::Create(engine::SceneObject* parent) {
                     {ui::colors::Coral.r, ui::colors::Coral.g, ui::colors::Coral.b, 0.25f});
   panel->_feverBackgground = background->Object();
   panel->_feverBackgground->SetActive(false);
-  panel->_shine1 = ui::MakeImage("shine1", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 420.0f}, "star",
-                                 {1.0f, 0.9f, 0.5f, 0.35f})->Object();
-  panel->_shine2 = ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}, "star",
-                                 {1.0f, 1.0f, 1.0f, 0.35f})->Object();
-  engine::Image* track = ui::MakeImage("track", object, {0.5f, 0.5f}, {0.0f, -40.0f}, {BAR_WIDTH, 40.0f}, "bar",
-                                       ui::colors::Mist);
-  engine::SceneObject* fill = ui::MakeObject("fillLine", track->Object(), {0.0f, 0.5f}, {0.0f, 0.0f}, {BAR_WIDTH, 40.0f});
+  panel->_shine1 =
+      ui::MakeImage("shine1", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 420.0f}, "star", {1.0f, 0.9f, 0.5f, 0.35f})
+          ->Object();
+  panel->_shine2 =
+      ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 320.0f}, "star", {1.0f, 1.0f, 1.0f, 0.35f})
+          ->Object();
+  engine::Image* track =
+      ui::MakeImage("track", object, {0.5f, 0.5f}, {0.0f, -40.0f}, {BAR_WIDTH, 40.0f}, "bar", ui::colors::Mist);
+  engine::SceneObject* fill =
+      ui::MakeObject("fillLine", track->Object(), {0.0f, 0.5f}, {0.0f, 0.0f}, {BAR_WIDTH, 40.0f});
   panel->_fillLine = fill->GetRectTransform();
   panel->_fillLine->SetPivot({0.0f, 0.5f});
   panel->_fillLine->SetAnchoredPosition({0.0f, 0.0f});

@@ -140,14 +140,20 @@ void GameOverPanel::PopulateView(const GameOverData& data) {
           .SetEase(engine::Ease::OutBounce)
           .OnStart([this] { SoundController::Instance().PlaySFX(_trophySfx); });
     }
-    engine::DelayedCall(FIREWORKS_DELAY, [this, data] {
-      SetFireworks(true);
-      engine::DelayedCall(NEW_BEST_HOLD, [this, data] {
-        _celebrating = false;
-        if (_newBestScoreGroups != nullptr) engine::Tweens::Fade(*_newBestScoreGroups, 0.0f, NEW_BEST_FADE_OUT);
-        ShowResult(data);
-      }, this);
-    }, this);
+    engine::DelayedCall(
+        FIREWORKS_DELAY,
+        [this, data] {
+          SetFireworks(true);
+          engine::DelayedCall(
+              NEW_BEST_HOLD,
+              [this, data] {
+                _celebrating = false;
+                if (_newBestScoreGroups != nullptr) engine::Tweens::Fade(*_newBestScoreGroups, 0.0f, NEW_BEST_FADE_OUT);
+                ShowResult(data);
+              },
+              this);
+        },
+        this);
   });
 }
 
@@ -187,12 +193,14 @@ void GameOverPanel::ShowResult(const GameOverData& data) {
   _buttonMultiplyReward->Object()->SetActive(false);
   _buttonMultiplyReward->Click.RemoveAll(this);
   const int earned = data.earnedCoins;
-  _buttonMultiplyReward->Click.Add([this, earned] {
-    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS, [this, earned](AdShowResult result) {
-      if (result == AdShowResult::Finished) Coins::Add(static_cast<std::int64_t>(COINS_MULTIPLIER_BONUS) * earned);
-      if (_buttonMultiplyReward != nullptr) _buttonMultiplyReward->Object()->SetActive(false);
-    });
-  }, this);
+  _buttonMultiplyReward->Click.Add(
+      [this, earned] {
+        AdManager::Instance().ShowAd(AdManager::PLACEMENTS::DOUBLE_REWARD_COINS, [this, earned](AdShowResult result) {
+          if (result == AdShowResult::Finished) Coins::Add(static_cast<std::int64_t>(COINS_MULTIPLIER_BONUS) * earned);
+          if (_buttonMultiplyReward != nullptr) _buttonMultiplyReward->Object()->SetActive(false);
+        });
+      },
+      this);
   _multiplyOfferPending = data.earnedCoins > 0;
   TryOfferMultiply();
 }
@@ -207,7 +215,8 @@ void GameOverPanel::TryOfferMultiply() {
 }
 
 void GameOverPanel::ShowCounts(const GameOverData& data, float fraction) {
-  if (_labelCurrentScore != nullptr) _labelCurrentScore->SetText(std::to_string(WholeShare(fraction, data.currentScore)));
+  if (_labelCurrentScore != nullptr)
+    _labelCurrentScore->SetText(std::to_string(WholeShare(fraction, data.currentScore)));
   if (_labelEarnedCoins != nullptr) _labelEarnedCoins->SetText(std::to_string(WholeShare(fraction, data.earnedCoins)));
 }
 

@@ -29,16 +29,16 @@ class TimePanel;
 
 struct GameScreens {
   GameplayPanel* gameplay = nullptr;
-  TimePanel* time = nullptr;                       // inside the gameplay screen
-  ActionsPanel* actions = nullptr;                 // inside the gameplay screen
-  GameplayMessagePanel* gameplayMessage = nullptr; // inside the gameplay screen
-  BestScoreTodayPanel* bestScoreToday = nullptr;   // inside the gameplay screen
+  TimePanel* time = nullptr;                        // inside the gameplay screen
+  ActionsPanel* actions = nullptr;                  // inside the gameplay screen
+  GameplayMessagePanel* gameplayMessage = nullptr;  // inside the gameplay screen
+  BestScoreTodayPanel* bestScoreToday = nullptr;    // inside the gameplay screen
   FeverMeterPanel* feverMeter = nullptr;
   TableHighlightPanel* tableHighlight = nullptr;
   MainPanel* main = nullptr;
-  LevelSelectPanel* levelSelect = nullptr;         // inside the main menu
-  SettingsPanel* settings = nullptr;               // inside the main menu
-  RateUsPanel* rateUs = nullptr;                   // inside the main menu
+  LevelSelectPanel* levelSelect = nullptr;  // inside the main menu
+  SettingsPanel* settings = nullptr;        // inside the main menu
+  RateUsPanel* rateUs = nullptr;            // inside the main menu
   PausePanel* pause = nullptr;
   CongratulationsPanel* congratulations = nullptr;
   MilestoneCongratulationsPanel* milestoneCongratulations = nullptr;

@@ -41,8 +41,7 @@ constexpr float BUTTON_ROW_Y = 150.0f + 125.0f;
 constexpr engine::Color TIMESTOP_COLOR{0.55f, 0.85f, 1.0f, 0.9f};
 }  // namespace
 
-GameplayAbilityButtons* GameplayAbilityButtons::Create(engine::SceneObject* parent,
-                                                       engine::SceneObject* dialogParent) {
+GameplayAbilityButtons* GameplayAbilityButtons::Create(engine::SceneObject* parent, engine::SceneObject* dialogParent) {
   engine::SceneObject* root = MakeStretched("abilityButtons", parent);
   auto* corner = root->AddComponent<GameplayAbilityButtons>();
   // Along the bottom of the screen, under the board: star, bonus time, scissors, bomb.
@@ -51,7 +50,8 @@ GameplayAbilityButtons* GameplayAbilityButtons::Create(engine::SceneObject* pare
       GameplayAbilityPanel::Create("buttonBonusTime", root, {0.5f, 0.0f}, {-130.0f, BUTTON_ROW_Y}, "hourglass", SKY);
   corner->_buttonScissors =
       GameplayAbilityPanel::Create("buttonScissors", root, {0.5f, 0.0f}, {130.0f, BUTTON_ROW_Y}, "scissors", GRASS);
-  corner->_buttonBomb = GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, BUTTON_ROW_Y}, "bomb", CORAL);
+  corner->_buttonBomb =
+      GameplayAbilityPanel::Create("buttonBomb", root, {0.5f, 0.0f}, {390.0f, BUTTON_ROW_Y}, "bomb", CORAL);
   corner->_abilityUnlockPanel = AbilityUnlockPanel::Create(dialogParent != nullptr ? dialogParent : parent);
   corner->_effectParent = parent;
   return corner;
@@ -131,62 +131,86 @@ void GameplayAbilityButtons::SetAbilityImplementation(std::function<void()> star
 
 GameplayAbilityPanel* GameplayAbilityButtons::Button(Kind kind) const {
   switch (kind) {
-    case Kind::BonusTime: return _buttonBonusTime;
-    case Kind::Scissors: return _buttonScissors;
-    case Kind::Bomb: return _buttonBomb;
+    case Kind::BonusTime:
+      return _buttonBonusTime;
+    case Kind::Scissors:
+      return _buttonScissors;
+    case Kind::Bomb:
+      return _buttonBomb;
   }
   return nullptr;
 }
 
 bool GameplayAbilityButtons::IsLocked(Kind kind) const {
   switch (kind) {
-    case Kind::BonusTime: return Profile::BonusTimeLocked();
-    case Kind::Scissors: return Profile::ScissorsLocked();
-    case Kind::Bomb: return Profile::BombLocked();
+    case Kind::BonusTime:
+      return Profile::BonusTimeLocked();
+    case Kind::Scissors:
+      return Profile::ScissorsLocked();
+    case Kind::Bomb:
+      return Profile::BombLocked();
   }
   return true;
 }
 
 int GameplayAbilityButtons::FreeUses(Kind kind) const {
   switch (kind) {
-    case Kind::BonusTime: return Profile::BonusTimeFreeUses();
-    case Kind::Scissors: return Profile::ScissorsFreeUses();
-    case Kind::Bomb: return Profile::BombFreeUses();
+    case Kind::BonusTime:
+      return Profile::BonusTimeFreeUses();
+    case Kind::Scissors:
+      return Profile::ScissorsFreeUses();
+    case Kind::Bomb:
+      return Profile::BombFreeUses();
   }
   return 0;
 }
 
 void GameplayAbilityButtons::SetFreeUses(Kind kind, int value) const {
   switch (kind) {
-    case Kind::BonusTime: Profile::SetBonusTimeFreeUses(value); return;
-    case Kind::Scissors: Profile::SetScissorsFreeUses(value); return;
-    case Kind::Bomb: Profile::SetBombFreeUses(value); return;
+    case Kind::BonusTime:
+      Profile::SetBonusTimeFreeUses(value);
+      return;
+    case Kind::Scissors:
+      Profile::SetScissorsFreeUses(value);
+      return;
+    case Kind::Bomb:
+      Profile::SetBombFreeUses(value);
+      return;
   }
 }
 
 int GameplayAbilityButtons::Price(Kind kind) const {
   switch (kind) {
-    case Kind::BonusTime: return RemoteConfig::CostOfBonusTimeAbility();
-    case Kind::Scissors: return RemoteConfig::CostOfScissorsAbility();
-    case Kind::Bomb: return RemoteConfig::CostOfBombAbility();
+    case Kind::BonusTime:
+      return RemoteConfig::CostOfBonusTimeAbility();
+    case Kind::Scissors:
+      return RemoteConfig::CostOfScissorsAbility();
+    case Kind::Bomb:
+      return RemoteConfig::CostOfBombAbility();
   }
   return 0;
 }
 
 bool& GameplayAbilityButtons::CanActivate(Kind kind) {
   switch (kind) {
-    case Kind::BonusTime: return canActivateBonusTime;
-    case Kind::Scissors: return canActivateScissors;
-    case Kind::Bomb: break;
+    case Kind::BonusTime:
+      return canActivateBonusTime;
+    case Kind::Scissors:
+      return canActivateScissors;
+    case Kind::Bomb:
+      break;
   }
   return canActivateBomb;
 }
 
 bool GameplayAbilityButtons::HasImplementation(Kind kind) const {
   switch (kind) {
-    case Kind::BonusTime: return static_cast<bool>(BonusTimeButtonClick);
-    case Kind::Scissors: return static_cast<bool>(ScissorsButtonClick);
-    case Kind::Bomb: return static_cast<bool>(BombButtonClick);
+    case Kind::BonusTime:
+      return static_cast<bool>(BonusTimeButtonClick);
+    case Kind::Scissors:
+      return static_cast<bool>(ScissorsButtonClick);
+    case Kind::Bomb:
+      return static_cast<bool>(BombButtonClick);
   }
   return false;
 }
@@ -393,8 +417,8 @@ void GameplayAbilityButtons::UpdatePreview() {
 
 engine::SceneObject* GameplayAbilityButtons::MakeTimestopEffect(engine::SceneObject* parent) const {
   if (_vfxTimestopEffect) return _vfxTimestopEffect(parent);
-  engine::Image* image = MakeImage("vfxTimestopEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f},
-                                   "hourglass", TIMESTOP_COLOR);
+  engine::Image* image =
+      MakeImage("vfxTimestopEffect", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}, "hourglass", TIMESTOP_COLOR);
   MakeImage("ring", image->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, "ring", TIMESTOP_COLOR);
   return image->Object();
 }

@@ -21,7 +21,7 @@
 namespace engine {
 class Scene;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 

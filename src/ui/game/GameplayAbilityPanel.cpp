@@ -32,8 +32,8 @@ GameplayAbilityPanel* GameplayAbilityPanel::Create(const std::string& name, engi
 
   panel->_abilityContainer = MakeObject("abilityContainer", root, CENTRE, {0.0f, 0.0f}, BUTTON_SIZE);
   MakeImage("disc", panel->_abilityContainer, CENTRE, {0.0f, 0.0f}, {166.0f, 166.0f}, "circle", color);
-  panel->_iconImage = MakeImage("abilityIcon", panel->_abilityContainer, CENTRE, {0.0f, 0.0f}, {110.0f, 110.0f},
-                                iconSprite, PAPER);
+  panel->_iconImage =
+      MakeImage("abilityIcon", panel->_abilityContainer, CENTRE, {0.0f, 0.0f}, {110.0f, 110.0f}, iconSprite, PAPER);
   panel->_abilityIcon = panel->_iconImage->Object();
 
   panel->_lockedIcon = MakeObject("lockedIcon", root, CENTRE, {0.0f, 0.0f}, BUTTON_SIZE);
@@ -48,9 +48,8 @@ GameplayAbilityPanel* GameplayAbilityPanel::Create(const std::string& name, engi
   panel->_coinCostContainer = MakeObject("coinCostContainer", root, {0.5f, 0.0f}, {0.0f, 0.0f}, {150.0f, 60.0f});
   MakeImage("tag", panel->_coinCostContainer, CENTRE, {0.0f, 0.0f}, {150.0f, 60.0f}, "pill", CORAL);
   MakeImage("coin", panel->_coinCostContainer, {0.0f, 0.5f}, {28.0f, 0.0f}, {40.0f, 40.0f}, "coin", SUN);
-  panel->_labelCoinCostValue =
-      MakeLabel("labelCoinCostValue", panel->_coinCostContainer, CENTRE, {18.0f, 0.0f}, {100.0f, 60.0f}, "0", 40.0f,
-                PAPER);
+  panel->_labelCoinCostValue = MakeLabel("labelCoinCostValue", panel->_coinCostContainer, CENTRE, {18.0f, 0.0f},
+                                         {100.0f, 60.0f}, "0", 40.0f, PAPER);
 
   panel->_ps = MakeEmitter("ps", root, SUN);
 

@@ -40,9 +40,8 @@ bool HasTappableBackdrop(const engine::SceneObject& object, int depth) {
 
 GameplayMessagePanel* GameplayMessagePanel::Create(engine::SceneObject* parent) {
   // The slot's object is active while it shows a message (the screen lays it out every frame).
-  engine::SceneObject* object =
-      ui::MakeObject("GameplayMessagePanel", parent, {0.5f, 1.0f}, {0.0f, -TOP_BAR_BOTTOM - HEIGHT * 0.5f},
-                     {WIDTH, HEIGHT});
+  engine::SceneObject* object = ui::MakeObject("GameplayMessagePanel", parent, {0.5f, 1.0f},
+                                               {0.0f, -TOP_BAR_BOTTOM - HEIGHT * 0.5f}, {WIDTH, HEIGHT});
   object->AddComponent<engine::GroupOpacity>();
   auto* panel = object->AddComponent<GameplayMessagePanel>();
   panel->_body = ui::MakeStretched("pill", object);
@@ -63,7 +62,8 @@ GameplayMessagePanel* GameplayMessagePanel::Create(engine::SceneObject* parent) 
 void GameplayMessagePanel::ViewText(const std::string& value, float timer) {
   seq.Kill();
   _messages[static_cast<std::size_t>(Channel::Notice)] = value;
-  seq = engine::DelayedCall(timer, [this] { ClearMessage(Channel::Notice); }, this);
+  seq = engine::DelayedCall(
+      timer, [this] { ClearMessage(Channel::Notice); }, this);
   Refresh();
 }
 

@@ -107,7 +107,8 @@ GameplayPanel* GameplayPanel::Create(engine::SceneObject* parent) {
   // The score block: best on the left, the score in the middle, today's best on the right. The
   // score's box ends short of the coin counter (a long score is drawn smaller, never under it).
   panel->_labelScore = ui::MakeLabel("labelScore", object, {0.5f, 1.0f}, {0.0f, -95.0f}, {340.0f, 130.0f}, "0", 110.0f);
-  panel->_labelBestScore = MakeScoreColumn(object, "labelBestScore", "Best", {-340.0f, -220.0f}, 48.0f, ui::colors::Ink);
+  panel->_labelBestScore =
+      MakeScoreColumn(object, "labelBestScore", "Best", {-340.0f, -220.0f}, 48.0f, ui::colors::Ink);
   panel->_labelTodaysBestScoreValue =
       MakeScoreColumn(object, "labelTodaysBestScoreValue", "Today", {340.0f, -220.0f}, 48.0f, ui::colors::Ink);
 
@@ -345,7 +346,8 @@ void GameplayPanel::SetStarFillWithEffect(engine::Vec3 position, float value) {
   const engine::Vec3 target = _buttonStar != nullptr ? _buttonStar->Object()->Position() : Object()->Position();
 
   engine::Sequence flight = engine::NewSequence(effect);
-  flight.Insert(0.0f, engine::Tweens::LocalRotate(*effect, 720.0f, 1.0f).SetRelative().SetEase(engine::Ease::InOutSine));
+  flight.Insert(0.0f,
+                engine::Tweens::LocalRotate(*effect, 720.0f, 1.0f).SetRelative().SetEase(engine::Ease::InOutSine));
   flight.Insert(0.0f, engine::Tweens::Move(*effect, target, 0.8f).SetEase(engine::Ease::InOutSine));
   flight.Insert(0.6f, engine::Tweens::Scale(*effect, 0.75f, 0.2f).SetEase(engine::Ease::InSine));
   flight.Insert(1.1f, engine::Tweens::Scale(*effect, 1.8f, 0.1f).SetEase(engine::Ease::OutBack));
@@ -396,10 +398,12 @@ void GameplayPanel::MoveChipFromBoardToLabel(Chip* chip, std::function<void()> o
     SoundController::Instance().PlaySFX("collect_targetNumber");
     engine::KillTweens(label);
     label->SetLocalRotation(0.0f);
-    engine::Tweens::PunchRotation(*label, 45.0f, 1.0f, 10, 1.0f).SetEase(engine::Ease::OutQuad).OnComplete([object, label] {
-      if (!object->IsDestroyed()) object->SetLayerRecursively(engine::RenderLayer::DEFAULT);
-      label->SetLocalRotation(0.0f);
-    });
+    engine::Tweens::PunchRotation(*label, 45.0f, 1.0f, 10, 1.0f)
+        .SetEase(engine::Ease::OutQuad)
+        .OnComplete([object, label] {
+          if (!object->IsDestroyed()) object->SetLayerRecursively(engine::RenderLayer::DEFAULT);
+          label->SetLocalRotation(0.0f);
+        });
   });
 }
 
@@ -461,8 +465,7 @@ bool GameplayPanel::AttachFlows() {
   if (claim == nullptr) {
     if (engine::Scene* scene = GetScene()) claim = scene->FindFirst<ClaimRewardPanel>(true);
   }
-  _flows->Attach(_table, claim, _coinsPanel, WaitForInput,
-                 [this] { _lookingForVideo = true; });
+  _flows->Attach(_table, claim, _coinsPanel, WaitForInput, [this] { _lookingForVideo = true; });
   return true;
 }
 

@@ -22,9 +22,7 @@ namespace game {
 
 namespace {
 
-bool RewardVideoLoaded() {
-  return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::REWARD_VIDEO);
-}
+bool RewardVideoLoaded() { return AdManager::Instance().GetCanShowAndIsLoaded(AdManager::PLACEMENTS::REWARD_VIDEO); }
 
 }  // namespace
 
@@ -66,36 +64,38 @@ void GameplayRewardFlows::OnRewardVideoButtonClick() {
   }
   ClaimRewardPanel* claim = OpenDeclinableClaimWindow();
   if (claim == nullptr) return;
-  claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
-    if (_adPending) return;
-    _adPending = true;
-    SoundController::Instance().SetMute(true);
-    ClaimRewardPanel* shown = &panel;
-    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::REWARD_VIDEO, [this, shown, alive = Alive()](AdShowResult result) {
-      if (alive.expired()) return;
-      _adPending = false;
-      SoundController::Instance().SetMute(false);
-      UnsubscribeClaimWindow();
-      if (result != AdShowResult::Finished) {
-        // Not watched to the end: no reward, the window closes as on a decline.
-        shown->Hide();
-        return;
-      }
-      // The video's time and its coins in one write of the profile (one frame): the coins are
-      // the player's from here; the "+ 25" window only shows them.
-      const int value = RemoteConfig::GetRewardVideoCoinValue();
-      const int balanceBefore = Coins::Value();
-      Profile::SetGetTimestampOfLastRewardVideo(engine::Clock::Instance().UtcNow());
-      Coins::Add(value);
-      SetCoinsDrawingOrder(COINS_DRAWING_ORDER_RAISED);
-      shown->ClaimButtonClick.Add([this, balanceBefore, value](ClaimRewardPanel&) {
-        ShowClaimedCoins(balanceBefore, value);
-      }, this);
-      shown->Object()->SetActive(true);
-      shown->ViewDefault(RewardType::Coins, value);
-      shown->Show();
-    });
-  }, this);
+  claim->ClaimButtonClick.Add(
+      [this](ClaimRewardPanel& panel) {
+        if (_adPending) return;
+        _adPending = true;
+        SoundController::Instance().SetMute(true);
+        ClaimRewardPanel* shown = &panel;
+        AdManager::Instance().ShowAd(
+            AdManager::PLACEMENTS::REWARD_VIDEO, [this, shown, alive = Alive()](AdShowResult result) {
+              if (alive.expired()) return;
+              _adPending = false;
+              SoundController::Instance().SetMute(false);
+              UnsubscribeClaimWindow();
+              if (result != AdShowResult::Finished) {
+                // Not watched to the end: no reward, the window closes as on a decline.
+                shown->Hide();
+                return;
+              }
+              // The video's time and its coins in one write of the profile (one frame): the coins are
+              // the player's from here; the "+ 25" window only shows them.
+              const int value = RemoteConfig::GetRewardVideoCoinValue();
+              const int balanceBefore = Coins::Value();
+              Profile::SetGetTimestampOfLastRewardVideo(engine::Clock::Instance().UtcNow());
+              Coins::Add(value);
+              SetCoinsDrawingOrder(COINS_DRAWING_ORDER_RAISED);
+              shown->ClaimButtonClick.Add(
+                  [this, balanceBefore, value](ClaimRewardPanel&) { ShowClaimedCoins(balanceBefore, value); }, this);
+              shown->Object()->SetActive(true);
+              shown->ViewDefault(RewardType::Coins, value);
+              shown->Show();
+            });
+      },
+      this);
   claim->ViewRevealed(RewardType::Coins, RemoteConfig::GetRewardVideoCoinValue());
   ShowClaimWindow();
 }
@@ -105,10 +105,12 @@ ClaimRewardPanel* GameplayRewardFlows::OpenDeclinableClaimWindow() {
   if (claim == nullptr) return nullptr;
   Wait(true);
   UnsubscribeClaimWindow();
-  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
-    UnsubscribeClaimWindow();
-    panel.Hide();
-  }, this);
+  claim->HideButtonClick.Add(
+      [this](ClaimRewardPanel& panel) {
+        UnsubscribeClaimWindow();
+        panel.Hide();
+      },
+      this);
   return claim;
 }
 
@@ -136,49 +138,53 @@ void GameplayRewardFlows::OnHiddenGainedRewardClick() {
   }
   ClaimRewardPanel* claim = OpenDeclinableClaimWindow();
   if (claim == nullptr) return;
-  claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
-    if (_adPending) return;
-    _adPending = true;
-    ClaimRewardPanel* shown = &panel;
-    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
-      if (alive.expired()) return;
-      // Whatever the video did, the box's reward is handed out, once per full bar.
-      _adPending = false;
-      if (!GainedRewardReady()) {
-        UnsubscribeClaimWindow();
-        shown->Hide();
-        return;
-      }
-      // The order of the two files: the box's reward goes to the profile now; the emptied bar
-      // reaches the saved game at its next save. A kill in between gives a continued game its
-      // full bar back (one more reward, for one more video); the other order would lose a
-      // reward the player watched a video for.
-      if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
-      UnsubscribeClaimWindow();
-      const RewardType kind = DrawRewardType(_random);
-      _drawnType = kind;
-      const int value = kind == RewardType::Coins ? RemoteConfig::GetRewardVideoCoinValue() : 1;
-      const int balanceBefore = Coins::Value();
-      ClaimBonus(kind, value);
-      if (kind == RewardType::Coins) {
-        shown->ClaimButtonClick.Add([this, balanceBefore, value](ClaimRewardPanel&) {
-          ShowClaimedCoins(balanceBefore, value);
-        }, this);
-      } else {
-        shown->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
+  claim->ClaimButtonClick.Add(
+      [this](ClaimRewardPanel& panel) {
+        if (_adPending) return;
+        _adPending = true;
+        ClaimRewardPanel* shown = &panel;
+        AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
+          if (alive.expired()) return;
+          // Whatever the video did, the box's reward is handed out, once per full bar.
+          _adPending = false;
+          if (!GainedRewardReady()) {
+            UnsubscribeClaimWindow();
+            shown->Hide();
+            return;
+          }
+          // The order of the two files: the box's reward goes to the profile now; the emptied bar
+          // reaches the saved game at its next save. A kill in between gives a continued game its
+          // full bar back (one more reward, for one more video); the other order would lose a
+          // reward the player watched a video for.
+          if (_table != nullptr && _table->currentTableData != nullptr)
+            _table->currentTableData->gainRewardProgress = 0.0f;
           UnsubscribeClaimWindow();
-          panel.Hide();
-        }, this);
-      }
-      _baseValue = value;
-      shown->ViewCustom(kind, value, "Congratulations!", "Claim your reward", "Claim");
-      shown->SetClaimButtonVisible(false);
-      shown->PlayRevealAnimation([this, shown] {
-        ClaimGainedReward.Invoke(*this);
-        shown->SetClaimButtonVisible(true);
-      });
-    });
-  }, this);
+          const RewardType kind = DrawRewardType(_random);
+          _drawnType = kind;
+          const int value = kind == RewardType::Coins ? RemoteConfig::GetRewardVideoCoinValue() : 1;
+          const int balanceBefore = Coins::Value();
+          ClaimBonus(kind, value);
+          if (kind == RewardType::Coins) {
+            shown->ClaimButtonClick.Add(
+                [this, balanceBefore, value](ClaimRewardPanel&) { ShowClaimedCoins(balanceBefore, value); }, this);
+          } else {
+            shown->ClaimButtonClick.Add(
+                [this](ClaimRewardPanel& panel) {
+                  UnsubscribeClaimWindow();
+                  panel.Hide();
+                },
+                this);
+          }
+          _baseValue = value;
+          shown->ViewCustom(kind, value, "Congratulations!", "Claim your reward", "Claim");
+          shown->SetClaimButtonVisible(false);
+          shown->PlayRevealAnimation([this, shown] {
+            ClaimGainedReward.Invoke(*this);
+            shown->SetClaimButtonVisible(true);
+          });
+        });
+      },
+      this);
   claim->SetRevealed(false);
   claim->ViewHidden();
   ShowClaimWindow();
@@ -201,47 +207,54 @@ void GameplayRewardFlows::OnMultiplierGainedRewardClick() {
   _multiplier = 1;
 
   UnsubscribeClaimWindow();
-  claim->HideButtonClick.Add([this](ClaimRewardPanel& panel) {
-    // The box stays full.
-    UnsubscribeClaimWindow();
-    panel.Hide();
-  }, this);
-  claim->ClaimButtonClick.Add([this](ClaimRewardPanel& panel) {
-    if (_adPending) return;
-    if (!GainedRewardReady()) {
-      UnsubscribeClaimWindow();
-      panel.Hide();
-      return;
-    }
-    if (_table != nullptr && _table->currentTableData != nullptr) _table->currentTableData->gainRewardProgress = 0.0f;
-    UnsubscribeClaimWindow();
-    const int value = _multiplier * _baseValue;
-    // The box is emptied and locked here too, or it would stay ready for another free reward.
-    ClaimGainedReward.Invoke(*this);
-    if (_drawnType == RewardType::Coins) {
-      const int balanceBefore = Coins::Value();
-      Coins::Add(value);
-      ShowClaimedCoins(balanceBefore, value);
-    } else {
-      ClaimBonus(_drawnType, value);
-      panel.Hide();
-    }
-  }, this);
-  claim->MultiplyButtonClick.Add([this](ClaimRewardPanel& panel) {
-    if (_adPending || _multiplier >= MULTIPLIER_MAX) return;
-    _adPending = true;
-    ClaimRewardPanel* shown = &panel;
-    AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
-      if (alive.expired()) return;
-      _adPending = false;
-      const int before = _multiplier;
-      ++_multiplier;
-      shown->SetBodyText(before == 1 ? "Watch video to TRIPLE reward!" : "Maximum reward!");
-      shown->ViewMultiplier(_multiplier + 1);
-      shown->ViewValue(_multiplier * _baseValue);
-      if (_multiplier + 1 > MULTIPLIER_MAX) shown->SetMultiplyButtonVisible(false);
-    });
-  }, this);
+  claim->HideButtonClick.Add(
+      [this](ClaimRewardPanel& panel) {
+        // The box stays full.
+        UnsubscribeClaimWindow();
+        panel.Hide();
+      },
+      this);
+  claim->ClaimButtonClick.Add(
+      [this](ClaimRewardPanel& panel) {
+        if (_adPending) return;
+        if (!GainedRewardReady()) {
+          UnsubscribeClaimWindow();
+          panel.Hide();
+          return;
+        }
+        if (_table != nullptr && _table->currentTableData != nullptr)
+          _table->currentTableData->gainRewardProgress = 0.0f;
+        UnsubscribeClaimWindow();
+        const int value = _multiplier * _baseValue;
+        // The box is emptied and locked here too, or it would stay ready for another free reward.
+        ClaimGainedReward.Invoke(*this);
+        if (_drawnType == RewardType::Coins) {
+          const int balanceBefore = Coins::Value();
+          Coins::Add(value);
+          ShowClaimedCoins(balanceBefore, value);
+        } else {
+          ClaimBonus(_drawnType, value);
+          panel.Hide();
+        }
+      },
+      this);
+  claim->MultiplyButtonClick.Add(
+      [this](ClaimRewardPanel& panel) {
+        if (_adPending || _multiplier >= MULTIPLIER_MAX) return;
+        _adPending = true;
+        ClaimRewardPanel* shown = &panel;
+        AdManager::Instance().ShowAd(AdManager::PLACEMENTS::GAINED, [this, shown, alive = Alive()](AdShowResult) {
+          if (alive.expired()) return;
+          _adPending = false;
+          const int before = _multiplier;
+          ++_multiplier;
+          shown->SetBodyText(before == 1 ? "Watch video to TRIPLE reward!" : "Maximum reward!");
+          shown->ViewMultiplier(_multiplier + 1);
+          shown->ViewValue(_multiplier * _baseValue);
+          if (_multiplier + 1 > MULTIPLIER_MAX) shown->SetMultiplyButtonVisible(false);
+        });
+      },
+      this);
   claim->SetRevealed(false);
   claim->ViewMultiplyable(_drawnType, _multiplier * _baseValue, _multiplier + 1);
   ShowClaimWindow();
@@ -264,10 +277,18 @@ RewardType GameplayRewardFlows::DrawRewardType(engine::Random& random) {
 void GameplayRewardFlows::ClaimBonus(RewardType type, int value) {
   engine::Log::InfoF("{0} / {1}", RewardTypeName(type), value);
   switch (type) {
-    case RewardType::Coins: Coins::Add(value); return;
-    case RewardType::BonusTime: Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value)); return;
-    case RewardType::Scissors: Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), value)); return;
-    case RewardType::Bomb: Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), value)); return;
+    case RewardType::Coins:
+      Coins::Add(value);
+      return;
+    case RewardType::BonusTime:
+      Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value));
+      return;
+    case RewardType::Scissors:
+      Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), value));
+      return;
+    case RewardType::Bomb:
+      Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), value));
+      return;
   }
 }
 
@@ -294,7 +315,8 @@ void GameplayRewardFlows::SetCoinsDrawingOrder(int order) {
 }
 
 bool GameplayRewardFlows::GainedRewardReady() const {
-  return _table != nullptr && _table->currentTableData != nullptr && _table->currentTableData->gainRewardProgress >= 1.0f;
+  return _table != nullptr && _table->currentTableData != nullptr &&
+         _table->currentTableData->gainRewardProgress >= 1.0f;
 }
 
 void GameplayRewardFlows::Wait(bool wait) {

@@ -53,11 +53,14 @@ MilestoneCongratulationsPanel* MilestoneCongratulationsPanel::Create(engine::Sce
   auto* panel = object->AddComponent<MilestoneCongratulationsPanel>();
   ui::MakeBackdrop("dim", object, ui::colors::Dim);
   panel->_shine0 = ui::MakeImage("shine0", object, {0.5f, 0.5f}, {0.0f, 380.0f}, {1000.0f, 1000.0f}, "circle",
-                                 {1.0f, 0.9f, 0.5f, 0.18f})->Object();
-  panel->_shine1 = ui::MakeImage("shine1", object, {0.5f, 0.5f}, {0.0f, 380.0f}, {860.0f, 860.0f}, "star",
-                                 {1.0f, 0.9f, 0.5f, 0.30f})->Object();
-  panel->_shine2 = ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 380.0f}, {660.0f, 660.0f}, "star",
-                                 {1.0f, 1.0f, 1.0f, 0.25f})->Object();
+                                 {1.0f, 0.9f, 0.5f, 0.18f})
+                       ->Object();
+  panel->_shine1 =
+      ui::MakeImage("shine1", object, {0.5f, 0.5f}, {0.0f, 380.0f}, {860.0f, 860.0f}, "star", {1.0f, 0.9f, 0.5f, 0.30f})
+          ->Object();
+  panel->_shine2 =
+      ui::MakeImage("shine2", object, {0.5f, 0.5f}, {0.0f, 380.0f}, {660.0f, 660.0f}, "star", {1.0f, 1.0f, 1.0f, 0.25f})
+          ->Object();
 
   panel->_imageReachedGoal = MakeNumberChip("imageReachedGoal", "labelReachedValue", object, {0.0f, 380.0f}, 320.0f,
                                             ui::colors::Grape, &panel->_labelReachedValue);
@@ -66,18 +69,20 @@ MilestoneCongratulationsPanel* MilestoneCongratulationsPanel::Create(engine::Sce
   engine::SceneObject* reward = ui::MakeCard("imageRewardIcon", object, {0.0f, 0.0f}, {520.0f, 200.0f});
   panel->_imageRewardIcon = reward;
   ui::MakeImage("rewardIcon", reward, {0.0f, 0.5f}, {110.0f, 0.0f}, {130.0f, 130.0f}, "coin", ui::colors::Sun);
-  panel->_labelRewardValue = ui::MakeLabel("labelRewardValue", reward, {0.5f, 0.5f}, {70.0f, 0.0f}, {300.0f, 140.0f},
-                                           "", 80.0f);
+  panel->_labelRewardValue =
+      ui::MakeLabel("labelRewardValue", reward, {0.5f, 0.5f}, {70.0f, 0.0f}, {300.0f, 140.0f}, "", 80.0f);
 
   // The next target: a small chip with the number to reach.
-  engine::SceneObject* next = ui::MakeObject("nextRewardBlock", object, {0.5f, 0.5f}, {0.0f, -300.0f}, {700.0f, 200.0f});
+  engine::SceneObject* next =
+      ui::MakeObject("nextRewardBlock", object, {0.5f, 0.5f}, {0.0f, -300.0f}, {700.0f, 200.0f});
   panel->_nextRewardBlock = next;
   panel->_imageNextGoal = MakeNumberChip("imageNextGoal", "labelNextGoalValue", next, {0.0f, 0.0f}, 170.0f,
                                          ui::colors::Sky, &panel->_labelNextGoalValue);
 
   // The footer on a pill of its own: never printed straight over the dimmed chips.
   engine::SceneObject* footer =
-      ui::MakeImage("footer", object, {0.5f, 0.5f}, {0.0f, -460.0f}, {900.0f, 110.0f}, "pill", ui::colors::Ink)->Object();
+      ui::MakeImage("footer", object, {0.5f, 0.5f}, {0.0f, -460.0f}, {900.0f, 110.0f}, "pill", ui::colors::Ink)
+          ->Object();
   footer->SetActive(false);
   panel->_labelFooter = ui::MakeLabel("labelFooter", footer, {0.5f, 0.5f}, {0.0f, 0.0f}, {840.0f, 90.0f}, "", 44.0f,
                                       ui::colors::Paper, false);

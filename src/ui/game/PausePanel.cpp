@@ -28,8 +28,8 @@ PausePanel* PausePanel::Create(engine::SceneObject* parent) {
   panel->_sfxToggle = ui::MakeToggle("sfxToggle", card, {-170.0f, 190.0f}, "Sound", ui::colors::Sky, "sound_on");
   panel->_restartButton = ui::MakeButton("restartButton", card, {0.5f, 0.5f}, {0.0f, -100.0f}, {560.0f, 140.0f},
                                          "Restart", ui::colors::Sun);
-  panel->_mainButton = ui::MakeButton("mainButton", card, {0.5f, 0.5f}, {0.0f, -280.0f}, {560.0f, 140.0f}, "Menu",
-                                      ui::colors::Sky);
+  panel->_mainButton =
+      ui::MakeButton("mainButton", card, {0.5f, 0.5f}, {0.0f, -280.0f}, {560.0f, 140.0f}, "Menu", ui::colors::Sky);
   panel->_closeButton = ui::MakeCloseButton("closeButton", card);
   return panel;
 }

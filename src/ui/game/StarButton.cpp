@@ -112,7 +112,8 @@ void StarButton::StartAttention() {
     line->SetLocalRotation(0.0f);
     _imageLine->SetAlpha(1.0f);
   });
-  sequence.Insert(0.0f, engine::Tweens::LocalRotate(*line, -360.0f, 1.2f).SetRelative().SetEase(engine::Ease::InOutSine));
+  sequence.Insert(0.0f,
+                  engine::Tweens::LocalRotate(*line, -360.0f, 1.2f).SetRelative().SetEase(engine::Ease::InOutSine));
   sequence.Insert(1.2f, engine::Tweens::Fade(*_imageLine, 0.0f, 0.1f));
   // The full ring glows up and fades.
   sequence.Insert(1.0f, engine::Tweens::Fade(*_circleImageFull, 0.8f, 0.4f).SetEase(engine::Ease::OutSine));

@@ -16,8 +16,8 @@ TableHighlightPanel* TableHighlightPanel::Create(engine::SceneObject* parent) {
   // The dark overlay lets taps through to the board: the tutorial decides what may be touched.
   engine::Image* dim = ui::MakeBackdrop("dim", object, ui::colors::Dim);
   dim->SetRaycastTarget(false);
-  panel->_labelHeader = ui::MakeLabel("labelHeader", object, {0.5f, 1.0f}, {0.0f, -600.0f}, {960.0f, 220.0f}, "",
-                                      64.0f, ui::colors::Paper);
+  panel->_labelHeader = ui::MakeLabel("labelHeader", object, {0.5f, 1.0f}, {0.0f, -600.0f}, {960.0f, 220.0f}, "", 64.0f,
+                                      ui::colors::Paper);
   return panel;
 }
 

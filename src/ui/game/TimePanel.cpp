@@ -34,16 +34,17 @@ TimePanel* TimePanel::Create(engine::SceneObject* parent) {
   auto* panel = object->AddComponent<TimePanel>();
 
   // The timer icon on the left, the bars to its right.
-  engine::Image* icon = ui::MakeImage("timerRect", object, {0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f}, "badge",
-                                      ui::colors::Sky);
-  ui::MakeImage("hourglass", icon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}, "hourglass", ui::colors::Paper);
+  engine::Image* icon =
+      ui::MakeImage("timerRect", object, {0.0f, 0.5f}, {70.0f, 0.0f}, {100.0f, 100.0f}, "badge", ui::colors::Sky);
+  ui::MakeImage("hourglass", icon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}, "hourglass",
+                ui::colors::Paper);
   panel->_timerRect = icon->Object()->GetRectTransform();
   panel->_timerPS = ui::MakeEmitter("timerPS", icon->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, ui::colors::Sun);
   panel->_timerPS->SetSpeed(220.0f);
   panel->_timerPS->SetParticleSize(16.0f);
 
-  engine::SceneObject* bars = ui::MakeObject("bars", object, {0.0f, 0.5f}, {150.0f + BAR_WIDTH * 0.5f, 0.0f},
-                                             {BAR_WIDTH, 100.0f});
+  engine::SceneObject* bars =
+      ui::MakeObject("bars", object, {0.0f, 0.5f}, {150.0f + BAR_WIDTH * 0.5f, 0.0f}, {BAR_WIDTH, 100.0f});
   engine::Image* track = MakeFillBar("track", bars, 44.0f, 0.0f, ui::colors::Mist);
   track->SetFillMethod(engine::FillMethod::None);
   panel->_progressImage = MakeFillBar("progressImage", bars, 44.0f, 0.0f, ui::colors::Sky);
@@ -56,7 +57,8 @@ TimePanel* TimePanel::Create(engine::SceneObject* parent) {
   engine::SceneObject* highlightPS = ui::MakeObject("highlightPS", bars, {0.0f, 0.5f}, {0.0f, 36.0f}, {10.0f, 10.0f});
   highlightPS->AddComponent<engine::ParticleEmitter>()->SetSortingLayerName("UI");
   panel->_highlightPS = highlightPS->GetRectTransform();
-  panel->_feverEmitter = ui::MakeEmitter("feverEmitter", bars, {1.0f, 0.5f}, {0.0f, -36.0f}, ui::colors::Coral)->Object();
+  panel->_feverEmitter =
+      ui::MakeEmitter("feverEmitter", bars, {1.0f, 0.5f}, {0.0f, -36.0f}, ui::colors::Coral)->Object();
   panel->_feverEmitter->SetActive(false);
   panel->SetTimeProgress(1.0f);
   return panel;

@@ -87,8 +87,8 @@ class ShortOfCoinsHint final : public engine::Component, public engine::IPointer
 }  // namespace
 
 LevelSelectPanel* LevelSelectPanel::Create(engine::SceneObject* parent) {
-  engine::SceneObject* object = ui::MakeObject("LevelSelectPanel", parent, {0.5f, 0.5f}, {0.0f, -60.0f},
-                                               {1000.0f, 480.0f});
+  engine::SceneObject* object =
+      ui::MakeObject("LevelSelectPanel", parent, {0.5f, 0.5f}, {0.0f, -60.0f}, {1000.0f, 480.0f});
   object->AddComponent<engine::GroupOpacity>();
   auto* panel = object->AddComponent<LevelSelectPanel>();
   panel->_buttonContinue = MakeEntry(object, ENTRIES[0]);
@@ -208,7 +208,8 @@ void LevelSelectPanel::RefreshContinueEntry() {
 void LevelSelectPanel::OnDestroy() {
   if (_labelMissingCoins != nullptr) engine::KillTweens(_labelMissingCoins->Object()->Parent());
   // The balance lives with the application; it may outlive the scene or be gone already.
-  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins) Coins::ValueUpdate().Remove(_coinsSubscription);
+  if (_coinsSubscription != 0 && engine::Current<Coins>::TryGet() == _coins)
+    Coins::ValueUpdate().Remove(_coinsSubscription);
   _coinsSubscription = 0;
   Panel::OnDestroy();
 }

@@ -59,9 +59,9 @@ class LevelSelectPanel final : public Panel {
 
  private:
   engine::Button* _buttonContinue = nullptr;
-  engine::Button* _button5 = nullptr;         // easy
-  engine::Button* _button10 = nullptr;        // medium
-  engine::Button* _button15 = nullptr;        // hard
+  engine::Button* _button5 = nullptr;   // easy
+  engine::Button* _button10 = nullptr;  // medium
+  engine::Button* _button15 = nullptr;  // hard
   engine::Button* _buttonInfinity = nullptr;
   engine::TextLabel* _labelMissingCoins = nullptr;
 

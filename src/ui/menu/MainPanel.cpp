@@ -48,12 +48,11 @@ constexpr engine::Color BACKGROUND_COLORS[] = {
 };
 
 // A round button with an icon on it (and room for a countdown pill under it).
-engine::Button* MakeIconButton(const char* name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
-                               const char* sprite, engine::Color color, const char* icon) {
+engine::Button* MakeIconButton(const char* name, engine::SceneObject* parent, engine::Vec2 anchor,
+                               engine::Vec2 position, const char* sprite, engine::Color color, const char* icon) {
   engine::Button* button = ui::MakeButton(name, parent, anchor, position, {170.0f, 170.0f}, "", color, sprite, 34.0f);
   if (*icon != '\0') {
-    ui::MakeImage("icon", button->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, icon,
-                                         ui::colors::Paper);
+    ui::MakeImage("icon", button->Object(), {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f}, icon, ui::colors::Paper);
   }
   return button;
 }
@@ -103,32 +102,33 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
 
   // Top bar: coins on the left, settings and feedback on the right.
   panel->_coinPanel = CoinsPanel::Create(object, {0.0f, 0.0f}, "coinPanel");
-  panel->_coinPanel->Object()->GetRectTransform()->Place({0.5f, 1.0f}, {-COLUMN_HALF + 190.0f, -90.0f}, CoinsPanel::SIZE);
-  panel->_settingsButton =
-      MakeIconButton("settingsButton", object, {0.5f, 1.0f}, {COLUMN_HALF - 100.0f, -95.0f}, "circle", ui::colors::Slate, "cog");
+  panel->_coinPanel->Object()->GetRectTransform()->Place({0.5f, 1.0f}, {-COLUMN_HALF + 190.0f, -90.0f},
+                                                         CoinsPanel::SIZE);
+  panel->_settingsButton = MakeIconButton("settingsButton", object, {0.5f, 1.0f}, {COLUMN_HALF - 100.0f, -95.0f},
+                                          "circle", ui::colors::Slate, "cog");
   panel->_settingsButton->Object()->GetRectTransform()->SetSize({ui::THUMB_BUTTON, ui::THUMB_BUTTON});
-  panel->_buttonFeedback =
-      MakeIconButton("buttonFeedback", object, {0.5f, 1.0f}, {COLUMN_HALF - 250.0f, -95.0f}, "circle", ui::colors::Sky, "mail");
+  panel->_buttonFeedback = MakeIconButton("buttonFeedback", object, {0.5f, 1.0f}, {COLUMN_HALF - 250.0f, -95.0f},
+                                          "circle", ui::colors::Sky, "mail");
   panel->_buttonFeedback->Object()->GetRectTransform()->SetSize({ui::THUMB_BUTTON, ui::THUMB_BUTTON});
-  panel->_buttonDev =
-      MakeIconButton("buttonDev", object, {0.5f, 0.0f}, {-COLUMN_HALF + 70.0f, 70.0f}, "circle", ui::colors::Slate, "wrench");
+  panel->_buttonDev = MakeIconButton("buttonDev", object, {0.5f, 0.0f}, {-COLUMN_HALF + 70.0f, 70.0f}, "circle",
+                                     ui::colors::Slate, "wrench");
   panel->_buttonDev->Object()->GetRectTransform()->SetSize({90.0f, 90.0f});
   panel->_buttonDev->Object()->SetActive(engine::DevelopmentSwitchOn());
 
   panel->_cornerIconImage = ui::MakeImage("cornerIconImage", object, {0.5f, 1.0f}, {-COLUMN_HALF + 110.0f, -230.0f},
                                           {140.0f, 140.0f}, "", ui::colors::Paper);
   panel->_cornerIconImage->Object()->SetActive(false);
-  panel->_eventBanner = ui::MakeImage("eventBanner", object, {0.5f, 1.0f}, {0.0f, -660.0f}, {900.0f, 160.0f}, "",
-                                      ui::colors::Paper);
+  panel->_eventBanner =
+      ui::MakeImage("eventBanner", object, {0.5f, 1.0f}, {0.0f, -660.0f}, {900.0f, 160.0f}, "", ui::colors::Paper);
   panel->_eventBanner->Object()->SetActive(false);
 
   // The wheel and the daily bonus on either side, with their countdowns.
-  panel->_buttonWheel =
-      MakeIconButton("buttonWheel", object, {0.5f, 0.5f}, {-COLUMN_HALF + 150.0f, 380.0f}, "circle", ui::colors::Grape, "icon_wheel");
+  panel->_buttonWheel = MakeIconButton("buttonWheel", object, {0.5f, 0.5f}, {-COLUMN_HALF + 150.0f, 380.0f}, "circle",
+                                       ui::colors::Grape, "icon_wheel");
   panel->_labelFreeSpinTimer =
       MakeCountdown("dailySpinLabelBG", "labelFreeSpinTimer", panel->_buttonWheel, &panel->_dailySpinLabelBG);
-  panel->_buttonDailyBonus =
-      MakeIconButton("buttonDailyBonus", object, {0.5f, 0.5f}, {COLUMN_HALF - 150.0f, 380.0f}, "badge", ui::colors::Coral, "gift");
+  panel->_buttonDailyBonus = MakeIconButton("buttonDailyBonus", object, {0.5f, 0.5f}, {COLUMN_HALF - 150.0f, 380.0f},
+                                            "badge", ui::colors::Coral, "gift");
   panel->_labelDailBonusTimer =
       MakeCountdown("dailyBonusLabelBG", "labelDailBonusTimer", panel->_buttonDailyBonus, &panel->_dailyBonusLabelBG);
   panel->_dailyBonusLabelBG->SetActive(false);
@@ -140,8 +140,8 @@ MainPanel* MainPanel::Create(engine::SceneObject* parent) {
                                       ui::colors::Grass, panel->_playButtonSprite, 84.0f);
   panel->_labelPlay = ui::ButtonLabel(panel->_buttonPlay);
   // The tag sits just above the button's right end, never over its face.
-  panel->_gameCostPanel = ui::MakeObject("gameCostPanel", panel->_buttonPlay->Object(), {1.0f, 1.0f},
-                                         {-100.0f, 52.0f}, {190.0f, 80.0f});
+  panel->_gameCostPanel =
+      ui::MakeObject("gameCostPanel", panel->_buttonPlay->Object(), {1.0f, 1.0f}, {-100.0f, 52.0f}, {190.0f, 80.0f});
   {
     auto* tag = panel->_gameCostPanel->AddComponent<engine::Image>();
     tag->SetSprite("pill");
@@ -275,7 +275,8 @@ void MainPanel::Update(float /*dt*/) {
     const engine::TimeSpan since = engine::Clock::Instance().UtcNow() - Profile::DailyWheelSpinDate();
     const double seconds = since.TotalSeconds();
     const bool counting = seconds <= FREE_SPIN_HOURS * 3600.0;
-    if (_dailySpinLabelBG != nullptr && _dailySpinLabelBG->ActiveSelf() != counting) _dailySpinLabelBG->SetActive(counting);
+    if (_dailySpinLabelBG != nullptr && _dailySpinLabelBG->ActiveSelf() != counting)
+      _dailySpinLabelBG->SetActive(counting);
     if (counting) {
       std::string text = FreeSpinCountdownText(seconds);
       if (text != _labelFreeSpinTimer->Text()) _labelFreeSpinTimer->SetText(std::move(text));
@@ -283,7 +284,8 @@ void MainPanel::Update(float /*dt*/) {
   }
   // The daily bonus shows when the next one comes, unless one is waiting.
   const bool available = !isDailyBonusAvailable || isDailyBonusAvailable();
-  if (_dailyBonusLabelBG != nullptr && _dailyBonusLabelBG->ActiveSelf() == available) _dailyBonusLabelBG->SetActive(!available);
+  if (_dailyBonusLabelBG != nullptr && _dailyBonusLabelBG->ActiveSelf() == available)
+    _dailyBonusLabelBG->SetActive(!available);
   if (!available && _labelDailBonusTimer != nullptr && timeUntilNextBonusText) {
     std::string text = timeUntilNextBonusText();
     if (text != _labelDailBonusTimer->Text()) {

@@ -78,6 +78,7 @@ class MainPanel final : public Panel {
   const std::string& GetPlayButtonSprite() const { return _playButtonSprite; }
   const std::vector<engine::SceneObject*>& GetBackgrounds() const { return _backgrounds; }
   RateUsPanel* GetRateUsPanel() const { return _rateUsPanel; }
+
  protected:
   void Update(float dt) override;
   void OnDestroy() override;

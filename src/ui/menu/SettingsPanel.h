@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen of the main menu: the sound-effect and music switches, the high-contrast
-// look's and the reduce-motion switches, feedback mail, the store page, close. It zooms in from twice its size while fading in, and back out.
+// look's and the reduce-motion switches, feedback mail, the store page, close. It zooms in from twice its size while
+// fading in, and back out.
 #include "ui/widgets/Toggle.h"
 #include "platform/scene/Component.h"
 

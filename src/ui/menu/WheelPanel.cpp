@@ -102,10 +102,11 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
   // The time to the next free spin on a dark pill of its own: whatever shows through the dim
   // under it (the menu's play button), it stays readable.
   panel->_timerPill =
-      ui::MakeImage("timerPill", fade, {0.5f, 0.0f}, {0.0f, 270.0f}, {820.0f, 96.0f}, "pill", ui::colors::Ink)->Object();
+      ui::MakeImage("timerPill", fade, {0.5f, 0.0f}, {0.0f, 270.0f}, {820.0f, 96.0f}, "pill", ui::colors::Ink)
+          ->Object();
   panel->_timerPill->SetActive(false);
-  panel->_labelTimer = ui::MakeLabel("labelTimer", panel->_timerPill, {0.5f, 0.5f}, {}, {780.0f, 70.0f}, "", 44.0f,
-                                     ui::colors::Paper);
+  panel->_labelTimer =
+      ui::MakeLabel("labelTimer", panel->_timerPill, {0.5f, 0.5f}, {}, {780.0f, 70.0f}, "", 44.0f, ui::colors::Paper);
   panel->_labelTimer->Object()->SetActive(false);
 
   // Exactly over the menu's play button (bottom-anchored, 640 x 200 at 430 from the bottom), so
@@ -126,14 +127,14 @@ WheelPanel* WheelPanel::Create(engine::SceneObject* parent) {
       ui::MakeObject("containerSpinAd", panel->_buttonSpin->Object(), {0.5f, 0.5f}, {230.0f, 0.0f}, {110.0f, 110.0f});
   ui::MakeImage("videoIcon", panel->_containerSpinAd, {0.5f, 0.5f}, {}, {100.0f, 80.0f}, "video", ui::colors::Paper);
   panel->_containerSpinAd->SetActive(false);
-  panel->_labelSpinNote = ui::MakeLabel("labelSpinNote", fade, {0.5f, 0.0f}, {0.0f, 186.0f}, {900.0f, 60.0f}, "",
-                                        44.0f, ui::colors::Paper);
+  panel->_labelSpinNote =
+      ui::MakeLabel("labelSpinNote", fade, {0.5f, 0.0f}, {0.0f, 186.0f}, {900.0f, 60.0f}, "", 44.0f, ui::colors::Paper);
   panel->_labelSpinNote->Object()->SetActive(false);
 
   // Top right corner of the interface's 1080-wide column (of the screen, upright): placed from its
   // middle, so that in a landscape window it stays beside the wheel, not at the far edge.
-  panel->_buttonClose = ui::MakeCloseButton("buttonClose", fade, {0.5f, 1.0f},
-                                            {engine::Canvas::REFERENCE_WIDTH * 0.5f - 90.0f, -90.0f});
+  panel->_buttonClose =
+      ui::MakeCloseButton("buttonClose", fade, {0.5f, 1.0f}, {engine::Canvas::REFERENCE_WIDTH * 0.5f - 90.0f, -90.0f});
 
   // The wheel: it turns, its labels ride on it, the ring of lights and the pointer stay put.
   panel->_wheelGroup = ui::MakeObject("wheelGroup", root, {0.5f, 0.5f}, {0.0f, 60.0f}, {WHEEL_SIZE, WHEEL_SIZE})
@@ -307,7 +308,8 @@ void WheelPanel::SetTimespanVisible(bool visible) {
 
 void WheelPanel::SetTimespan(engine::TimeSpan span) {
   if (_labelTimer == nullptr) return;
-  _labelTimer->SetText(std::string("Next free spin in <color=") + TIMER_COLOR + ">" + HoursMinutesSeconds(span.Ticks()) + "</color>");
+  _labelTimer->SetText(std::string("Next free spin in <color=") + TIMER_COLOR + ">" +
+                       HoursMinutesSeconds(span.Ticks()) + "</color>");
 }
 
 void WheelPanel::SetSpinning(bool spinning) { _currentSpinSpeed = spinning ? SPIN_SPEED_MAX : 0.0f; }
@@ -438,8 +440,8 @@ void WheelPanel::StartLights(Lights pattern) {
   _lights = pattern;
   _lightsStep = 0;
   StepLights();
-  const float step = pattern == Lights::Idle ? IDLE_LIGHTS_STEP
-                                             : (pattern == Lights::Running ? RUNNING_LIGHTS_STEP : WIN_LIGHTS_STEP);
+  const float step =
+      pattern == Lights::Idle ? IDLE_LIGHTS_STEP : (pattern == Lights::Running ? RUNNING_LIGHTS_STEP : WIN_LIGHTS_STEP);
   _lightsSeq = engine::NewSequence(this);
   _lightsSeq.AppendInterval(step).AppendCallback([this] { StepLights(); }).SetLoops(-1);
 }

@@ -45,8 +45,8 @@ ClaimRewardPanel* ClaimRewardPanel::Create(engine::SceneObject* parent) {
   panel->_buttonClaim = ui::MakeButton("buttonClaim", card, {0.5f, 0.5f}, {0.0f, -285.0f}, {520.0f, 150.0f}, "Claim",
                                        ui::colors::Grass, "button", 60.0f);
   panel->_labelClaimText = ui::ButtonLabel(panel->_buttonClaim);
-  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -450.0f}, {420.0f, ui::THUMB_BUTTON}, "x2",
-                                          ui::colors::Sky, "button", 52.0f);
+  panel->_buttonMultiply = ui::MakeButton("buttonMultiply", card, {0.5f, 0.5f}, {0.0f, -450.0f},
+                                          {420.0f, ui::THUMB_BUTTON}, "x2", ui::colors::Sky, "button", 52.0f);
   panel->_labelMultiplyValue = ui::ButtonLabel(panel->_buttonMultiply);
   panel->_labelBottom =
       ui::MakeLabel("labelBottom", card, {0.5f, 0.5f}, {0.0f, -150.0f}, {820.0f, 90.0f}, "", 32.0f, ui::colors::Slate);
@@ -218,7 +218,12 @@ void ClaimRewardPanel::SetBottomText(const std::string& text) {
 
 void ClaimRewardPanel::PlayRevealAnimation(std::function<void()> onComplete) {
   if (_containerHidden == nullptr || _containerRevealed == nullptr) {
-    engine::DelayedCall(0.0f, [onComplete] { if (onComplete) onComplete(); }, this);
+    engine::DelayedCall(
+        0.0f,
+        [onComplete] {
+          if (onComplete) onComplete();
+        },
+        this);
     return;
   }
   _containerHidden->SetActive(true);
@@ -232,7 +237,9 @@ void ClaimRewardPanel::PlayRevealAnimation(std::function<void()> onComplete) {
         if (_revealPS != nullptr) _revealPS->Emit(REVEAL_PARTICLES);
         engine::Tweens::Scale(*_containerRevealed, 1.0f, REVEAL_GROW_TIME)
             .SetEase(engine::Ease::OutBack)
-            .OnComplete([onComplete] { if (onComplete) onComplete(); });
+            .OnComplete([onComplete] {
+              if (onComplete) onComplete();
+            });
       });
 }
 
@@ -278,36 +285,47 @@ void ClaimRewardPanel::PlayCoinAnimation(CoinsPanel* coinsPanel, int startingCoi
 
   // The flight to the counter and the balance counting up on the way.
   auto progress = std::make_shared<float>(0.0f);
-  engine::DelayedCall(COIN_FLIGHT_START, [this, coins, n, coinsPanel, progress, showCount] {
-    const engine::Vec3 target = coinsPanel != nullptr ? coinsPanel->CoinIconPosition() : ImagePosition();
-    for (int i = 0; i < n; ++i) {
-      engine::SceneObject* coin = coins[static_cast<std::size_t>(i)];
-      engine::Tweens::Move(*coin, target, COIN_FLIGHT_TIME)
-          .SetDelay(static_cast<float>(i) / static_cast<float>(n))
-          .SetEase(engine::Ease::InSine)
-          .OnComplete([coinsPanel, coin] {
-            if (coinsPanel != nullptr) coinsPanel->PlayCoinEffect();
-            coin->SetActive(false);
-          });
-    }
-    // The shown balance climbs with the count; at the end it shows the balance as it is.
-    engine::TweenTo<float>(
-        &_flight, [progress] { return *progress; }, [progress](float p) { *progress = p; }, 1.0f, COIN_COUNT_TIME)
-        .SetDelay(COIN_COUNT_DELAY)
-        .OnUpdate([progress, showCount] { showCount(*progress); })
-        .OnComplete([coinsPanel] {
-          if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(Coins::Value());
-        });
-  }, &_flight);
+  engine::DelayedCall(
+      COIN_FLIGHT_START,
+      [this, coins, n, coinsPanel, progress, showCount] {
+        const engine::Vec3 target = coinsPanel != nullptr ? coinsPanel->CoinIconPosition() : ImagePosition();
+        for (int i = 0; i < n; ++i) {
+          engine::SceneObject* coin = coins[static_cast<std::size_t>(i)];
+          engine::Tweens::Move(*coin, target, COIN_FLIGHT_TIME)
+              .SetDelay(static_cast<float>(i) / static_cast<float>(n))
+              .SetEase(engine::Ease::InSine)
+              .OnComplete([coinsPanel, coin] {
+                if (coinsPanel != nullptr) coinsPanel->PlayCoinEffect();
+                coin->SetActive(false);
+              });
+        }
+        // The shown balance climbs with the count; at the end it shows the balance as it is.
+        engine::TweenTo<float>(
+            &_flight, [progress] { return *progress; }, [progress](float p) { *progress = p; }, 1.0f, COIN_COUNT_TIME)
+            .SetDelay(COIN_COUNT_DELAY)
+            .OnUpdate([progress, showCount] { showCount(*progress); })
+            .OnComplete([coinsPanel] {
+              if (coinsPanel != nullptr && !coinsPanel->IsDestroyed()) coinsPanel->SetValue(Coins::Value());
+            });
+      },
+      &_flight);
 
-  engine::DelayedCall(COIN_ANIMATION_END, [group, onComplete] {
-    if (group != nullptr) group->SetActive(false);
-    if (onComplete) onComplete();
-  }, &_flight);
+  engine::DelayedCall(
+      COIN_ANIMATION_END,
+      [group, onComplete] {
+        if (group != nullptr) group->SetActive(false);
+        if (onComplete) onComplete();
+      },
+      &_flight);
 }
 
 void ClaimRewardPanel::PlayBonusAnimation(CoinsPanel* /*coinsPanel*/, std::function<void()> onComplete) {
-  engine::DelayedCall(0.0f, [onComplete] { if (onComplete) onComplete(); }, this);
+  engine::DelayedCall(
+      0.0f,
+      [onComplete] {
+        if (onComplete) onComplete();
+      },
+      this);
 }
 
 void ClaimRewardPanel::OnDestroy() {

@@ -108,8 +108,10 @@ void DailyRewardPanel::Init(CoinsPanel* coinsPanel) {
   _initialised = true;
   _coinsPanel = coinsPanel;
   if (_buttonClose != nullptr) _buttonClose->Click.Add([this] { Hide(); }, this);
-  if (_containerGeneralRewards != nullptr) _generalRewards = _containerGeneralRewards->GetComponentsInChildren<GeneralReward>(true);
-  if (_containerHiddenRewards != nullptr) _hiddenRewards = _containerHiddenRewards->GetComponentsInChildren<HiddenReward>(true);
+  if (_containerGeneralRewards != nullptr)
+    _generalRewards = _containerGeneralRewards->GetComponentsInChildren<GeneralReward>(true);
+  if (_containerHiddenRewards != nullptr)
+    _hiddenRewards = _containerHiddenRewards->GetComponentsInChildren<HiddenReward>(true);
   for (GeneralReward* card : _generalRewards) {
     card->Init();
     card->Select.Add([this](GeneralReward& selected) { OnCardSelect(selected); }, this);
@@ -295,13 +297,12 @@ void DailyRewardPanel::PlayCoinFlyAnimation(engine::Vec3 from, int coins, std::f
       timeline.Insert(0.0f, engine::Tweens::Move(*coin, burst, 0.5f).SetEase(engine::Ease::InOutCirc));
       const float flight = 1.0f - 0.8f * static_cast<float>(k) / static_cast<float>(count);
       const engine::Vec3 target = _coinsPanel != nullptr ? _coinsPanel->CoinIconPosition() : from;
-      timeline.Insert(0.8f + 0.1f * static_cast<float>(k),
-                      engine::Tweens::Move(*coin, target, flight)
-                          .SetEase(engine::Ease::InOutSine)
-                          .OnComplete([this, coin] {
-                            coin->SetActive(false);
-                            if (_coinsPanel != nullptr) _coinsPanel->PlayCoinEffect();
-                          }));
+      timeline.Insert(
+          0.8f + 0.1f * static_cast<float>(k),
+          engine::Tweens::Move(*coin, target, flight).SetEase(engine::Ease::InOutSine).OnComplete([this, coin] {
+            coin->SetActive(false);
+            if (_coinsPanel != nullptr) _coinsPanel->PlayCoinEffect();
+          }));
     }
   }
   // The count (of coins credited at the claim) starts as the coins come in.

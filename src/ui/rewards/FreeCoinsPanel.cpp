@@ -20,8 +20,7 @@ FreeCoinsPanel* FreeCoinsPanel::Create(engine::SceneObject* parent) {
   ui::MakeLabel("labelTitle", card, {0.5f, 0.5f}, {0.0f, 320.0f}, {760.0f, 120.0f}, "FREE COINS", 80.0f);
   ui::MakeImage("coinIcon", card, {0.5f, 0.5f}, {0.0f, 90.0f}, {240.0f, 240.0f}, "coin", ui::colors::Sun);
   // What the video pays, as the claim window will show it.
-  panel->_labelValue =
-      ui::MakeLabel("labelValue", card, {0.5f, 0.5f}, {0.0f, -105.0f}, {400.0f, 80.0f}, "", 64.0f);
+  panel->_labelValue = ui::MakeLabel("labelValue", card, {0.5f, 0.5f}, {0.0f, -105.0f}, {400.0f, 80.0f}, "", 64.0f);
   panel->_buttonFreeCoins = ui::MakeButton("buttonFreeCoins", card, {0.5f, 0.5f}, {0.0f, -250.0f}, {560.0f, 150.0f},
                                            "Watch video", ui::colors::Grass, "button", 60.0f);
   panel->_buttonClose = ui::MakeCloseButton("buttonClose", card, {0.5f, 0.5f}, {370.0f, 390.0f});
@@ -50,12 +49,14 @@ void FreeCoinsPanel::Init() {
   _initialised = true;
   ResetTimer();
   if (_buttonFreeCoins != nullptr) {
-    _buttonFreeCoins->Click.Add([this] {
-      AdManager::Instance().ShowAd(AdManager::PLACEMENTS::FREE_COINS, [this](AdShowResult result) {
-        // Any other result leaves the offer open.
-        if (result == AdShowResult::Finished) RewardClaimed.Invoke(*this);
-      });
-    }, this);
+    _buttonFreeCoins->Click.Add(
+        [this] {
+          AdManager::Instance().ShowAd(AdManager::PLACEMENTS::FREE_COINS, [this](AdShowResult result) {
+            // Any other result leaves the offer open.
+            if (result == AdShowResult::Finished) RewardClaimed.Invoke(*this);
+          });
+        },
+        this);
   }
   if (_buttonClose != nullptr) _buttonClose->Click.Add([this] { Hide(); }, this);
 }

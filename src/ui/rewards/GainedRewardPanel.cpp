@@ -48,12 +48,16 @@ void GainedRewardPanel::Init() {
   if (_initialised) return;
   _initialised = true;
   if (_shine1 != nullptr) {
-    engine::Tweens::LocalRotate(*_shine1, 360.0f, 10.0f).SetRelative().SetEase(engine::Ease::Linear).SetLoops(
-        -1, engine::LoopType::Incremental);
+    engine::Tweens::LocalRotate(*_shine1, 360.0f, 10.0f)
+        .SetRelative()
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Incremental);
   }
   if (_shine2 != nullptr) {
-    engine::Tweens::LocalRotate(*_shine2, -360.0f, 20.0f).SetRelative().SetEase(engine::Ease::Linear).SetLoops(
-        -1, engine::LoopType::Incremental);
+    engine::Tweens::LocalRotate(*_shine2, -360.0f, 20.0f)
+        .SetRelative()
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Incremental);
   }
   if (box != nullptr) {
     engine::Sequence pulse = engine::NewSequence(box);
@@ -67,12 +71,17 @@ void GainedRewardPanel::Init() {
 
 void GainedRewardPanel::SetProgress(float value, std::function<void()> onComplete) {
   if (_imageProgress == nullptr) {
-    engine::DelayedCall(PROGRESS_TIME, [onComplete] { if (onComplete) onComplete(); }, this);
+    engine::DelayedCall(
+        PROGRESS_TIME,
+        [onComplete] {
+          if (onComplete) onComplete();
+        },
+        this);
     return;
   }
-  engine::Tweens::Fill(*_imageProgress, value, PROGRESS_TIME)
-      .SetEase(engine::Ease::InOutSine)
-      .OnComplete([onComplete] { if (onComplete) onComplete(); });
+  engine::Tweens::Fill(*_imageProgress, value, PROGRESS_TIME).SetEase(engine::Ease::InOutSine).OnComplete([onComplete] {
+    if (onComplete) onComplete();
+  });
 }
 
 void GainedRewardPanel::SetAvailable(bool available) {
@@ -85,12 +94,15 @@ void GainedRewardPanel::Emit() {
 }
 
 void GainedRewardPanel::PlayUnlockAnimation(std::function<void()> onComplete) {
-  engine::DelayedCall(0.0f, [this, onComplete] {
-    SoundController::Instance().PlaySFX(UNLOCK_SOUND);
-    SetAvailable(true);
-    Emit();
-    if (onComplete) onComplete();
-  }, this);
+  engine::DelayedCall(
+      0.0f,
+      [this, onComplete] {
+        SoundController::Instance().PlaySFX(UNLOCK_SOUND);
+        SetAvailable(true);
+        Emit();
+        if (onComplete) onComplete();
+      },
+      this);
 }
 
 void GainedRewardPanel::SetVisible(bool visible) { Object()->SetActive(visible); }

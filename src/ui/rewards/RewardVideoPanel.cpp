@@ -28,7 +28,8 @@ RewardVideoPanel* RewardVideoPanel::Create(engine::SceneObject* parent, engine::
   // The countdown on a dark pill of its own, readable over the screen's light background and
   // over the board alike.
   panel->_timerPill =
-      ui::MakeImage("timerPill", root, {0.5f, 0.5f}, {0.0f, -100.0f}, {236.0f, 90.0f}, "pill", ui::colors::Ink)->Object();
+      ui::MakeImage("timerPill", root, {0.5f, 0.5f}, {0.0f, -100.0f}, {236.0f, 90.0f}, "pill", ui::colors::Ink)
+          ->Object();
   panel->_labelTimer = ui::MakeLabel("labelTimer", panel->_timerPill, {0.5f, 0.5f}, {}, {220.0f, 84.0f}, "02:00", 62.0f,
                                      ui::colors::Paper);
   panel->SetAvailable(false);

@@ -35,10 +35,12 @@ CoinsPanel* CoinsPanel::Create(engine::SceneObject* parent, engine::Vec2 positio
 void CoinsPanel::Init() {
   if (_followedCoins == nullptr) {
     _followedCoins = &Coins::Instance();
-    _balanceSubscription = Coins::ValueUpdate().Add([this](int value) {
-      // A count-up in progress ends on the balance by itself.
-      if (!counterTween.IsActive()) SetValue(value);
-    }, this);
+    _balanceSubscription = Coins::ValueUpdate().Add(
+        [this](int value) {
+          // A count-up in progress ends on the balance by itself.
+          if (!counterTween.IsActive()) SetValue(value);
+        },
+        this);
   }
   SetValue(Coins::Value());
 }
@@ -79,18 +81,19 @@ void CoinsPanel::PlayCoinAnimation(int startingCoins, int coinsToAdd) {
   _progress = 0.0f;
   int lastShown = startingCoins;
   SetValue(startingCoins);
-  counterTween = engine::TweenTo<float>(
-                     this, [this] { return _progress; }, [this](float p) { _progress = p; }, 1.0f, COUNT_UP_TIME)
-                     .SetEase(engine::Ease::Linear)
-                     .OnUpdate([this, startingCoins, coinsToAdd, lastShown]() mutable {
-                       const int value = CountedValue(startingCoins, coinsToAdd, _progress);
-                       if (value > lastShown) {
-                         lastShown = value;
-                         SetValue(value);
-                         PlayCoinEffect();
-                       }
-                     })
-                     .OnComplete([this, startingCoins, coinsToAdd] { SetValue(CountedValue(startingCoins, coinsToAdd, 1.0)); });
+  counterTween =
+      engine::TweenTo<float>(
+          this, [this] { return _progress; }, [this](float p) { _progress = p; }, 1.0f, COUNT_UP_TIME)
+          .SetEase(engine::Ease::Linear)
+          .OnUpdate([this, startingCoins, coinsToAdd, lastShown]() mutable {
+            const int value = CountedValue(startingCoins, coinsToAdd, _progress);
+            if (value > lastShown) {
+              lastShown = value;
+              SetValue(value);
+              PlayCoinEffect();
+            }
+          })
+          .OnComplete([this, startingCoins, coinsToAdd] { SetValue(CountedValue(startingCoins, coinsToAdd, 1.0)); });
 }
 
 void CoinsPanel::PlayCoinAnimationOnFirstInstance(int startingCoins, int coinsToAdd) {

@@ -139,10 +139,14 @@ engine::SceneObject* MakeLogo(engine::SceneObject* parent, engine::Vec2 anchor, 
 
 engine::Color RewardColor(RewardType type) {
   switch (type) {
-    case RewardType::Coins: return colors::Sun;
-    case RewardType::Bomb: return colors::Coral;
-    case RewardType::Scissors: return colors::Grass;
-    case RewardType::BonusTime: return colors::Sky;
+    case RewardType::Coins:
+      return colors::Sun;
+    case RewardType::Bomb:
+      return colors::Coral;
+    case RewardType::Scissors:
+      return colors::Grass;
+    case RewardType::BonusTime:
+      return colors::Sky;
   }
   return colors::Grape;
 }
@@ -170,7 +174,8 @@ Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 p
   toggle->SetIsOn(true);
   MakeLabel("caption", object, {0.5f, 0.0f}, {0.0f, -40.0f}, {300.0f, 60.0f}, std::move(caption), 40.0f, colors::Ink);
   // What the switch is for, readable on the filled (on) and on the open (off) face alike.
-  if (!icon.empty()) MakeImage("icon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f}, std::move(icon), colors::Ink);
+  if (!icon.empty())
+    MakeImage("icon", object, {0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f}, std::move(icon), colors::Ink);
   return toggle;
 }
 
@@ -184,7 +189,8 @@ engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, eng
   return card;
 }
 
-engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card, engine::Vec2 anchor, engine::Vec2 position) {
+engine::Button* MakeCloseButton(std::string name, engine::SceneObject* card, engine::Vec2 anchor,
+                                engine::Vec2 position) {
   engine::Button* button =
       MakeButton(std::move(name), card, anchor, position, {THUMB_BUTTON, THUMB_BUTTON}, "", colors::Coral, "circle");
   MakeImage("icon", button->Object(), {0.5f, 0.5f}, {}, {64.0f, 64.0f}, "close", colors::Paper);

@@ -24,16 +24,16 @@ namespace game::ui {
 
 // The palette.
 namespace colors {
-inline constexpr engine::Color Ink{0.16f, 0.19f, 0.27f, 1.0f};         // dark text
-inline constexpr engine::Color Paper{1.0f, 1.0f, 1.0f, 1.0f};          // cards and light text
-inline constexpr engine::Color Sky{0.17f, 0.42f, 0.83f, 1.0f};         // primary buttons
-inline constexpr engine::Color Grass{0.12f, 0.52f, 0.29f, 1.0f};       // confirm / play
-inline constexpr engine::Color Sun{1.0f, 0.77f, 0.20f, 1.0f};          // coins, stars, highlights
-inline constexpr engine::Color Coral{0.83f, 0.23f, 0.23f, 1.0f};       // decline, price tags
-inline constexpr engine::Color Grape{0.42f, 0.29f, 0.82f, 1.0f};       // special (infinity, dev)
-inline constexpr engine::Color Mist{0.90f, 0.93f, 0.97f, 1.0f};        // light backgrounds
-inline constexpr engine::Color Slate{0.37f, 0.42f, 0.50f, 1.0f};       // secondary, disabled
-inline constexpr engine::Color Dim{0.08f, 0.10f, 0.16f, 0.72f};        // overlays behind dialogs
+inline constexpr engine::Color Ink{0.16f, 0.19f, 0.27f, 1.0f};    // dark text
+inline constexpr engine::Color Paper{1.0f, 1.0f, 1.0f, 1.0f};     // cards and light text
+inline constexpr engine::Color Sky{0.17f, 0.42f, 0.83f, 1.0f};    // primary buttons
+inline constexpr engine::Color Grass{0.12f, 0.52f, 0.29f, 1.0f};  // confirm / play
+inline constexpr engine::Color Sun{1.0f, 0.77f, 0.20f, 1.0f};     // coins, stars, highlights
+inline constexpr engine::Color Coral{0.83f, 0.23f, 0.23f, 1.0f};  // decline, price tags
+inline constexpr engine::Color Grape{0.42f, 0.29f, 0.82f, 1.0f};  // special (infinity, dev)
+inline constexpr engine::Color Mist{0.90f, 0.93f, 0.97f, 1.0f};   // light backgrounds
+inline constexpr engine::Color Slate{0.37f, 0.42f, 0.50f, 1.0f};  // secondary, disabled
+inline constexpr engine::Color Dim{0.08f, 0.10f, 0.16f, 0.72f};   // overlays behind dialogs
 }  // namespace colors
 
 // An interface object under `parent`, placed at `anchor` of the parent (0..1 each) with this
@@ -56,12 +56,12 @@ engine::Image* MakeImage(std::string name, engine::SceneObject* parent, engine::
 engine::Image* MakeBackdrop(std::string name, engine::SceneObject* parent, engine::Color color);
 // A label; the text box is `size`.
 engine::TextLabel* MakeLabel(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
-                             engine::Vec2 size, std::string text, float fontSize,
-                             engine::Color color = colors::Ink, bool bold = true);
+                             engine::Vec2 size, std::string text, float fontSize, engine::Color color = colors::Ink,
+                             bool bold = true);
 // A rounded button with a centred label named "label" (empty text: no label).
 engine::Button* MakeButton(std::string name, engine::SceneObject* parent, engine::Vec2 anchor, engine::Vec2 position,
-                           engine::Vec2 size, std::string text, engine::Color color,
-                           std::string sprite = "button", float fontSize = 56.0f);
+                           engine::Vec2 size, std::string text, engine::Color color, std::string sprite = "button",
+                           float fontSize = 56.0f);
 // The colour of text on a face of `face`: paper on the deep colours, ink on the light ones (gold,
 // paper, mist), whichever stands out more. A clear face gives paper.
 engine::Color ReadableOn(engine::Color face);
@@ -98,8 +98,8 @@ inline constexpr const char* TOGGLE_OFF_SPRITE = "ring_toggle_off";
 Toggle* MakeToggle(std::string name, engine::SceneObject* parent, engine::Vec2 position, std::string caption,
                    engine::Color color, std::string icon = "");
 // A card (a rounded panel) centred in `parent`.
-engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position,
-                              engine::Vec2 size, engine::Color color = colors::Paper);
+engine::SceneObject* MakeCard(std::string name, engine::SceneObject* parent, engine::Vec2 position, engine::Vec2 size,
+                              engine::Color color = colors::Paper);
 // The size of every small round button a thumb must hit (close, pause, the menu's corner
 // buttons): 44 CSS pixels on a 360-wide phone, where a canvas pixel is a third of one.
 inline constexpr float THUMB_BUTTON = 140.0f;

@@ -44,9 +44,7 @@ class AssetsFolder {
     fs::create_directories(root / "sounds" / "sfx");
   }
   ~AssetsFolder() { fs::remove_all(root); }
-  void Write(const std::string& rel, const std::string& bytes) {
-    std::ofstream(root / rel, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& rel, const std::string& bytes) { std::ofstream(root / rel, std::ios::binary) << bytes; }
   fs::path root;
 };
 
@@ -133,7 +131,7 @@ TEST(AudioMixerTest, ExposedVolumeAttenuatesItsGroupAndMinusEightyIsSilence) {
 
 TEST(AudioSystemTest, SourcesRecordWhatTheyPlayAtTheLevelsTheyPlayedAt) {
   AssetsFolder assets;
-  assets.Write("sounds/sfx/b_tick.wav", Wav16(1000, 1, std::vector<std::int16_t>(500)));  // 0.5 s
+  assets.Write("sounds/sfx/b_tick.wav", Wav16(1000, 1, std::vector<std::int16_t>(500)));   // 0.5 s
   assets.Write("sounds/sfx/a_loop.wav", Wav16(1000, 1, std::vector<std::int16_t>(1000)));  // 1 s
   assets.Write("sounds/sfx/readme.txt", "not a clip");
   assets.Write("sounds/master_mixer.json", R"({"groups": [{"name": "Master", "volume": "Volume"}]})");

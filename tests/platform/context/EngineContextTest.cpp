@@ -9,8 +9,8 @@
 namespace {
 
 std::filesystem::path TempDir(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("merge-ctx-" + std::string(name) + "-" +
-                                                       std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("merge-ctx-" + std::string(name) + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   return dir;
 }
@@ -23,7 +23,10 @@ TEST(EngineContext, FramesAdvanceTweensAndDestroyStopsThem) {
   auto* object = ctx.GetScene().CreateObject("mover");
   ctx.Tweens().To<float>(
       object, [object] { return object->LocalPosition().x; },
-      [object](float x) { object->SetLocalPosition({x, 0, 0}); }, 10.0f, 1.0f);
+      [object](float x) {
+        object->SetLocalPosition({x, 0, 0});
+      },
+      10.0f, 1.0f);
   ctx.RunSeconds(0.5f);
   EXPECT_GT(object->LocalPosition().x, 0.0f);
   ctx.GetScene().Destroy(object);

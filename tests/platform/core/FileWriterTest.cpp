@@ -45,9 +45,15 @@ class HeldDisk {
     };
     return options;
   }
-  void Hold() { Set([this] { _held = true; }); }
-  void Release() { Set([this] { _held = false; }); }
-  void Fail(bool failing) { Set([this, failing] { _failing = failing; }); }
+  void Hold() {
+    Set([this] { _held = true; });
+  }
+  void Release() {
+    Set([this] { _held = false; });
+  }
+  void Fail(bool failing) {
+    Set([this, failing] { _failing = failing; });
+  }
   // Waits until `count` writes have started.
   void WaitForStarted(std::size_t count) {
     std::unique_lock<std::mutex> lock(_mutex);

@@ -35,12 +35,16 @@ class ScopedEnv final {
  public:
   ScopedEnv(const char* name, const char* value) : _name(name) {
     if (const char* old = std::getenv(name)) _old = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (_old) ::setenv(_name, _old->c_str(), 1);
-    else ::unsetenv(_name);
+    if (_old)
+      ::setenv(_name, _old->c_str(), 1);
+    else
+      ::unsetenv(_name);
   }
 
  private:
@@ -90,7 +94,7 @@ TEST(AtomicWriteFile, FailuresGiveOneErrorLineAndKeepTheOldFile) {
   const Case cases[] = {
       {folder / "plain-file" / "settings.json", "Not a directory"},  // parent is a regular file
       {folder / "missing" / "settings.json", "No such file or directory"},
-      {folder / "a-folder", "cannot replace the old file"},          // a folder is in the way
+      {folder / "a-folder", "cannot replace the old file"},  // a folder is in the way
   };
   for (const auto& c : cases) {
     engine::LogCapture capture;

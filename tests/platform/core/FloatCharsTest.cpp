@@ -18,7 +18,8 @@ namespace fallback = float_chars_fallback;
 // The fallback and from_chars agree on whether `text` is a number, and on its value.
 template <typename T, typename Fallback>
 void ExpectSameParse(std::string_view text, FloatFormat format, Fallback fallbackParse) {
-  const std::chars_format stdFormat = format == FloatFormat::Fixed ? std::chars_format::fixed : std::chars_format::general;
+  const std::chars_format stdFormat =
+      format == FloatFormat::Fixed ? std::chars_format::fixed : std::chars_format::general;
   T value{};
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value, stdFormat);
   const bool ok = result.ec == std::errc() && result.ptr == text.data() + text.size();
@@ -35,14 +36,30 @@ TEST(FloatChars, FallbackReadsWhatFromCharsReads) {
     FloatFormat format;
   };
   const Case cases[] = {
-      {"0", FloatFormat::General},     {"-1.5", FloatFormat::General},   {"20.0", FloatFormat::Fixed},
-      {"17.5", FloatFormat::Fixed},    {"20", FloatFormat::Fixed},       {"1e5", FloatFormat::General},
-      {"1e5", FloatFormat::Fixed},     {"1.5E-3", FloatFormat::General}, {".5", FloatFormat::General},
-      {"5.", FloatFormat::General},    {"", FloatFormat::General},       {"-", FloatFormat::General},
-      {"+1", FloatFormat::General},    {" 1", FloatFormat::General},     {"1 ", FloatFormat::General},
-      {"0x10", FloatFormat::General},  {"1e", FloatFormat::General},     {"1e+", FloatFormat::General},
-      {"inf", FloatFormat::General},   {"-Infinity", FloatFormat::General}, {"nan", FloatFormat::General},
-      {"1e400", FloatFormat::General}, {"1.2.3", FloatFormat::General},  {"abc", FloatFormat::General},
+      {"0", FloatFormat::General},
+      {"-1.5", FloatFormat::General},
+      {"20.0", FloatFormat::Fixed},
+      {"17.5", FloatFormat::Fixed},
+      {"20", FloatFormat::Fixed},
+      {"1e5", FloatFormat::General},
+      {"1e5", FloatFormat::Fixed},
+      {"1.5E-3", FloatFormat::General},
+      {".5", FloatFormat::General},
+      {"5.", FloatFormat::General},
+      {"", FloatFormat::General},
+      {"-", FloatFormat::General},
+      {"+1", FloatFormat::General},
+      {" 1", FloatFormat::General},
+      {"1 ", FloatFormat::General},
+      {"0x10", FloatFormat::General},
+      {"1e", FloatFormat::General},
+      {"1e+", FloatFormat::General},
+      {"inf", FloatFormat::General},
+      {"-Infinity", FloatFormat::General},
+      {"nan", FloatFormat::General},
+      {"1e400", FloatFormat::General},
+      {"1.2.3", FloatFormat::General},
+      {"abc", FloatFormat::General},
       {"3.4028236e38", FloatFormat::General},
   };
   for (const Case& c : cases) {

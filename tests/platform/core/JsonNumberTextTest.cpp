@@ -96,7 +96,6 @@ std::string RoundTripText(T value, int shortPrecision, int longPrecision, ReadsB
   return Layout(negative, RoundedDigits(magnitude, longPrecision), longPrecision);
 }
 
-
 // The shortest digits that read back to `value`: value = d.ddd x 10^exponent, no trailing zeros
 // ("0" for zero). Found by widening the printed precision until the text reads back, so it needs
 // no floating-point std::to_chars (which the browser's standard library lacks).
@@ -144,7 +143,9 @@ std::string PlainText(T value) {
   const int fixedLength = x >= 0 ? std::max(n, x + 1) + (n > x + 1 ? 1 : 0) : 1 - x + n;
   if (fixedLength <= exponentLength) {
     if (x < 0) return out + "0." + std::string(static_cast<std::size_t>(-x - 1), '0') + digits;
-    if (n > x + 1) return out + digits.substr(0, static_cast<std::size_t>(x + 1)) + "." + digits.substr(static_cast<std::size_t>(x + 1));
+    if (n > x + 1)
+      return out + digits.substr(0, static_cast<std::size_t>(x + 1)) + "." +
+             digits.substr(static_cast<std::size_t>(x + 1));
     // A whole number longer than its shortest digits is written with its exact digits.
     char exact[400];
     std::snprintf(exact, sizeof(exact), "%.0f", static_cast<double>(value < 0 ? -value : value));
@@ -156,7 +157,6 @@ std::string PlainText(T value) {
   if (exponentDigits.size() < 2) out.push_back('0');
   return out + exponentDigits;
 }
-
 
 std::string FloatText(float value) {
   return RoundTripText(value, 7, 9, [](double read, double original) {
@@ -182,8 +182,9 @@ double DoubleFromBits(std::uint64_t bits) {
 // Values where rounding is hardest: around every power of two (the rounding interval is lopsided
 // there), exact ties at the short precision, the ends of the range and the subnormals.
 std::vector<float> HardFloats() {
-  std::vector<float> values = {0.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN, 1234567.5f, 2.5f, 0.5f, 8388608.5f,
-                               16777215.0f, 9999999.5f, 99999.995f, 0.56f, 95.51667f, 12.1f, 1e-5f, 1e21f};
+  std::vector<float> values = {0.0f,  -0.0f,     FLT_MIN,    FLT_MAX,     FLT_TRUE_MIN, 1234567.5f,
+                               2.5f,  0.5f,      8388608.5f, 16777215.0f, 9999999.5f,   99999.995f,
+                               0.56f, 95.51667f, 12.1f,      1e-5f,       1e21f};
   for (int e = -149; e <= 127; ++e) {
     const float p = std::ldexp(1.0f, e);
     float below = p, above = p;
@@ -199,8 +200,9 @@ std::vector<float> HardFloats() {
 }
 
 std::vector<double> HardDoubles() {
-  std::vector<double> values = {0.0, -0.0, DBL_MIN, DBL_MAX, std::numeric_limits<double>::denorm_min(), 0.1,
-                                0.1 + 0.2, 1e15, 1e16, 123456789012345.5, 2.5, 1e-5, 1e21, 5e-324};
+  std::vector<double> values = {0.0, -0.0,      DBL_MIN, DBL_MAX, std::numeric_limits<double>::denorm_min(),
+                                0.1, 0.1 + 0.2, 1e15,    1e16,    123456789012345.5,
+                                2.5, 1e-5,      1e21,    5e-324};
   for (int e = -1074; e <= 1023; e += 1) {
     const double p = std::ldexp(1.0, e);
     values.push_back(p);

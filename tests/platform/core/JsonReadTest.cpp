@@ -19,8 +19,8 @@ TEST(ParseJson, ReturnsTheDocumentOrAnErrorWithoutThrowing) {
   EXPECT_EQ(ok->begin().key(), "b");  // member order kept
   EXPECT_TRUE(error.empty());
 
-  const char* broken[] = {"", "{", R"({"a":1,})", "[1 2]", "{\"a\":1} trailing", "NaN", "1e999",
-                          "\"unterminated", "\"bad \xFF utf8\""};
+  const char* broken[] = {
+      "", "{", R"({"a":1,})", "[1 2]", "{\"a\":1} trailing", "NaN", "1e999", "\"unterminated", "\"bad \xFF utf8\""};
   for (const char* text : broken) {
     error.clear();
     EXPECT_FALSE(engine::ParseJson(text, &error)) << text;
@@ -152,7 +152,8 @@ TEST(JsonObjectReader, MissingKeepsDefaultsWrongKindsAreReported) {
   auto doc = *engine::ParseJson(R"({
     "score": 345, "mode": 7, "averageNumber": 99999999999, "extra": {"x": 1},
     "uniqueNumberMerged": [6, "seven", 8, 9.5], "groups": {}, "data": {"a": 1}
-  })", nullptr);
+  })",
+                                nullptr);
   JsonObjectReader reader(doc, "table_save.json");
   int score = 0, average = 3, missing = 42;
   std::string mode = "easy";
@@ -193,6 +194,5 @@ TEST(JsonObjectReader, ADocumentThatIsNotAnObjectReadsNothing) {
   EXPECT_FALSE(reader.IsObject());
   EXPECT_FALSE(reader.Read("coins", coins));
   EXPECT_EQ(coins, 5);
-  EXPECT_EQ(reader.Problems(),
-            std::vector<std::string>{"profile_save.json: expected an object, found an array"});
+  EXPECT_EQ(reader.Problems(), std::vector<std::string>{"profile_save.json: expected an object, found an array"});
 }

@@ -147,8 +147,9 @@ TEST(JsonWriter, EscapesStringsAndKeysLikeTheSaveWriter) {
       {"back\\slash /", R"("back\\slash /")"},
       {"a\nb\rc\td\be\ff", R"("a\nb\rc\td\be\ff")"},
       {std::string("nul\0x", 5), R"("nul\u0000x")"},
-      {"\x01\x1f\x7f", "\"\\u0001\\u001f\x7f\""},             // DEL is left alone
-      {"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x98\x85 \xF0\x9F\x8E\x84", "\"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x98\x85 \xF0\x9F\x8E\x84\""},
+      {"\x01\x1f\x7f", "\"\\u0001\\u001f\x7f\""},  // DEL is left alone
+      {"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x98\x85 \xF0\x9F\x8E\x84",
+       "\"Gr\xC3\xBC\xC3\x9F\x65 \xE2\x98\x85 \xF0\x9F\x8E\x84\""},
       {"\xC2\x85|\xE2\x80\xA8|\xE2\x80\xA9", R"("\u0085|\u2028|\u2029")"},  // line separators
       {"bad \xFF byte, cut \xE2\x98", "\"bad \xEF\xBF\xBD byte, cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"\xC0\xAF overlong, \xED\xA0\x80 surrogate",
@@ -175,15 +176,33 @@ TEST(JsonNumberText, SevenOrNineDigitsForFloatsFifteenOrSeventeenForDoubles) {
     const char* out;
   };
   const FloatCase floats[] = {
-      {0.0f, "0.0"},         {-0.0f, "0.0"},       {1.0f, "1.0"},
-      {0.25f, "0.25"},       {-2.5f, "-2.5"},      {0.1f, "0.1"},
-      {12.1f, "12.1"},       {95.51667f, "95.51667"}, {100000.0f, "100000.0"},
-      {0.56f, "0.56"},       {std::nextafter(0.56f, 0.0f), "0.559999943"}, {sixSteps, "0.179999992"},
-      {1.0f / 3.0f, "0.333333343"}, {-1.0f / 3.0f, "-0.333333343"},
-      {1234567.0f, "1234567.0"}, {12345678.0f, "12345678.0"}, {123456792.0f, "123456792.0"},
-      {1e7f, "1E+07"},       {16777216.0f, "16777216.0"}, {1e20f, "1E+20"},
-      {0.0001f, "0.0001"},   {0.00001f, "1E-05"},  {1.5e-5f, "1.5E-05"}, {1e-7f, "1E-07"},
-      {9999999.0f, "9999999.0"}, {FLT_MAX, "3.40282347E+38"}, {FLT_TRUE_MIN, "1.401298E-45"},
+      {0.0f, "0.0"},
+      {-0.0f, "0.0"},
+      {1.0f, "1.0"},
+      {0.25f, "0.25"},
+      {-2.5f, "-2.5"},
+      {0.1f, "0.1"},
+      {12.1f, "12.1"},
+      {95.51667f, "95.51667"},
+      {100000.0f, "100000.0"},
+      {0.56f, "0.56"},
+      {std::nextafter(0.56f, 0.0f), "0.559999943"},
+      {sixSteps, "0.179999992"},
+      {1.0f / 3.0f, "0.333333343"},
+      {-1.0f / 3.0f, "-0.333333343"},
+      {1234567.0f, "1234567.0"},
+      {12345678.0f, "12345678.0"},
+      {123456792.0f, "123456792.0"},
+      {1e7f, "1E+07"},
+      {16777216.0f, "16777216.0"},
+      {1e20f, "1E+20"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1E-05"},
+      {1.5e-5f, "1.5E-05"},
+      {1e-7f, "1E-07"},
+      {9999999.0f, "9999999.0"},
+      {FLT_MAX, "3.40282347E+38"},
+      {FLT_TRUE_MIN, "1.401298E-45"},
   };
   for (const auto& c : floats) {
     EXPECT_EQ(engine::FloatText(c.in), c.out) << c.out;
@@ -194,11 +213,18 @@ TEST(JsonNumberText, SevenOrNineDigitsForFloatsFifteenOrSeventeenForDoubles) {
     const char* out;
   };
   const DoubleCase doubles[] = {
-      {0.0, "0.0"},     {2.0, "2.0"},     {0.1, "0.1"},
-      {0.1 + 0.2, "0.30000000000000004"}, {0.1 + 0.7, "0.79999999999999993"},
-      {1e14, "100000000000000.0"}, {1e15, "1E+15"}, {1e21, "1E+21"},
-      {123456789012345680.0, "1.2345678901234568E+17"}, {-1e-7, "-1E-07"},
-      {static_cast<double>(0.1f), "0.10000000149011612"}, {DBL_MAX, "1.7976931348623157E+308"},
+      {0.0, "0.0"},
+      {2.0, "2.0"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {0.1 + 0.7, "0.79999999999999993"},
+      {1e14, "100000000000000.0"},
+      {1e15, "1E+15"},
+      {1e21, "1E+21"},
+      {123456789012345680.0, "1.2345678901234568E+17"},
+      {-1e-7, "-1E-07"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+      {DBL_MAX, "1.7976931348623157E+308"},
   };
   for (const auto& c : doubles) {
     EXPECT_EQ(engine::DoubleText(c.in), c.out) << c.out;
@@ -214,9 +240,26 @@ TEST(JsonNumberText, PlainTextMatchesTheStandardLibrarysShortestForm) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
   };
-  const double doubles[] = {0.0, -0.0, 0.1, 7.5, -2.25, 25.0, 1e-7, 1.5e20, 123456.789, 1e15, 1e16, 1e21,
-                            9007199254740993.0, 1.8446744073709552e19, 5e-324, DBL_MAX, 0.001, 100.5,
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  const double doubles[] = {0.0,
+                            -0.0,
+                            0.1,
+                            7.5,
+                            -2.25,
+                            25.0,
+                            1e-7,
+                            1.5e20,
+                            123456.789,
+                            1e15,
+                            1e16,
+                            1e21,
+                            9007199254740993.0,
+                            1.8446744073709552e19,
+                            5e-324,
+                            DBL_MAX,
+                            0.001,
+                            100.5,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
   for (double d : doubles) EXPECT_EQ(engine::PlainNumberText(d), reference(d)) << reference(d);
   const float floats[] = {0.0f, 0.1f, 1e-7f, 3.4e38f, 16777217.0f, 1e10f, 0.3f, -12.5f};
   for (float f : floats) EXPECT_EQ(engine::PlainNumberText(f), reference(f)) << reference(f);
@@ -227,7 +270,8 @@ TEST(JsonNumberText, PlainTextMatchesTheStandardLibrarysShortestForm) {
     std::memcpy(&d, &bits, sizeof d);
     if (std::isnan(d)) continue;
     ASSERT_EQ(engine::PlainNumberText(d), reference(d)) << reference(d);
-    const float f = static_cast<float>(std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 80) - 40));
+    const float f =
+        static_cast<float>(std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 80) - 40));
     ASSERT_EQ(engine::PlainNumberText(f), reference(f)) << reference(f);
   }
 }

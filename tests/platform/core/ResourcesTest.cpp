@@ -59,8 +59,8 @@ TEST(Resources, MissingBrokenOrEscapingPathsGiveAnErrorLineAndNothing) {
   engine::Resources resources(assets.folder.Path());
   engine::LogCapture capture;
   EXPECT_FALSE(resources.LoadJson("configs/christmas"));
-  EXPECT_TRUE(capture.Contains("Missing resource \"configs/christmas\" (looked in \"" +
-                               assets.folder.Path().string() + "\")"));
+  EXPECT_TRUE(
+      capture.Contains("Missing resource \"configs/christmas\" (looked in \"" + assets.folder.Path().string() + "\")"));
   EXPECT_FALSE(resources.LoadJson("configs/broken"));
   EXPECT_TRUE(capture.ContainsSubstring("Resource \"configs/broken\" is not valid JSON: "));
   for (const char* path : {"configs/../../etc/passwd", "/etc/passwd", ""}) {

@@ -12,10 +12,10 @@
 #include "platform/core/SettingsStore.h"
 
 namespace fs = std::filesystem;
+using engine::SettingsStore;
 using testsupport::Slurp;
 using testsupport::Spit;
 using testsupport::TempFolder;
-using engine::SettingsStore;
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST(SettingsStore, ACorruptFileIsSetAsideNotOverwritten) {
     engine::LogCapture capture;
     SettingsStore store(folder / "settings.json");
     EXPECT_FALSE(store.HasKey("show_ads")) << text;
-    EXPECT_TRUE(capture.ContainsSubstring("Stored settings \"" + (folder / "settings.json").string() +
-                                          "\" are corrupt"))
+    EXPECT_TRUE(
+        capture.ContainsSubstring("Stored settings \"" + (folder / "settings.json").string() + "\" are corrupt"))
         << text;
     auto aside = SetAside(folder.Path());
     ASSERT_EQ(aside.size(), 1u) << text;
@@ -102,8 +102,7 @@ TEST(SettingsStore, AnUnwritableFolderKeepsValuesInMemoryAndRetries) {
   store.SetInt("show_ads", 0);
   EXPECT_EQ(store.GetInt("show_ads", 1), 0);
   EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(capture.ContainsSubstring("Cannot write file \"" +
-                                        (folder / "plain-file" / "settings.json").string()));
+  EXPECT_TRUE(capture.ContainsSubstring("Cannot write file \"" + (folder / "plain-file" / "settings.json").string()));
   // Setting the same value again is a retry, not a no-op, while the file is behind.
   capture.Clear();
   store.SetInt("show_ads", 0);

@@ -45,11 +45,11 @@ TEST_F(CameraTest, TheCanvasTakesTheScreensShapeAndKeepsOutOfTheSafeArea) {
     Vec2 canvas;
   };
   const Case cases[] = {
-      {{540, 960}, 0, 0, 0, 0, {1080, 1920}},       // 9:16
-      {{390, 844}, 0, 0, 0, 0, {1080, 2337.23f}},   // a 9:19.5 phone
-      {{1080, 2520}, 0, 0, 0, 0, {1080, 2520}},     // 9:21
-      {{1920, 1080}, 0, 0, 0, 0, {3413.33f, 1920}}, // landscape: the board stays centred
-      {{1080, 2400}, 120, 60, 0, 0, {1080, 2220}},  // a notch and a home bar
+      {{540, 960}, 0, 0, 0, 0, {1080, 1920}},        // 9:16
+      {{390, 844}, 0, 0, 0, 0, {1080, 2337.23f}},    // a 9:19.5 phone
+      {{1080, 2520}, 0, 0, 0, 0, {1080, 2520}},      // 9:21
+      {{1920, 1080}, 0, 0, 0, 0, {3413.33f, 1920}},  // landscape: the board stays centred
+      {{1080, 2400}, 120, 60, 0, 0, {1080, 2220}},   // a notch and a home bar
       // On its side: the notch on the left, the home bar below, rounded corners on the right.
       {{2532, 1170}, 0, 63, 141, 141, {3902.44f, 1920}},
       // Side insets that would leave less than half the width keep half.

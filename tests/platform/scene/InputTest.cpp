@@ -262,7 +262,10 @@ TEST_F(InputTest, DragEventsReachThePressedObject) {
    public:
     void OnPointerDown(const PointerEventData&) override {}
     void OnBeginDrag(const PointerEventData&) override { ++begins; }
-    void OnDrag(const PointerEventData& d) override { last = d.position; ++drags; }
+    void OnDrag(const PointerEventData& d) override {
+      last = d.position;
+      ++drags;
+    }
     void OnEndDrag(const PointerEventData&) override { ++ends; }
     int begins = 0, drags = 0, ends = 0;
     Vec2 last;
@@ -303,6 +306,7 @@ TEST_F(InputTest, KeysAreSeenForOneFrameAndCombinationsHoldTheModifier) {
   class Poller : public Component {
    public:
     int ctrlT = 0, back = 0;
+
    protected:
     void Update(float) override {
       const Input& in = Input::Get();
@@ -324,8 +328,8 @@ TEST_F(InputTest, KeysAreSeenForOneFrameAndCombinationsHoldTheModifier) {
   runtime.RunFrames(2);
   EXPECT_EQ(poller->ctrlT, 1);
 
-  const std::pair<std::string_view, Key> names[] = {
-      {"f4", Key::F4}, {"F6", Key::F6}, {"p", Key::P}, {"escape", Key::Back}, {"7", Key::Num7}, {"nope", Key::Unknown}};
+  const std::pair<std::string_view, Key> names[] = {{"f4", Key::F4},       {"F6", Key::F6},  {"p", Key::P},
+                                                    {"escape", Key::Back}, {"7", Key::Num7}, {"nope", Key::Unknown}};
   for (const auto& [name, key] : names) EXPECT_EQ(KeyFromName(name), key) << name;
   EXPECT_TRUE(ParseKeyCombination("ctrl+nope").empty());
 }

@@ -45,10 +45,10 @@ TEST_F(LifecycleTest, CallsComeInFrameOrderAndCreationOrder) {
   runtime.tweenHook = [&](float) { log.Add("tweens"); };
   runtime.drawHook = [&](const DrawList&) { log.Add("draw"); };
   runtime.RunFrames(2);
-  EXPECT_EQ(log.calls, (std::vector<std::string>{
-                           "B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable",
-                           "B.Start", "B.Update", "A.Start", "A.Update", "tweens", "B.LateUpdate", "A.LateUpdate", "draw",
-                           "B.Update", "A.Update", "tweens", "B.LateUpdate", "A.LateUpdate", "draw"}));
+  EXPECT_EQ(log.calls,
+            (std::vector<std::string>{"B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable", "B.Start", "B.Update",
+                                      "A.Start", "A.Update", "tweens", "B.LateUpdate", "A.LateUpdate", "draw",
+                                      "B.Update", "A.Update", "tweens", "B.LateUpdate", "A.LateUpdate", "draw"}));
 }
 
 TEST_F(LifecycleTest, InactiveComponentsWaitForStartAndEnableCallsFollowActivity) {
@@ -82,8 +82,10 @@ TEST_F(LifecycleTest, ComponentsWithoutUpdatesStillStartAndTheOthersKeepUpdating
   class StartOnly : public Component {
    public:
     explicit StartOnly(CallLog& log) : _log(log) {}
+
    protected:
     void Start() override { _log.Add("S.Start"); }
+
    private:
     CallLog& _log;
   };
@@ -97,9 +99,9 @@ TEST_F(LifecycleTest, ComponentsWithoutUpdatesStillStartAndTheOthersKeepUpdating
   hidden->AddComponent<StartOnly>(log);
   scene().CreateObject("b")->AddComponent<Derived>(log, "D");
   runtime.RunFrames(3);
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"D.Awake", "D.OnEnable", "S.Start", "D.Start", "D.Update",
-                                                 "D.LateUpdate", "D.Update", "D.LateUpdate", "D.Update",
-                                                 "D.LateUpdate"}));
+  EXPECT_EQ(log.calls,
+            (std::vector<std::string>{"D.Awake", "D.OnEnable", "S.Start", "D.Start", "D.Update", "D.LateUpdate",
+                                      "D.Update", "D.LateUpdate", "D.Update", "D.LateUpdate"}));
   log.calls.clear();
   hidden->SetActive(true);
   runtime.RunFrames(2);
@@ -156,12 +158,14 @@ TEST_F(LifecycleTest, SleepingComponentsAreSkippedAndWakeInTheFrameTheirTurnCome
   EXPECT_EQ(probes[199]->updates, before199 + 2);
   EXPECT_EQ(probes[151]->updates, before151);
   int awake = 0;
-  for (int i = 1; i < COUNT; ++i) awake += probes[i]->Object()->ActiveInHierarchy() && probes[i]->UpdateWanted() ? 1 : 0;
+  for (int i = 1; i < COUNT; ++i)
+    awake += probes[i]->Object()->ActiveInHierarchy() && probes[i]->UpdateWanted() ? 1 : 0;
   log.calls.clear();
   runtime.RunFrames(1);
-  EXPECT_EQ(static_cast<int>(std::count_if(log.calls.begin(), log.calls.end(),
-                                           [](const std::string& c) { return c.find(".Update") != std::string::npos; })),
-            awake + 1);  // and the late one
+  EXPECT_EQ(
+      static_cast<int>(std::count_if(log.calls.begin(), log.calls.end(),
+                                     [](const std::string& c) { return c.find(".Update") != std::string::npos; })),
+      awake + 1);  // and the late one
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndNeverCallsAgain) {
@@ -235,11 +239,13 @@ TEST_F(LifecycleTest, OnDestroyMayDestroyAndCreateMore) {
   class Chain : public Component {
    public:
     explicit Chain(SceneObject* next) : _next(next) {}
+
    protected:
     void OnDestroy() override {
       if (_next != nullptr) GetScene()->Destroy(_next);
       GetScene()->CreateObject("born while dying");
     }
+
    private:
     SceneObject* _next;
   };

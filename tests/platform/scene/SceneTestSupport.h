@@ -47,5 +47,4 @@ class SceneTest {
   Camera* camera = nullptr;
 };
 
-
 }  // namespace engine::testing

@@ -18,7 +18,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Records every notification with the thread it arrived on.
-struct Recorder final : IAdsInitializationListener, IBannerAdListener, IInterstitialAdListener,
+struct Recorder final : IAdsInitializationListener,
+                        IBannerAdListener,
+                        IInterstitialAdListener,
                         IRewardedVideoAdListener {
   std::mutex mutex;
   std::vector<std::string> events;
@@ -55,15 +57,14 @@ struct Recorder final : IAdsInitializationListener, IBannerAdListener, IIntersti
 using testsupport::WaitFor;
 
 struct Network {
-  explicit Network(LocalAdNetworkOptions options, ServiceTimeline* timeline = nullptr) : ads(options, nullptr, timeline) {
+  explicit Network(LocalAdNetworkOptions options, ServiceTimeline* timeline = nullptr)
+      : ads(options, nullptr, timeline) {
     ads.SetBannerListener(&recorder);
     ads.SetInterstitialListener(&recorder);
     ads.SetRewardedVideoListener(&recorder);
   }
   ~Network() { ads.ClearListeners(); }
-  void Start() {
-    ads.Initialize("", AdKindBanner | AdKindInterstitial | AdKindRewardedVideo, &recorder);
-  }
+  void Start() { ads.Initialize("", AdKindBanner | AdKindInterstitial | AdKindRewardedVideo, &recorder); }
   Recorder recorder;
   LocalAdNetwork ads;
 };

@@ -80,9 +80,9 @@ TEST(ServiceTimeline, AdNetworkLoadsAndCountsDownOnGameTime) {
     double closesAt;  // after the screen opened; < 0: the show fails
     const char* last;
   };
-  for (const Case& c : {Case{AdBehaviour::Finish, 5.0, "rewarded finished"},
-                        Case{AdBehaviour::Cancel, 1.0, "rewarded cancelled"},
-                        Case{AdBehaviour::Fail, -1.0, "rewarded show failed"}}) {
+  for (const Case& c :
+       {Case{AdBehaviour::Finish, 5.0, "rewarded finished"}, Case{AdBehaviour::Cancel, 1.0, "rewarded cancelled"},
+        Case{AdBehaviour::Fail, -1.0, "rewarded show failed"}}) {
     SCOPED_TRACE(ToString(c.behaviour));
     ServiceTimeline timeline;
     LocalAdNetworkOptions options;

@@ -56,9 +56,8 @@ TEST(DateTime, CalendarParts) {
   };
   // Known weekdays across the range, leap days and century rules.
   const Case cases[] = {
-      {1, 1, 1, 1, 1},         {1970, 1, 1, 4, 1},      {2000, 2, 29, 2, 60},
-      {1900, 3, 1, 4, 60},     {2026, 6, 1, 1, 152},    {2024, 12, 31, 2, 366},
-      {9999, 12, 31, 5, 365},
+      {1, 1, 1, 1, 1},      {1970, 1, 1, 4, 1},     {2000, 2, 29, 2, 60},   {1900, 3, 1, 4, 60},
+      {2026, 6, 1, 1, 152}, {2024, 12, 31, 2, 366}, {9999, 12, 31, 5, 365},
   };
   for (const Case& c : cases) {
     const DateTime value(c.y, c.m, c.d, 13, 14, 15, 16);

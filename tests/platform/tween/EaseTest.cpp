@@ -33,8 +33,7 @@ TEST(Ease, KnownValues) {
       {Ease::InOutCirc, 0.75f, (1.0f + std::sqrt(0.75f)) / 2.0f},
   };
   for (const EaseCase& c : cases) {
-    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f)
-        << "ease " << static_cast<int>(c.ease) << " at " << c.t;
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
   }
 }
 

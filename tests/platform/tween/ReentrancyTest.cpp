@@ -30,11 +30,13 @@ TEST_F(Reentrancy, ACompletionMayKillItsOwnTargetAndStartTheNextMove) {
   // A chain: each move, as it completes, stops whatever else moves the same object and starts
   // the next move on it.
   Vec3 p;
-  Vec3To(p, Vec3(1, 0, 0), 0.5f).OnComplete([&] {
-    // The completing move counts too: it is done anyway and dies here instead of after this.
-    EXPECT_EQ(E().Kill(&p), 2);
-    Vec3To(p, Vec3(1, 1, 0), 0.5f).SetEase(Ease::Linear).OnComplete(Note("second"));
-  }).OnKill(Note("first killed"));
+  Vec3To(p, Vec3(1, 0, 0), 0.5f)
+      .OnComplete([&] {
+        // The completing move counts too: it is done anyway and dies here instead of after this.
+        EXPECT_EQ(E().Kill(&p), 2);
+        Vec3To(p, Vec3(1, 1, 0), 0.5f).SetEase(Ease::Linear).OnComplete(Note("second"));
+      })
+      .OnKill(Note("first killed"));
   Vec3To(p, Vec3(9, 9, 9), 5.0f).SetDelay(1.0f).OnKill(Note("other killed"));
   Step(0.5f);
   EXPECT_EQ(p, Vec3(1, 0, 0));
@@ -76,8 +78,7 @@ TEST_F(Reentrancy, ACallbackMayReplaceItselfWhileRunning) {
   big.reset();
   Step(0.1f);
   Step(0.1f);
-  EXPECT_EQ(events, (std::vector<std::string>{"captured state that must stay alive",
-                                               "second handler"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"captured state that must stay alive", "second handler"}));
 }
 
 TEST_F(Reentrancy, ACompletionThatRestartsItsTweenKeepsItAlive) {
@@ -148,12 +149,11 @@ TEST_F(Reentrancy, ManyTweensCreatedAndKilledFromCallbacksWhileStepping) {
     for (int i = 0; i < 2 && values.size() < 400; ++i) {
       values.push_back(std::make_unique<float>(0.0f));
       float* v = values.back().get();
-      handles.push_back(FloatTo(*v, 1.0f, 0.05f * static_cast<float>(1 + values.size() % 4))
-                            .OnComplete([&] {
-                              ++completions;
-                              if (handles.size() > 3) handles[handles.size() - 3].Kill();
-                              spawn();
-                            }));
+      handles.push_back(FloatTo(*v, 1.0f, 0.05f * static_cast<float>(1 + values.size() % 4)).OnComplete([&] {
+        ++completions;
+        if (handles.size() > 3) handles[handles.size() - 3].Kill();
+        spawn();
+      }));
     }
   };
   spawn();

@@ -22,8 +22,7 @@ struct Timeline {
 Sequence BuildTimeline(TweenFixture& f, TweenEngine& e, Timeline& v) {
   Sequence s = e.NewSequence();
   s.AppendCallback(f.Note("c0"));
-  s.Append(f.FloatTo(v.x, 1.0f, 1.0f).SetEase(Ease::Linear).OnStart(f.Note("x start"))
-               .OnComplete(f.Note("x end")));
+  s.Append(f.FloatTo(v.x, 1.0f, 1.0f).SetEase(Ease::Linear).OnStart(f.Note("x start")).OnComplete(f.Note("x end")));
   s.Join(f.FloatTo(v.y, 2.0f, 0.5f).SetEase(Ease::Linear).OnComplete(f.Note("y end")));
   s.InsertCallback(0.5f, f.Note("c0.5"));
   s.AppendInterval(0.5f);
@@ -33,8 +32,7 @@ Sequence BuildTimeline(TweenFixture& f, TweenEngine& e, Timeline& v) {
   return s;
 }
 
-const std::vector<std::string> kTimelineOrder = {"c0",    "x start", "y end", "c0.5", "x end",
-                                                 "c1.5",  "z end",   "done"};
+const std::vector<std::string> kTimelineOrder = {"c0", "x start", "y end", "c0.5", "x end", "c1.5", "z end", "done"};
 
 TEST_F(SequenceTest, SmallStepsPlayItemsAtTheirTimes) {
   Timeline v;
@@ -98,8 +96,8 @@ TEST_F(SequenceTest, NestedSequencesDelaysAndPrependInterval) {
   inner.Append(FloatTo(b, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendCallback(Note("inner end"));
   Sequence outer = E().NewSequence();
   outer.Append(FloatTo(a, 1.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f));  // 0.25 .. 0.75
-  outer.Append(inner);                                                           // 0.75 .. 1.25
-  outer.PrependInterval(0.25f);                                                  // all +0.25
+  outer.Append(inner);                                                         // 0.75 .. 1.25
+  outer.PrependInterval(0.25f);                                                // all +0.25
   EXPECT_FLOAT_EQ(outer.Duration(), 1.5f);
   Step(0.5f);
   EXPECT_EQ(a, 0.0f);
@@ -119,7 +117,10 @@ TEST_F(SequenceTest, RestartLoopsRewindToTheFirstMovesStartAndCallAgain) {
   // A repeating gesture: jump to the start point, move there and on, then rest.
   Vec3 hand(5, 5, 0);
   Sequence s = E().NewSequence();
-  s.AppendCallback([&] { hand = Vec3(0, 0, 0); events.push_back("placed"); });
+  s.AppendCallback([&] {
+    hand = Vec3(0, 0, 0);
+    events.push_back("placed");
+  });
   s.Append(Vec3To(hand, Vec3(0, 0, 0), 0.25f));
   s.Append(Vec3To(hand, Vec3(2, 0, 0), 0.25f).SetEase(Ease::Linear).OnComplete(Note("arrived")));
   s.AppendInterval(0.7f);

@@ -14,8 +14,8 @@ std::vector<Vec3> RecordShake(std::uint32_t seed, bool fadeOut) {
   e.SetShakeSeed(seed);
   Vec3 p(1, 2, 0);
   std::vector<Vec3> seen;
-  e.Shake(&p, [&] { return p; }, [&](Vec3 v) { p = v; }, 0.7f, Vec3(0.1f, 0.1f, 0.0f), 20, 90.0f,
-          fadeOut)
+  e.Shake(
+       &p, [&] { return p; }, [&](Vec3 v) { p = v; }, 0.7f, Vec3(0.1f, 0.1f, 0.0f), 20, 90.0f, fadeOut)
       .SetEase(Ease::InSine);
   for (int i = 0; i < 50; ++i) {
     e.Update(1.0f / 60.0f);
@@ -59,8 +59,13 @@ TEST_F(ShakePunch, PunchSpringsOutAndSettlesOnTheStartValue) {
   for (const Case c : {Case{0.0f, false}, Case{1.0f, true}}) {
     Vec3 s(1, 1, 1);
     std::vector<Vec3> seen;
-    E().Punch(&s, [&] { return s; }, [&](Vec3 v) { s = v; seen.push_back(v); }, Vec3(2, 2, 2),
-              1.5f, 2, c.elasticity)
+    E().Punch(
+           &s, [&] { return s; },
+           [&](Vec3 v) {
+             s = v;
+             seen.push_back(v);
+           },
+           Vec3(2, 2, 2), 1.5f, 2, c.elasticity)
         .SetEase(Ease::Linear);
     Step(0.05f, 40);
     float peak = 0.0f;
@@ -80,7 +85,8 @@ TEST_F(ShakePunch, ShakeInsideASequenceUsesTheValueWhenItsTurnComes) {
   Vec3 p;
   Sequence seq = E().NewSequence();
   seq.Append(Vec3To(p, Vec3(5, 0, 0), 0.5f));
-  seq.Append(E().Shake(&p, [&] { return p; }, [&](Vec3 v) { p = v; }, 0.5f, Vec3(1, 1, 0)));
+  seq.Append(E().Shake(
+      &p, [&] { return p; }, [&](Vec3 v) { p = v; }, 0.5f, Vec3(1, 1, 0)));
   Step(0.75f);
   EXPECT_LE((p - Vec3(5, 0, 0)).Length(), 1.0f + 1e-5f);
   Step(0.5f);

@@ -19,12 +19,12 @@ class TweenFixture : public ::testing::Test {
   TweenEngine& E() { return *engine; }
 
   Tween FloatTo(float& value, float end, float duration) {
-    return E().To<float>(&value, [&value] { return value; }, [&value](float v) { value = v; }, end,
-                         duration);
+    return E().To<float>(
+        &value, [&value] { return value; }, [&value](float v) { value = v; }, end, duration);
   }
   Tween Vec3To(Vec3& value, Vec3 end, float duration) {
-    return E().To<Vec3>(&value, [&value] { return value; }, [&value](Vec3 v) { value = v; }, end,
-                        duration);
+    return E().To<Vec3>(
+        &value, [&value] { return value; }, [&value](Vec3 v) { value = v; }, end, duration);
   }
   // Records `name` in `events` when called.
   std::function<void()> Note(std::string name) {

@@ -44,8 +44,7 @@ TEST_F(TweenTiming, AStepPastTheEndLandsExactlyBeforeTheCallbacks) {
       .OnKill(Note("kill"));
   Step(5.0f);
   EXPECT_EQ(value, 0.3f);
-  EXPECT_EQ(events, (std::vector<std::string>{"update " + std::to_string(0.3f), "step",
-                                               "complete", "kill"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"update " + std::to_string(0.3f), "step", "complete", "kill"}));
   EXPECT_FALSE(t.IsActive());
 }
 
@@ -65,10 +64,7 @@ TEST_F(TweenTiming, LoopsRestartYoyoIncremental) {
   for (const LoopCase& c : cases) {
     float value = 0.0f;
     int steps = 0;
-    FloatTo(value, 10.0f, 1.0f)
-        .SetEase(Ease::Linear)
-        .SetLoops(c.loops, c.type)
-        .OnStepComplete([&] { ++steps; });
+    FloatTo(value, 10.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; });
     std::vector<float> seen;
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
       Step(0.5f);
@@ -83,8 +79,7 @@ TEST_F(TweenTiming, LoopsRestartYoyoIncremental) {
 TEST_F(TweenTiming, OneBigStepPassesEveryLoopEnd) {
   float value = 0.0f;
   int steps = 0;
-  FloatTo(value, 1.0f, 0.1f).SetLoops(5, LoopType::Yoyo).OnStepComplete([&] { ++steps; })
-      .OnComplete(Note("complete"));
+  FloatTo(value, 1.0f, 0.1f).SetLoops(5, LoopType::Yoyo).OnStepComplete([&] { ++steps; }).OnComplete(Note("complete"));
   Step(10.0f);
   EXPECT_EQ(steps, 5);
   EXPECT_EQ(value, 1.0f);  // an odd number of yoyo loops ends at the end value
@@ -109,7 +104,13 @@ TEST_F(TweenTiming, InfiniteLoopsRunUntilKilledAndCompleteEndsTheCurrentLoop) {
 TEST_F(TweenTiming, IntCounterRoundsToTheNearestWholeNumber) {
   int shown = 0;
   std::vector<int> seen;
-  E().To<int>(&shown, [&] { return shown; }, [&](int v) { shown = v; seen.push_back(v); }, 7, 1.0f)
+  E().To<int>(
+         &shown, [&] { return shown; },
+         [&](int v) {
+           shown = v;
+           seen.push_back(v);
+         },
+         7, 1.0f)
       .SetEase(Ease::Linear);
   Step(0.1f, 10);
   EXPECT_EQ(seen, (std::vector<int>{1, 1, 2, 3, 4, 4, 5, 6, 6, 7}));
@@ -146,10 +147,12 @@ TEST_F(TweenTiming, SpeedBasedTweenLastsDistanceOverSpeed) {
 
 TEST_F(TweenTiming, ColorAndVec2Tweens) {
   Color c = Color::White();
-  E().To<Color>(&c, [&] { return c; }, [&](Color v) { c = v; }, Color(1, 1, 1, 0), 1.0f)
+  E().To<Color>(
+         &c, [&] { return c; }, [&](Color v) { c = v; }, Color(1, 1, 1, 0), 1.0f)
       .SetEase(Ease::Linear);
   Vec2 p;
-  E().To<Vec2>(&p, [&] { return p; }, [&](Vec2 v) { p = v; }, Vec2(2, -2), 1.0f)
+  E().To<Vec2>(
+         &p, [&] { return p; }, [&](Vec2 v) { p = v; }, Vec2(2, -2), 1.0f)
       .SetEase(Ease::Linear);
   Step(0.25f);
   EXPECT_FLOAT_EQ(c.a, 0.75f);
@@ -241,7 +244,8 @@ TEST(TweenEngineLifetime, HandlesOutliveTheirEngine) {
   Tween t;
   {
     TweenEngine e;
-    t = e.To<float>(&value, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
+    t = e.To<float>(
+             &value, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
             .OnKill([] { FAIL() << "no callbacks while the engine dies"; });
   }
   EXPECT_FALSE(t.IsActive());
