@@ -4,9 +4,13 @@
 UTF-8, LF line ends, a final newline (JSON data keeps the form its writer gives it), no trailing blanks (Markdown may keep them), no tabs for
 indenting outside Makefiles. Binary files, the reference images and the fuzz corpora are skipped.
 
+The C++ files must also be as clang-format 14 lays them out (.clang-format); without clang-format 14
+that part is skipped with a line saying so, except under CI (CI set), where it is an error.
+
     check-style.py [ROOT]
 """
 import os
+import shutil
 import subprocess
 import sys
 
@@ -43,12 +47,48 @@ def main(argv):
                 problems.append(f"{rel}:{number}: trailing blanks")
             if line.startswith("\t") and name != "Makefile":
                 problems.append(f"{rel}:{number}: a tab indents the line")
+    problems += check_layout(root, files)
     for problem in problems[:200]:
         print(problem)
     if problems:
         print(f"check-style: {len(problems)} problem(s)")
         return 1
     return 0
+
+
+def clang_format():
+    """clang-format 14, which the layout is written for (another version lays some lines out otherwise)."""
+    for name in ("clang-format-14", "clang-format"):
+        path = shutil.which(name)
+        if path:
+            out = subprocess.run([path, "--version"], capture_output=True, text=True).stdout
+            if "version 14." in out:
+                return path
+    return None
+
+
+def check_layout(root, files):
+    sources = [f for f in files if f.endswith((".h", ".cpp")) and not f.startswith("fuzz/corpus/")
+               and os.path.isfile(os.path.join(root, f))]
+    tool = clang_format()
+    if tool is None:
+        if os.environ.get("CI"):
+            return ["clang-format 14 is not installed (scripts/install-deps.sh --test installs it)"]
+        print("check-style: clang-format 14 not found, the C++ layout is not checked")
+        return []
+    problems = []
+    for start in range(0, len(sources), 100):
+        chunk = sources[start:start + 100]
+        r = subprocess.run([tool, "--dry-run", "-Werror", "--style=file"] + chunk, cwd=root,
+                           capture_output=True, text=True)
+        seen = set()
+        for line in r.stderr.splitlines():
+            if ": error:" in line:
+                rel = line.split(":", 1)[0]
+                if rel not in seen:
+                    seen.add(rel)
+                    problems.append(f"{rel}: not as clang-format lays it out (run: {os.path.basename(tool)} -i {rel})")
+    return problems
 
 
 if __name__ == "__main__":
