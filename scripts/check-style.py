@@ -77,6 +77,15 @@ def check_layout(root, files):
         print("check-style: clang-format 14 not found, the C++ layout is not checked")
         return []
     problems = []
+    # JavaScript inside EM_JS / EM_ASM is not C++: clang-format would break it, so it stands
+    # between "// clang-format off" and "// clang-format on".
+    for rel in sources:
+        lines = open(os.path.join(root, rel), encoding="utf-8", errors="replace").read().split("\n")
+        for number, line in enumerate(lines, 1):
+            stripped = line.strip()
+            if ("EM_JS(" in line or "EM_ASM(" in line) and not stripped.startswith(("//", "#")):
+                if number < 2 or lines[number - 2].strip() != "// clang-format off":
+                    problems.append(f"{rel}:{number}: EM_JS/EM_ASM without \"// clang-format off\" on the line above")
     for start in range(0, len(sources), 100):
         chunk = sources[start:start + 100]
         r = subprocess.run([tool, "--dry-run", "-Werror", "--style=file"] + chunk, cwd=root,

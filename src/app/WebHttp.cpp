@@ -15,29 +15,28 @@
 //   HTTP cache (the If-None-Match is ours, and so is the 304);
 // - the whole exchange is given up after the time-out (AbortController);
 // - a body over `maxBytes` (as announced, or as read) is reported as too large, not handed over.
+// clang-format off
 EM_JS(void, merge_web_fetch,
       (int id, const char* method, const char* url, const char* headers, const char* body, int bodyLength,
        double timeoutMs, int maxBytes),
       {
         var init = {
-          method : UTF8ToString(method),
-          headers : JSON.parse(UTF8ToString(headers)),
-          cache : 'no-store',
-          credentials : 'omit',
-          redirect : 'error',
-          mode : 'cors',
+          method: UTF8ToString(method),
+          headers: JSON.parse(UTF8ToString(headers)),
+          cache: 'no-store',
+          credentials: 'omit',
+          redirect: 'error',
+          mode: 'cors',
         };
         if (bodyLength > 0) init.body = HEAPU8.slice(body, body + bodyLength);
-        var controller = typeof AbortController != = 'undefined' ? new AbortController() : null;
+        var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
         if (controller) init.signal = controller.signal;
         var finished = false;
         var timedOut = false;
-        var timer = setTimeout(
-            function() {
-              timedOut = true;
-              if (controller) controller.abort();
-            },
-            timeoutMs);
+        var timer = setTimeout(function() {
+          timedOut = true;
+          if (controller) controller.abort();
+        }, timeoutMs);
         function finish(status, answerHeaders, bytes, error, tooLarge) {
           if (finished) return;
           finished = true;
@@ -46,52 +45,46 @@ EM_JS(void, merge_web_fetch,
           var at = _malloc(length + 1);
           if (length > 0) HEAPU8.set(bytes, at);
           try {
-            Module.ccall(
-                'merge_web_fetch_done', null,
-                [ 'number', 'number', 'string', 'number', 'number', 'string', 'number', 'number' ],
-                [ id, status, JSON.stringify(answerHeaders), at, length, error, tooLarge ? 1 : 0, timedOut ? 1 : 0 ]);
+            Module.ccall('merge_web_fetch_done', null,
+                         ['number', 'number', 'string', 'number', 'number', 'string', 'number', 'number'],
+                         [id, status, JSON.stringify(answerHeaders), at, length, error, tooLarge ? 1 : 0, timedOut ? 1 : 0]);
           } finally {
             _free(at);
           }
         }
         var target = UTF8ToString(url);
-        fetch(target, init)
-            .then(function(response) {
-              var answerHeaders = {};
-              response.headers.forEach(function(value, name) { answerHeaders[name.toLowerCase()] = value; });
-              var announced = parseInt(response.headers.get('content-length') || '', 10);
-              if (isFinite(announced) && announced > maxBytes) {
-                finish(response.status, answerHeaders, null, '', true);
-                if (controller) controller.abort();
-                return;
-              }
-              return response.arrayBuffer().then(function(buffer) {
-                var bytes = new Uint8Array(buffer);
-                if (bytes.length > maxBytes)
-                  finish(response.status, answerHeaders, null, '', true);
-                else
-                  finish(response.status, answerHeaders, bytes, '', false);
-              });
-            })
-            .catch(function(error) {
-              finish(0, {}, null,
-                     timedOut ? 'no answer within the time-out' : String((error && error.message) || error), false);
-            });
+        fetch(target, init).then(function(response) {
+          var answerHeaders = {};
+          response.headers.forEach(function(value, name) { answerHeaders[name.toLowerCase()] = value; });
+          var announced = parseInt(response.headers.get('content-length') || '', 10);
+          if (isFinite(announced) && announced > maxBytes) {
+            finish(response.status, answerHeaders, null, '', true);
+            if (controller) controller.abort();
+            return;
+          }
+          return response.arrayBuffer().then(function(buffer) {
+            var bytes = new Uint8Array(buffer);
+            if (bytes.length > maxBytes) finish(response.status, answerHeaders, null, '', true);
+            else finish(response.status, answerHeaders, bytes, '', false);
+          });
+        }).catch(function(error) {
+          finish(0, {}, null, timedOut ? 'no answer within the time-out' : String((error && error.message) || error), false);
+        });
       });
+// clang-format on
 
 // A beacon of plain text (no preflight, as a store on another origin needs); true when the
 // browser took it.
+// clang-format off
 EM_JS(int, merge_web_beacon, (const char* url, const char* body, int bodyLength), {
   try {
-    var blob = new Blob([HEAPU8.slice(body, body + bodyLength)], {
-      type:
-        'text/plain'
-    });
+    var blob = new Blob([HEAPU8.slice(body, body + bodyLength)], { type: 'text/plain' });
     return navigator.sendBeacon(UTF8ToString(url), blob) ? 1 : 0;
   } catch (e) {
     return 0;
   }
 });
+// clang-format on
 
 namespace {
 

@@ -42,7 +42,11 @@ void merge_web_keep_drawing_buffer();
 
 // A link in a new tab (a mail link goes to the mail program from there). The tap that asked for
 // it was a frame ago, well within the browser's allowance for opening a tab after a touch.
-EM_JS(void, merge_web_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+// clang-format off
+EM_JS(void, merge_web_open_link, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
 
 namespace {
 
@@ -115,9 +119,9 @@ void Stop() {
   web->host.reset();
   web->game->Stop();
   // The game asked to quit: leave the page the way the browser's back would.
-  EM_ASM({
-    if (Module.onGameQuit) Module.onGameQuit();
-  });
+  // clang-format off
+  EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+  // clang-format on
 }
 
 void Tick() {
@@ -132,10 +136,9 @@ void Tick() {
   }
   const bool more = web->host->Frame();
   const double spent = emscripten_get_now() - start;
-  if (web->frames == 0)
-    EM_ASM({
-      if (Module.onFirstFrame) Module.onFirstFrame();
-    });
+  // clang-format off
+  if (web->frames == 0) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+  // clang-format on
   ++web->frames;
   web->frameMsTotal += spent;
   if (spent > web->frameMsMax) web->frameMsMax = spent;
@@ -363,9 +366,9 @@ int main(int argc, char** argv) {
   web->host = std::make_unique<WindowHost>(*web->context, *web->game, *web->window, std::nullopt, start);
   web->host->SetPacedByHost(true);
   // The insets as the page has them now; it reports them again on resize and rotation.
-  EM_ASM({
-    if (Module.reportSafeArea) Module.reportSafeArea();
-  });
+  // clang-format off
+  EM_ASM({ if (Module.reportSafeArea) Module.reportSafeArea(); });
+  // clang-format on
   ApplySafeArea();
   // The game keeps running after main() returns, one Tick per animation frame while anything
   // moves.

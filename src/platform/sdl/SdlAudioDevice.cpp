@@ -150,11 +150,9 @@ void SdlAudioDevice::Advance(float) {
 
 void SdlAudioDevice::Vibrate(int milliseconds) {
 #ifdef __EMSCRIPTEN__
-  EM_ASM(
-      {
-        if (navigator.vibrate) navigator.vibrate($0);
-      },
-      milliseconds);
+  // clang-format off
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+  // clang-format on
 #else
   (void)milliseconds;
 #endif
