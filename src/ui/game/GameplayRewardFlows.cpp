@@ -1,3 +1,4 @@
+#include "ui/rewards/RewardUtils.h"
 #include "ui/game/GameplayRewardFlows.h"
 
 #include "board/Table.h"
@@ -276,20 +277,7 @@ RewardType GameplayRewardFlows::DrawRewardType(engine::Random& random) {
 
 void GameplayRewardFlows::ClaimBonus(RewardType type, int value) {
   engine::Log::InfoF("{0} / {1}", RewardTypeName(type), value);
-  switch (type) {
-    case RewardType::Coins:
-      Coins::Add(value);
-      return;
-    case RewardType::BonusTime:
-      Profile::SetBonusTimeFreeUses(engine::SaturatingAdd(Profile::BonusTimeFreeUses(), value));
-      return;
-    case RewardType::Scissors:
-      Profile::SetScissorsFreeUses(engine::SaturatingAdd(Profile::ScissorsFreeUses(), value));
-      return;
-    case RewardType::Bomb:
-      Profile::SetBombFreeUses(engine::SaturatingAdd(Profile::BombFreeUses(), value));
-      return;
-  }
+  RewardUtils::CreditReward(type, value);
 }
 
 void GameplayRewardFlows::UnsubscribeClaimWindow() {
